@@ -1,0 +1,9 @@
+#include "all/Windows.h"
+
+namespace cc {
+
+void registerAllWindows()
+{
+}
+
+}  // namespace cc

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace cc {
+
+// Puts every subsystem's windows into the shell's window registry.
+void registerAllWindows();
+
+}  // namespace cc

@@ -1,0 +1,119 @@
+#pragma once
+// The database layer: every statement of the program runs through here.
+// Values always travel as bound parameters; identifiers come only from the
+// program's own table records. Engines: SQLite (embedded, a file in the
+// program folder), PostgreSQL (shared server) and SQL Server through ODBC.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <exception>
+#include <functional>
+
+#include "schema/Schema.h"
+
+namespace cc {
+
+using schema::Engine;
+
+// A failed statement or connection: the description and native code that the
+// error boxes show ("错误描述:" ... ";错误代码:" ...).
+class DbError : public std::exception {
+public:
+    DbError(QString description, QString code = {});
+    const char* what() const noexcept override { return utf8_.constData(); }
+    const QString& description() const { return description_; }
+    const QString& code() const { return code_; }
+    // "错误描述:" + description + line break + ";错误代码:" + code
+    QString boxText() const;
+
+private:
+    QString description_;
+    QString code_;
+    QByteArray utf8_;
+};
+
+// The four database settings, trimmed, and what they mean for the engine.
+struct ConnSpec {
+    QString server;
+    QString user;
+    QString password;
+    QString database;
+
+    Engine engine() const;  // "sqlite" any case; "pg:HOST[:PORT]"; else SQL Server
+    QString pgHost() const;
+    int pgPort() const;
+    // The connection string in its fixed text form.
+    QString connStr() const;
+    // SQL Server through unixODBC, every value brace-quoted.
+    QString odbcConnectString() const;
+    // File of the embedded database: <program folder>/<name>.db (pet_data when empty).
+    QString sqliteFile() const;
+};
+
+class Db {
+public:
+    Db() = default;
+
+    // The connection for a connection string the program built (ConnStr);
+    // opened on first use, with every known table created. Throws DbError.
+    static Db forConnStr(const QString& connStr);
+    // Registers the settings behind a connection string (done by its rebuild).
+    static void registerConnStr(const ConnSpec& spec);
+    // A connection of its own under the given name (a second workstation in
+    // tests, a connection test). Throws DbError when it cannot be opened.
+    static Db openSeparate(const ConnSpec& spec, const QString& connectionName, bool ensureTables = true);
+    // Closes and forgets every connection (settings changed, tests).
+    static void closeAll();
+    static void close(const QString& connectionName);
+
+    bool isValid() const { return db_.isValid(); }
+    Engine engine() const { return engine_; }
+    QSqlDatabase qdb() const { return db_; }
+    QString connectionName() const { return db_.connectionName(); }
+
+    // Runs a statement with bound values; throws DbError on failure.
+    QSqlQuery query(const QString& sql, const QVariantList& params = {}) const;
+    // Runs a statement and returns the number of rows it changed.
+    int exec(const QString& sql, const QVariantList& params = {}) const;
+    // The first column of the first row, or an invalid value when there is none.
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
+    // The first row as a map keyed by column name (as the table record spells it), or empty.
+    QVariantMap firstRow(const QString& sql, const QVariantList& params = {}) const;
+    QList<QVariantMap> rows(const QString& sql, const QVariantList& params = {}) const;
+    // INSERT of the given values into a known table; returns the new row identity.
+    QVariant insert(const QString& table, const QVariantMap& values) const;
+
+    // One transaction around body: committed when body returns, rolled back
+    // (and the error passed on) when it throws. A non-empty numberLock takes
+    // the database-wide lock for that kind of number first, so two
+    // workstations never draw the same number. Nested calls join the outer one.
+    void transaction(const std::function<void()>& body, const QString& numberLock = {}) const;
+
+    // Dialect helpers.
+    // "column contains text" with the text bound (so % _ [ match themselves);
+    // an empty text matches every row.
+    QString contains(const QString& column, const QString& text, QVariantList& params) const;
+    // The statement limited to its first row.
+    QString firstRowOnly(const QString& select) const;
+    // Identifier as this engine is given it.
+    QString id(const QString& name) const { return schema::ident(name, engine_); }
+    bool tableExists(const QString& table) const;
+
+private:
+    Db(QSqlDatabase db, Engine engine) : db_(std::move(db)), engine_(engine) {}
+    static Db openConnection(const ConnSpec& spec, const QString& name);
+    void begin(const QString& numberLock) const;
+
+    QSqlDatabase db_;
+    Engine engine_ = Engine::Sqlite;
+};
+
+// Creates the tables a database lacks, with their starter rows.
+void ensureSchema(const Db& db);
+
+}  // namespace cc

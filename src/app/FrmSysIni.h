@@ -1,0 +1,35 @@
+#pragma once
+// The database settings dialog "系统初始化设置": reads the settings from
+// Setup.ini, stores what the user typed, tests it against the user table and,
+// when the test succeeds, makes it the connection in use and shows the login.
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+class FrmSysIni : public QDialog {
+    Q_OBJECT
+public:
+    // Opens the dialog modally (the program's only window at that moment).
+    static FrmSysIni* showSettings();
+
+    FrmSysIni();
+
+public slots:
+    void readSettings();   // "读 取"
+    void applySettings();  // "设 定"
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QLineEdit* TxtServer;
+    QLineEdit* TxtUser;
+    QLineEdit* TxtPassword;
+    QLineEdit* TxtDataBase;
+    QLineEdit* Text1;
+    QPushButton* LblRead;
+    QPushButton* LblSet;
+    QPushButton* CmdExit;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// Setup.ini: text in code page 936 with CRLF lines, section "Setup Information".
+// Reads go through a line scanner that ignores sections (prefix match on the
+// key, value after the first "=", trimmed, last match wins); writes replace a
+// key of the section (matched trimmed, letter case ignored) or add it.
+
+#include <QString>
+
+namespace cc {
+
+inline const QString SetupSection = QStringLiteral("Setup Information");
+
+// The program folder's Setup.ini.
+QString setupIniPath();
+
+// True when a file of that path exists.
+bool PathExists(const QString& path);
+
+// The value of key in file, or the empty text. When the file is missing the
+// skeleton is written first. readable (when given) is false when the file
+// exists but cannot be read.
+QString ReadIni(const QString& file, const QString& key, bool* readable = nullptr);
+
+// The settings dialog's twin of ReadIni: the same scanner, its own skeleton
+// (Server, User, Password, and DataBaseName with the given value).
+QString GetKey(const QString& file, const QString& key, const QString& databaseBoxText);
+
+// The profile writer. Returns false when the file cannot be written.
+bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
+// Removes a key from the section (no-op when absent).
+bool RemoveProfileKey(const QString& file, const QString& section, const QString& key);
+
+// Text <-> code page 936 bytes.
+QByteArray toCp936(const QString& text);
+QString fromCp936(const QByteArray& bytes);
+
+}  // namespace cc

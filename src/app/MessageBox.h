@@ -1,0 +1,72 @@
+#pragma once
+// Message boxes, input boxes and file dialogs of the whole program. Windows
+// never use QMessageBox or QFileDialog directly: tests script the answers
+// here and read back every box that was shown, and no test waits on a modal box.
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace cc::msg {
+
+// Caption of a box that names none of its own.
+inline const QString ProgramTitle = QStringLiteral("澄川软件ERP管理系统");
+
+enum class Icon { None, Information, Exclamation, Critical, Question };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Answer { Ok, Cancel, Yes, No };
+
+// Shows a box and returns the button chosen.
+Answer box(QWidget* parent, const QString& text, Icon icon = Icon::None, Buttons buttons = Buttons::Ok,
+           const QString& caption = {});
+inline void info(QWidget* p, const QString& text, const QString& caption = {})
+{
+    box(p, text, Icon::Information, Buttons::Ok, caption);
+}
+inline void warn(QWidget* p, const QString& text, const QString& caption = {})
+{
+    box(p, text, Icon::Exclamation, Buttons::Ok, caption);
+}
+inline void critical(QWidget* p, const QString& text, const QString& caption = {})
+{
+    box(p, text, Icon::Critical, Buttons::Ok, caption);
+}
+// Yes/No question with the question icon; true for Yes.
+inline bool ask(QWidget* p, const QString& text, const QString& caption = {})
+{
+    return box(p, text, Icon::Question, Buttons::YesNo, caption) == Answer::Yes;
+}
+
+// Input box: the typed text, or the empty text when cancelled (ok says which).
+QString input(QWidget* parent, const QString& prompt, const QString& title = {}, const QString& defaultText = {},
+              bool* ok = nullptr);
+// File dialogs: the chosen path, or the empty text when cancelled.
+QString openFileName(QWidget* parent, const QString& caption, const QString& dir = {}, const QString& filter = {});
+QString saveFileName(QWidget* parent, const QString& caption, const QString& dir = {}, const QString& filter = {});
+
+// ---------------------------------------------------------------- scripting (tests)
+namespace script {
+
+struct Shown {
+    enum Kind { Box, Input, OpenFile, SaveFile } kind = Box;
+    QString text;     // message or prompt
+    QString caption;  // caption as shown (program title when none was given)
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+// From now on no box is shown: answers come from the queues below; an empty
+// queue gives Ok, No or Cancel (the harmless choice) and the empty text.
+void enable();
+bool enabled();
+void answer(Answer a);
+void answerInput(const QString& text, bool ok = true);
+void answerFile(const QString& path);
+const QList<Shown>& shown();
+QStringList texts();  // the texts of every box shown, in order
+void clear();         // forgets what was shown and queued
+
+}  // namespace script
+
+}  // namespace cc::msg

@@ -1,0 +1,161 @@
+#include "app/Secrets.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <sodium.h>
+
+namespace cc::secrets {
+
+namespace {
+
+void initSodium()
+{
+    static const bool ok = sodium_init() >= 0;
+    Q_UNUSED(ok);
+}
+
+QByteArray machineKey()
+{
+    initSodium();
+    const QString path = machineKeyPath();
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray key = f.readAll();
+        if (key.size() == crypto_secretbox_KEYBYTES)
+            return key;
+    }
+    QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
+    randombytes_buf(key.data(), key.size());
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        out.write(key);
+        out.commit();
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return key;
+}
+
+}  // namespace
+
+QString machineKeyPath()
+{
+    const QString env = qEnvironmentVariable("CHENGCHUAN_MACHINE_KEY");
+    if (!env.isEmpty())
+        return env;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("chengchuan-erp/machine.key"));
+}
+
+bool isProtected(const QString& stored) { return stored.startsWith(Marker); }
+
+QString protect(const QString& plain)
+{
+    const QByteArray key = machineKey();
+    const QByteArray msg = plain.toUtf8();
+    QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + msg.size(), Qt::Uninitialized);
+    auto* nonce = reinterpret_cast<unsigned char*>(out.data());
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(msg.constData()),
+                          msg.size(), nonce, reinterpret_cast<const unsigned char*>(key.constData()));
+    return Marker + QString::fromLatin1(out.toBase64());
+}
+
+QString unprotect(const QString& stored)
+{
+    if (!isProtected(stored))
+        return stored;
+    const QByteArray key = machineKey();
+    const QByteArray box = QByteArray::fromBase64(stored.mid(Marker.size()).trimmed().toLatin1());
+    if (box.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
+        return {};
+    const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
+    const int cipherLen = box.size() - crypto_secretbox_NONCEBYTES;
+    QByteArray plain(cipherLen - crypto_secretbox_MACBYTES, Qt::Uninitialized);
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                   cipherLen, nonce, reinterpret_cast<const unsigned char*>(key.constData())) != 0)
+        return {};
+    return QString::fromUtf8(plain);
+}
+
+}  // namespace cc::secrets
+
+namespace cc::passwords {
+
+QString hash(const QString& password)
+{
+    secrets::unprotect(QString());  // makes sure libsodium is initialised
+    if (sodium_init() < 0)
+        return {};
+    const QByteArray pw = password.trimmed().toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    // Tests use the cheapest parameters; verification reads them from the hash.
+    const bool testing = qEnvironmentVariableIsSet("CHENGCHUAN_TESTING");
+    const auto ops = testing ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const auto mem = testing ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    if (crypto_pwhash_str(out, pw.constData(), pw.size(), ops, mem) != 0)
+        return {};
+    return QString::fromLatin1(out);
+}
+
+bool verify(const QString& storedHash, const QString& typed)
+{
+    if (sodium_init() < 0)
+        return false;
+    const QByteArray stored = storedHash.trimmed().toLatin1();
+    if (stored.isEmpty() || !stored.startsWith("$argon2"))
+        return false;
+    const QByteArray pw = typed.trimmed().toUtf8();
+    return crypto_pwhash_str_verify(stored.constData(), pw.constData(), pw.size()) == 0;
+}
+
+namespace {
+// Constants of the transform: passwords whose characters are below 256 decode;
+// every character of the result is a letter from A to Q.
+constexpr int Multiplier = 7;
+constexpr int DigitBase = 256;
+constexpr int SplitBase = 16;
+constexpr int LetterOffset = 65;
+}  // namespace
+
+QString EncodePwd(const QString& p)
+{
+    QList<int> inter;
+    int carry = 0;
+    for (const QChar ch : p) {
+        const int c = ch.unicode();
+        inter << (Multiplier * c) % DigitBase + carry;
+        carry = (Multiplier * c) / DigitBase;
+    }
+    inter << carry;
+    QString out;
+    for (int d : inter) {
+        out += QChar(LetterOffset + d / SplitBase);
+        out += QChar(LetterOffset + d % SplitBase);
+    }
+    return out;
+}
+
+QString DecodePwd(const QString& t)
+{
+    QList<int> inter;
+    for (int i = 0; i + 1 < t.size(); i += 2)
+        inter << (t[i].unicode() - LetterOffset) * SplitBase + (t[i + 1].unicode() - LetterOffset);
+    if (inter.isEmpty())
+        return {};
+    QString out;
+    int carry = inter.last();
+    for (int i = inter.size() - 2; i >= 0; --i) {
+        const int v = DigitBase * carry + inter[i];
+        out.prepend(QChar(v / Multiplier));
+        carry = v % Multiplier;
+    }
+    return out;
+}
+
+}  // namespace cc::passwords

@@ -1,0 +1,52 @@
+#pragma once
+// The login window: tests the database, lists the login names, refills a
+// remembered password, fades in, checks the password and opens the main window.
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+class frmLogin : public QWidget {
+    Q_OBJECT
+public:
+    // Creates and loads the login. When the database test fails the user is
+    // told, the settings dialog opens instead and nullptr is returned.
+    static frmLogin* showLogin(bool modal);
+
+    int opacity() const { return opacity_; }
+    // One tick of the fade-in.
+    void fadeStep();
+
+    // Public procedures of the window.
+    bool Set_Dabase();
+    void DefaultPS();
+
+public slots:
+    void logIn();
+    void quitProgram();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    frmLogin();
+    void fillNames();
+
+    QComboBox* DCName;
+    QLineEdit* Password;
+    QCheckBox* Chk1;
+    QLabel* Label1;
+    QPushButton* CmdOk;
+    QPushButton* CmdCancel;
+    QTimer* Timer1;
+    int opacity_ = 255;
+};
+
+// Window opacity 0 (invisible) to 255 (opaque).
+void SetFormAlpha(QWidget* w, int alpha);

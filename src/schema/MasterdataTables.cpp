@@ -1,0 +1,10 @@
+#include "schema/Schema.h"
+
+namespace schema {
+
+QList<Table> masterdataTables()
+{
+    return {};
+}
+
+}  // namespace schema

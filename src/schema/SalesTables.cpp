@@ -1,0 +1,10 @@
+#include "schema/Schema.h"
+
+namespace schema {
+
+QList<Table> salesTables()
+{
+    return {};
+}
+
+}  // namespace schema

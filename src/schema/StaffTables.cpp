@@ -1,0 +1,10 @@
+#include "schema/Schema.h"
+
+namespace schema {
+
+QList<Table> staffTables()
+{
+    return {};
+}
+
+}  // namespace schema

@@ -1,0 +1,159 @@
+#include "support/TestHome.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <atomic>
+
+#include "app/Ini.h"
+#include "app/MessageBox.h"
+#include "app/ProgramFolder.h"
+#include "app/Secrets.h"
+#include "app/SharedState.h"
+
+namespace testing {
+
+namespace {
+
+void initProcess()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QStandardPaths::setTestModeEnabled(true);
+    static QTemporaryDir keys;
+    qputenv("CHENGCHUAN_MACHINE_KEY", keys.filePath(QStringLiteral("machine.key")).toUtf8());
+    qputenv("CHENGCHUAN_ADMIN_PASSWORD", AdminPassword.toUtf8());
+    qputenv("CHENGCHUAN_TESTING", "1");
+    cc::msg::script::enable();
+}
+
+QString pgServer() { return qEnvironmentVariable("CC_TEST_PG_SERVER", QStringLiteral("pg:127.0.0.1:55432")); }
+QString pgUser() { return qEnvironmentVariable("CC_TEST_PG_USER", QStringLiteral("postgres")); }
+
+// Runs a statement on the server's maintenance database.
+void pgAdmin(const QString& sql)
+{
+    const QString name = QStringLiteral("cc:test-admin");
+    {
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                       : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        if (!db.isOpen()) {
+            cc::ConnSpec s{pgServer(), pgUser(), {}, QStringLiteral("postgres")};
+            db.setHostName(s.pgHost());
+            db.setPort(s.pgPort());
+            db.setUserName(s.user);
+            db.setDatabaseName(QStringLiteral("postgres"));
+            if (!db.open())
+                qFatal("PostgreSQL test server not reachable: %s", qPrintable(db.lastError().text()));
+        }
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    }
+}
+
+}  // namespace
+
+schema::Engine TestHome::engine()
+{
+    return qEnvironmentVariable("CC_TEST_ENGINE") == QStringLiteral("pg") ? schema::Engine::Postgres
+                                                                          : schema::Engine::Sqlite;
+}
+
+TestHome::TestHome(bool connectNow)
+{
+    initProcess();
+    cc::msg::script::clear();
+    modMain::ResetAll();
+    cc::Db::closeAll();
+    cc::setProgramFolder(dir_.path());
+    if (isPostgres()) {
+        static std::atomic<int> counter{0};
+        pgDatabase_ = QStringLiteral("cc_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+        pgAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pgDatabase_));
+        spec_ = cc::ConnSpec{pgServer(), pgUser(), {}, pgDatabase_};
+    } else {
+        spec_ = cc::ConnSpec{QStringLiteral("sqlite"), {}, {}, QStringLiteral("pet_data")};
+    }
+    if (connectNow)
+        connect();
+}
+
+TestHome::~TestHome()
+{
+    closeAllWindows();
+    cc::Db::closeAll();
+    modMain::ResetAll();
+    cc::msg::script::clear();
+    if (!pgDatabase_.isEmpty())
+        pgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase_));
+}
+
+QString TestHome::path(const QString& relative) const { return dir_.filePath(relative); }
+
+void TestHome::writeRawSetupIni(const QStringList& lines) const
+{
+    QFile f(path(QStringLiteral("Setup.ini")));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(cc::toCp936(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+}
+
+void TestHome::writeSetupIni(const QStringList& extraLines) const
+{
+    QStringList lines{QStringLiteral("[Setup Information]"), QStringLiteral("Server Name=") + spec_.server,
+                      QStringLiteral("User=") + spec_.user, QStringLiteral("Password=") + spec_.password,
+                      QStringLiteral("DataBaseName=") + spec_.database};
+    writeRawSetupIni(lines + extraLines);
+}
+
+void TestHome::connect() const
+{
+    auto& s = modMain::DbSettings;
+    s.DbServer = spec_.server;
+    s.DbUser = spec_.user;
+    s.DbPassword = spec_.password;
+    s.DbName = spec_.database;
+    modMain::RebuildConnStr();
+}
+
+cc::Db TestHome::db() const
+{
+    if (modMain::DbSettings.ConnStr.isEmpty())
+        connect();
+    return cc::Db::forConnStr(modMain::DbSettings.ConnStr);
+}
+
+cc::Db TestHome::otherWorkstation(const QString& name) const
+{
+    return cc::Db::openSeparate(spec_, QStringLiteral("cc:test-") + name);
+}
+
+QVariant TestHome::addUser(const QString& login, const QString& name, const QString& password,
+                           const QVariantMap& rights) const
+{
+    QVariantMap row{{QStringLiteral("用户名"), login},
+                    {QStringLiteral("姓名"), name},
+                    {QStringLiteral("职务"), QStringLiteral("职员")},
+                    {QStringLiteral("口令"), cc::passwords::hash(password)}};
+    for (auto it = rights.constBegin(); it != rights.constEnd(); ++it)
+        row.insert(it.key(), it.value());
+    return db().insert(QStringLiteral("系统人员"), row);
+}
+
+void closeAllWindows()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        w->close();
+        w->deleteLater();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace testing
