@@ -195,6 +195,7 @@ void frmLogin::logIn()
     if (!ok) {
         msg::critical(this, QStringLiteral("用户名或密码错误，请重新输入！"), QStringLiteral("登陆失败"));
         DCName->setEditText(QString());
+        DefaultPS();  // also when the box was empty already
         Password->clear();
         DCName->setFocus();
         return;
