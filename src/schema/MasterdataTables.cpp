@@ -2,9 +2,76 @@
 
 namespace schema {
 
+namespace {
+Table table(const QString& name, QList<Column> columns, QList<Index> indexes = {})
+{
+    return Table{name, QStringLiteral("masterdata"), std::move(columns), std::move(indexes), {}};
+}
+Index by(const QString& column) { return {{column}, false}; }
+}  // namespace
+
 QList<Table> masterdataTables()
 {
-    return {};
+    QList<Table> out;
+
+    // Products (samples) with their photo.
+    out << table(QStringLiteral("pet"),
+                 {text(QStringLiteral("类别")), text(QStringLiteral("编号")), text(QStringLiteral("品名")),
+                  text(QStringLiteral("规格")), real(QStringLiteral("装箱率")), real(QStringLiteral("单价")),
+                  text(QStringLiteral("单位")), text(QStringLiteral("外箱尺码")), blob(QStringLiteral("photo")),
+                  longText(QStringLiteral("备注")), real(QStringLiteral("毛重")), real(QStringLiteral("净重")),
+                  real(QStringLiteral("尺码1")), real(QStringLiteral("尺码2")), real(QStringLiteral("尺码3")),
+                  identity()},
+                 {by(QStringLiteral("编号"))});
+
+    Table categories = table(QStringLiteral("类别"), {text(QStringLiteral("类别")), identity()});
+    for (const char* c : {"宠物窝", "宠物垫", "宠物玩具", "宠物服装", "猫爬架", "其他"})
+        categories.starterRows << QVariantMap{{QStringLiteral("类别"), QString::fromUtf8(c)}};
+    out << categories;
+
+    // Packaging data per item number; 单价 is read by the consignment sheet only.
+    out << table(QStringLiteral("包装明细"),
+                 {text(QStringLiteral("产品编号")), text(QStringLiteral("货号")), text(QStringLiteral("内包装")),
+                  real(QStringLiteral("包装率")), text(QStringLiteral("单位")), real(QStringLiteral("毛重")),
+                  real(QStringLiteral("净重")), real(QStringLiteral("尺码1")), real(QStringLiteral("尺码2")),
+                  real(QStringLiteral("尺码3")), yesNo(QStringLiteral("桶")),
+                  real(QStringLiteral("桶单价")), text(QStringLiteral("负责人1")), text(QStringLiteral("负责人2")),
+                  text(QStringLiteral("负责人3")), text(QStringLiteral("备注")), identity(),
+                  real(QStringLiteral("单价"))},
+                 {by(QStringLiteral("货号"))});
+
+    out << table(QStringLiteral("纸箱表"),
+                 {text(QStringLiteral("序号")), longText(QStringLiteral("货号")), text(QStringLiteral("唛头")),
+                  real(QStringLiteral("单价")), real(QStringLiteral("库存数量")), real(QStringLiteral("尺码1")),
+                  real(QStringLiteral("尺码2")), real(QStringLiteral("尺码3")), identity()});
+
+    // The firm's rules as rich text; 编号 is supplied by the database.
+    out << table(QStringLiteral("制度"), {identity(QStringLiteral("编号")), longText(QStringLiteral("制度"))});
+
+    out << table(QStringLiteral("petkh"),
+                 {text(QStringLiteral("客户编号")), text(QStringLiteral("电话")), text(QStringLiteral("传真")),
+                  text(QStringLiteral("手机")), text(QStringLiteral("联系人")), text(QStringLiteral("公司名称")),
+                  text(QStringLiteral("地址")), text(QStringLiteral("税号")), text(QStringLiteral("网址")),
+                  text(QStringLiteral("Email")), longText(QStringLiteral("备注")), identity()},
+                 {by(QStringLiteral("客户编号")), by(QStringLiteral("公司名称"))});
+
+    out << table(QStringLiteral("供应商"),
+                 {text(QStringLiteral("供应商编号")), text(QStringLiteral("电话")), text(QStringLiteral("传真")),
+                  text(QStringLiteral("手机")), text(QStringLiteral("联系人")), text(QStringLiteral("供应商名称")),
+                  text(QStringLiteral("地址")), text(QStringLiteral("银行账号")), text(QStringLiteral("开户行")),
+                  text(QStringLiteral("网址")), text(QStringLiteral("Email")), longText(QStringLiteral("备注")),
+                  identity()},
+                 {by(QStringLiteral("供应商编号")), by(QStringLiteral("供应商名称"))});
+
+    out << table(QStringLiteral("采购单"),
+                 {text(QStringLiteral("单号")), date(QStringLiteral("采购日期")), text(QStringLiteral("供应商编号")),
+                  text(QStringLiteral("供应商名称")), text(QStringLiteral("货号")), real(QStringLiteral("数量")),
+                  text(QStringLiteral("单位")), real(QStringLiteral("单价")), text(QStringLiteral("采购方式")),
+                  yesNo(QStringLiteral("是否开单")), text(QStringLiteral("备注")), text(QStringLiteral("凭证号")),
+                  text(QStringLiteral("审核人")), yesNo(QStringLiteral("CK")), identity()},
+                 {by(QStringLiteral("单号")), by(QStringLiteral("供应商名称")), by(QStringLiteral("凭证号"))});
+
+    return out;
 }
 
 }  // namespace schema
