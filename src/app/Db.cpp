@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -81,10 +83,12 @@ QString ConnSpec::sqliteFile() const
 
 namespace {
 
+// Connections belong to the thread that opened them; the registry itself is
+// shared, so it is guarded.
 struct Registry {
-    QHash<QString, ConnSpec> specs;        // connection string -> settings
-    QHash<QString, int> transactionDepth;  // connection name -> nesting
-    QStringList opened;                    // names we opened
+    QHash<QString, ConnSpec> specs;  // connection string -> settings
+    QStringList opened;              // names we opened
+    QMutex mutex;
 };
 
 Registry& registry()
@@ -92,6 +96,9 @@ Registry& registry()
     static Registry r;
     return r;
 }
+
+// Transaction nesting per connection name; a connection is used by one thread.
+thread_local QHash<QString, int> transactionDepth;
 
 QString nameFor(const QString& connStr)
 {
@@ -122,6 +129,7 @@ qint64 lockKey(const QString& name)
 
 void Db::registerConnStr(const ConnSpec& spec)
 {
+    QMutexLocker lock(&registry().mutex);
     registry().specs.insert(spec.connStr(), spec);
 }
 
@@ -162,7 +170,10 @@ Db Db::openConnection(const ConnSpec& spec, const QString& name)
         QSqlDatabase::removeDatabase(name);
         throw err;
     }
-    registry().opened << name;
+    {
+        QMutexLocker lock(&registry().mutex);
+        registry().opened << name;
+    }
     Db handle(db, engine);
     if (engine == Engine::Sqlite) {
         // Several program instances may share the file.
@@ -173,12 +184,17 @@ Db Db::openConnection(const ConnSpec& spec, const QString& name)
 
 Db Db::forConnStr(const QString& connStr)
 {
-    const auto it = registry().specs.constFind(connStr);
-    if (it == registry().specs.constEnd())
-        throw DbError(QStringLiteral("未设置数据库连接"), QStringLiteral("0"));
+    ConnSpec spec;
+    {
+        QMutexLocker lock(&registry().mutex);
+        const auto it = registry().specs.constFind(connStr);
+        if (it == registry().specs.constEnd())
+            throw DbError(QStringLiteral("未设置数据库连接"), QStringLiteral("0"));
+        spec = *it;
+    }
     const QString name = nameFor(connStr);
     const bool fresh = !QSqlDatabase::contains(name) || !QSqlDatabase::database(name, false).isOpen();
-    Db db = openConnection(*it, name);
+    Db db = openConnection(spec, name);
     if (fresh)
         ensureSchema(db);
     return db;
@@ -201,13 +217,20 @@ void Db::close(const QString& connectionName)
         }
         QSqlDatabase::removeDatabase(connectionName);
     }
-    registry().opened.removeAll(connectionName);
-    registry().transactionDepth.remove(connectionName);
+    {
+        QMutexLocker lock(&registry().mutex);
+        registry().opened.removeAll(connectionName);
+    }
+    transactionDepth.remove(connectionName);
 }
 
 void Db::closeAll()
 {
-    const QStringList names = registry().opened;
+    QStringList names;
+    {
+        QMutexLocker lock(&registry().mutex);
+        names = registry().opened;
+    }
     for (const QString& n : names)
         close(n);
 }
@@ -342,7 +365,7 @@ void Db::begin(const QString& numberLock) const
 
 void Db::transaction(const std::function<void()>& body, const QString& numberLock) const
 {
-    int& depth = registry().transactionDepth[db_.connectionName()];
+    int& depth = transactionDepth[db_.connectionName()];
     if (depth > 0) {
         // Joined to the outer transaction. A number lock asked for inside an
         // outer transaction is taken there and held to its end.
@@ -352,10 +375,10 @@ void Db::transaction(const std::function<void()>& body, const QString& numberLoc
         try {
             body();
         } catch (...) {
-            --registry().transactionDepth[db_.connectionName()];
+            --transactionDepth[db_.connectionName()];
             throw;
         }
-        --registry().transactionDepth[db_.connectionName()];
+        --transactionDepth[db_.connectionName()];
         return;
     }
     begin(numberLock);
@@ -364,13 +387,13 @@ void Db::transaction(const std::function<void()>& body, const QString& numberLoc
         body();
         query(engine_ == Engine::SqlServer ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("COMMIT"));
     } catch (...) {
-        registry().transactionDepth[db_.connectionName()] = 0;
+        transactionDepth[db_.connectionName()] = 0;
         QSqlQuery rollback(db_);
         rollback.exec(engine_ == Engine::SqlServer ? QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION")
                                                    : QStringLiteral("ROLLBACK"));
         throw;
     }
-    registry().transactionDepth[db_.connectionName()] = 0;
+    transactionDepth[db_.connectionName()] = 0;
 }
 
 // ---------------------------------------------------------------- dialect

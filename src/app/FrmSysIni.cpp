@@ -131,8 +131,9 @@ void FrmSysIni::applySettings()
         s.DbPassword = TxtPassword->text();
         s.DbName = TxtDataBase->text();
         modMain::RebuildConnStr();
-        close();
+        // The login first: the program ends when its last window closes.
         frmLogin::showLogin(false);
+        close();
         return;
     }
     msg::box(this, QStringLiteral("设置失败，设置参数与SQL服务器参数不符，请重新设置"));

@@ -216,8 +216,9 @@ void frmLogin::logIn()
         RemoveProfileKey(ini, SetupSection, QStringLiteral("userpassword"));
 
     Timer1->stop();
-    close();
+    // The main window first: the program ends when its last window closes.
     MainFrm::showMain();
+    close();
 }
 
 void frmLogin::quitProgram()
