@@ -12,6 +12,7 @@
 
 #include "app/Ini.h"
 #include "app/MessageBox.h"
+#include "app/Photo.h"
 #include "app/ProgramFolder.h"
 #include "app/Secrets.h"
 #include "app/SharedState.h"
@@ -89,6 +90,8 @@ TestHome::TestHome(bool connectNow)
 TestHome::~TestHome()
 {
     closeAllWindows();
+    modMain::PhotoConn.reset();
+    modMain::PhotoRs = {};
     cc::Db::closeAll();
     modMain::ResetAll();
     cc::msg::script::clear();
