@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -203,6 +204,9 @@ MainFrm* MainFrm::showMain()
     auto* w = new MainFrm();
     current() = w;
     w->load();
+    // Fill the screen even where no window manager maximises the window.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        w->setGeometry(screen->availableGeometry());
     w->showMaximized();
     w->arrange();
     return w;
@@ -228,7 +232,7 @@ void MainFrm::load()
     setStatusText(QStringLiteral("澄川ERP管理"), 1);
     setStatusText(user.CurUserName, 2);
     // The day of the login; it is not renewed while the program runs.
-    setStatusText(QStringLiteral("今天是：") + QLocale().toString(clock::today(), QLocale::ShortFormat), 4);
+    setStatusText(QStringLiteral("今天是：") + clock::today().toString(QStringLiteral("yyyy-M-d")), 4);
     setStatusText(QStringLiteral("欢迎使用澄川软件！"), 3);
 
     TvDir();

@@ -428,7 +428,7 @@ private slots:
         QCOMPARE(main->statusText(2), QStringLiteral("王五"));
         QCOMPARE(main->statusText(3), QStringLiteral("欢迎使用澄川软件！"));
         const QString day = main->statusText(4);
-        QCOMPARE(day, QStringLiteral("今天是：") + QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat));
+        QCOMPARE(day, QStringLiteral("今天是：2024-3-5"));
         // Past midnight the panel keeps the day of the login.
         cc::clock::set(QDateTime(QDate(2024, 3, 6), QTime(0, 1)));
         SetStatusText(QStringLiteral("提示"), 3);
