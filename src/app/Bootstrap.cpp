@@ -14,6 +14,8 @@
 namespace cc {
 
 namespace {
+const QString AdminDisplayName = QStringLiteral("系统管理员");
+
 QString& pendingPassword()
 {
     static QString p;
@@ -51,6 +53,14 @@ QString takeGeneratedAdminPassword()
 
 void onTableCreated(const Db& db, const schema::Table& table)
 {
+    if (table.name == QStringLiteral("自定义工具栏")) {
+        // The administrator starts with every shortcut button shown.
+        QVariantMap row{{QStringLiteral("使用者"), AdminDisplayName}};
+        for (const QString& flag : schema::toolbarFlagColumns())
+            row.insert(flag, 1);
+        db.insert(table.name, row);
+        return;
+    }
     if (table.name != QStringLiteral("系统人员"))
         return;
     QString password = qEnvironmentVariable("CHENGCHUAN_ADMIN_PASSWORD");
@@ -65,7 +75,7 @@ void onTableCreated(const Db& db, const schema::Table& table)
         }
     }
     QVariantMap row{{QStringLiteral("用户名"), AdminLoginName()},
-                    {QStringLiteral("姓名"), QStringLiteral("系统管理员")},
+                    {QStringLiteral("姓名"), AdminDisplayName},
                     {QStringLiteral("职务"), QStringLiteral("管理员")},
                     {QStringLiteral("口令"), passwords::hash(password)},
                     {QStringLiteral("默认登陆"), 0}};

@@ -104,6 +104,9 @@ frmLogin* frmLogin::showLogin(bool modal)
     if (!modMain::DbSettings.IniUserName.isEmpty())
         w->DCName->setEditText(modMain::DbSettings.IniUserName);
     w->DefaultPS();
+    // With a remembered name the password is what is left to type.
+    if (!w->DCName->currentText().isEmpty())
+        w->Password->setFocus();
     w->opacity_ = 0;
     SetFormAlpha(w, 0);
     if (modal)

@@ -41,9 +41,12 @@ private slots:
         for (const QString& code : schema::allRightsCodes())
             QCOMPARE(row.value(code).toInt(), 0);
         home.db().exec(QStringLiteral("INSERT INTO 自定义工具栏 (使用者) VALUES (?)"), {QStringLiteral("张三")});
-        const QVariantMap bar = home.db().firstRow(QStringLiteral("SELECT * FROM 自定义工具栏"));
-        for (const QString& flag : schema::toolbarFlagColumns())
+        const QVariantMap bar = home.db().firstRow(QStringLiteral("SELECT * FROM 自定义工具栏 WHERE 使用者 = ?"), {QStringLiteral("张三")});
+        const QVariantMap admin = home.db().firstRow(QStringLiteral("SELECT * FROM 自定义工具栏 WHERE 使用者 = ?"), {QStringLiteral("系统管理员")});
+        for (const QString& flag : schema::toolbarFlagColumns()) {
             QCOMPARE(bar.value(flag).toInt(), 0);
+            QCOMPARE(admin.value(flag).toInt(), 1);  // the administrator starts with every button
+        }
     }
 
     void containsMatchesTypedWildcardsLiterally_data()
