@@ -35,6 +35,7 @@ public:
     void mapColumns()
     {
         shown_.clear();
+        cacheSettings();
         const QStringList& chosen = grid_->chosen_;
         if (chosen.isEmpty()) {
             for (int i = 0; i < source_->columnCount(); ++i)
@@ -66,9 +67,17 @@ public:
     int sourceColumn(int viewColumn) const { return shown_.value(viewColumn, -1); }
     int viewColumn(int sourceColumn) const { return shown_.indexOf(sourceColumn); }
 
-    GridColumn settings(int sourceCol) const
+    // Settings per result column, looked up once rather than for every cell painted.
+    void cacheSettings()
     {
-        return grid_->specs_.value(source_->columnName(sourceCol).toLower());
+        settings_.clear();
+        for (int i = 0; i < source_->columnCount(); ++i)
+            settings_ << grid_->specs_.value(source_->columnName(i).toLower());
+    }
+    const GridColumn& settings(int sourceCol) const
+    {
+        static const GridColumn none;
+        return sourceCol >= 0 && sourceCol < settings_.size() ? settings_.at(sourceCol) : none;
     }
 
     QString shownText(int row, int sourceCol) const
@@ -79,7 +88,7 @@ public:
         const schema::ColType type = source_->columnType(sourceCol);
         if (type == schema::ColType::YesNo)
             return v.toInt() != 0 ? QStringLiteral("是") : QStringLiteral("否");
-        const QString format = settings(sourceCol).format;
+        const QString& format = settings(sourceCol).format;
         if (!format.isEmpty()) {
             bool ok = false;
             const double d = v.toDouble(&ok);
@@ -143,6 +152,7 @@ public:
     DataGrid* grid_;
     RecordSource* source_;
     QVector<int> shown_;
+    QVector<GridColumn> settings_;
 };
 
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
@@ -216,6 +226,7 @@ void DataGrid::applyColumns()
 {
     if (!model_)
         return;
+    model_->cacheSettings();
     if (model_->columnCount() > 0)
         emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
     viewport()->update();

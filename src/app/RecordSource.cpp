@@ -117,6 +117,7 @@ void RecordSource::clear()
     select_.clear();
     params_.clear();
     columns_.clear();
+    types_.clear();
     idColumn_ = -1;
     dropPages();
     appended_.clear();
@@ -137,6 +138,7 @@ bool RecordSource::runOpen(bool keepPosition)
     dropPages();
     appended_.clear();
     columns_.clear();
+    types_.clear();
     idColumn_ = -1;
     fetched_ = 0;
     dbCount_ = -1;
@@ -158,6 +160,8 @@ bool RecordSource::runOpen(bool keepPosition)
             columns_ << columnSpelling(rec.fieldName(i));
         if (table_)
             idColumn_ = columnIndex(table_->identityColumn());
+        for (int i = 0; i < columns_.size(); ++i)
+            types_ << lookUpType(i);
         Page first;
         while (q.next()) {
             QVector<QVariant> row(rec.count());
@@ -289,6 +293,11 @@ const schema::Column* RecordSource::columnRecord(int col) const
 }
 
 schema::ColType RecordSource::columnType(int col) const
+{
+    return types_.value(col, schema::ColType::Text);
+}
+
+schema::ColType RecordSource::lookUpType(int col) const
 {
     if (const schema::Column* c = columnRecord(col))
         return c->type;
@@ -769,47 +778,45 @@ schema::ColType typeIn(const std::optional<schema::Table>& table, const QString&
 }
 }  // namespace
 
-void RecordSource::bind(QLineEdit* box, const QString& column)
+void RecordSource::addBinding(QWidget* box, const QString& column)
 {
     bindings_ << Binding{box, column};
-    connect(box, &QLineEdit::textChanged, this, [this, column](const QString& t) {
-        boxChanged(column, fromText(t, typeIn(table_, column)));
-    });
     fillBoxes();
+}
+
+void RecordSource::typed(const QString& column, const QString& text)
+{
+    boxChanged(column, fromText(text, typeIn(table_, column)));
+}
+
+void RecordSource::bind(QLineEdit* box, const QString& column)
+{
+    connect(box, &QLineEdit::textChanged, this, [this, column](const QString& t) { typed(column, t); });
+    addBinding(box, column);
 }
 
 void RecordSource::bind(QPlainTextEdit* box, const QString& column)
 {
-    bindings_ << Binding{box, column};
-    connect(box, &QPlainTextEdit::textChanged, this, [this, box, column] {
-        boxChanged(column, fromText(box->toPlainText(), typeIn(table_, column)));
-    });
-    fillBoxes();
+    connect(box, &QPlainTextEdit::textChanged, this, [this, box, column] { typed(column, box->toPlainText()); });
+    addBinding(box, column);
 }
 
 void RecordSource::bind(QTextEdit* box, const QString& column)
 {
-    bindings_ << Binding{box, column};
-    connect(box, &QTextEdit::textChanged, this, [this, box, column] {
-        boxChanged(column, fromText(box->toPlainText(), typeIn(table_, column)));
-    });
-    fillBoxes();
+    connect(box, &QTextEdit::textChanged, this, [this, box, column] { typed(column, box->toPlainText()); });
+    addBinding(box, column);
 }
 
 void RecordSource::bind(QComboBox* box, const QString& column)
 {
-    bindings_ << Binding{box, column};
-    connect(box, &QComboBox::currentTextChanged, this, [this, column](const QString& t) {
-        boxChanged(column, fromText(t, typeIn(table_, column)));
-    });
-    fillBoxes();
+    connect(box, &QComboBox::currentTextChanged, this, [this, column](const QString& t) { typed(column, t); });
+    addBinding(box, column);
 }
 
 void RecordSource::bind(QCheckBox* box, const QString& column)
 {
-    bindings_ << Binding{box, column};
     connect(box, &QCheckBox::toggled, this, [this, column](bool on) { boxChanged(column, on ? 1 : 0); });
-    fillBoxes();
+    addBinding(box, column);
 }
 
 void RecordSource::unbindAll()

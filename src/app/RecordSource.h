@@ -72,6 +72,10 @@ public:
     QString statement() const { return select_; }
     QVariantList parameters() const { return params_; }
 
+    // The statement that reads one page of rows (page 0: what opening runs),
+    // with its bound values put into params.
+    QString pageStatement(int page, QVariantList& params) const { return pagedSql(params, page * PageSize, PageSize); }
+
     // ---- columns of the result, named as the table records spell them
     int columnCount() const { return columns_.size(); }
     QString columnName(int col) const { return columns_.value(col); }
@@ -205,8 +209,11 @@ private:
     bool leaveCurrent();
     void setCurrentQuietly(int row);
     void fillBoxes();
+    void addBinding(QWidget* box, const QString& column);
+    void typed(const QString& column, const QString& text);
     void boxChanged(const QString& column, const QVariant& value);
     QString columnSpelling(const QString& field) const;
+    schema::ColType lookUpType(int col) const;
     void report(const DbError& e, const QString& caption) const;
     void refuse();
 
@@ -217,6 +224,7 @@ private:
     QString order_;       // the statement's own ORDER BY, moved outside the paging wrapper
     QString inner_;       // the statement without it
     QStringList columns_;
+    QVector<schema::ColType> types_;  // per result column, looked up once per open
     int idColumn_ = -1;
 
     QHash<int, Page> pages_;
