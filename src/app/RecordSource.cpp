@@ -566,23 +566,12 @@ bool RecordSource::store()
             sets << db.id(it.key()) + QStringLiteral(" = ?");
             params << it.value();
         }
-        params << id;
-        QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                          .arg(db.id(table_->name), sets.join(QStringLiteral(", ")), db.id(table_->identityColumn()));
-        if (!condition_.isEmpty()) {
-            sql += QStringLiteral(" AND (") + condition_ + QLatin1Char(')');
-            params += conditionParams_;
-        }
-        if (!id.isValid() || db.exec(sql, params) == 0) {
+        const QString head = QStringLiteral("UPDATE %1 SET %2").arg(db.id(table_->name), sets.join(QStringLiteral(", ")));
+        if (writeById(head, params, id) == 0) {
             refuse();
             return false;
         }
-        const QVector<QVariant> row = readTableRow(id);
-        const int inDb = dbRows();
-        if (current_ >= inDb)
-            appended_[current_ - inDb] = row;
-        else if (auto p = pages_.find(current_ / PageSize); p != pages_.end() && current_ % PageSize < p->rows.size())
-            p->rows[current_ % PageSize] = row;
+        keepStoredRow(current_, id);
         buffer_.clear();
         emit rowChanged(current_);
         fillBoxes();
@@ -615,13 +604,7 @@ bool RecordSource::remove()
     const Db db = connection();
     const QVariant id = currentId();
     try {
-        QVariantList params{id};
-        QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(db.id(table_->name), db.id(table_->identityColumn()));
-        if (!condition_.isEmpty()) {
-            sql += QStringLiteral(" AND (") + condition_ + QLatin1Char(')');
-            params += conditionParams_;
-        }
-        if (!id.isValid() || db.exec(sql, params) == 0) {
+        if (writeById(QStringLiteral("DELETE FROM ") + db.id(table_->name), {}, id) == 0) {
             refuse();
             return false;
         }
@@ -647,6 +630,30 @@ bool RecordSource::remove()
     return true;
 }
 
+int RecordSource::writeById(const QString& head, QVariantList params, const QVariant& id)
+{
+    if (!id.isValid())
+        return 0;
+    const Db db = connection();
+    QString sql = head + QStringLiteral(" WHERE %1 = ?").arg(db.id(table_->identityColumn()));
+    params << id;
+    if (!condition_.isEmpty()) {
+        sql += QStringLiteral(" AND (") + condition_ + QLatin1Char(')');
+        params += conditionParams_;
+    }
+    return db.exec(sql, params);
+}
+
+void RecordSource::keepStoredRow(int row, const QVariant& id)
+{
+    const QVector<QVariant> stored = readTableRow(id);
+    const int inDb = dbRows();
+    if (row >= inDb)
+        appended_[row - inDb] = stored;
+    else if (auto p = pages_.find(row / PageSize); p != pages_.end() && row % PageSize < p->rows.size())
+        p->rows[row % PageSize] = stored;
+}
+
 void RecordSource::setWriteCondition(const QString& sqlCondition, const QVariantList& params)
 {
     condition_ = sqlCondition;
@@ -669,23 +676,12 @@ RecordSource::WriteResult RecordSource::writeCell(int row, const QString& column
     const QVariant id = rowId(row);
     const Db db = connection();
     try {
-        QVariantList params{value, id};
-        QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                          .arg(db.id(table_->name), db.id(c->name), db.id(table_->identityColumn()));
-        if (!condition_.isEmpty()) {
-            sql += QStringLiteral(" AND (") + condition_ + QLatin1Char(')');
-            params += conditionParams_;
-        }
-        if (!id.isValid() || db.exec(sql, params) == 0) {
+        const QString head = QStringLiteral("UPDATE %1 SET %2 = ?").arg(db.id(table_->name), db.id(c->name));
+        if (writeById(head, {value}, id) == 0) {
             refuse();
             return WriteResult::Refused;
         }
-        const QVector<QVariant> stored = readTableRow(id);
-        const int inDb = dbRows();
-        if (row >= inDb)
-            appended_[row - inDb] = stored;
-        else if (auto p = pages_.find(row / PageSize); p != pages_.end() && row % PageSize < p->rows.size())
-            p->rows[row % PageSize] = stored;
+        keepStoredRow(row, id);
     } catch (const DbError& e) {
         report(e, {});
         return WriteResult::Failed;

@@ -205,6 +205,10 @@ private:
     const Page* page(int index);
     void dropPages();
     QVector<QVariant> readTableRow(const QVariant& id);
+    // UPDATE/DELETE head + "WHERE identity = ?" + the write condition; rows changed.
+    int writeById(const QString& head, QVariantList params, const QVariant& id);
+    // The row as stored now replaces the one read earlier.
+    void keepStoredRow(int row, const QVariant& id);
     int dbRows() const;  // rows of the statement known now
     bool leaveCurrent();
     void setCurrentQuietly(int row);
