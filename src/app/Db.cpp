@@ -269,9 +269,8 @@ QVariant Db::scalar(const QString& sql, const QVariantList& params) const
     return {};
 }
 
-namespace {
 // Column names as the table records spell them (PostgreSQL folds them).
-QString canonicalName(const QString& field)
+QString canonicalColumnName(const QString& field)
 {
     static QHash<QString, QString> names = [] {
         QHash<QString, QString> h;
@@ -283,12 +282,13 @@ QString canonicalName(const QString& field)
     return names.value(field.toLower(), field);
 }
 
+namespace {
 QVariantMap rowOf(const QSqlQuery& q)
 {
     QVariantMap row;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
-        row.insert(canonicalName(rec.fieldName(i)), q.value(i));
+        row.insert(canonicalColumnName(rec.fieldName(i)), q.value(i));
     return row;
 }
 }  // namespace
@@ -315,6 +315,13 @@ QVariant Db::insert(const QString& table, const QVariantMap& values) const
     const schema::Table* t = schema::findTable(table);
     if (!t)
         throw DbError(QStringLiteral("未知的数据表：") + table);
+    return insert(*t, values);
+}
+
+QVariant Db::insert(const schema::Table& record, const QVariantMap& values) const
+{
+    const schema::Table* t = &record;
+    const QString& table = record.name;
     QStringList cols, marks;
     QVariantList params;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
@@ -325,8 +332,10 @@ QVariant Db::insert(const QString& table, const QVariantMap& values) const
         marks << QStringLiteral("?");
         params << it.value();
     }
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(id(t->name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    // A row with nothing typed yet still gets its identity and the defaults.
+    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(id(t->name))
+                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(id(t->name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     const QString identity = t->identityColumn();
     if (engine_ == Engine::Postgres && !identity.isEmpty()) {
         sql += QStringLiteral(" RETURNING ") + id(identity);

@@ -87,6 +87,8 @@ public:
     QList<QVariantMap> rows(const QString& sql, const QVariantList& params = {}) const;
     // INSERT of the given values into a known table; returns the new row identity.
     QVariant insert(const QString& table, const QVariantMap& values) const;
+    // The same for a table given by its record.
+    QVariant insert(const schema::Table& table, const QVariantMap& values) const;
 
     // One transaction around body: committed when body returns, rolled back
     // (and the error passed on) when it throws. A non-empty numberLock takes
@@ -112,6 +114,10 @@ private:
     QSqlDatabase db_;
     Engine engine_ = Engine::Sqlite;
 };
+
+// A result column's name as the table records spell it (PostgreSQL hands
+// back folded names); a name no record knows comes back unchanged.
+QString canonicalColumnName(const QString& field);
 
 // Creates the tables a database lacks, with their starter rows.
 void ensureSchema(const Db& db);

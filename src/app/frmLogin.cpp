@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/Bootstrap.h"
+#include "app/DataCombo.h"
 #include "app/Db.h"
 #include "app/FrmSysIni.h"
 #include "app/Ini.h"
@@ -35,7 +36,7 @@ frmLogin::frmLogin() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool)
     setWindowTitle(QStringLiteral("登录"));
     resize(ui::px(11520), ui::px(5760));
 
-    DCName = new QComboBox(this);
+    DCName = new DataCombo(this);
     DCName->setObjectName(QStringLiteral("DCName"));
     DCName->setEditable(true);
     DCName->setInsertPolicy(QComboBox::NoInsert);
@@ -131,14 +132,7 @@ bool frmLogin::Set_Dabase()
 void frmLogin::fillNames()
 {
     const QSignalBlocker block(DCName);
-    DCName->clear();
-    try {
-        const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
-        for (const QVariantMap& row : db.rows(QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id")))
-            DCName->addItem(row.value(QStringLiteral("用户名")).toString());
-    } catch (const DbError& e) {
-        msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
-    }
+    DCName->fill(QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id"));
     DCName->setEditText(QString());
 }
 

@@ -5,11 +5,14 @@
 #include <QWidget>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+
+namespace cc {
+class DataCombo;
+}
 
 class frmLogin : public QWidget {
     Q_OBJECT
@@ -38,7 +41,7 @@ private:
     frmLogin();
     void fillNames();
 
-    QComboBox* DCName;
+    cc::DataCombo* DCName;
     QLineEdit* Password;
     QCheckBox* Chk1;
     QLabel* Label1;

@@ -1,0 +1,236 @@
+// How long a list window's grid takes to open over a large table, against
+// the same first-page query run bare through the driver. Fills a wide table
+// with 10,000, 100,000 and 1,000,000 rows on SQLite and PostgreSQL and
+// prints, per size, the median of several runs and the ratio.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <cstdio>
+
+#include "app/DataGrid.h"
+#include "app/Db.h"
+#include "app/ProgramFolder.h"
+#include "app/RecordSource.h"
+
+using namespace cc;
+
+namespace {
+
+schema::Table wideTable()
+{
+    using namespace schema;
+    Table t{QStringLiteral("bench_wide"), QStringLiteral("bench"), {}, {}, {}};
+    for (int i = 1; i <= 8; ++i)
+        t.columns << text(QStringLiteral("t%1").arg(i));
+    for (int i = 1; i <= 6; ++i)
+        t.columns << real(QStringLiteral("r%1").arg(i));
+    for (int i = 1; i <= 3; ++i)
+        t.columns << integer(QStringLiteral("n%1").arg(i));
+    t.columns << yesNo(QStringLiteral("ck")) << dateTime(QStringLiteral("d1")) << identity();
+    return t;
+}
+
+void fill(const Db& db, const schema::Table& t, int rows)
+{
+    db.query(QStringLiteral("DROP TABLE IF EXISTS bench_wide"));
+    for (const QString& s : schema::createStatements(t, db.engine()))
+        db.query(s);
+    QStringList cols, exprs;
+    const QString cat = QStringLiteral("||");
+    for (int i = 1; i <= 8; ++i) {
+        cols << QStringLiteral("t%1").arg(i);
+        exprs << QStringLiteral("'货号-%1-' %2 n").arg(i).arg(cat);
+    }
+    for (int i = 1; i <= 6; ++i) {
+        cols << QStringLiteral("r%1").arg(i);
+        exprs << QStringLiteral("n * %1.25").arg(i);
+    }
+    for (int i = 1; i <= 3; ++i) {
+        cols << QStringLiteral("n%1").arg(i);
+        exprs << QStringLiteral("n %% %1").arg(i * 7).replace(QStringLiteral("%%"), QStringLiteral("%"));
+    }
+    cols << QStringLiteral("ck") << QStringLiteral("d1");
+    exprs << QStringLiteral("n % 2");
+    if (db.engine() == Engine::Postgres) {
+        exprs << QStringLiteral("TIMESTAMP '2013-01-01' + (n % 365) * INTERVAL '1 day'");
+        db.query(QStringLiteral("INSERT INTO bench_wide (%1) SELECT %2 FROM generate_series(1, %3) AS g(n)")
+                     .arg(cols.join(QLatin1Char(',')), exprs.join(QLatin1Char(','))).arg(rows));
+        db.query(QStringLiteral("VACUUM ANALYZE bench_wide"));
+    } else {
+        exprs << QStringLiteral("date('2013-01-01', '+' || (n % 365) || ' day')");
+        db.transaction([&] {
+            db.query(QStringLiteral("INSERT INTO bench_wide (%1) WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL "
+                                    "SELECT n + 1 FROM c WHERE n < %3) SELECT %2 FROM c")
+                         .arg(cols.join(QLatin1Char(',')), exprs.join(QLatin1Char(','))).arg(rows));
+        });
+        db.query(QStringLiteral("ANALYZE"));
+    }
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+// A new grid made, opened on the list and shown until its first page is
+// painted (what a window does when it opens).
+double newGridOpen(const Db& db, const schema::Table& t, const QString& select)
+{
+    QElapsedTimer clock;
+    clock.start();
+    RecordSource rs;
+    rs.setDb(db);
+    rs.setTable(t);
+    DataGrid grid;
+    grid.resize(1600, 900);
+    grid.setSource(&rs);
+    rs.open(select);
+    grid.show();
+    grid.viewport()->repaint();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// The list read anew into a grid that is on screen (as every filter change
+// and requery of a window does) until its first page is painted.
+double reopen(RecordSource& rs, DataGrid& grid, const QString& select)
+{
+    QElapsedTimer clock;
+    clock.start();
+    rs.open(select);
+    grid.viewport()->repaint();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+// The statement the grid runs for its first page, taken from an open source.
+QString firstPageSql(const Db& db, const schema::Table& t, const QString& select)
+{
+    RecordSource rs;
+    rs.setDb(db);
+    rs.setTable(t);
+    rs.open(select);
+    QVariantList params;
+    return rs.pageStatement(0, params);
+}
+
+// The same first-page statement, bare: executed and every value read.
+double rawPage(const Db& db, const QString& sql)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QSqlQuery q(db.qdb());
+    q.setForwardOnly(true);
+    q.exec(sql);
+    const int n = q.record().count();
+    QVariant sink;
+    while (q.next())
+        for (int i = 0; i < n; ++i)
+            sink = q.value(i);
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void run(const Db& db, const QString& engineName, const QList<int>& sizes, int reps, const QStringList& selects)
+{
+    const schema::Table t = wideTable();
+    for (int size : sizes) {
+        QElapsedTimer filling;
+        filling.start();
+        fill(db, t, size);
+        std::printf("%-10s %9d rows (filled in %.1f s)\n", qPrintable(engineName), size, filling.elapsed() / 1000.0);
+        for (const QString& select : selects) {
+            const QString sql = firstPageSql(db, t, select);
+            RecordSource rs;
+            rs.setDb(db);
+            rs.setTable(t);
+            DataGrid shown;
+            shown.resize(1600, 900);
+            shown.setSource(&rs);
+            shown.show();
+            newGridOpen(db, t, select);  // warm caches
+            reopen(rs, shown, select);
+            rawPage(db, sql);
+            QList<double> fresh, again, raw;
+            for (int i = 0; i < reps; ++i) {
+                fresh << newGridOpen(db, t, select);
+                again << reopen(rs, shown, select);
+                raw << rawPage(db, sql);
+            }
+            const double f = median(fresh), g = median(again), r = median(raw);
+            std::printf("    %-42s raw first page %7.2f ms | list opened in shown grid %7.2f ms, ratio %5.2f"
+                        " | new grid made and shown %7.2f ms, ratio %5.2f\n",
+                        qPrintable(select), r, g, g / r, f, f / r);
+        }
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Grid opening time against the bare first-page query."));
+    p.addHelpOption();
+    p.addOption({QStringLiteral("engine"), QStringLiteral("sqlite, pg or both (default both)"), QStringLiteral("engine"),
+                 QStringLiteral("both")});
+    p.addOption({QStringLiteral("pg"), QStringLiteral("PostgreSQL server as pg:HOST:PORT"), QStringLiteral("server"),
+                 QStringLiteral("pg:127.0.0.1:55432")});
+    p.addOption({QStringLiteral("pg-user"), QStringLiteral("PostgreSQL user"), QStringLiteral("user"),
+                 QStringLiteral("postgres")});
+    p.addOption({QStringLiteral("pg-password"), QStringLiteral("PostgreSQL password"), QStringLiteral("password")});
+    p.addOption({QStringLiteral("pg-database"), QStringLiteral("an existing PostgreSQL database (created when missing; "
+                                                              "its table bench_wide is replaced)"),
+                 QStringLiteral("database"), QStringLiteral("cc_bench")});
+    p.addOption({QStringLiteral("sizes"), QStringLiteral("row counts, comma separated"), QStringLiteral("sizes"),
+                 QStringLiteral("10000,100000,1000000")});
+    p.addOption({QStringLiteral("reps"), QStringLiteral("runs per figure (median)"), QStringLiteral("n"),
+                 QStringLiteral("7")});
+    p.process(app);
+
+    QList<int> sizes;
+    for (const QString& s : p.value(QStringLiteral("sizes")).split(QLatin1Char(',')))
+        sizes << s.toInt();
+    const int reps = qMax(1, p.value(QStringLiteral("reps")).toInt());
+    const QStringList selects{QStringLiteral("SELECT * FROM bench_wide"),
+                              QStringLiteral("SELECT * FROM bench_wide ORDER BY id DESC")};
+    const QString engine = p.value(QStringLiteral("engine"));
+    try {
+        if (engine == QStringLiteral("sqlite") || engine == QStringLiteral("both")) {
+            QTemporaryDir dir;
+            setProgramFolder(dir.path());
+            const Db db = Db::openSeparate(ConnSpec{QStringLiteral("sqlite"), {}, {}, QStringLiteral("bench")},
+                                           QStringLiteral("bench-sqlite"), false);
+            run(db, QStringLiteral("SQLite"), sizes, reps, selects);
+            Db::close(QStringLiteral("bench-sqlite"));
+        }
+        if (engine == QStringLiteral("pg") || engine == QStringLiteral("both")) {
+            ConnSpec spec{p.value(QStringLiteral("pg")), p.value(QStringLiteral("pg-user")),
+                          p.value(QStringLiteral("pg-password")), QStringLiteral("postgres")};
+            {
+                const Db admin = Db::openSeparate(spec, QStringLiteral("bench-pg-admin"), false);
+                const QString name = p.value(QStringLiteral("pg-database"));
+                if (!admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid())
+                    admin.query(QStringLiteral("CREATE DATABASE ") + admin.id(name));
+                Db::close(QStringLiteral("bench-pg-admin"));
+                spec.database = name;
+            }
+            const Db db = Db::openSeparate(spec, QStringLiteral("bench-pg"), false);
+            run(db, QStringLiteral("PostgreSQL"), sizes, reps, selects);
+            db.query(QStringLiteral("DROP TABLE IF EXISTS bench_wide"));
+            Db::close(QStringLiteral("bench-pg"));
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.boxText()));
+        return 1;
+    }
+    return 0;
+}

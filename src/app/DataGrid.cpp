@@ -1,0 +1,325 @@
+#include "app/DataGrid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "app/Numbers.h"
+#include "app/Ui.h"
+
+namespace cc {
+
+// The grid's view of a record source: rows as far as the source has read
+// them, more fetched as the user scrolls; cells formatted as the window asked.
+class RecordModel : public QAbstractTableModel {
+public:
+    RecordModel(DataGrid* grid, RecordSource* source) : QAbstractTableModel(grid), grid_(grid), source_(source)
+    {
+        connect(source, &RecordSource::aboutToReset, this, [this] { beginResetModel(); });
+        connect(source, &RecordSource::wasReset, this, [this] {
+            mapColumns();
+            endResetModel();
+            grid_->applyColumns();
+        });
+        connect(source, &RecordSource::aboutToInsertRows, this,
+                [this](int first, int last) { beginInsertRows({}, first, last); });
+        connect(source, &RecordSource::rowsInserted, this, [this] { endInsertRows(); });
+        connect(source, &RecordSource::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
+        connect(source, &RecordSource::rowRemoved, this, [this] { endRemoveRows(); });
+        connect(source, &RecordSource::rowChanged, this, [this](int row) {
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        });
+        mapColumns();
+    }
+
+    void mapColumns()
+    {
+        shown_.clear();
+        cacheSettings();
+        const QStringList& chosen = grid_->chosen_;
+        if (chosen.isEmpty()) {
+            for (int i = 0; i < source_->columnCount(); ++i)
+                shown_ << i;
+        } else {
+            for (const QString& name : chosen)
+                if (const int i = source_->columnIndex(name); i >= 0)
+                    shown_ << i;
+        }
+    }
+
+    void rechoose()
+    {
+        beginResetModel();
+        mapColumns();
+        endResetModel();
+        grid_->applyColumns();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : source_->rowCount(); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : shown_.size(); }
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && source_->canFetchMore(); }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (!parent.isValid())
+            source_->fetchMore();
+    }
+
+    int sourceColumn(int viewColumn) const { return shown_.value(viewColumn, -1); }
+    int viewColumn(int sourceColumn) const { return shown_.indexOf(sourceColumn); }
+
+    // Settings per result column, looked up once rather than for every cell painted.
+    void cacheSettings()
+    {
+        settings_.clear();
+        for (int i = 0; i < source_->columnCount(); ++i)
+            settings_ << grid_->specs_.value(source_->columnName(i).toLower());
+    }
+    const GridColumn& settings(int sourceCol) const
+    {
+        static const GridColumn none;
+        return sourceCol >= 0 && sourceCol < settings_.size() ? settings_.at(sourceCol) : none;
+    }
+
+    QString shownText(int row, int sourceCol) const
+    {
+        const QVariant v = source_->value(row, sourceCol);
+        if (v.isNull() || !v.isValid())
+            return {};
+        const schema::ColType type = source_->columnType(sourceCol);
+        if (type == schema::ColType::YesNo)
+            return v.toInt() != 0 ? QStringLiteral("是") : QStringLiteral("否");
+        const QString& format = settings(sourceCol).format;
+        if (!format.isEmpty()) {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok)
+                return num::format(d, format);
+        }
+        return RecordSource::toText(v, type);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int col = sourceColumn(index.column());
+        if (!index.isValid() || col < 0)
+            return {};
+        if (role == Qt::DisplayRole)
+            return shownText(index.row(), col);
+        if (role == Qt::EditRole)
+            return RecordSource::toText(source_->value(index.row(), col), source_->columnType(col));
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Vertical)
+            return section + 1;
+        const int col = sourceColumn(section);
+        const QString caption = settings(col).caption;
+        return caption.isEmpty() ? source_->columnName(col) : caption;
+    }
+
+    bool cellEditable(const QModelIndex& index) const
+    {
+        const int col = sourceColumn(index.column());
+        if (!grid_->editable_ || !grid_->currentEditable_ || index.row() != source_->currentRow() || col < 0)
+            return false;
+        const schema::Column* c = source_->columnRecord(col);
+        return c && c->type != schema::ColType::Identity && !RecordSource::isProtectedColumn(c->name) &&
+               !settings(col).readOnly;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (index.isValid() && cellEditable(index))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::EditRole || !cellEditable(index))
+            return false;
+        const int col = sourceColumn(index.column());
+        const QVariant stored = RecordSource::fromText(value.toString(), source_->columnType(col));
+        return source_->writeCell(index.row(), source_->columnName(col), stored) ==
+               RecordSource::WriteResult::Written;
+    }
+
+    DataGrid* grid_;
+    RecordSource* source_;
+    QVector<int> shown_;
+    QVector<GridColumn> settings_;
+};
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::SelectedClicked);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid())
+            emit rowDoubleClicked(i.row());
+    });
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setSource(RecordSource* source)
+{
+    if (model_) {
+        if (source_)
+            disconnect(source_, nullptr, this, nullptr);
+        setModel(nullptr);
+        delete model_;
+        model_ = nullptr;
+    }
+    source_ = source;
+    if (!source)
+        return;
+    model_ = new RecordModel(this, source);
+    source->setMessageParent(this);
+    setModel(model_);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::viewCurrentChanged);
+    connect(source, &RecordSource::currentChanged, this, &DataGrid::sourceCurrentChanged);
+    applyColumns();
+    sourceCurrentChanged(source->currentRow());
+}
+
+GridColumn& DataGrid::column(const QString& name)
+{
+    return specs_[name.toLower()];
+}
+
+void DataGrid::setShownColumns(const QStringList& names)
+{
+    chosen_ = names;
+    if (model_)
+        model_->rechoose();
+}
+
+QStringList DataGrid::shownColumns() const
+{
+    QStringList names;
+    if (model_)
+        for (int c : model_->shown_)
+            names << source_->columnName(c);
+    return names;
+}
+
+void DataGrid::setColumnWidthTwips(const QString& name, int twips)
+{
+    column(name).width(twips);
+    applyColumns();
+}
+
+void DataGrid::applyColumns()
+{
+    if (!model_)
+        return;
+    model_->cacheSettings();
+    if (model_->columnCount() > 0)
+        emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
+    viewport()->update();
+    for (int v = 0; v < model_->columnCount(); ++v) {
+        const GridColumn c = model_->settings(model_->sourceColumn(v));
+        setColumnHidden(v, c.hidden);
+        if (c.widthTwips > 0)
+            setColumnWidth(v, qMax(ui::px(c.widthTwips), 0));
+    }
+}
+
+void DataGrid::setEditable(bool on)
+{
+    editable_ = on;
+    decideEditability();
+}
+
+void DataGrid::setRowEditable(std::function<bool(int row)> rule)
+{
+    rowEditable_ = std::move(rule);
+    decideEditability();
+}
+
+void DataGrid::setForcedColumn(const QString& name)
+{
+    forcedColumn_ = name;
+    if (source_)
+        sourceCurrentChanged(source_->currentRow());
+}
+
+void DataGrid::decideEditability()
+{
+    const int row = source_ ? source_->currentRow() : -1;
+    currentEditable_ = editable_ && row >= 0 && (!rowEditable_ || rowEditable_(row));
+}
+
+int DataGrid::currentRow() const { return source_ ? source_->currentRow() : -1; }
+
+int DataGrid::columnOf(const QString& name) const
+{
+    return model_ && source_ ? model_->viewColumn(source_->columnIndex(name)) : -1;
+}
+
+QString DataGrid::text(int row, const QString& column) const
+{
+    if (!model_ || row < 0)
+        return {};
+    const int col = source_->columnIndex(column);
+    return col < 0 ? QString() : model_->shownText(row, col);
+}
+
+QString DataGrid::text(const QString& column) const { return text(currentRow(), column); }
+
+void DataGrid::sourceCurrentChanged(int row)
+{
+    decideEditability();
+    if (model_ && row >= 0 && row < model_->rowCount()) {
+        int col = currentIndex().isValid() ? currentIndex().column() : 0;
+        if (!forcedColumn_.isEmpty() && columnOf(forcedColumn_) >= 0)
+            col = columnOf(forcedColumn_);
+        const QModelIndex target = model_->index(row, qMax(col, 0));
+        if (currentIndex() != target) {
+            syncing_ = true;
+            setCurrentIndex(target);
+            syncing_ = false;
+        }
+    }
+    emit rowChanged(row);
+}
+
+void DataGrid::viewCurrentChanged(const QModelIndex& current, const QModelIndex&)
+{
+    if (syncing_ || !source_ || !current.isValid())
+        return;
+    if (current.row() != source_->currentRow()) {
+        source_->setCurrentRow(current.row());  // refused: the source puts the grid back
+        return;
+    }
+    if (!forcedColumn_.isEmpty()) {
+        const int forced = columnOf(forcedColumn_);
+        if (forced >= 0 && current.column() != forced) {
+            syncing_ = true;
+            setCurrentIndex(model_->index(current.row(), forced));
+            syncing_ = false;
+        }
+    }
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (rowEditable_ && source_ && source_->currentRow() >= 0 && !currentEditable_)
+        emit keyRefused(event->key(), event->text());
+    QTableView::keyPressEvent(event);
+}
+
+}  // namespace cc
