@@ -1,0 +1,295 @@
+#include "sales/OrderStore.h"
+
+#include "app/Clock.h"
+#include "app/Numbers.h"
+
+namespace cc {
+
+const QString OrderStore::RepeatSuffix = QStringLiteral("追加");
+const QString OrderStore::VoucherLock = QStringLiteral("voucher-X");
+
+namespace {
+const QString OrderTable = QStringLiteral("订单");
+const QString LedgerTable = QStringLiteral("生产总账");
+const QString IncomeTable = QStringLiteral("总账");
+const QString ReceivableTable = QStringLiteral("应收应付");
+const QString PackingTable = QStringLiteral("包装明细");
+
+// The twelve columns of an order line the list shows and lets the user edit.
+const QStringList& listColumns()
+{
+    static const QStringList names = [] {
+        QStringList n = schema::findTable(OrderTable)->columnNames();
+        return n.mid(0, 12);
+    }();
+    return names;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- validation
+
+std::optional<OrderField> OrderStore::firstMissing(const OrderLineInput& l)
+{
+    const QList<QPair<OrderField, QString>> boxes = {
+        {OrderField::OrderNo, l.orderNo},   {OrderField::CustomerName, l.customerName},
+        {OrderField::Place, l.place},       {OrderField::ItemNo, l.itemNo},
+        {OrderField::Quantity, l.quantity}, {OrderField::Price, l.price},
+        {OrderField::Cartons, l.cartons},
+    };
+    for (const auto& [field, text] : boxes)
+        if (text.trimmed().isEmpty())
+            return field;
+    return std::nullopt;
+}
+
+QString OrderStore::missingMessage(OrderField field)
+{
+    switch (field) {
+    case OrderField::OrderNo: return QStringLiteral("请输入单号/合同号！");
+    case OrderField::CustomerName: return QStringLiteral("请输入客户名称，或从右侧列表双击导入！");
+    case OrderField::Place: return QStringLiteral("请输入交货地点！");
+    case OrderField::ItemNo: return QStringLiteral("请输入货号！");
+    case OrderField::Quantity: return QStringLiteral("请输入数量~！");
+    case OrderField::Price: return QStringLiteral("请输入单价！");
+    case OrderField::Cartons: return QStringLiteral("请输入件数！");
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- voucher numbers
+
+QString OrderStore::nextVoucher(const QString& highest, int year)
+{
+    const QString prefix = QStringLiteral("X") + QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0'));
+    const QString h = highest.trimmed();
+    const qint64 n = h.isEmpty() ? 1 : static_cast<qint64>(num::val(h.right(6))) + 1;
+    // A seventh digit would sort below the six-digit numbers and be drawn again.
+    if (n > 999999)
+        throw DbError(QStringLiteral("客户订单凭证号已用完"));
+    return prefix + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+QString OrderStore::drawVoucher() const
+{
+    // The highest "X" number on an order line or on a receivable still open:
+    // a receivable outlives the order lines deleted under its number.
+    QString highest;
+    for (const QString& table : {OrderTable, ReceivableTable}) {
+        const QString h =
+            db_.scalar(db_.firstRowOnly(QStringLiteral("SELECT 凭证号 FROM %1 WHERE 凭证号 LIKE 'X%' ORDER BY 凭证号 DESC")
+                                            .arg(db_.id(table))))
+                .toString()
+                .trimmed();
+        if (h > highest)
+            highest = h;
+    }
+    return nextVoucher(highest, clock::currentYear());
+}
+
+// ---------------------------------------------------------------- lookups
+
+std::optional<PackingInfo> OrderStore::packing(const QString& itemNo) const
+{
+    const QVariantMap row = db_.firstRow(
+        db_.firstRowOnly(QStringLiteral("SELECT 单位, 内包装, 包装率 FROM 包装明细 WHERE 货号 = ? ORDER BY id")),
+        {itemNo.trimmed()});
+    if (row.isEmpty())
+        return std::nullopt;
+    return PackingInfo{row.value(QStringLiteral("单位")).toString(), row.value(QStringLiteral("内包装")).toString(),
+                       row.value(QStringLiteral("包装率")).toDouble()};
+}
+
+bool OrderStore::longerItemExists(const QString& text) const
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    QVariantList params;
+    const QString where = db_.contains(QStringLiteral("货号"), t, params);
+    for (const QVariantMap& r : db_.rows(QStringLiteral("SELECT 货号 FROM 包装明细 WHERE ") + where, params)) {
+        const QString item = r.value(QStringLiteral("货号")).toString().trimmed();
+        if (item.size() > t.size() && item.startsWith(t))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QVariantMap> OrderStore::firstLineWithItem(const QString& orderNo, const QString& itemNo) const
+{
+    const QVariantMap row = db_.firstRow(
+        db_.firstRowOnly(QStringLiteral("SELECT 数量, 单位 FROM 订单 WHERE 单号 = ? AND 货号 = ? ORDER BY id")),
+        {orderNo.trimmed(), itemNo.trimmed()});
+    if (row.isEmpty())
+        return std::nullopt;
+    return row;
+}
+
+QString OrderStore::withYearRule(const QString& orderNo) const
+{
+    const QString no = orderNo.trimmed();
+    if (no.isEmpty())
+        return orderNo;
+    const QVariantMap row = db_.firstRow(
+        db_.firstRowOnly(QStringLiteral("SELECT 交货时间 FROM 订单 WHERE 单号 = ? ORDER BY id")), {no});
+    const QDate delivered = row.value(QStringLiteral("交货时间")).toDate();
+    if (!delivered.isValid() || delivered.year() >= clock::currentYear())
+        return orderNo;
+    return QString::number(clock::currentYear()) + QLatin1Char('-') + no;
+}
+
+// ---------------------------------------------------------------- store
+
+OrderStore::Stored OrderStore::store(const OrderLineInput& l, const QString& voucher) const
+{
+    if (const auto missing = firstMissing(l))
+        throw DbError(missingMessage(*missing));
+
+    const QString orderNo = l.orderNo.trimmed() + (l.repeat ? RepeatSuffix : QString());
+    const QString customer = l.customerName.trimmed();
+    const QString item = l.itemNo.trimmed();
+    const QString unit = l.unit.trimmed();
+    const QString inner = l.innerPacking.trimmed();
+    const double quantity = num::val(l.quantity.trimmed());
+    const double price = num::val(l.price.trimmed());
+    const double cartons = num::val(l.cartons.trimmed());
+    // The amount is always the quantity times the price, whatever box was typed last.
+    const double amount = quantity * price;
+    const QDate today = clock::today();
+
+    Stored out;
+    out.orderNo = orderNo;
+    db_.transaction(
+        [&] {
+            out.voucher = voucher.trimmed().isEmpty() ? drawVoucher() : voucher.trimmed();
+
+            if (l.payFirst) {
+                db_.insert(IncomeTable, {{QStringLiteral("日期"), today},
+                                         {QStringLiteral("凭证号"), out.voucher},
+                                         {QStringLiteral("摘要"), QStringLiteral("收") + customer + QStringLiteral("客户款")},
+                                         {QStringLiteral("收入"), amount}});
+                written(IncomeTable);
+            } else {
+                // Added in the database, so lines stored at once from two
+                // places both count.
+                const int changed = db_.exec(
+                    QStringLiteral("UPDATE 应收应付 SET 数量 = COALESCE(数量, 0) + ?, 金额 = COALESCE(金额, 0) + ?, "
+                                   "应收 = COALESCE(应收, 0) + ? "
+                                   "WHERE id = (SELECT MIN(id) FROM 应收应付 WHERE 凭证号 = ?)"),
+                    {quantity, amount, amount, out.voucher});
+                if (changed == 0)
+                    db_.insert(ReceivableTable, {{QStringLiteral("凭证号"), out.voucher},
+                                                 {QStringLiteral("对方单位"), customer},
+                                                 {QStringLiteral("数量"), quantity},
+                                                 {QStringLiteral("金额"), amount},
+                                                 {QStringLiteral("应收"), amount}});
+                written(ReceivableTable);
+            }
+
+            const QVariantMap pack = db_.firstRow(
+                db_.firstRowOnly(QStringLiteral("SELECT id, 内包装 FROM 包装明细 WHERE 货号 = ? ORDER BY id")), {item});
+            if (!pack.isEmpty()) {
+                // Only a row that has an inner packing takes the one typed here.
+                if (!pack.value(QStringLiteral("内包装")).toString().trimmed().isEmpty() && !inner.isEmpty()) {
+                    db_.exec(QStringLiteral("UPDATE 包装明细 SET 内包装 = ? WHERE id = ?"),
+                             {inner, pack.value(QStringLiteral("id"))});
+                    written(PackingTable);
+                }
+            } else if (cartons != 0) {
+                // A new item learns its packing rate from this line; without a
+                // carton count (bucket lines) there is no rate to learn.
+                QVariantMap row{{QStringLiteral("货号"), item},
+                                {QStringLiteral("单位"), unit},
+                                {QStringLiteral("包装率"), quantity / cartons}};
+                if (!inner.isEmpty())
+                    row.insert(QStringLiteral("内包装"), inner);
+                db_.insert(PackingTable, row);
+                written(PackingTable);
+            }
+
+            QVariantMap line{{QStringLiteral("单号"), orderNo},
+                             {QStringLiteral("客户名称"), customer},
+                             {QStringLiteral("交货地点"), l.place.trimmed()},
+                             {QStringLiteral("交货时间"), l.deliveryDate},
+                             {QStringLiteral("货号"), item},
+                             {QStringLiteral("数量"), quantity},
+                             {QStringLiteral("单位"), unit},
+                             {QStringLiteral("单价"), price},
+                             {QStringLiteral("件数"), cartons},
+                             {QStringLiteral("金额"), amount},
+                             {QStringLiteral("备注"), l.remark.trimmed()},
+                             {QStringLiteral("凭证号"), out.voucher}};
+            if (!l.customerNo.trimmed().isEmpty())
+                line.insert(QStringLiteral("客户编号"), l.customerNo.trimmed());
+            out.orderId = db_.insert(OrderTable, line);
+            written(OrderTable);
+
+            out.ledgerId = db_.insert(LedgerTable, {{QStringLiteral("日期"), today},
+                                                    {QStringLiteral("单号"), orderNo},
+                                                    {QStringLiteral("客户名称"), customer},
+                                                    {QStringLiteral("货号"), item},
+                                                    {QStringLiteral("数量"), quantity},
+                                                    {QStringLiteral("单位"), unit}});
+            db_.exec(QStringLiteral("UPDATE 订单 SET 生产总账id = ? WHERE id = ?"), {out.ledgerId, out.orderId});
+            written(LedgerTable);
+        },
+        voucher.trimmed().isEmpty() ? VoucherLock : QString());
+    return out;
+}
+
+// ---------------------------------------------------------------- delete and edit
+
+QVariant OrderStore::ledgerOf(const QVariantMap& orderRow) const
+{
+    const QVariant linked = orderRow.value(QStringLiteral("生产总账id"));
+    if (!linked.isNull())
+        return db_.scalar(QStringLiteral("SELECT id FROM 生产总账 WHERE id = ?"), {linked});
+    // A line stored without the link: its ledger line by order number and item.
+    return db_.scalar(db_.firstRowOnly(QStringLiteral("SELECT id FROM 生产总账 WHERE 单号 = ? AND 货号 = ? ORDER BY id")),
+                      {orderRow.value(QStringLiteral("单号")).toString().trimmed(),
+                       orderRow.value(QStringLiteral("货号")).toString().trimmed()});
+}
+
+OrderStore::DeleteResult OrderStore::deleteLine(const QVariant& orderId) const
+{
+    DeleteResult result = DeleteResult::Gone;
+    db_.transaction([&] {
+        const QVariantMap row =
+            db_.firstRow(QStringLiteral("SELECT 单号, 货号, 生产总账id FROM 订单 WHERE id = ?"), {orderId});
+        if (row.isEmpty())
+            return;
+        const QVariant ledger = ledgerOf(row);
+        db_.exec(QStringLiteral("DELETE FROM 订单 WHERE id = ?"), {orderId});
+        if (ledger.isNull()) {
+            result = DeleteResult::DeletedWithoutLedger;
+            return;
+        }
+        db_.exec(QStringLiteral("DELETE FROM 生产总账 WHERE id = ?"), {ledger});
+        result = DeleteResult::Deleted;
+    });
+    return result;
+}
+
+bool OrderStore::editCell(const QVariant& orderId, const QString& column, const QVariant& value) const
+{
+    const schema::Column* c = schema::findTable(OrderTable)->column(column);
+    if (!c || !listColumns().contains(c->name))
+        throw DbError(QStringLiteral("此列不能修改：") + column);
+    bool found = false;
+    db_.transaction([&] {
+        db_.exec(QStringLiteral("UPDATE 订单 SET %1 = ? WHERE id = ?").arg(db_.id(c->name)), {value, orderId});
+        const QVariantMap row = db_.firstRow(
+            QStringLiteral("SELECT 单号, 客户名称, 货号, 数量, 单位, 生产总账id FROM 订单 WHERE id = ?"), {orderId});
+        if (row.isEmpty())
+            return;
+        const QVariant ledger = ledgerOf(row);
+        if (ledger.isNull())
+            return;
+        auto text = [&](const char* name) { return row.value(QString::fromUtf8(name)).toString().trimmed(); };
+        db_.exec(QStringLiteral("UPDATE 生产总账 SET 单号 = ?, 客户名称 = ?, 货号 = ?, 数量 = ?, 单位 = ? WHERE id = ?"),
+                 {text("单号"), text("客户名称"), text("货号"), row.value(QStringLiteral("数量")), text("单位"), ledger});
+        found = true;
+    });
+    return found;
+}
+
+}  // namespace cc

@@ -1,0 +1,113 @@
+#pragma once
+// The customer order's database side: the lookups the order window runs while
+// a line is typed, and the store that writes one line together with its
+// production ledger line, its receivable (pay later) or income row (pay
+// first) and the item's packaging data, all in one transaction. Deleting a
+// line and editing it in the list reach its own ledger line by identity.
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+#include "app/Db.h"
+
+namespace cc {
+
+// One order line as typed into the order window's boxes (texts as typed).
+struct OrderLineInput {
+    QString orderNo;  // the order's base number; "追加" is added for a confirmed repeat
+    bool repeat = false;
+    QString customerNo;
+    QString customerName;
+    QString place;
+    QDate deliveryDate;
+    QString itemNo;
+    QString quantity;
+    QString unit;
+    QString price;
+    QString cartons;
+    QString innerPacking;
+    QString remark;
+    bool payFirst = false;
+};
+
+// The boxes a line needs, in the order they are checked.
+enum class OrderField { OrderNo, CustomerName, Place, ItemNo, Quantity, Price, Cartons };
+
+// Packaging data of one item number.
+struct PackingInfo {
+    QString unit;
+    QString innerPacking;
+    double rate = 0;  // 包装率: pieces per carton
+};
+
+class OrderStore {
+public:
+    // Suffix of an order number under which a confirmed repeated item is stored.
+    static const QString RepeatSuffix;
+    // The voucher kind of customer orders and the lock its numbers are drawn under.
+    static const QString VoucherLock;
+
+    explicit OrderStore(Db db) : db_(std::move(db)) {}
+
+    // ---- validation
+    static std::optional<OrderField> firstMissing(const OrderLineInput& line);
+    static QString missingMessage(OrderField field);
+    // Whether the message box of a missing box shows the exclamation icon.
+    static bool missingIsWarning(OrderField field) { return field != OrderField::CustomerName; }
+
+    // ---- voucher numbers: "X" + two-digit year + six digits, continuing across years
+    // The number after the highest one stored (empty: none yet).
+    static QString nextVoucher(const QString& highest, int year);
+    // Draws the next free number; runs inside the store's transaction under
+    // VoucherLock so no two workstations and no still-open receivable share one.
+    QString drawVoucher() const;
+
+    // ---- lookups of the window
+    std::optional<PackingInfo> packing(const QString& itemNo) const;
+    // Whether a stored item number is longer than the text and begins with it
+    // (then typing may go on: A1 typed while A12 exists).
+    bool longerItemExists(const QString& text) const;
+    // The first stored line of an order with this item (quantity, unit), if any.
+    std::optional<QVariantMap> firstLineWithItem(const QString& orderNo, const QString& itemNo) const;
+    // The order number as the year rule leaves it: a number whose first stored
+    // line was delivered in an earlier year gets this year's prefix.
+    QString withYearRule(const QString& orderNo) const;
+
+    // ---- writes
+    struct Stored {
+        QVariant orderId;
+        QVariant ledgerId;
+        QString voucher;  // the voucher the line was stored under
+        QString orderNo;  // as stored (with "追加" for a repeat)
+    };
+    // Stores a complete line (validate first). voucher: the opening's number,
+    // empty for its first line, when one is drawn. Throws DbError (nothing stored).
+    Stored store(const OrderLineInput& line, const QString& voucher) const;
+
+    enum class DeleteResult { Deleted, DeletedWithoutLedger, Gone };
+    // Deletes an order line with its own ledger line, in one transaction.
+    DeleteResult deleteLine(const QVariant& orderId) const;
+    // Writes one edited cell of an order line and copies the line's order
+    // number, customer, item, quantity and unit into its ledger line, in one
+    // transaction. Returns whether a ledger line was found. Throws DbError.
+    bool editCell(const QVariant& orderId, const QString& column, const QVariant& value) const;
+
+    // Tests: called after each table written by store(), with the table's name.
+    std::function<void(const QString& table)> afterWrite;
+
+private:
+    void written(const QString& table) const
+    {
+        if (afterWrite)
+            afterWrite(table);
+    }
+    QVariant ledgerOf(const QVariantMap& orderRow) const;
+
+    Db db_;
+};
+
+}  // namespace cc
