@@ -1,0 +1,353 @@
+#include "sales/FrmDd.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "app/Clock.h"
+#include "app/DataFormToolbar.h"
+#include "app/MessageBox.h"
+#include "app/Numbers.h"
+#include "app/SharedState.h"
+#include "app/Ui.h"
+
+using namespace cc;
+
+namespace {
+const QString Bucket = QStringLiteral("桶");
+
+QLineEdit* box(QWidget* parent, const char* name)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+void label(QWidget* parent, const QString& text, int left, int top)
+{
+    auto* l = new QLabel(text, parent);
+    ui::place(l, left, top + 45, 1000, 270);
+}
+}  // namespace
+
+FrmDd::FrmDd(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmDd"));
+    setWindowTitle(QStringLiteral("客户订单"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Toolbar1 = new DataFormToolbar(this);
+    ui::place(Toolbar1, 0, 0, 9000, 420);
+    connect(Toolbar1, &DataFormToolbar::exitClicked, this, &QWidget::close);
+    connect(Toolbar1, &DataFormToolbar::newClicked, this, &FrmDd::newLine);
+    connect(Toolbar1, &DataFormToolbar::deleteClicked, this, &FrmDd::deleteLine);
+    connect(Toolbar1, &DataFormToolbar::queryClicked, this, &FrmDd::findOrder);
+    connect(Toolbar1, &DataFormToolbar::storeClicked, this, &FrmDd::store);
+    connect(Toolbar1, &DataFormToolbar::printClicked, this, &FrmDd::printOrder);
+
+    // Order header on the left.
+    const int hl = 120, hb = 1100, hw = 2700;
+    TxtDh = box(this, "TxtDh");
+    TxtKhbh = box(this, "TxtKhbh");
+    TxtKhmc = box(this, "TxtKhmc");
+    TxtJhdd = box(this, "TxtJhdd");
+    DT1 = new QDateEdit(clock::today(), this);
+    DT1->setObjectName(QStringLiteral("DT1"));
+    DT1->setCalendarPopup(true);
+    DT1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    const QList<QPair<QString, QWidget*>> header = {
+        {QStringLiteral("单号"), TxtDh},         {QStringLiteral("客户编号"), TxtKhbh},
+        {QStringLiteral("客户名称"), TxtKhmc},   {QStringLiteral("交货地点"), TxtJhdd},
+        {QStringLiteral("交货时间"), DT1},
+    };
+    for (int i = 0; i < header.size(); ++i) {
+        label(this, header[i].first, hl, 600 + i * 420);
+        ui::place(header[i].second, hb, 600 + i * 420, hw, 330);
+    }
+    Opt1 = new QRadioButton(QStringLiteral("后付款订单"), this);
+    Opt1->setObjectName(QStringLiteral("Opt1"));
+    Opt2 = new QRadioButton(QStringLiteral("先付款订单"), this);
+    Opt2->setObjectName(QStringLiteral("Opt2"));
+    ui::place(Opt1, hl, 2750, 1700, 330);
+    ui::place(Opt2, hl + 1800, 2750, 1700, 330);
+    Opt1->setChecked(true);
+
+    // Line boxes in the middle.
+    const int ll = 4100, lb = 4900, lw = 1900;
+    TxtHh = box(this, "TxtHh");
+    Txtsl = box(this, "Txtsl");
+    TxtDw = box(this, "TxtDw");
+    Txtdj = box(this, "Txtdj");
+    TxtJs = box(this, "TxtJs");
+    TxtNbz = box(this, "TxtNbz");
+    TxtJe = box(this, "TxtJe");
+    TxtJe->setReadOnly(true);
+    TxtBz = box(this, "TxtBz");
+    const QList<QPair<QString, QLineEdit*>> lineBoxes = {
+        {QStringLiteral("货号"), TxtHh}, {QStringLiteral("数量"), Txtsl}, {QStringLiteral("单位"), TxtDw},
+        {QStringLiteral("单价"), Txtdj}, {QStringLiteral("件数"), TxtJs}, {QStringLiteral("内包装"), TxtNbz},
+        {QStringLiteral("金额"), TxtJe}, {QStringLiteral("备注"), TxtBz},
+    };
+    for (int i = 0; i < lineBoxes.size(); ++i) {
+        label(this, lineBoxes[i].first, ll, 600 + i * 420);
+        ui::place(lineBoxes[i].second, lb, 600 + i * 420, lw, 330);
+    }
+    LabNbz = new QLabel(QStringLiteral("个/PCS"), this);
+    LabNbz->setObjectName(QStringLiteral("LabNbz"));
+    ui::place(LabNbz, lb + lw + 60, 600 + 5 * 420 + 45, 1000, 270);
+
+    // Enter moves on to the next box, as Tab does.
+    for (QLineEdit* b : findChildren<QLineEdit*>())
+        connect(b, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+
+    connect(TxtHh, &QLineEdit::textChanged, this, &FrmDd::itemTyped);
+    connect(TxtHh, &QLineEdit::editingFinished, this, [this] { askAboutRepeat(); });
+    connect(Txtsl, &QLineEdit::textChanged, this, &FrmDd::quantityTyped);
+    connect(Txtdj, &QLineEdit::textChanged, this, &FrmDd::recomputeAmount);
+    connect(TxtDh, &QLineEdit::editingFinished, this, &FrmDd::orderNoLeft);
+    // A changed order number is a new question for the repeated item.
+    connect(TxtDh, &QLineEdit::textEdited, this, [this] {
+        repeatConfirmed_ = false;
+        askedItem_.clear();
+    });
+    TxtNbz->installEventFilter(this);
+
+    resize(ui::px(15000), ui::px(9000));
+    EntryLocked = true;
+    Lock_Text();
+}
+
+FrmDd::~FrmDd() = default;
+
+OrderStore FrmDd::orderStore() const { return OrderStore(Db::forConnStr(modMain::DbSettings.ConnStr)); }
+
+// ---------------------------------------------------------------- boxes
+
+void FrmDd::Set_Empty()
+{
+    for (QLineEdit* b : {TxtHh, Txtsl, Txtdj, TxtJs, TxtJe})
+        b->clear();
+}
+
+void FrmDd::Lock_Text()
+{
+    const bool on = !EntryLocked;
+    if (EntryLocked) {
+        for (QWidget* w : {static_cast<QWidget*>(TxtDh), static_cast<QWidget*>(TxtKhbh), static_cast<QWidget*>(TxtKhmc)})
+            w->setEnabled(false);
+    } else if (TxtKhmc->text().isEmpty()) {
+        // First line of this opening: the header is still open.
+        for (QWidget* w : {static_cast<QWidget*>(TxtDh), static_cast<QWidget*>(TxtKhbh), static_cast<QWidget*>(TxtKhmc)})
+            w->setEnabled(true);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(TxtJhdd), static_cast<QWidget*>(DT1), static_cast<QWidget*>(TxtHh),
+                       static_cast<QWidget*>(Txtsl), static_cast<QWidget*>(TxtDw), static_cast<QWidget*>(Txtdj),
+                       static_cast<QWidget*>(TxtJs), static_cast<QWidget*>(TxtBz), static_cast<QWidget*>(TxtNbz)})
+        w->setEnabled(on);
+}
+
+void FrmDd::itemTyped()
+{
+    // A new item number: the repeat question is asked again for it, and a
+    // repeat confirmed for the previous one no longer holds.
+    askedItem_.clear();
+    if (repeatConfirmed_) {
+        repeatConfirmed_ = false;
+        TxtDh->setText(repeatBase_);
+    }
+    const QString item = TxtHh->text().trimmed();
+    packing_.reset();
+    if (item.isEmpty())
+        return;
+    try {
+        const OrderStore s = orderStore();
+        if (item != Bucket) {
+            packing_ = s.packing(item);
+            // With a packing rate the cartons are computed, otherwise typed.
+            TxtJs->setEnabled(!(packing_ && packing_->rate != 0));
+            if (packing_) {
+                TxtDw->setText(packing_->unit.trimmed());
+                TxtNbz->setText(packing_->innerPacking.trimmed());
+            }
+        }
+        // Move on only when no longer stored item number begins with what is
+        // typed, so A12 can be typed while A1 exists.
+        if ((item == Bucket || packing_) && !s.longerItemExists(item) && TxtHh->hasFocus())
+            Txtsl->setFocus();
+    } catch (const DbError&) {
+        // A lookup that fails while typing only leaves the boxes as they are.
+    }
+}
+
+bool FrmDd::askAboutRepeat()
+{
+    const QString item = TxtHh->text().trimmed();
+    const QString base = BaseDh.isEmpty() ? (repeatConfirmed_ ? repeatBase_ : TxtDh->text().trimmed()) : BaseDh;
+    if (item.isEmpty() || item == Bucket || base.isEmpty() || askedItem_ == item)
+        return true;
+    askedItem_ = item;
+    std::optional<QVariantMap> stored;
+    try {
+        stored = orderStore().firstLineWithItem(base, item);
+    } catch (const DbError&) {
+        return true;
+    }
+    if (!stored)
+        return true;
+    const QString question = QStringLiteral("此订单内已存在此货号，数量为：") +
+                             num::show(stored->value(QStringLiteral("数量")).toDouble()) +
+                             stored->value(QStringLiteral("单位")).toString().trimmed() +
+                             QStringLiteral("，是否还要继续添加？");
+    if (!msg::ask(this, question)) {
+        TxtHh->clear();
+        Txtsl->clear();
+        TxtHh->setFocus();
+        // Asked while the focus was leaving the box: take it back once that is done.
+        QTimer::singleShot(0, TxtHh, [box = TxtHh] { box->setFocus(); });
+        return false;
+    }
+    repeatConfirmed_ = true;
+    repeatBase_ = base;
+    TxtDh->setText(base + OrderStore::RepeatSuffix);
+    return true;
+}
+
+void FrmDd::quantityTyped()
+{
+    const QString item = TxtHh->text().trimmed();
+    if (item == Bucket)
+        TxtJs->setText(QStringLiteral("0"));
+    else if (!item.isEmpty() && packing_ && packing_->rate != 0)
+        TxtJs->setText(num::show(num::val(Txtsl->text().trimmed()) / packing_->rate));
+    recomputeAmount();
+}
+
+void FrmDd::recomputeAmount()
+{
+    if (Txtsl->text().trimmed().isEmpty())
+        return;
+    TxtJe->setText(num::show(num::val(Txtsl->text().trimmed()) * num::val(Txtdj->text().trimmed())));
+}
+
+void FrmDd::orderNoLeft()
+{
+    if (!TxtDh->isEnabled() || repeatConfirmed_)
+        return;
+    try {
+        const QString ruled = orderStore().withYearRule(TxtDh->text());
+        if (ruled != TxtDh->text())
+            TxtDh->setText(ruled);
+    } catch (const DbError& e) {
+        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+    }
+}
+
+bool FrmDd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TxtNbz && event->type() == QEvent::FocusIn)
+        LabNbz->setText(QStringLiteral("个/") + TxtDw->text().trimmed());
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- toolbar
+
+void FrmDd::newLine()
+{
+    EntryLocked = false;
+    Lock_Text();
+    Set_Empty();
+    repeatConfirmed_ = false;
+    askedItem_.clear();
+    if (TxtDh->text().isEmpty())
+        TxtDh->setFocus();
+    else
+        TxtHh->setFocus();
+    Toolbar1->enterNewState();
+}
+
+OrderLineInput FrmDd::typedLine() const
+{
+    OrderLineInput l;
+    l.orderNo = repeatConfirmed_ ? repeatBase_ : TxtDh->text().trimmed();
+    l.repeat = repeatConfirmed_;
+    l.customerNo = TxtKhbh->text();
+    l.customerName = TxtKhmc->text();
+    l.place = TxtJhdd->text();
+    l.deliveryDate = DT1->date();
+    l.itemNo = TxtHh->text();
+    l.quantity = Txtsl->text();
+    l.unit = TxtDw->text();
+    l.price = Txtdj->text();
+    l.cartons = TxtJs->text();
+    l.innerPacking = TxtNbz->text();
+    l.remark = TxtBz->text();
+    l.payFirst = Opt2->isChecked();
+    return l;
+}
+
+QWidget* FrmDd::boxOf(OrderField field) const
+{
+    switch (field) {
+    case OrderField::OrderNo: return TxtDh;
+    case OrderField::CustomerName: return TxtKhmc;
+    case OrderField::Place: return TxtJhdd;
+    case OrderField::ItemNo: return TxtHh;
+    case OrderField::Quantity: return Txtsl;
+    case OrderField::Price: return Txtdj;
+    case OrderField::Cartons: return TxtJs;
+    }
+    return nullptr;
+}
+
+void FrmDd::store()
+{
+    if (!Toolbar1->isAdding())
+        return;
+    recomputeAmount();
+    if (const auto missing = OrderStore::firstMissing(typedLine())) {
+        msg::box(this, OrderStore::missingMessage(*missing),
+                 OrderStore::missingIsWarning(*missing) ? msg::Icon::Exclamation : msg::Icon::None);
+        boxOf(*missing)->setFocus();
+        return;
+    }
+    if (!askAboutRepeat())
+        return;
+    OrderStore::Stored stored;
+    try {
+        stored = orderStore().store(typedLine(), OrderPzh);
+    } catch (const DbError& e) {
+        // Nothing was stored; the typed line stays for another try.
+        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+        return;
+    }
+    OrderPzh = stored.voucher;
+    if (BaseDh.isEmpty())
+        BaseDh = typedLine().orderNo;
+    repeatConfirmed_ = false;
+    askedItem_.clear();
+    TxtDh->setText(BaseDh);
+    Toolbar1->enterStoredState();
+    EntryLocked = true;
+    Lock_Text();
+    showOrderLines(BaseDh);
+}
+
+void FrmDd::deleteLine() {}
+
+void FrmDd::findOrder()
+{
+    bool ok = false;
+    const QString answer = msg::input(this, QStringLiteral("请输入欲查询合同号。"), {}, {}, &ok);
+    showOrderLines(ok ? answer : QString());
+}
+
+void FrmDd::printOrder() {}
+
+void FrmDd::showOrderLines(const QString&) {}
+
+void FrmDd::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+}

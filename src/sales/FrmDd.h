@@ -1,0 +1,88 @@
+#pragma once
+// The customer order window "客户订单": one opening is one order header and
+// one "X" voucher. The user picks the customer, types item lines and stores
+// each line with its production ledger line, its receivable or income row and
+// the item's packaging data (OrderStore); the order list below shows the
+// order's lines, which can be queried, deleted, edited and printed.
+
+#include <QWidget>
+
+#include <optional>
+
+#include "app/Db.h"
+#include "sales/OrderStore.h"
+
+class DataFormToolbar;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+class FrmDd : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmDd(QWidget* parent = nullptr);
+    ~FrmDd() override;
+
+    // Empties the line boxes (item, quantity, price, cartons, amount); the
+    // header, unit, inner packing, remark and payment option stay.
+    void Set_Empty();
+    // Locks or unlocks the entry boxes by EntryLocked; once a line is stored
+    // the order header stays fixed.
+    void Lock_Text();
+
+    // The window's state.
+    bool EntryLocked = true;
+    QString BaseDh;    // the order number, fixed by the first store of this opening
+    QString OrderPzh;  // the "X" voucher of this opening, drawn by its first store
+    QString GridDh;    // 单号 and 货号 of the order-list line last clicked
+    QString GridHh;
+
+public slots:
+    void newLine();    // 新增
+    void store();      // 存储
+    void deleteLine(); // 删除
+    void findOrder();  // 查询
+    void printOrder(); // 打印
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    cc::OrderStore orderStore() const;
+    void itemTyped();
+    bool askAboutRepeat();
+    void quantityTyped();
+    void recomputeAmount();
+    void orderNoLeft();
+    void showOrderLines(const QString& orderNo);
+    cc::OrderLineInput typedLine() const;
+    QWidget* boxOf(cc::OrderField field) const;
+
+    DataFormToolbar* Toolbar1;
+    QLineEdit* TxtDh;
+    QLineEdit* TxtKhbh;
+    QLineEdit* TxtKhmc;
+    QLineEdit* TxtJhdd;
+    QDateEdit* DT1;
+    QRadioButton* Opt1;
+    QRadioButton* Opt2;
+    QLineEdit* TxtHh;
+    QLineEdit* Txtsl;
+    QLineEdit* TxtDw;
+    QLineEdit* Txtdj;
+    QLineEdit* TxtJs;
+    QLineEdit* TxtNbz;
+    QLabel* LabNbz;
+    QLineEdit* TxtJe;
+    QLineEdit* TxtBz;
+
+    // Packaging data found for the item number typed, if any.
+    std::optional<cc::PackingInfo> packing_;
+    // The item number the repeat question has run for (once per completed number).
+    QString askedItem_;
+    // A repeated item the user confirmed: stored under repeatBase_ + "追加".
+    bool repeatConfirmed_ = false;
+    QString repeatBase_;
+};

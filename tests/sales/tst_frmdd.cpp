@@ -1,0 +1,248 @@
+// The customer order window driven as a user would: typing lines, the repeat
+// question, required boxes, computed boxes, and a failed store keeping the line.
+#include <QtTest>
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/Clock.h"
+#include "app/MessageBox.h"
+#include "sales/FrmDd.h"
+#include "support/TestHome.h"
+
+using namespace cc;
+using testing::TestHome;
+namespace script = cc::msg::script;
+
+class TestFrmDd : public QObject {
+    Q_OBJECT
+
+    FrmDd* open()
+    {
+        auto* w = new FrmDd;
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("order window not active");
+        return w;
+    }
+    static QLineEdit* box(FrmDd* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    static void type(FrmDd* w, const char* name, const QString& text)
+    {
+        QLineEdit* b = box(w, name);
+        b->setFocus();
+        b->selectAll();
+        // Keystrokes for what a key sends; Chinese text arrives as one input.
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(b, text);
+        else
+            b->insert(text);
+    }
+    static void click(FrmDd* w, int button)
+    {
+        w->findChild<QAction*>(QStringLiteral("Toolbar1_%1").arg(button))->trigger();
+    }
+    // Header and a complete line of order A100 for 甲公司.
+    static void typeLine(FrmDd* w, const QString& item, const QString& qty, const QString& cartons = QStringLiteral("1"))
+    {
+        if (box(w, "TxtDh")->isEnabled()) {
+            type(w, "TxtDh", QStringLiteral("A100"));
+            type(w, "TxtKhbh", QStringLiteral("Kh0001"));
+            type(w, "TxtKhmc", QStringLiteral("甲公司"));
+        }
+        type(w, "TxtJhdd", QStringLiteral("宁波"));
+        type(w, "TxtHh", item);
+        type(w, "Txtsl", qty);
+        type(w, "Txtdj", QStringLiteral("2"));
+        if (box(w, "TxtJs")->isEnabled() && box(w, "TxtJs")->text().isEmpty())
+            type(w, "TxtJs", cartons);
+        box(w, "TxtBz")->setFocus();
+    }
+    static QStringList orderLines(const Db& db)
+    {
+        QStringList out;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 单号, 货号 FROM 订单 ORDER BY id")))
+            out << r.value(QStringLiteral("单号")).toString() + QLatin1Char('/') + r.value(QStringLiteral("货号")).toString();
+        return out;
+    }
+    static void addPacking(const Db& db, const QString& item, double rate, const QString& inner = {})
+    {
+        db.insert(QStringLiteral("包装明细"), {{QStringLiteral("货号"), item}, {QStringLiteral("单位"), QStringLiteral("SET")},
+                                              {QStringLiteral("包装率"), rate}, {QStringLiteral("内包装"), inner}});
+    }
+
+private slots:
+    void init() { clock::set(QDateTime(QDate(2014, 5, 20), QTime(9, 0))); }
+    void cleanup()
+    {
+        testing::closeAllWindows();
+        clock::set({});
+    }
+
+    void opensLockedWithStoreDisabled()
+    {
+        TestHome home;
+        FrmDd* w = open();
+        QCOMPARE(w->windowTitle(), QStringLiteral("客户订单"));
+        QVERIFY(w->findChild<QRadioButton*>(QStringLiteral("Opt1"))->isChecked());
+        QVERIFY(!box(w, "TxtHh")->isEnabled() && !box(w, "TxtDh")->isEnabled());
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("Toolbar1_8"))->isEnabled());
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("Toolbar1_6"))->isVisible());
+    }
+
+    void requiredBoxesInOrder_data()
+    {
+        QTest::addColumn<QString>("emptied");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("单号") << "TxtDh" << "请输入单号/合同号！" << int(msg::Icon::Exclamation);
+        QTest::newRow("客户名称") << "TxtKhmc" << "请输入客户名称，或从右侧列表双击导入！" << int(msg::Icon::None);
+        QTest::newRow("交货地点") << "TxtJhdd" << "请输入交货地点！" << int(msg::Icon::Exclamation);
+        QTest::newRow("货号") << "TxtHh" << "请输入货号！" << int(msg::Icon::Exclamation);
+        QTest::newRow("数量") << "Txtsl" << "请输入数量~！" << int(msg::Icon::Exclamation);
+        QTest::newRow("单价") << "Txtdj" << "请输入单价！" << int(msg::Icon::Exclamation);
+        QTest::newRow("件数") << "TxtJs" << "请输入件数！" << int(msg::Icon::Exclamation);
+    }
+    void requiredBoxesInOrder()
+    {
+        QFETCH(QString, emptied);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        TestHome home;
+        FrmDd* w = open();
+        click(w, 4);
+        typeLine(w, QStringLiteral("N1"), QStringLiteral("10"));
+        w->findChild<QLineEdit*>(emptied)->clear();
+        click(w, 8);
+        QCOMPARE(script::texts(), QStringList{message});
+        QCOMPARE(int(script::shown().first().icon), icon);
+        QCOMPARE(QApplication::focusWidget(), w->findChild<QLineEdit*>(emptied));
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 订单")).toInt(), 0);
+        QVERIFY(w->findChild<QAction*>(QStringLiteral("Toolbar1_8"))->isEnabled());
+    }
+
+    void confirmedRepeatIsStoredOnceWithSuffix()
+    {
+        TestHome home;
+        const Db db = home.db();
+        FrmDd* w = open();
+        click(w, 4);
+        typeLine(w, QStringLiteral("A1"), QStringLiteral("10"));
+        click(w, 8);
+        click(w, 4);
+        QVERIFY(!box(w, "TxtDh")->isEnabled() && !box(w, "TxtKhmc")->isEnabled());
+        script::answer(msg::Answer::Yes);
+        typeLine(w, QStringLiteral("A1"), QStringLiteral("20"));
+        // Asked once, on the completed item number, not on each keystroke.
+        QCOMPARE(script::texts(), QStringList{QStringLiteral("此订单内已存在此货号，数量为：10，是否还要继续添加？")});
+        QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("A100追加"));
+        click(w, 8);
+        QCOMPARE(script::texts().size(), 1);
+        QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("A100"));
+        click(w, 4);
+        typeLine(w, QStringLiteral("A2"), QStringLiteral("5"));
+        click(w, 8);
+        QCOMPARE(orderLines(db), (QStringList{"A100/A1", "A100追加/A1", "A100/A2"}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 生产总账 WHERE 单号 = ?"), {QStringLiteral("A100追加")}).toInt(), 1);
+
+        // Answered No: item and quantity are emptied and nothing is stored.
+        click(w, 4);
+        script::answer(msg::Answer::No);
+        type(w, "TxtHh", QStringLiteral("A2"));
+        box(w, "Txtsl")->setFocus();
+        QVERIFY(box(w, "TxtHh")->text().isEmpty());
+        QTRY_VERIFY(box(w, "TxtHh")->hasFocus());
+        QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("A100"));
+        QCOMPARE(orderLines(db).size(), 3);
+    }
+
+    void bucketFirstLineFixesTheBaseNumber()
+    {
+        TestHome home;
+        const Db db = home.db();
+        FrmDd* w = open();
+        click(w, 4);
+        typeLine(w, QStringLiteral("桶"), QStringLiteral("5"));
+        QCOMPARE(box(w, "TxtJs")->text(), QStringLiteral("0"));
+        QCOMPARE(box(w, "TxtJe")->text(), QStringLiteral("10"));
+        click(w, 8);
+        click(w, 4);
+        typeLine(w, QStringLiteral("A1"), QStringLiteral("12"));
+        click(w, 8);
+        QCOMPARE(orderLines(db), (QStringList{"A100/桶", "A100/A1"}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT 凭证号) FROM 订单")).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 包装明细 WHERE 货号 = ?"), {QStringLiteral("桶")}).toInt(), 0);
+    }
+
+    void itemNumberFillsPackingAndMovesOnWhenComplete()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addPacking(db, QStringLiteral("A1"), 12, QStringLiteral("4"));
+        addPacking(db, QStringLiteral("A12"), 12);
+        FrmDd* w = open();
+        click(w, 4);
+        type(w, "TxtHh", QStringLiteral("A1"));
+        // A12 exists: typing goes on in the item box.
+        QVERIFY(box(w, "TxtHh")->hasFocus());
+        QCOMPARE(box(w, "TxtDw")->text(), QStringLiteral("SET"));
+        QCOMPARE(box(w, "TxtNbz")->text(), QStringLiteral("4"));
+        QVERIFY(!box(w, "TxtJs")->isEnabled());
+        QTest::keyClicks(box(w, "TxtHh"), QStringLiteral("2"));
+        QVERIFY(box(w, "Txtsl")->hasFocus());
+        QTest::keyClicks(box(w, "Txtsl"), QStringLiteral("100"));
+        QCOMPARE(box(w, "TxtJs")->text(), QStringLiteral("8.33333333333333"));
+        type(w, "Txtdj", QStringLiteral("2.5"));
+        QCOMPARE(box(w, "TxtJe")->text(), QStringLiteral("250"));
+        type(w, "Txtsl", QStringLiteral("120"));
+        QCOMPARE(box(w, "TxtJs")->text(), QStringLiteral("10"));
+        QCOMPARE(box(w, "TxtJe")->text(), QStringLiteral("300"));
+        box(w, "TxtNbz")->setFocus();
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("LabNbz"))->text(), QStringLiteral("个/SET"));
+    }
+
+    void failedStoreKeepsTheTypedLine()
+    {
+        TestHome home;
+        const Db db = home.db();
+        // The ledger table is gone: the receivable written first must not stay.
+        db.exec(QStringLiteral("DROP TABLE 生产总账"));
+        FrmDd* w = open();
+        click(w, 4);
+        typeLine(w, QStringLiteral("N1"), QStringLiteral("10"), QStringLiteral("2"));
+        click(w, 8);
+        QCOMPARE(script::shown().size(), 1);
+        QVERIFY(script::texts().first().startsWith(QStringLiteral("错误描述:")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 应收应付")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 订单")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 包装明细")).toInt(), 0);
+        QCOMPARE(box(w, "TxtHh")->text(), QStringLiteral("N1"));
+        QCOMPARE(box(w, "Txtsl")->text(), QStringLiteral("10"));
+        QVERIFY(w->findChild<QAction*>(QStringLiteral("Toolbar1_8"))->isEnabled());
+        QVERIFY(w->OrderPzh.isEmpty());
+    }
+
+    void orderNumberOfLastYearGetsThisYearsPrefix()
+    {
+        TestHome home;
+        home.db().insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("A100")},
+                                                  {QStringLiteral("交货时间"), QDate(2013, 11, 2)}});
+        FrmDd* w = open();
+        click(w, 4);
+        type(w, "TxtDh", QStringLiteral("A100"));
+        box(w, "TxtKhbh")->setFocus();
+        QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("2014-A100"));
+        type(w, "TxtDh", QStringLiteral("B200"));
+        box(w, "TxtKhbh")->setFocus();
+        QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("B200"));
+    }
+};
+
+QTEST_MAIN(TestFrmDd)
+#include "tst_frmdd.moc"
