@@ -9,10 +9,13 @@
 
 #include "app/Clock.h"
 #include "app/DataFormToolbar.h"
+#include "app/MainFrm.h"
 #include "app/MessageBox.h"
 #include "app/Numbers.h"
+#include "app/Report.h"
 #include "app/SharedState.h"
 #include "app/Ui.h"
+#include "app/WheelPaging.h"
 
 using namespace cc;
 
@@ -115,8 +118,11 @@ FrmDd::FrmDd(QWidget* parent) : QWidget(parent)
     TxtNbz->installEventFilter(this);
 
     resize(ui::px(15000), ui::px(9000));
+    // The shortcut buttons make room for the order while it is open.
+    MainFrm::setToolbar2Visible(false);
     EntryLocked = true;
     Lock_Text();
+    WheelPaging::install(this);
 }
 
 FrmDd::~FrmDd() = default;
@@ -146,6 +152,13 @@ void FrmDd::Lock_Text()
                        static_cast<QWidget*>(Txtsl), static_cast<QWidget*>(TxtDw), static_cast<QWidget*>(Txtdj),
                        static_cast<QWidget*>(TxtJs), static_cast<QWidget*>(TxtBz), static_cast<QWidget*>(TxtNbz)})
         w->setEnabled(on);
+}
+
+void FrmDd::setCustomer(const QString& customerNo, const QString& customerName)
+{
+    TxtKhbh->setText(customerNo);
+    TxtKhmc->setText(customerName);
+    TxtJhdd->setFocus();
 }
 
 void FrmDd::itemTyped()
@@ -343,11 +356,22 @@ void FrmDd::findOrder()
     showOrderLines(ok ? answer : QString());
 }
 
-void FrmDd::printOrder() {}
+void FrmDd::printOrder()
+{
+    // The order of the current list line; the list shows the stored order's
+    // lines after a store.
+    const QString orderNo = GridDh.isEmpty() ? BaseDh : GridDh;
+    if (orderNo.isEmpty())
+        return;
+    modMain::ReportRequest.RptSql = QStringLiteral("SELECT * FROM 订单 WHERE 单号 = ? ORDER BY id");
+    modMain::ReportRequest.RptFile = QStringLiteral("客户订单.rpt");
+    report::printRequest(this, {orderNo});
+}
 
 void FrmDd::showOrderLines(const QString&) {}
 
 void FrmDd::closeEvent(QCloseEvent* event)
 {
+    MainFrm::setToolbar2Visible(true);
     QWidget::closeEvent(event);
 }

@@ -31,6 +31,9 @@ public:
     // the order header stays fixed.
     void Lock_Text();
 
+    // A customer chosen outside the window (the customer picker).
+    void setCustomer(const QString& customerNo, const QString& customerName);
+
     // The window's state.
     bool EntryLocked = true;
     QString BaseDh;    // the order number, fixed by the first store of this opening

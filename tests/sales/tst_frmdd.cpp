@@ -9,7 +9,10 @@
 #include <QRadioButton>
 
 #include "app/Clock.h"
+#include "app/FrmRpt.h"
 #include "app/MessageBox.h"
+#include "app/ProgramFolder.h"
+#include "app/Report.h"
 #include "sales/FrmDd.h"
 #include "support/TestHome.h"
 
@@ -226,6 +229,28 @@ private slots:
         QCOMPARE(box(w, "Txtsl")->text(), QStringLiteral("10"));
         QVERIFY(w->findChild<QAction*>(QStringLiteral("Toolbar1_8"))->isEnabled());
         QVERIFY(w->OrderPzh.isEmpty());
+    }
+
+    void printShowsTheStoredOrder()
+    {
+        TestHome home;
+        // The shipped layout, installed in the test's program folder.
+        QDir shipped(QCoreApplication::applicationDirPath());
+        while (!shipped.exists(QStringLiteral("CReport/客户订单.rpt")) && shipped.cdUp()) {
+        }
+        QDir().mkpath(programPath(QStringLiteral("CReport")));
+        QVERIFY(QFile::copy(shipped.filePath(QStringLiteral("CReport/客户订单.rpt")), report::layoutPath(QStringLiteral("客户订单.rpt"))));
+        FrmDd* w = open();
+        click(w, 4);
+        typeLine(w, QStringLiteral("N1"), QStringLiteral("10"), QStringLiteral("2"));
+        click(w, 8);
+        click(w, 9);
+        QCOMPARE(script::texts(), QStringList{});
+        auto* preview = testing::openWindow<FrmRpt>();
+        QVERIFY(preview);
+        QCOMPARE(report::RptRs()->RecordCount(), 1);
+        QCOMPARE(report::RptRs()->value(0, QStringLiteral("单号")).toString(), QStringLiteral("A100"));
+        preview->close();
     }
 
     void orderNumberOfLastYearGetsThisYearsPrefix()
