@@ -677,7 +677,13 @@ RecordSource::WriteResult RecordSource::writeCell(int row, const QString& column
     const Db db = connection();
     try {
         const QString head = QStringLiteral("UPDATE %1 SET %2 = ?").arg(db.id(table_->name), db.id(c->name));
-        if (writeById(head, {value}, id) == 0) {
+        int written = 0;
+        db.transaction([&] {
+            written = writeById(head, {value}, id);
+            if (written != 0 && afterCellWrite_)
+                afterCellWrite_(db, id);
+        });
+        if (written == 0) {
             refuse();
             return WriteResult::Refused;
         }

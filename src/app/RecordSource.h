@@ -153,6 +153,13 @@ public:
     // Columns holding review and issue state and row identities: only the
     // review, reverse review and voucher commit change them.
     static bool isProtectedColumn(const QString& column);
+    // Runs inside the transaction of a cell written from the grid, after the
+    // cell: a window carries the change into the rows that belong with the
+    // edited one (an order line's ledger line). A DbError it throws undoes the cell.
+    void setAfterCellWrite(std::function<void(const Db& db, const QVariant& id)> hook)
+    {
+        afterCellWrite_ = std::move(hook);
+    }
 
     // Typed text of a box as the column stores it: numbers by their leading
     // number (empty: no value), yes/no as 0/1, texts as typed.
@@ -250,6 +257,7 @@ private:
     QList<Binding> bindings_;
     bool filling_ = false;
     std::function<LeaveAction(RecordSource&)> leaveRule_;
+    std::function<void(const Db&, const QVariant&)> afterCellWrite_;
 };
 
 }  // namespace cc

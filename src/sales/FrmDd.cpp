@@ -5,10 +5,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include "app/Clock.h"
 #include "app/DataFormToolbar.h"
+#include "app/DataGrid.h"
+#include "app/RecordSource.h"
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
 #include "app/Numbers.h"
@@ -101,6 +104,41 @@ FrmDd::FrmDd(QWidget* parent) : QWidget(parent)
     LabNbz->setObjectName(QStringLiteral("LabNbz"));
     ui::place(LabNbz, lb + lw + 60, 600 + 5 * 420 + 45, 1000, 270);
 
+    // Customers on the right, order lines across the bottom.
+    Adodc4 = new RecordSource(this);
+    Adodc4->setTable(QStringLiteral("petkh"));
+    Adodc4->setMessageParent(this);
+    DataGrid1 = new DataGrid(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setSource(Adodc4);
+    DataGrid1->setShownColumns({QStringLiteral("客户编号"), QStringLiteral("公司名称")});
+    DataGrid1->column(QStringLiteral("客户编号")).width(1000);
+    DataGrid1->column(QStringLiteral("公司名称")).width(6000);
+    ui::place(DataGrid1, 7400, 600, 7400, 3300);
+    connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmDd::customerPicked);
+    connect(TxtKhbh, &QLineEdit::textChanged, this, [this](const QString& t) { showCustomers(QStringLiteral("客户编号"), t); });
+    connect(TxtKhmc, &QLineEdit::textChanged, this, [this](const QString& t) { showCustomers(QStringLiteral("公司名称"), t); });
+    TxtKhbh->installEventFilter(this);
+    TxtKhmc->installEventFilter(this);
+
+    Adodc1 = new RecordSource(this);
+    Adodc1->setTable(QStringLiteral("订单"));
+    Adodc1->setMessageParent(this);
+    // An edited line carries its change into its own ledger line, in the same transaction.
+    Adodc1->setAfterCellWrite([](const Db& db, const QVariant& id) { OrderStore(db).copyIntoLedger(id); });
+    DataGrid2 = new DataGrid(this);
+    DataGrid2->setObjectName(QStringLiteral("DataGrid2"));
+    DataGrid2->setSource(Adodc1);
+    DataGrid2->setShownColumns(schema::findTable(QStringLiteral("订单"))->columnNames().mid(0, 12));
+    DataGrid2->setEditable(true);
+    ui::place(DataGrid2, 0, 4100, 14850, 4350);
+    connect(DataGrid2, &DataGrid::rowChanged, this, [this](int row) {
+        GridDh = row < 0 ? QString() : Adodc1->value(row, QStringLiteral("单号")).toString().trimmed();
+        GridHh = row < 0 ? QString() : Adodc1->value(row, QStringLiteral("货号")).toString().trimmed();
+    });
+    // The wheel pages the order list until the list first loses the focus.
+    DataGrid2->installEventFilter(this);
+
     // Enter moves on to the next box, as Tab does.
     for (QLineEdit* b : findChildren<QLineEdit*>())
         connect(b, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
@@ -118,6 +156,7 @@ FrmDd::FrmDd(QWidget* parent) : QWidget(parent)
     TxtNbz->installEventFilter(this);
 
     resize(ui::px(15000), ui::px(9000));
+    showOrderLines({});
     // The shortcut buttons make room for the order while it is open.
     MainFrm::setToolbar2Visible(false);
     EntryLocked = true;
@@ -145,8 +184,11 @@ void FrmDd::Lock_Text()
             w->setEnabled(false);
     } else if (TxtKhmc->text().isEmpty()) {
         // First line of this opening: the header is still open.
-        for (QWidget* w : {static_cast<QWidget*>(TxtDh), static_cast<QWidget*>(TxtKhbh), static_cast<QWidget*>(TxtKhmc)})
+        for (QWidget* w : {static_cast<QWidget*>(TxtDh), static_cast<QWidget*>(TxtKhbh), static_cast<QWidget*>(TxtKhmc),
+                           static_cast<QWidget*>(DataGrid1)})
             w->setEnabled(true);
+    } else {
+        DataGrid1->setEnabled(false);
     }
     for (QWidget* w : {static_cast<QWidget*>(TxtJhdd), static_cast<QWidget*>(DT1), static_cast<QWidget*>(TxtHh),
                        static_cast<QWidget*>(Txtsl), static_cast<QWidget*>(TxtDw), static_cast<QWidget*>(Txtdj),
@@ -261,6 +303,10 @@ bool FrmDd::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == TxtNbz && event->type() == QEvent::FocusIn)
         LabNbz->setText(QStringLiteral("个/") + TxtDw->text().trimmed());
+    if ((watched == TxtKhbh || watched == TxtKhmc) && event->type() == QEvent::FocusIn)
+        showCustomers({}, {});
+    if (watched == DataGrid2 && event->type() == QEvent::FocusOut)
+        WheelPaging::remove(this);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -347,7 +393,24 @@ void FrmDd::store()
     showOrderLines(BaseDh);
 }
 
-void FrmDd::deleteLine() {}
+void FrmDd::deleteLine()
+{
+    const int row = Adodc1->currentRow();
+    if (row < 0)
+        return;
+    const bool lastLine = Adodc1->count() == 1;
+    OrderStore::DeleteResult result;
+    try {
+        result = orderStore().deleteLine(Adodc1->rowId(row));
+    } catch (const DbError& e) {
+        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+        return;
+    }
+    Toolbar1->button(DataFormToolbar::Delete)->setEnabled(!lastLine);
+    Adodc1->requery();
+    if (result == OrderStore::DeleteResult::DeletedWithoutLedger)
+        msg::box(this, QStringLiteral("生产总账中未发现相关信息！"));
+}
 
 void FrmDd::findOrder()
 {
@@ -368,7 +431,41 @@ void FrmDd::printOrder()
     report::printRequest(this, {orderNo});
 }
 
-void FrmDd::showOrderLines(const QString&) {}
+void FrmDd::showOrderLines(const QString& orderNo)
+{
+    if (orderNo.isEmpty())
+        Adodc1->open(QStringLiteral("SELECT * FROM 订单 ORDER BY id"));
+    else
+        Adodc1->open(QStringLiteral("SELECT * FROM 订单 WHERE 单号 = ? ORDER BY id"), {orderNo});
+}
+
+void FrmDd::showCustomers(const QString& column, const QString& text)
+{
+    QVariantList params;
+    const QString where = column.isEmpty() ? QStringLiteral("1=1") : Adodc4->db().contains(column, text, params);
+    Adodc4->open(QStringLiteral("SELECT 客户编号, 公司名称, id FROM petkh WHERE ") + where, params);
+}
+
+void FrmDd::customerPicked()
+{
+    const int row = Adodc4->currentRow();
+    if (!Adodc4->isOpen() || row < 0)
+        return;
+    setCustomer(Adodc4->value(row, QStringLiteral("客户编号")).toString(),
+                Adodc4->value(row, QStringLiteral("公司名称")).toString());
+}
+
+void FrmDd::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Sizes that come out negative (a minimised window) are skipped.
+    const int w1 = width() - DataGrid1->x() - ui::px(150);
+    if (w1 > 0)
+        DataGrid1->resize(w1, DataGrid1->height());
+    const int w2 = width() - ui::px(150), h2 = height() - DataGrid2->y() - ui::px(550);
+    if (w2 > 0 && h2 > 0)
+        DataGrid2->resize(w2, h2);
+}
 
 void FrmDd::closeEvent(QCloseEvent* event)
 {

@@ -13,6 +13,10 @@
 #include "sales/OrderStore.h"
 
 class DataFormToolbar;
+namespace cc {
+class DataGrid;
+class RecordSource;
+}
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -51,6 +55,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     cc::OrderStore orderStore() const;
@@ -60,6 +65,8 @@ private:
     void recomputeAmount();
     void orderNoLeft();
     void showOrderLines(const QString& orderNo);
+    void showCustomers(const QString& column, const QString& text);
+    void customerPicked();
     cc::OrderLineInput typedLine() const;
     QWidget* boxOf(cc::OrderField field) const;
 
@@ -80,6 +87,10 @@ private:
     QLabel* LabNbz;
     QLineEdit* TxtJe;
     QLineEdit* TxtBz;
+    cc::RecordSource* Adodc1;  // the order list (订单)
+    cc::RecordSource* Adodc4;  // the customer list (petkh)
+    cc::DataGrid* DataGrid1;   // customers
+    cc::DataGrid* DataGrid2;   // order lines
 
     // Packaging data found for the item number typed, if any.
     std::optional<cc::PackingInfo> packing_;

@@ -277,19 +277,24 @@ bool OrderStore::editCell(const QVariant& orderId, const QString& column, const 
     bool found = false;
     db_.transaction([&] {
         db_.exec(QStringLiteral("UPDATE 订单 SET %1 = ? WHERE id = ?").arg(db_.id(c->name)), {value, orderId});
-        const QVariantMap row = db_.firstRow(
-            QStringLiteral("SELECT 单号, 客户名称, 货号, 数量, 单位, 生产总账id FROM 订单 WHERE id = ?"), {orderId});
-        if (row.isEmpty())
-            return;
-        const QVariant ledger = ledgerOf(row);
-        if (ledger.isNull())
-            return;
-        auto text = [&](const char* name) { return row.value(QString::fromUtf8(name)).toString().trimmed(); };
-        db_.exec(QStringLiteral("UPDATE 生产总账 SET 单号 = ?, 客户名称 = ?, 货号 = ?, 数量 = ?, 单位 = ? WHERE id = ?"),
-                 {text("单号"), text("客户名称"), text("货号"), row.value(QStringLiteral("数量")), text("单位"), ledger});
-        found = true;
+        found = copyIntoLedger(orderId);
     });
     return found;
+}
+
+bool OrderStore::copyIntoLedger(const QVariant& orderId) const
+{
+    const QVariantMap row = db_.firstRow(
+        QStringLiteral("SELECT 单号, 客户名称, 货号, 数量, 单位, 生产总账id FROM 订单 WHERE id = ?"), {orderId});
+    if (row.isEmpty())
+        return false;
+    const QVariant ledger = ledgerOf(row);
+    if (ledger.isNull())
+        return false;
+    auto text = [&](const char* name) { return row.value(QString::fromUtf8(name)).toString().trimmed(); };
+    db_.exec(QStringLiteral("UPDATE 生产总账 SET 单号 = ?, 客户名称 = ?, 货号 = ?, 数量 = ?, 单位 = ? WHERE id = ?"),
+             {text("单号"), text("客户名称"), text("货号"), row.value(QStringLiteral("数量")), text("单位"), ledger});
+    return true;
 }
 
 }  // namespace cc

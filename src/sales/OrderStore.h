@@ -95,6 +95,10 @@ public:
     // number, customer, item, quantity and unit into its ledger line, in one
     // transaction. Returns whether a ledger line was found. Throws DbError.
     bool editCell(const QVariant& orderId, const QString& column, const QVariant& value) const;
+    // Copies an order line's order number, customer, item, quantity and unit
+    // into its own ledger line (inside the caller's transaction). Returns
+    // whether a ledger line was found.
+    bool copyIntoLedger(const QVariant& orderId) const;
 
     // Tests: called after each table written by store(), with the table's name.
     std::function<void(const QString& table)> afterWrite;

@@ -13,6 +13,7 @@
 #include "app/MessageBox.h"
 #include "app/ProgramFolder.h"
 #include "app/Report.h"
+#include "app/DataGrid.h"
 #include "sales/FrmDd.h"
 #include "support/TestHome.h"
 
@@ -251,6 +252,54 @@ private slots:
         QCOMPARE(report::RptRs()->RecordCount(), 1);
         QCOMPARE(report::RptRs()->value(0, QStringLiteral("单号")).toString(), QStringLiteral("A100"));
         preview->close();
+    }
+
+    void listEditAndDeleteReachTheLinesLedgerLine()
+    {
+        TestHome home;
+        const Db db = home.db();
+        db.insert(QStringLiteral("petkh"), {{QStringLiteral("客户编号"), QStringLiteral("Kh0009")}, {QStringLiteral("公司名称"), QStringLiteral("乙公司")}});
+        FrmDd* w = open();
+        click(w, 4);
+        // The customer picked from the list.
+        auto* customers = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
+        box(w, "TxtKhmc")->setFocus();
+        QCOMPARE(customers->source()->count(), 1);
+        customers->source()->setCurrentRow(0);
+        emit customers->rowDoubleClicked(0);
+        QCOMPARE(box(w, "TxtKhbh")->text(), QStringLiteral("Kh0009"));
+        QVERIFY(box(w, "TxtJhdd")->hasFocus());
+        type(w, "TxtDh", QStringLiteral("C1"));
+        typeLine(w, QStringLiteral("A1"), QStringLiteral("10"));
+        click(w, 8);
+        click(w, 4);
+        typeLine(w, QStringLiteral("A2"), QStringLiteral("20"));
+        click(w, 8);
+        auto* list = w->findChild<DataGrid*>(QStringLiteral("DataGrid2"));
+        QCOMPARE(list->source()->count(), 2);
+        QCOMPARE(list->shownColumns().size(), 12);
+
+        // Editing the quantity of the second line changes its own ledger line.
+        list->source()->setCurrentRow(1);
+        const QModelIndex cell = list->model()->index(1, list->columnOf(QStringLiteral("数量")));
+        QVERIFY(list->model()->setData(cell, QStringLiteral("25")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 数量 FROM 生产总账 WHERE 货号 = ?"), {QStringLiteral("A2")}).toDouble(), 25.0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 数量 FROM 生产总账 WHERE 货号 = ?"), {QStringLiteral("A1")}).toDouble(), 10.0);
+
+        // Deleting a line takes its ledger line; without one the user is told.
+        click(w, 5);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 生产总账")).toInt(), 1);
+        db.exec(QStringLiteral("DELETE FROM 生产总账"));
+        list->source()->setCurrentRow(0);
+        click(w, 5);
+        QCOMPARE(script::texts(), QStringList{QStringLiteral("生产总账中未发现相关信息！")});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 订单")).toInt(), 0);
+        QVERIFY(!w->findChild<QAction*>(QStringLiteral("Toolbar1_5"))->isEnabled());
+
+        // 查询 with an empty answer lists every line.
+        script::answerInput(QString());
+        click(w, 7);
+        QCOMPARE(list->source()->count(), 0);
     }
 
     void orderNumberOfLastYearGetsThisYearsPrefix()
