@@ -1,17 +1,16 @@
 #include "all/Windows.h"
 
-#include "app/WindowRegistry.h"
+#include "sales/RegisterWindows.h"
 
 namespace cc {
 
-// Each subsystem registers its real windows here, replacing the shell's
-// placeholder for the same name, for example:
-//     windows().add(QStringLiteral("FrmDd"), [] { return new FrmDd; });
-// The way a window is shown (inside or outside the main window, modal or
-// not, maximised) stays as the shell records it unless a full WindowSpec is given.
+// Each subsystem puts its real windows into the shell's window registry,
+// replacing the placeholder of the same name. The way a window is shown
+// (inside or outside the main window, modal or not, maximised) stays as the
+// shell records it unless the subsystem gives a full WindowSpec.
 void registerAllWindows()
 {
-    [[maybe_unused]] WindowRegistry& registry = windows();
+    registerSalesWindows();
 }
 
 }  // namespace cc
