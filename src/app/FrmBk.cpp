@@ -27,6 +27,9 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, QSiz
     b->setObjectName(QString::fromUtf8(name));
     b->setFont(ui::font(QStringLiteral("宋体"), 9));
     b->resize(ui::px(twips.width()), ui::px(twips.height()));
+    // The panel lies behind every window: keyboard focus leaving a window
+    // must never land here and bring the panel to the front.
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 

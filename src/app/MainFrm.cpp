@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -496,6 +497,27 @@ void MainFrm::arrange()
     if (steps.statusPanel3)
         panels_[2]->setFixedWidth(ui::px(*steps.statusPanel3));
     Image1->setGeometry(0, 0, Pic1->width(), Pic1->height());
+}
+
+bool MainFrm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && mdi_) {
+        // When the main window becomes active again (a menu or a dialog
+        // closed), the workspace would activate the child it activated
+        // first, which can be the background panel, and bring it over the
+        // window the user was working in. The child in front stays in front.
+        const QList<QMdiSubWindow*> order = mdi_->subWindowList(QMdiArea::StackingOrder);
+        QPointer<QMdiSubWindow> front;
+        for (auto it = order.crbegin(); it != order.crend() && !front; ++it)
+            if ((*it)->isVisible())
+                front = *it;
+        if (front && front != bkWindow_)
+            QTimer::singleShot(0, this, [this, front] {
+                if (front && front->isVisible() && mdi_->activeSubWindow() != front)
+                    mdi_->setActiveSubWindow(front);
+            });
+    }
+    return QMainWindow::event(event);
 }
 
 void MainFrm::resizeEvent(QResizeEvent* event)
