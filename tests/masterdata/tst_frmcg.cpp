@@ -147,15 +147,29 @@ private slots:
         QVERIFY(grid->currentRowEditable());
     }
 
-    void lineReviewedOnAnotherWorkstationIsNotDeleted()
+    void lineReviewedOnAnotherWorkstationIsNeitherEditedNorDeleted_data()
     {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("edit") << true;
+        QTest::newRow("delete") << false;
+    }
+    void lineReviewedOnAnotherWorkstationIsNeitherEditedNorDeleted()
+    {
+        QFETCH(bool, edit);
         TestHome home;
         const QVariant id = addLine(home.db(), QStringLiteral("CG13000001"), QStringLiteral("A"), 0);
         FrmCg w;
+        auto* grid = w.findChild<DataGrid*>(QStringLiteral("DataGrid2"));
+        QVERIFY(grid->currentRowEditable());
+        const QModelIndex ck = grid->model()->index(0, grid->columnOf(QStringLiteral("CK")));
+        QVERIFY(!(grid->model()->flags(ck) & Qt::ItemIsEditable));  // review state is the review's
         home.otherWorkstation().exec(QStringLiteral("UPDATE 采购单 SET CK = 1 WHERE id = ?"), {id});
-        click(&w, DataFormToolbar::Delete);
+        if (edit)
+            QVERIFY(!grid->model()->setData(grid->model()->index(0, grid->columnOf(QStringLiteral("货号"))), QStringLiteral("B")));
+        else
+            click(&w, DataFormToolbar::Delete);
         QCOMPARE(msg::script::texts(), QStringList{FrmCg::ReviewedLineMessage});
-        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 采购单")).toInt(), 1);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT 货号 FROM 采购单 WHERE id = ?"), {id}).toString(), QStringLiteral("A"));
     }
 
     void deletingTheOnlyListedLineSwitchesDeleteOff()
