@@ -1,0 +1,294 @@
+#include "masterdata/FrmCg.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include "app/Clock.h"
+#include "app/DataFormToolbar.h"
+#include "app/DataGrid.h"
+#include "app/DocumentNumbers.h"
+#include "app/MessageBox.h"
+#include "app/Numbers.h"
+#include "app/RecordSource.h"
+#include "app/Ui.h"
+#include "app/MainFrm.h"
+#include "app/WheelPaging.h"
+
+using namespace cc;
+
+const QString FrmCg::ReviewedLineMessage = QStringLiteral("此单已经审核，不能再进行修改！");
+
+namespace {
+const QString Lines = QStringLiteral("采购单");
+// Reviewed or issued lines belong to the review and the voucher: every
+// change of a line is written only while it is still neither.
+const QString UnlockedLine = QStringLiteral("coalesce(CK, 0) = 0 and coalesce(是否开单, 0) = 0");
+}  // namespace
+
+FrmCg::FrmCg(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmCg"));
+    setWindowTitle(QStringLiteral("采购录入"));
+
+    Toolbar1 = new DataFormToolbar(this);
+    ui::place(Toolbar1, 0, 0, 12000, 570);
+    connect(Toolbar1, &DataFormToolbar::exitClicked, this, &QWidget::close);
+    connect(Toolbar1, &DataFormToolbar::newClicked, this, &FrmCg::newLine);
+    connect(Toolbar1, &DataFormToolbar::deleteClicked, this, &FrmCg::deleteLine);
+    connect(Toolbar1, &DataFormToolbar::queryClicked, this, &FrmCg::queryOrder);
+    connect(Toolbar1, &DataFormToolbar::storeClicked, this, &FrmCg::store);
+
+    auto line = [this](const QString& name, const QString& label, int left, int top, int width) {
+        auto* l = new QLabel(label, this);
+        ui::place(l, left, top + 60, 1100, 300);
+        auto* box = new QLineEdit(this);
+        box->setObjectName(name);
+        ui::place(box, left + 1140, top, width, 360);
+        return box;
+    };
+    TxtDh = line(QStringLiteral("TxtDh"), QStringLiteral("单    号"), 120, 700, 2400);
+    TxtDh->setReadOnly(true);
+    TxtDh->setFont(ui::font(QStringLiteral("宋体"), 10.5, true));
+    TxtGSbh = line(QStringLiteral("TxtGSbh"), QStringLiteral("供货商编号"), 120, 1140, 2400);
+    TxtGSmc = line(QStringLiteral("TxtGSmc"), QStringLiteral("供货商名称"), 120, 1580, 4400);
+    TxtHh = line(QStringLiteral("TxtHh"), QStringLiteral("货    号"), 120, 2020, 2400);
+    Txtsl = line(QStringLiteral("Txtsl"), QStringLiteral("数量"), 120, 2460, 1200);
+    TxtDw = line(QStringLiteral("TxtDw"), QStringLiteral("单位"), 2700, 2460, 1200);
+    Txtdj = line(QStringLiteral("Txtdj"), QStringLiteral("单价"), 120, 2900, 1200);
+    TxtJe = line(QStringLiteral("TxtJe"), QStringLiteral("金额"), 2700, 2900, 1200);
+    TxtJe->setReadOnly(true);
+    Opt1 = new QRadioButton(QStringLiteral("欠款采购"), this);
+    Opt1->setObjectName(QStringLiteral("Opt1"));
+    Opt1->setChecked(true);
+    ui::place(Opt1, 4200, 2460, 1400, 300);
+    Opt2 = new QRadioButton(QStringLiteral("全款采购"), this);
+    Opt2->setObjectName(QStringLiteral("Opt2"));
+    Opt2->setEnabled(false);
+    ui::place(Opt2, 4200, 2900, 1400, 300);
+    auto* labBz = new QLabel(QStringLiteral("备    注"), this);
+    ui::place(labBz, 120, 3400, 1100, 300);
+    TxtBz = new QPlainTextEdit(this);
+    TxtBz->setObjectName(QStringLiteral("TxtBz"));
+    ui::place(TxtBz, 1260, 3340, 4400, 600);
+
+    Adodc1 = new RecordSource(this);
+    Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    Adodc1->setTable(QStringLiteral("供应商"));
+    Adodc1->setMessageParent(this);
+    DataGrid1 = new DataGrid(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setSource(Adodc1);
+    ui::place(DataGrid1, 6000, 700, 6000, 3240);
+
+    Adodc2 = new RecordSource(this);
+    Adodc2->setObjectName(QStringLiteral("Adodc2"));
+    Adodc2->setTable(Lines);
+    Adodc2->setMessageParent(this);
+    Adodc2->setWriteCondition(UnlockedLine);
+    Adodc2->setStaleRowMessage(ReviewedLineMessage);
+    DataGrid2 = new DataGrid(this);
+    DataGrid2->setObjectName(QStringLiteral("DataGrid2"));
+    DataGrid2->setSource(Adodc2);
+    DataGrid2->setEditable(true);
+    // Decided again on every change of the current line, by mouse or keyboard.
+    DataGrid2->setRowEditable([this](int row) { return lineUnlocked(row); });
+    connect(DataGrid2, &DataGrid::keyRefused, this, [this](int key, const QString& text) {
+        const bool typing = (!text.isEmpty() && text.at(0).isPrint()) || key == Qt::Key_Delete ||
+                            key == Qt::Key_Backspace || key == Qt::Key_F2;
+        if (typing)
+            refuseReviewedLine();
+    });
+    ui::place(DataGrid2, 0, 4080, 12000, 3000);
+
+    connect(Txtsl, &QLineEdit::textChanged, this, &FrmCg::computeAmount);
+    connect(Txtdj, &QLineEdit::textChanged, this, &FrmCg::computeAmount);
+    connect(TxtGSbh, &QLineEdit::textChanged, this,
+            [this](const QString& t) { listSuppliers(QStringLiteral("供应商编号"), t); });
+    connect(TxtGSmc, &QLineEdit::textChanged, this,
+            [this](const QString& t) { listSuppliers(QStringLiteral("供应商名称"), t); });
+    connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmCg::pickSupplier);
+
+    AddDh();
+    Adodc2->open(QStringLiteral("select * from 采购单"));
+    Adodc1->open(QStringLiteral("select 供应商编号,供应商名称 from 供应商"));
+    DataGrid1->setColumnWidthTwips(QStringLiteral("供应商编号"), 1000);
+    DataGrid1->setColumnWidthTwips(QStringLiteral("供应商名称"), 10000);
+    MainFrm::setToolbar2Visible(false);
+    WheelPaging::install(this);
+    locked_ = true;
+    Lock_Text();
+}
+
+FrmCg::~FrmCg() = default;
+
+void FrmCg::AddDh()
+{
+    try {
+        number_ = DocumentNumbers::next(Adodc2->db(), numbering::purchaseOrder());
+    } catch (const DbError& e) {
+        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+        number_.clear();
+    }
+    TxtDh->setText(number_);
+}
+
+void FrmCg::Set_Empty()
+{
+    for (QLineEdit* box : {TxtHh, Txtsl, Txtdj, TxtJe})
+        box->clear();
+}
+
+void FrmCg::Lock_Text()
+{
+    for (QWidget* box : std::initializer_list<QWidget*>{TxtHh, Txtsl, TxtDw, Txtdj, TxtJe, TxtBz})
+        box->setEnabled(!locked_);
+    if (locked_) {
+        TxtGSbh->setEnabled(false);
+        TxtGSmc->setEnabled(false);
+    } else if (TxtGSmc->text().isEmpty()) {
+        TxtGSbh->setEnabled(true);
+        TxtGSmc->setEnabled(true);
+        DataGrid1->setEnabled(true);
+    } else {
+        // One order, one supplier: once the first line has one it stays.
+        DataGrid1->setEnabled(false);
+    }
+}
+
+void FrmCg::newLine()
+{
+    locked_ = false;
+    Lock_Text();
+    Set_Empty();
+    (TxtDh->text().isEmpty() ? TxtDh : TxtHh)->setFocus();
+    Toolbar1->enterNewState();
+}
+
+void FrmCg::store()
+{
+    const struct {
+        QLineEdit* box;
+        const char* message;
+    } required[] = {{TxtDh, "请输入单号！"}, {TxtHh, "请输入货号！"}, {Txtsl, "请输入数量~！"}, {Txtdj, "请输入单价！"}};
+    for (const auto& r : required) {
+        if (r.box->text().isEmpty()) {
+            msg::box(this, QString::fromUtf8(r.message), msg::Icon::Exclamation);
+            r.box->setFocus();
+            return;
+        }
+    }
+    QVariantMap line{
+        {QStringLiteral("采购日期"), clock::today()},
+        {QStringLiteral("供应商编号"), TxtGSbh->text().trimmed()},
+        {QStringLiteral("供应商名称"), TxtGSmc->text().trimmed()},
+        {QStringLiteral("货号"), TxtHh->text().trimmed()},
+        {QStringLiteral("数量"), num::val(Txtsl->text())},
+        {QStringLiteral("单位"), TxtDw->text().trimmed()},
+        {QStringLiteral("单价"), num::val(Txtdj->text())},
+        {QStringLiteral("采购方式"), Opt1->isChecked() ? QStringLiteral("欠款采购") : QStringLiteral("全款采购")},
+        {QStringLiteral("备注"), TxtBz->toPlainText().trimmed()},
+        {QStringLiteral("凭证号"), QStringLiteral("0")},
+    };
+    const Db db = Adodc2->db();
+    try {
+        auto write = [&](const QString& number) {
+            line.insert(QStringLiteral("单号"), number);
+            db.insert(Lines, line);
+        };
+        if (numberConfirmed_) {
+            db.transaction([&] { write(number_.trimmed()); });
+        } else {
+            // The number shown since the opening may have been stored by
+            // another workstation meanwhile: the next free one is used then.
+            number_ = DocumentNumbers::store(db, numbering::purchaseOrder(), TxtDh->text(), write);
+            numberConfirmed_ = true;
+            TxtDh->setText(number_);
+        }
+    } catch (const DbError& e) {
+        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+        return;
+    }
+    Toolbar1->enterStoredState();
+    locked_ = true;
+    Lock_Text();
+    Adodc2->open(QStringLiteral("select * from 采购单 where 单号 = ?"), {number_.trimmed()});
+}
+
+bool FrmCg::lineUnlocked(int row) const
+{
+    return Adodc2->value(row, QStringLiteral("CK")).toInt() == 0 &&
+           Adodc2->value(row, QStringLiteral("是否开单")).toInt() == 0;
+}
+
+void FrmCg::refuseReviewedLine() { msg::critical(this, ReviewedLineMessage); }
+
+void FrmCg::deleteLine()
+{
+    const int lines = Adodc2->count();
+    const int row = Adodc2->currentRow();
+    if (lines == 0 || row < 0)
+        return;
+    if (!lineUnlocked(row)) {
+        refuseReviewedLine();
+        return;
+    }
+    // Written under the same condition: a line reviewed meanwhile on another
+    // workstation is refused (and the list read again).
+    if (Adodc2->remove() && lines == 1)
+        Toolbar1->button(DataFormToolbar::Delete)->setEnabled(false);
+}
+
+void FrmCg::queryOrder()
+{
+    const QString number = msg::input(this, QStringLiteral("请输入欲查询单号。")).trimmed();
+    if (number.isEmpty())
+        Adodc2->open(QStringLiteral("select * from 采购单"));
+    else
+        Adodc2->open(QStringLiteral("select * from 采购单 where 单号 = ?"), {number});
+}
+
+void FrmCg::listSuppliers(const QString& column, const QString& text)
+{
+    QVariantList params;
+    QString select = QStringLiteral("select 供应商编号,供应商名称 from 供应商");
+    if (!text.isEmpty())
+        select += QStringLiteral(" where ") + Adodc1->db().contains(column, text, params);
+    Adodc1->open(select, params);
+    DataGrid1->setColumnWidthTwips(QStringLiteral("供应商编号"), 1000);
+    DataGrid1->setColumnWidthTwips(QStringLiteral("供应商名称"), 6000);
+}
+
+void FrmCg::pickSupplier()
+{
+    // Both values are read before the boxes change: each box's change lists
+    // the suppliers anew and moves the picker's current row.
+    const QString number = Adodc1->value(QStringLiteral("供应商编号")).toString();
+    const QString name = Adodc1->value(QStringLiteral("供应商名称")).toString();
+    TxtGSbh->setText(number);
+    TxtGSmc->setText(name);
+}
+
+void FrmCg::computeAmount() { TxtJe->setText(num::show(num::val(Txtsl->text()) * num::val(Txtdj->text()))); }
+
+void FrmCg::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int pickerWidth = width() - DataGrid1->x() - ui::px(150);
+    if (pickerWidth > 0)
+        DataGrid1->resize(pickerWidth, DataGrid1->height());
+    const int gridWidth = width() - ui::px(150);
+    const int gridHeight = height() - DataGrid2->y() - ui::px(550);
+    if (gridWidth > 0 && gridHeight > 0)
+        DataGrid2->resize(gridWidth, gridHeight);
+    Toolbar1->resize(width(), Toolbar1->height());
+}
+
+void FrmCg::closeEvent(QCloseEvent* event)
+{
+    MainFrm::setToolbar2Visible(true);
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Purchase entry "采购录入": one opening is one purchase order ("CG" + year
+// + six digits), shown from the start and confirmed when its first line is
+// stored. Lines are typed into the entry boxes with a supplier picked from
+// the supplier list and stored one by one into 采购单; the line grid lets
+// unreviewed, unissued lines be corrected and deleted, never reviewed or
+// issued ones.
+
+#include <QWidget>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class DataFormToolbar;
+
+namespace cc {
+class DataGrid;
+class RecordSource;
+}  // namespace cc
+
+class FrmCg : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmCg(QWidget* parent = nullptr);
+    ~FrmCg() override;
+
+    static const QString ReviewedLineMessage;
+
+    // Public procedures of the window.
+    void Set_Empty();  // empties the item, quantity, price and amount boxes
+    void Lock_Text();  // applies the lock flag to the entry boxes
+    void AddDh();      // draws the order number shown in TxtDh
+
+    QString orderNumber() const { return number_; }
+    bool isLocked() const { return locked_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void newLine();     // 新增
+    void store();       // 存储
+    void deleteLine();  // 删除
+    void queryOrder();  // 查询
+    void pickSupplier();
+    void listSuppliers(const QString& column, const QString& text);
+    void computeAmount();
+    bool lineUnlocked(int row) const;
+    void refuseReviewedLine();
+
+    QString number_;
+    bool numberConfirmed_ = false;  // a line of this opening is stored under number_
+    bool locked_ = true;
+
+    DataFormToolbar* Toolbar1;
+    QLineEdit* TxtDh;
+    QLineEdit* TxtGSbh;
+    QLineEdit* TxtGSmc;
+    QLineEdit* TxtHh;
+    QLineEdit* Txtsl;
+    QLineEdit* TxtDw;
+    QLineEdit* Txtdj;
+    QLineEdit* TxtJe;
+    QPlainTextEdit* TxtBz;
+    QRadioButton* Opt1;
+    QRadioButton* Opt2;
+    cc::RecordSource* Adodc1;  // suppliers for the picker
+    cc::RecordSource* Adodc2;  // purchase lines
+    cc::DataGrid* DataGrid1;
+    cc::DataGrid* DataGrid2;
+};

@@ -1,0 +1,3 @@
+#include "masterdata/FrmFindGys.h"
+
+FrmFindGys::FrmFindGys(QWidget* parent) : PartySearch(cc::masterdata::suppliers(), parent) {}

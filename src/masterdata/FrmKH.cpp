@@ -1,0 +1,3 @@
+#include "masterdata/FrmKH.h"
+
+FrmKH::FrmKH(QWidget* parent) : PartyRegister(cc::masterdata::customers(), parent) {}

@@ -1,0 +1,153 @@
+#include "masterdata/FrmSskc.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/DataGrid.h"
+#include "app/MessageBox.h"
+#include "app/Numbers.h"
+#include "app/RecordSource.h"
+#include "app/Ui.h"
+#include "app/MainFrm.h"
+
+using namespace cc;
+
+FrmSskc::FrmSskc(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmSskc"));
+    setWindowTitle(QStringLiteral("Form2"));
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    Toolbar1->addSeparator();
+    auto button = [this](int index, const QString& caption) {
+        QAction* a = Toolbar1->addAction(caption);
+        a->setObjectName(QStringLiteral("Toolbar1_%1").arg(index));
+        return a;
+    };
+    connect(button(2, QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
+    Toolbar1->addSeparator();
+    // The view only reads: changing and searching stock belong to production,
+    // and its print was never finished.
+    button(4, QStringLiteral("修改"))->setVisible(false);
+    button(5, QStringLiteral("查询"))->setVisible(false);
+    button(6, QStringLiteral("打印"))->setEnabled(false);
+    ui::place(Toolbar1, 0, 0, 12000, 570);
+
+    auto* labName = new QLabel(QStringLiteral("商品名称："), this);
+    ui::place(labName, 120, 720, 1100, 300);
+    Txtpm = new QLineEdit(QStringLiteral("请在此录入商品代码或名称！"), this);
+    Txtpm->setObjectName(QStringLiteral("Txtpm"));
+    ui::place(Txtpm, 1250, 660, 4000, 360);
+    Txtpm->installEventFilter(this);
+
+    Adodc1 = new RecordSource(this);
+    Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    Adodc1->setTable(QStringLiteral("库存表"));
+    DGSP = new DataGrid(this);
+    DGSP->setObjectName(QStringLiteral("DGSP"));
+    DGSP->setSource(Adodc1);
+    ui::place(DGSP, 90, 1140, 11000, 5000);
+
+    labXcCaption_ = new QLabel(QStringLiteral("现存数量："), this);
+    LabXc = new QLabel(QStringLiteral("数量："), this);
+    LabXc->setObjectName(QStringLiteral("LabXc"));
+    labYyCaption_ = new QLabel(QStringLiteral("已用数量："), this);
+    LabYy = new QLabel(QStringLiteral("金额："), this);
+    LabYy->setObjectName(QStringLiteral("LabYy"));
+    for (QLabel* l : {labXcCaption_, LabXc, labYyCaption_, LabYy})
+        l->resize(ui::px(1800), ui::px(300));
+
+    Adodc1->setMessageParent(this);
+    Adodc1->open(QStringLiteral("select * from 库存表"));
+    Txt_Count();
+    connect(Txtpm, &QLineEdit::textChanged, this, &FrmSskc::search);
+    MainFrm::toggleToolbar2();
+}
+
+FrmSskc::~FrmSskc() = default;
+
+QString FrmSskc::filter(QVariantList& params) const
+{
+    if (searched_.isEmpty())
+        return {};
+    const Db db = Adodc1->db();
+    const QString code = db.contains(QStringLiteral("代号"), searched_, params);
+    const QString name = db.contains(QStringLiteral("品名"), searched_, params);
+    return QStringLiteral(" where ") + code + QStringLiteral(" or ") + name;
+}
+
+void FrmSskc::search(const QString& text)
+{
+    Remove_Count();
+    searched_ = text;
+    QVariantList params;
+    const QString where = filter(params);
+    Adodc1->open(QStringLiteral("select * from 库存表") + where, params);
+    Txt_Count();
+}
+
+void FrmSskc::Txt_Count()
+{
+    // Summed by the database as numbers over exactly the listed items; the
+    // captions only show the result.
+    QVariantList params;
+    const QString where = filter(params);
+    QVariantMap totals;
+    try {
+        totals = Adodc1->db().firstRow(
+            QStringLiteral("select count(*) as n, sum(coalesce(现存数量, 0)) as xc, sum(coalesce(已用数量, 0)) as yy "
+                           "from 库存表") + where,
+            params);
+    } catch (const DbError& e) {
+        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("打开记录集错误"));
+        return;
+    }
+    if (totals.value(QStringLiteral("n")).toLongLong() == 0)
+        return;
+    LabXc->setText(num::show(totals.value(QStringLiteral("xc")).toDouble()));
+    LabYy->setText(num::show(totals.value(QStringLiteral("yy")).toDouble()));
+}
+
+void FrmSskc::Remove_Count()
+{
+    LabXc->clear();
+    LabYy->clear();
+}
+
+bool FrmSskc::eventFilter(QObject* watched, QEvent* event)
+{
+    // Entering the search box selects its text, so typing replaces the hint.
+    if (watched == Txtpm && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, Txtpm, &QLineEdit::selectAll);
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmSskc::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int w = width() - ui::px(180);
+    const int h = height() - ui::px(2100);
+    if (w > 0 && h > 0)
+        DGSP->resize(w, h);
+    const int totalsTop = DGSP->geometry().bottom() + ui::px(120);
+    labXcCaption_->move(ui::px(120), totalsTop);
+    LabXc->move(ui::px(1300), totalsTop);
+    labYyCaption_->move(ui::px(3600), totalsTop);
+    LabYy->move(ui::px(4800), totalsTop);
+}
+
+void FrmSskc::closeEvent(QCloseEvent* event)
+{
+    if (!switchedBack_) {
+        switchedBack_ = true;
+        MainFrm::toggleToolbar2();
+    }
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The stock view "Form2": the stock items of 库存表 with their quantity in
+// stock and quantity used, filtered by a code or name, with the totals of
+// both quantities over the listed items. It only reads.
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QToolBar;
+class QAction;
+
+namespace cc {
+class DataGrid;
+class RecordSource;
+}  // namespace cc
+
+class FrmSskc : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmSskc(QWidget* parent = nullptr);
+    ~FrmSskc() override;
+
+    // Shows the totals of the listed items (a missing quantity counts as 0).
+    void Txt_Count();
+    // Empties both total labels.
+    void Remove_Count();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void search(const QString& text);
+    QString filter(QVariantList& params) const;
+
+    cc::RecordSource* Adodc1;
+    cc::DataGrid* DGSP;
+    QToolBar* Toolbar1;
+    QLineEdit* Txtpm;
+    QLabel* LabXc;
+    QLabel* LabYy;
+    QLabel* labXcCaption_;
+    QLabel* labYyCaption_;
+    QString searched_;  // the text the list is filtered by
+    bool switchedBack_ = false;
+};

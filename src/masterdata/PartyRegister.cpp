@@ -1,0 +1,280 @@
+#include "masterdata/PartyRegister.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/DataNavigator.h"
+#include "app/MessageBox.h"
+#include "app/RecordSource.h"
+#include "app/Ui.h"
+#include "app/WindowRegistry.h"
+
+namespace cc::masterdata {
+
+namespace {
+const QString Add = QStringLiteral("增加[&A]");
+const QString Save = QStringLiteral("保存[&S]");
+const QString Modify = QStringLiteral("修改[&E]");
+const QString Cancel = QStringLiteral("取消[&C]");
+
+// Thrown inside the store's transaction when the row could not be written
+// (the record source has told the user why): rolls the transaction back.
+struct NotStored {};
+}  // namespace
+
+const QString PartyRegister::LeaveQuestion = QStringLiteral("离开前要对所修改的项目进行保存吗？");
+
+PartyRegister::PartyRegister(const PartyKind& kind, QWidget* parent) : QWidget(parent), kind_(kind)
+{
+    setObjectName(kind.registerWindow);
+    setWindowTitle(kind.registerCaption);
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    setFixedSize(ui::px(8610), ui::px(6120));
+
+    title_ = new QLabel(kind.registerCaption, this);
+    title_->setObjectName(QStringLiteral("Label1"));
+    QFont titleFont = ui::font(QStringLiteral("黑体"), 26.25);
+    titleFont.setUnderline(true);
+    title_->setFont(titleFont);
+    title_->setStyleSheet(QStringLiteral("color: blue;"));
+    title_->setAlignment(Qt::AlignCenter);
+    ui::place(title_, 0, 120, 8490, 720);
+
+    const int boxes = kind.columns.size();
+    const int remark = boxes - 1;
+    for (int i = 0; i < boxes; ++i) {
+        QWidget* box = i == remark ? static_cast<QWidget*>(new QPlainTextEdit(this)) : new QLineEdit(this);
+        box->setObjectName(QStringLiteral("TxtKh_%1").arg(i));
+        auto* label = new QLabel(kind.labels.value(i), this);
+        label->setObjectName(QStringLiteral("LabKh_%1").arg(i));
+        if (i == remark) {
+            ui::place(label, 240, 3960, 1300, 300);
+            ui::place(box, 1560, 3900, 6780, 900);
+        } else {
+            const int col = i % 2, line = i / 2;
+            ui::place(label, 240 + col * 4200, 1020 + line * 480, 1300, 300);
+            ui::place(box, 1560 + col * 4200, 960 + line * 480, 2580, 360);
+        }
+        TxtKh << box;
+    }
+    static_cast<QLineEdit*>(TxtKh[0])->setReadOnly(true);  // the key is given by the register
+
+    Adodc1 = new RecordSource(this);
+    Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    Adodc1->setTable(kind.table);
+    Adodc1->setMessageParent(this);
+    // Moving away from a row whose boxes were changed never stores silently.
+    Adodc1->setLeaveRule([this](RecordSource&) {
+        return msg::box(this, LeaveQuestion, msg::Icon::Question, msg::Buttons::YesNo) == msg::Answer::Yes
+                   ? RecordSource::LeaveAction::Store
+                   : RecordSource::LeaveAction::Discard;
+    });
+    navigator_ = new DataNavigator(Adodc1, this);
+    navigator_->setObjectName(QStringLiteral("Adodc1"));
+    ui::place(navigator_, 120, 5040, 3600, 360);
+
+    auto button = [this](const QString& name, const QString& caption, int left) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        ui::place(b, left, 5000, 900, 420);
+        return b;
+    };
+    CmdAdd = button(QStringLiteral("CmdAdd"), Add, 3840);
+    CmdModfiy = button(QStringLiteral("CmdModfiy"), Modify, 4740);
+    CmdDel = button(QStringLiteral("CmdDel"), QStringLiteral("删除[&D]"), 5640);
+    CmdFind = button(QStringLiteral("CmdFind"), QStringLiteral("查询[&F]"), 6540);
+    CmdExit = button(QStringLiteral("CmdExit"), QStringLiteral("关闭[&Q]"), 7440);
+    connect(CmdAdd, &QPushButton::clicked, this, &PartyRegister::add);
+    connect(CmdModfiy, &QPushButton::clicked, this, &PartyRegister::modify);
+    connect(CmdDel, &QPushButton::clicked, this, &PartyRegister::removeRow);
+    connect(CmdFind, &QPushButton::clicked, this, [this] { windows().open(kind_.searchWindow); });
+    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+
+    loadList();
+    locked_ = true;
+    TxtLock();
+    AdoCap();
+    TxtSet();
+    const bool any = Adodc1->count() > 0;
+    CmdModfiy->setEnabled(any);
+    CmdDel->setEnabled(any);
+}
+
+PartyRegister::~PartyRegister() = default;
+
+void PartyRegister::loadList()
+{
+    Adodc1->open(QStringLiteral("select * from %1 order by %2").arg(kind_.table, kind_.keyColumn));
+}
+
+void PartyRegister::TxtLock()
+{
+    for (int i = 1; i < TxtKh.size(); ++i) {
+        if (auto* line = qobject_cast<QLineEdit*>(TxtKh[i]))
+            line->setReadOnly(locked_);
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(TxtKh[i]))
+            text->setReadOnly(locked_);
+    }
+}
+
+void PartyRegister::TxtClen()
+{
+    for (int i = 1; i < TxtKh.size(); ++i) {
+        if (auto* line = qobject_cast<QLineEdit*>(TxtKh[i]))
+            line->clear();
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(TxtKh[i]))
+            text->clear();
+    }
+}
+
+void PartyRegister::AdoCap()
+{
+    navigator_->setCaption(QStringLiteral("库中共有 %1").arg(Adodc1->count()) + kind_.countNoun);
+}
+
+void PartyRegister::TxtSet()
+{
+    Adodc1->unbindAll();
+    for (int i = 0; i < TxtKh.size(); ++i) {
+        if (auto* line = qobject_cast<QLineEdit*>(TxtKh[i]))
+            Adodc1->bind(line, kind_.columns[i]);
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(TxtKh[i]))
+            Adodc1->bind(text, kind_.columns[i]);
+    }
+}
+
+void PartyRegister::setAdding(bool adding)
+{
+    // An open addition is ended only by its own save or cancel.
+    navigator_->setEnabled(!adding);
+    CmdAdd->setText(adding ? Save : Add);
+}
+
+void PartyRegister::add()
+{
+    if (CmdAdd->text() == Add)
+        beginNew();
+    else
+        storeNew();
+}
+
+void PartyRegister::beginNew()
+{
+    wasEmpty_ = Adodc1->count() == 0;
+    Adodc1->addNew();
+    if (!Adodc1->isAdding())
+        return;  // the row being left was kept for the user to decide
+    QString key;
+    try {
+        key = DocumentNumbers::next(Adodc1->db(), kind_.numbers);
+    } catch (const DbError& e) {
+        Adodc1->cancel();
+        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+        return;
+    }
+    static_cast<QLineEdit*>(TxtKh[0])->setText(key);
+    TxtClen();
+    locked_ = false;
+    TxtLock();
+    setAdding(true);
+    CmdModfiy->setText(Cancel);
+    CmdModfiy->setEnabled(true);
+    CmdDel->setEnabled(false);
+}
+
+bool PartyRegister::storeNew()
+{
+    auto* keyBox = static_cast<QLineEdit*>(TxtKh[0]);
+    try {
+        // The key drawn at the addition is checked again under the number
+        // lock: another workstation may have stored it meanwhile.
+        DocumentNumbers::store(Adodc1->db(), kind_.numbers, keyBox->text(), [&](const QString& key) {
+            if (key != keyBox->text())
+                keyBox->setText(key);
+            if (!Adodc1->store())
+                throw NotStored{};
+        });
+    } catch (const NotStored&) {
+        return false;
+    } catch (const DbError& e) {
+        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+        return false;
+    }
+    setAdding(false);
+    AdoCap();
+    CmdDel->setEnabled(true);
+    CmdModfiy->setText(Modify);
+    return true;
+}
+
+void PartyRegister::cancelNew()
+{
+    Adodc1->cancel();
+    loadList();
+    setAdding(false);
+    locked_ = false;
+    TxtLock();
+    TxtSet();
+    CmdModfiy->setText(Modify);
+    CmdModfiy->setEnabled(!wasEmpty_);
+    CmdDel->setEnabled(!wasEmpty_);
+}
+
+void PartyRegister::modify()
+{
+    const QString caption = CmdModfiy->text();
+    if (caption == Cancel) {
+        cancelNew();
+    } else if (caption == Modify) {
+        locked_ = false;
+        TxtLock();
+        CmdModfiy->setText(Save);
+    } else {
+        locked_ = true;
+        TxtLock();
+        Adodc1->store();
+        CmdModfiy->setText(Modify);
+    }
+}
+
+void PartyRegister::removeRow()
+{
+    const QString name = Adodc1->value(kind_.nameColumn).toString();
+    if (msg::box(this, kind_.deleteQuestion + name + QStringLiteral(" ”吗？"), msg::Icon::Question, msg::Buttons::YesNo,
+                 kind_.deleteTitle) != msg::Answer::Yes)
+        return;
+    const bool removed = Adodc1->remove();
+    if (removed && Adodc1->count() > 0) {
+        Adodc1->moveLast();
+        AdoCap();
+        return;
+    }
+    // The last row went, or the deletion failed: nothing to change or delete.
+    CmdDel->setEnabled(false);
+    CmdModfiy->setEnabled(false);
+    TxtSet();
+    AdoCap();
+}
+
+void PartyRegister::closeEvent(QCloseEvent* event)
+{
+    // What was typed into an open addition or an edited row is not lost
+    // without the user's word.
+    if (Adodc1->isAdding() || Adodc1->isDirty()) {
+        if (msg::box(this, LeaveQuestion, msg::Icon::Question, msg::Buttons::YesNo) == msg::Answer::Yes) {
+            const bool stored = Adodc1->isAdding() ? storeNew() : Adodc1->store();
+            if (!stored) {
+                event->ignore();
+                return;
+            }
+        } else {
+            Adodc1->cancel();
+        }
+    }
+    QWidget::closeEvent(event);
+}
+
+}  // namespace cc::masterdata

@@ -1,0 +1,69 @@
+#pragma once
+// The register of customers or suppliers: one row at a time in labelled
+// boxes bound to the list, a navigation bar with the count line, and the
+// buttons 增加/保存, 修改/保存/取消, 删除, 查询 and 关闭. The key ("Kh" or
+// "GS" + four digits) is drawn when an addition begins and confirmed when
+// the row is stored; while an addition is open the list cannot be moved,
+// and leaving an edited row asks whether to store it.
+
+#include <QList>
+#include <QWidget>
+
+#include "masterdata/Parties.h"
+
+class QLabel;
+class QPushButton;
+
+namespace cc {
+class DataNavigator;
+class RecordSource;
+}  // namespace cc
+
+namespace cc::masterdata {
+
+class PartyRegister : public QWidget {
+    Q_OBJECT
+public:
+    ~PartyRegister() override;
+
+    const PartyKind& kind() const { return kind_; }
+    bool isLocked() const { return locked_; }
+
+    // Public procedures of the window.
+    void TxtLock();  // applies the lock flag to every box but the key box
+    void TxtClen();  // empties every box but the key box
+    void AdoCap();   // the count line
+    void TxtSet();   // binds every box to the current row of the list
+
+    static const QString LeaveQuestion;
+
+protected:
+    PartyRegister(const PartyKind& kind, QWidget* parent);
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void loadList();
+    void add();          // CmdAdd
+    void modify();       // CmdModfiy
+    void removeRow();    // CmdDel
+    void beginNew();
+    bool storeNew();
+    void cancelNew();
+    void setAdding(bool adding);
+
+    const PartyKind& kind_;
+    bool locked_ = true;
+    bool wasEmpty_ = false;  // the register held no row when the addition began
+
+    RecordSource* Adodc1;
+    DataNavigator* navigator_;
+    QList<QWidget*> TxtKh;
+    QLabel* title_;
+    QPushButton* CmdAdd;
+    QPushButton* CmdModfiy;
+    QPushButton* CmdDel;
+    QPushButton* CmdFind;
+    QPushButton* CmdExit;
+};
+
+}  // namespace cc::masterdata

@@ -1,0 +1,108 @@
+#include "masterdata/PartySearch.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/DataGrid.h"
+#include "app/RecordSource.h"
+#include "app/Report.h"
+#include "app/SharedState.h"
+#include "app/Ui.h"
+#include "app/WheelPaging.h"
+
+namespace cc::masterdata {
+
+PartySearch::PartySearch(const PartyKind& kind, QWidget* parent) : QWidget(parent), kind_(kind)
+{
+    setObjectName(kind.searchWindow);
+    setWindowTitle(kind.searchCaption);
+
+    Adodc1 = new RecordSource(this);
+    Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    Adodc1->setTable(kind.table);
+    Adodc1->setMessageParent(this);
+    // Rows are changed in the registers only: the list never writes.
+    DataGrid1 = new DataGrid(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setEditable(false);
+    DataGrid1->setShownColumns(kind.columns);
+    DataGrid1->setSource(Adodc1);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    const QStringList labels{kind.keyLabel, QStringLiteral("公司名称："), QStringLiteral("联系人：")};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = new QLabel(labels[i], Frame1);
+        ui::place(label, 120 + i * 3000, 240, 1200, 300);
+        auto* box = new QLineEdit(Frame1);
+        box->setObjectName(QStringLiteral("Txt1_%1").arg(i));
+        ui::place(box, 1320 + i * 3000, 180, 1600, 360);
+        connect(box, &QLineEdit::textChanged, this, [this, i](const QString& t) { filterBy(i, t); });
+        Txt1 << box;
+    }
+    CmdPrint = new QPushButton(QStringLiteral("打印[&P]"), Frame1);
+    CmdPrint->setObjectName(QStringLiteral("CmdPrint"));
+    ui::place(CmdPrint, 9240, 150, 1000, 420);
+    CmdExit = new QPushButton(QStringLiteral("退出[&E]"), Frame1);
+    CmdExit->setObjectName(QStringLiteral("CmdExit"));
+    ui::place(CmdExit, 10320, 150, 1000, 420);
+    Lab1 = new QLabel(Frame1);
+    Lab1->setObjectName(QStringLiteral("Lab1"));
+    Lab1->setStyleSheet(QStringLiteral("color: blue;"));
+    ui::place(Lab1, 11500, 240, 6000, 300);
+    connect(CmdPrint, &QPushButton::clicked, this, &PartySearch::print);
+    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+
+    Adodc1->open(QStringLiteral("select * from %1 order by %2").arg(kind.table, kind.keyColumn));
+    total_ = Adodc1->count();
+    LabCont();
+    WheelPaging::install(this);
+    resize(ui::px(15000), ui::px(9000));
+}
+
+PartySearch::~PartySearch() = default;
+
+void PartySearch::LabCont()
+{
+    Lab1->setText(QStringLiteral("总计： %1 条纪录！检索到符合条件纪录： %2 条！").arg(total_).arg(Adodc1->count()));
+}
+
+void PartySearch::filterBy(int box, const QString& text)
+{
+    // Only the box just changed counts; an emptied number box lists every row
+    // by number, the other two every row as stored.
+    const QString column = box == 0 ? kind_.keyColumn : box == 1 ? kind_.nameColumn : QStringLiteral("联系人");
+    QString select = QStringLiteral("select * from ") + kind_.table;
+    QVariantList params;
+    if (!text.isEmpty())
+        select += QStringLiteral(" where ") + Adodc1->db().contains(column, text, params);
+    else if (box == 0)
+        select += QStringLiteral(" order by ") + kind_.keyColumn;
+    Adodc1->open(select, params);
+    LabCont();
+}
+
+void PartySearch::print()
+{
+    // The report reads the list's own statement, so it prints exactly the rows listed.
+    modMain::ReportRequest.RptSql = Adodc1->statement();
+    modMain::ReportRequest.RptFile = kind_.reportFile;
+    report::printRequest(this, Adodc1->parameters());
+}
+
+void PartySearch::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int frameHeight = ui::px(720);
+    const int w = width() - ui::px(150);
+    const int h = height() - frameHeight - ui::px(600);
+    if (w <= 0 || h <= 0)
+        return;
+    DataGrid1->setGeometry(0, 0, w, h);
+    Frame1->setGeometry(0, h + ui::px(20), w, frameHeight);
+}
+
+}  // namespace cc::masterdata

@@ -1,0 +1,53 @@
+#pragma once
+// The search of customers or suppliers: the rows in a read-only grid,
+// narrowed as the user types into the number, name or contact box, the
+// count of all rows and of the matching ones, and a print of exactly the
+// listed rows.
+
+#include <QVariantList>
+#include <QWidget>
+
+#include "masterdata/Parties.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace cc {
+class DataGrid;
+class RecordSource;
+}  // namespace cc
+
+namespace cc::masterdata {
+
+class PartySearch : public QWidget {
+    Q_OBJECT
+public:
+    ~PartySearch() override;
+
+    const PartyKind& kind() const { return kind_; }
+    // The count label.
+    void LabCont();
+
+protected:
+    PartySearch(const PartyKind& kind, QWidget* parent);
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void filterBy(int box, const QString& text);
+    void print();
+
+    const PartyKind& kind_;
+    int total_ = 0;  // rows of the table when the window opened
+
+    RecordSource* Adodc1;
+    DataGrid* DataGrid1;
+    QFrame* Frame1;
+    QList<QLineEdit*> Txt1;
+    QPushButton* CmdPrint;
+    QPushButton* CmdExit;
+    QLabel* Lab1;
+};
+
+}  // namespace cc::masterdata

@@ -1,0 +1,158 @@
+// The customer and supplier registers (one implementation, two kinds): the
+// key drawn when an addition begins and confirmed when it is stored, the
+// button states, deletion, and no silent store when the user moves away.
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/DataNavigator.h"
+#include "app/MessageBox.h"
+#include "app/RecordSource.h"
+#include "masterdata/FrmGys.h"
+#include "masterdata/FrmKH.h"
+#include "support/TestHome.h"
+
+using namespace cc;
+using cc::masterdata::PartyRegister;
+using testing::TestHome;
+
+namespace {
+std::unique_ptr<PartyRegister> openRegister(const QString& which)
+{
+    if (which == QLatin1String("FrmKH"))
+        return std::make_unique<FrmKH>();
+    return std::make_unique<FrmGys>();
+}
+QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
+QLineEdit* box(QWidget* w, int i) { return w->findChild<QLineEdit*>(QStringLiteral("TxtKh_%1").arg(i)); }
+QString countLine(QWidget* w) { return w->findChild<DataNavigator*>()->caption(); }
+void addRow(const Db& db, const masterdata::PartyKind& kind, const QString& key, const QString& name)
+{
+    db.insert(kind.table, {{kind.keyColumn, key}, {kind.nameColumn, name}});
+}
+}  // namespace
+
+class TestPartyRegister : public QObject {
+    Q_OBJECT
+
+    static void kinds()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("customers") << "FrmKH";
+        QTest::newRow("suppliers") << "FrmGys";
+    }
+
+private slots:
+    void cleanup() { testing::closeAllWindows(); }
+
+    void emptyRegisterStoresTheFirstRow_data() { kinds(); }
+    void emptyRegisterStoresTheFirstRow()
+    {
+        QFETCH(QString, window);
+        TestHome home;
+        auto w = openRegister(window);
+        const masterdata::PartyKind& kind = w->kind();
+        QCOMPARE(w->windowTitle(), kind.registerCaption);
+        QVERIFY(!button(w.get(), "CmdModfiy")->isEnabled() && !button(w.get(), "CmdDel")->isEnabled());
+        button(w.get(), "CmdAdd")->click();
+        QCOMPARE(box(w.get(), 0)->text(), kind.numbers.prefix + QStringLiteral("0001"));
+        QCOMPARE(button(w.get(), "CmdAdd")->text(), QStringLiteral("保存[&S]"));
+        QCOMPARE(button(w.get(), "CmdModfiy")->text(), QStringLiteral("取消[&C]"));
+        QVERIFY(button(w.get(), "CmdModfiy")->isEnabled() && !button(w.get(), "CmdDel")->isEnabled());
+        QVERIFY(!w->findChild<DataNavigator*>()->isEnabled());  // an open addition is not left by moving
+        box(w.get(), 5)->setText(QStringLiteral("岚峰贸易"));
+        auto* remark = w->findChild<QPlainTextEdit*>(QStringLiteral("TxtKh_%1").arg(kind.columns.size() - 1));
+        remark->setPlainText(QStringLiteral("老客户"));
+        button(w.get(), "CmdAdd")->click();
+        const QVariantMap row = home.db().firstRow(QStringLiteral("SELECT * FROM ") + kind.table);
+        QCOMPARE(row.value(kind.keyColumn).toString(), kind.numbers.prefix + QStringLiteral("0001"));
+        QCOMPARE(row.value(kind.nameColumn).toString(), QStringLiteral("岚峰贸易"));
+        QCOMPARE(row.value(QStringLiteral("备注")).toString(), QStringLiteral("老客户"));
+        QCOMPARE(countLine(w.get()), QStringLiteral("库中共有 1") + kind.countNoun);
+        QCOMPARE(button(w.get(), "CmdAdd")->text(), QStringLiteral("增加[&A]"));
+        QCOMPARE(button(w.get(), "CmdModfiy")->text(), QStringLiteral("修改[&E]"));
+        QVERIFY(button(w.get(), "CmdDel")->isEnabled());
+        QVERIFY(msg::script::shown().isEmpty());
+    }
+
+    void keyTakenMeanwhileGivesTheNextFree_data() { kinds(); }
+    void keyTakenMeanwhileGivesTheNextFree()
+    {
+        QFETCH(QString, window);
+        TestHome home;
+        auto w = openRegister(window);
+        const masterdata::PartyKind& kind = w->kind();
+        addRow(home.db(), kind, kind.numbers.prefix + QStringLiteral("0009"), QStringLiteral("旧"));
+        button(w.get(), "CmdAdd")->click();
+        QCOMPARE(box(w.get(), 0)->text(), kind.numbers.prefix + QStringLiteral("0010"));
+        addRow(home.otherWorkstation(), kind, kind.numbers.prefix + QStringLiteral("0010"), QStringLiteral("别处"));
+        box(w.get(), 5)->setText(QStringLiteral("新"));
+        button(w.get(), "CmdAdd")->click();
+        QCOMPARE(box(w.get(), 0)->text(), kind.numbers.prefix + QStringLiteral("0011"));
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(kind.keyColumn, kind.table, kind.nameColumn),
+                                  {QStringLiteral("新")}).toString(),
+                 kind.numbers.prefix + QStringLiteral("0011"));
+    }
+
+    void cancelInAnEmptyRegisterLeavesItEmpty()
+    {
+        TestHome home;
+        FrmKH w;
+        button(&w, "CmdAdd")->click();
+        button(&w, "CmdModfiy")->click();
+        QCOMPARE(button(&w, "CmdAdd")->text(), QStringLiteral("增加[&A]"));
+        QVERIFY(!button(&w, "CmdModfiy")->isEnabled() && !button(&w, "CmdDel")->isEnabled());
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM petkh")).toInt(), 0);
+        QCOMPARE(countLine(&w), QStringLiteral("库中共有 0 家客户！"));
+    }
+
+    void deleteAsksFirst_data() { kinds(); }
+    void deleteAsksFirst()
+    {
+        QFETCH(QString, window);
+        TestHome home;
+        auto probe = openRegister(window);
+        const masterdata::PartyKind& kind = probe->kind();
+        probe.reset();
+        addRow(home.db(), kind, kind.numbers.prefix + QStringLiteral("0001"), QStringLiteral("甲"));
+        auto w = openRegister(window);
+        msg::script::answer(msg::Answer::No);
+        button(w.get(), "CmdDel")->click();
+        QCOMPARE(msg::script::shown().last().text, kind.deleteQuestion + QStringLiteral("甲 ”吗？"));
+        QCOMPARE(msg::script::shown().last().caption, kind.deleteTitle);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kind.table).toInt(), 1);
+        msg::script::answer(msg::Answer::Yes);
+        button(w.get(), "CmdDel")->click();
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kind.table).toInt(), 0);
+        QVERIFY(!button(w.get(), "CmdModfiy")->isEnabled() && !button(w.get(), "CmdDel")->isEnabled());
+        QCOMPARE(countLine(w.get()), QStringLiteral("库中共有 0") + kind.countNoun);
+    }
+
+    void movingAwayFromAnEditedRowAsks_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::newRow("yes stores") << true;
+        QTest::newRow("no discards") << false;
+    }
+    void movingAwayFromAnEditedRowAsks()
+    {
+        QFETCH(bool, store);
+        TestHome home;
+        addRow(home.db(), masterdata::customers(), QStringLiteral("Kh0001"), QStringLiteral("甲"));
+        addRow(home.db(), masterdata::customers(), QStringLiteral("Kh0002"), QStringLiteral("乙"));
+        FrmKH w;
+        button(&w, "CmdModfiy")->click();
+        box(&w, 1)->setText(QStringLiteral("0571-1234"));
+        msg::script::answer(store ? msg::Answer::Yes : msg::Answer::No);
+        w.findChild<RecordSource*>(QStringLiteral("Adodc1"))->moveNext();
+        QCOMPARE(msg::script::texts(), QStringList{PartyRegister::LeaveQuestion});
+        QCOMPARE(box(&w, 0)->text(), QStringLiteral("Kh0002"));
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT 电话 FROM petkh WHERE 客户编号 = 'Kh0001'")).toString(),
+                 store ? QStringLiteral("0571-1234") : QString());
+    }
+};
+
+QTEST_MAIN(TestPartyRegister)
+#include "tst_partyregister.moc"
