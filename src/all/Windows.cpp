@@ -1,5 +1,6 @@
 #include "all/Windows.h"
 
+#include "masterdata/RegisterWindows.h"
 #include "sales/RegisterWindows.h"
 
 namespace cc {
@@ -10,6 +11,7 @@ namespace cc {
 // shell records it unless the subsystem gives a full WindowSpec.
 void registerAllWindows()
 {
+    masterdata::registerMasterdataWindows();
     registerSalesWindows();
 }
 
