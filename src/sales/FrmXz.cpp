@@ -1,8 +1,14 @@
 #include "sales/FrmXz.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/DataGrid.h"
+#include "app/Db.h"
+#include "app/MessageBox.h"
+#include "app/RecordSource.h"
+#include "app/SharedState.h"
 #include "app/Ui.h"
 #include "sales/FrmDd.h"
 
@@ -12,14 +18,58 @@ FrmXz::FrmXz(FrmDd* orderWindow, QWidget* parent) : QDialog(parent), orderWindow
 {
     setObjectName(QStringLiteral("FrmXz"));
     setWindowTitle(QStringLiteral("选择"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Label1 = new QLabel(QStringLiteral("输入编号或者名称，回车选择光标所在行。"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     ui::place(Text1, 120, 120, 2400, 330);
     ui::place(Label1, 2640, 165, 4600, 270);
+
+    Adodc1 = new RecordSource(this);
+    Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    Adodc1->setTable(QStringLiteral("petkh"));
+    Adodc1->setMessageParent(this);
+    DataGrid1 = new DataGrid(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setSource(Adodc1);
+    DataGrid1->setShownColumns({QStringLiteral("客户编号"), QStringLiteral("公司名称")});
+    DataGrid1->column(QStringLiteral("客户编号")).width(1000);
+    DataGrid1->column(QStringLiteral("公司名称")).width(6000);
+    ui::place(DataGrid1, 120, 600, 7260, 4200);
     setFixedSize(ui::px(7500), ui::px(5000));
+
+    connect(Text1, &QLineEdit::textChanged, this, &FrmXz::search);
+    connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmXz::pickCurrent);
+    Text1->installEventFilter(this);
+    search();
+}
+
+void FrmXz::search()
+{
+    const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
+    QVariantList params;
+    QString where;
+    const QString text = Text1->text();
+    if (!text.isEmpty()) {
+        const QString byNo = db.contains(QStringLiteral("客户编号"), text, params);
+        const QString byName = db.contains(QStringLiteral("公司名称"), text, params);
+        where = QStringLiteral(" WHERE ") + byNo + QStringLiteral(" OR ") + byName;
+    }
+    Adodc1->open(QStringLiteral("SELECT 客户编号, 公司名称, id FROM petkh") + where + QStringLiteral(" ORDER BY 客户编号"),
+                 params);
+    DataGrid1->applyColumns();
+}
+
+void FrmXz::pickCurrent()
+{
+    if (Adodc1->rowCount() == 0) {
+        msg::warn(this, QStringLiteral("未找到任何记录！"), QStringLiteral("提示！"));
+        return;
+    }
+    const int row = DataGrid1->currentRow() < 0 ? 0 : DataGrid1->currentRow();
+    pick(Adodc1->value(row, QStringLiteral("客户编号")).toString(), Adodc1->value(row, QStringLiteral("公司名称")).toString());
 }
 
 void FrmXz::pick(const QString& customerNo, const QString& customerName)
@@ -27,4 +77,22 @@ void FrmXz::pick(const QString& customerNo, const QString& customerName)
     if (orderWindow_)
         orderWindow_->setCustomer(customerNo, customerName);
     close();
+}
+
+void FrmXz::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ui::centre(this);
+}
+
+bool FrmXz::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            pickCurrent();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

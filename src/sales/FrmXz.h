@@ -1,7 +1,9 @@
 #pragma once
 // The customer picker "选择": a search box over the customers and a pick list
 // whose chosen customer goes into the order window's customer boxes. Nothing
-// in the program opens it; the order window picks from its own list.
+// in the program opens it; the order window picks from its own list. The
+// caller hands over the order window to fill, in place of a list statement
+// and a document kind passed through shared values.
 
 #include <QDialog>
 #include <QPointer>
@@ -9,6 +11,11 @@
 class FrmDd;
 class QLabel;
 class QLineEdit;
+
+namespace cc {
+class DataGrid;
+class RecordSource;
+}  // namespace cc
 
 class FrmXz : public QDialog {
     Q_OBJECT
@@ -19,8 +26,20 @@ public:
     // Puts a customer into the order window and closes.
     void pick(const QString& customerNo, const QString& customerName);
 
+public slots:
+    // Lists the customers whose number or name contains the search text (all when empty).
+    void search();
+    // Picks the list's current row; with an empty list says so.
+    void pickCurrent();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QPointer<FrmDd> orderWindow_;
     QLineEdit* Text1;
     QLabel* Label1;
+    cc::RecordSource* Adodc1;
+    cc::DataGrid* DataGrid1;
 };
