@@ -8,10 +8,12 @@
 
 #include "app/DataFormToolbar.h"
 #include "app/DataGrid.h"
+#include "app/MainFrm.h"
 #include "app/MessageBox.h"
 #include "app/RecordSource.h"
 #include "app/SharedState.h"
 #include "app/Ui.h"
+#include "app/WheelPaging.h"
 #include "masterdata/Boxes.h"
 #include "masterdata/FrmFindhh.h"
 #include "masterdata/PackingStore.h"
@@ -56,6 +58,10 @@ FrmHh::FrmHh(QWidget* parent) : QWidget(parent)
     connect(Check1, &QCheckBox::toggled, this, &FrmHh::bucketToggled);
     connect(CmdStr, &QPushButton::clicked, this, &FrmHh::toggleFixes);
     Txt_Hh->installEventFilter(this);
+
+    // The window's own toolbar stands in for the main window's shortcut buttons while it is open.
+    MainFrm::setToolbar2Visible(false);
+    WheelPaging::install(this);
 }
 
 FrmHh::~FrmHh() = default;
@@ -269,5 +275,7 @@ void FrmHh::resizeEvent(QResizeEvent* event)
 
 void FrmHh::closeEvent(QCloseEvent* event)
 {
+    MainFrm::setToolbar2Visible(true);
+    WheelPaging::remove(this);
     QWidget::closeEvent(event);
 }
