@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "BenchEngines.h"
 #include "app/Db.h"
 #include "app/ProgramFolder.h"
 #include "app/RecordSource.h"
@@ -92,16 +93,8 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Item-number lookups per keystroke over a large packaging table."));
     p.addHelpOption();
-    p.addOption({QStringLiteral("engine"), QStringLiteral("sqlite, pg or both (default both)"), QStringLiteral("engine"),
-                 QStringLiteral("both")});
-    p.addOption({QStringLiteral("pg"), QStringLiteral("PostgreSQL server as pg:HOST:PORT"), QStringLiteral("server"),
-                 QStringLiteral("pg:127.0.0.1:55432")});
-    p.addOption({QStringLiteral("pg-user"), QStringLiteral("PostgreSQL user"), QStringLiteral("user"),
-                 QStringLiteral("postgres")});
-    p.addOption({QStringLiteral("pg-password"), QStringLiteral("PostgreSQL password"), QStringLiteral("password")});
-    p.addOption({QStringLiteral("pg-database"),
-                 QStringLiteral("PostgreSQL database (created when missing; its packaging rows are replaced)"),
-                 QStringLiteral("database"), QStringLiteral("cc_bench")});
+    bench::addEngineOptions(p, QStringLiteral("PostgreSQL database (created when missing; its packaging rows are "
+                                              "replaced)"));
     p.addOption({QStringLiteral("rows"), QStringLiteral("packaging rows"), QStringLiteral("n"), QStringLiteral("100000")});
     p.addOption({QStringLiteral("reps"), QStringLiteral("times the number is typed"), QStringLiteral("n"),
                  QStringLiteral("5")});
@@ -109,35 +102,8 @@ int main(int argc, char** argv)
 
     const int rows = qMax(1, p.value(QStringLiteral("rows")).toInt());
     const int reps = qMax(1, p.value(QStringLiteral("reps")).toInt());
-    const QString engine = p.value(QStringLiteral("engine"));
-    try {
-        if (engine == QStringLiteral("sqlite") || engine == QStringLiteral("both")) {
-            QTemporaryDir dir;
-            setProgramFolder(dir.path());
-            const Db db = Db::openSeparate(ConnSpec{QStringLiteral("sqlite"), {}, {}, QStringLiteral("bench")},
-                                           QStringLiteral("bench-sqlite"));
-            run(db, QStringLiteral("SQLite"), rows, reps);
-            Db::close(QStringLiteral("bench-sqlite"));
-        }
-        if (engine == QStringLiteral("pg") || engine == QStringLiteral("both")) {
-            ConnSpec spec{p.value(QStringLiteral("pg")), p.value(QStringLiteral("pg-user")),
-                          p.value(QStringLiteral("pg-password")), QStringLiteral("postgres")};
-            {
-                const Db admin = Db::openSeparate(spec, QStringLiteral("bench-pg-admin"), false);
-                const QString name = p.value(QStringLiteral("pg-database"));
-                if (!admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid())
-                    admin.query(QStringLiteral("CREATE DATABASE ") + admin.id(name));
-                Db::close(QStringLiteral("bench-pg-admin"));
-                spec.database = name;
-            }
-            const Db db = Db::openSeparate(spec, QStringLiteral("bench-pg"));
-            run(db, QStringLiteral("PostgreSQL"), rows, reps);
-            db.query(QStringLiteral("DELETE FROM 包装明细"));
-            Db::close(QStringLiteral("bench-pg"));
-        }
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.boxText()));
-        return 1;
-    }
-    return 0;
+    return bench::onEngines(p, true, [&](const Db& db, const QString& engineName) {
+        run(db, engineName, rows, reps);
+        db.query(QStringLiteral("DELETE FROM 包装明细"));
+    });
 }
