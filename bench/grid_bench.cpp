@@ -13,6 +13,7 @@
 #include <memory>
 #include <cstdio>
 
+#include "BenchEngines.h"
 #include "app/DataGrid.h"
 #include "app/Db.h"
 #include "app/ProgramFolder.h"
@@ -180,16 +181,8 @@ int main(int argc, char** argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Grid opening time against the bare first-page query."));
     p.addHelpOption();
-    p.addOption({QStringLiteral("engine"), QStringLiteral("sqlite, pg or both (default both)"), QStringLiteral("engine"),
-                 QStringLiteral("both")});
-    p.addOption({QStringLiteral("pg"), QStringLiteral("PostgreSQL server as pg:HOST:PORT"), QStringLiteral("server"),
-                 QStringLiteral("pg:127.0.0.1:55432")});
-    p.addOption({QStringLiteral("pg-user"), QStringLiteral("PostgreSQL user"), QStringLiteral("user"),
-                 QStringLiteral("postgres")});
-    p.addOption({QStringLiteral("pg-password"), QStringLiteral("PostgreSQL password"), QStringLiteral("password")});
-    p.addOption({QStringLiteral("pg-database"), QStringLiteral("an existing PostgreSQL database (created when missing; "
-                                                              "its table bench_wide is replaced)"),
-                 QStringLiteral("database"), QStringLiteral("cc_bench")});
+    bench::addEngineOptions(p, QStringLiteral("an existing PostgreSQL database (created when missing; "
+                                              "its table bench_wide is replaced)"));
     p.addOption({QStringLiteral("sizes"), QStringLiteral("row counts, comma separated"), QStringLiteral("sizes"),
                  QStringLiteral("10000,100000,1000000")});
     p.addOption({QStringLiteral("reps"), QStringLiteral("runs per figure (median)"), QStringLiteral("n"),
@@ -202,35 +195,9 @@ int main(int argc, char** argv)
     const int reps = qMax(1, p.value(QStringLiteral("reps")).toInt());
     const QStringList selects{QStringLiteral("SELECT * FROM bench_wide"),
                               QStringLiteral("SELECT * FROM bench_wide ORDER BY id DESC")};
-    const QString engine = p.value(QStringLiteral("engine"));
-    try {
-        if (engine == QStringLiteral("sqlite") || engine == QStringLiteral("both")) {
-            QTemporaryDir dir;
-            setProgramFolder(dir.path());
-            const Db db = Db::openSeparate(ConnSpec{QStringLiteral("sqlite"), {}, {}, QStringLiteral("bench")},
-                                           QStringLiteral("bench-sqlite"), false);
-            run(db, QStringLiteral("SQLite"), sizes, reps, selects);
-            Db::close(QStringLiteral("bench-sqlite"));
-        }
-        if (engine == QStringLiteral("pg") || engine == QStringLiteral("both")) {
-            ConnSpec spec{p.value(QStringLiteral("pg")), p.value(QStringLiteral("pg-user")),
-                          p.value(QStringLiteral("pg-password")), QStringLiteral("postgres")};
-            {
-                const Db admin = Db::openSeparate(spec, QStringLiteral("bench-pg-admin"), false);
-                const QString name = p.value(QStringLiteral("pg-database"));
-                if (!admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid())
-                    admin.query(QStringLiteral("CREATE DATABASE ") + admin.id(name));
-                Db::close(QStringLiteral("bench-pg-admin"));
-                spec.database = name;
-            }
-            const Db db = Db::openSeparate(spec, QStringLiteral("bench-pg"), false);
-            run(db, QStringLiteral("PostgreSQL"), sizes, reps, selects);
+    return bench::onEngines(p, false, [&](const Db& db, const QString& engineName) {
+        run(db, engineName, sizes, reps, selects);
+        if (db.engine() == Engine::Postgres)
             db.query(QStringLiteral("DROP TABLE IF EXISTS bench_wide"));
-            Db::close(QStringLiteral("bench-pg"));
-        }
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.boxText()));
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -3,8 +3,9 @@
 
 namespace cc::masterdata {
 
-// Registers the stock view, the customer and supplier registers and
-// searches, and purchase entry, replacing the shell's placeholders.
+// Puts the product, packaging, carton, stock, customer, supplier and purchase
+// windows into the window registry in place of their placeholders, and the
+// company rules report into the report layer.
 void registerMasterdataWindows();
 
 }  // namespace cc::masterdata

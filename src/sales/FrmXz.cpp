@@ -59,7 +59,6 @@ void FrmXz::search()
     }
     Adodc1->open(QStringLiteral("SELECT 客户编号, 公司名称, id FROM petkh") + where + QStringLiteral(" ORDER BY 客户编号"),
                  params);
-    DataGrid1->applyColumns();
 }
 
 void FrmXz::pickCurrent()

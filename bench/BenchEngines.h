@@ -1,0 +1,70 @@
+#pragma once
+// What the benchmark programs share: the options naming the engines and the
+// PostgreSQL server, and a run of the measurements on each engine chosen
+// (SQLite in a temporary program folder; PostgreSQL in a bench database
+// created when missing).
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+#include "app/Db.h"
+#include "app/ProgramFolder.h"
+
+namespace bench {
+
+inline void addEngineOptions(QCommandLineParser& p, const QString& databaseHelp)
+{
+    p.addOption({QStringLiteral("engine"), QStringLiteral("sqlite, pg or both (default both)"), QStringLiteral("engine"),
+                 QStringLiteral("both")});
+    p.addOption({QStringLiteral("pg"), QStringLiteral("PostgreSQL server as pg:HOST:PORT"), QStringLiteral("server"),
+                 QStringLiteral("pg:127.0.0.1:55432")});
+    p.addOption({QStringLiteral("pg-user"), QStringLiteral("PostgreSQL user"), QStringLiteral("user"),
+                 QStringLiteral("postgres")});
+    p.addOption({QStringLiteral("pg-password"), QStringLiteral("PostgreSQL password"), QStringLiteral("password")});
+    p.addOption({QStringLiteral("pg-database"), databaseHelp, QStringLiteral("database"), QStringLiteral("cc_bench")});
+}
+
+// Runs body on each chosen engine; 1 (after printing the error) when a
+// database statement failed, else 0. withTables: the program's tables are
+// created in the bench database.
+inline int onEngines(const QCommandLineParser& p, bool withTables,
+                     const std::function<void(const cc::Db& db, const QString& engineName)>& body)
+{
+    using namespace cc;
+    const QString engine = p.value(QStringLiteral("engine"));
+    try {
+        if (engine == QStringLiteral("sqlite") || engine == QStringLiteral("both")) {
+            QTemporaryDir dir;
+            setProgramFolder(dir.path());
+            const Db db = Db::openSeparate(ConnSpec{QStringLiteral("sqlite"), {}, {}, QStringLiteral("bench")},
+                                           QStringLiteral("bench-sqlite"), withTables);
+            body(db, QStringLiteral("SQLite"));
+            Db::close(QStringLiteral("bench-sqlite"));
+        }
+        if (engine == QStringLiteral("pg") || engine == QStringLiteral("both")) {
+            ConnSpec spec{p.value(QStringLiteral("pg")), p.value(QStringLiteral("pg-user")),
+                          p.value(QStringLiteral("pg-password")), QStringLiteral("postgres")};
+            {
+                const Db admin = Db::openSeparate(spec, QStringLiteral("bench-pg-admin"), false);
+                const QString name = p.value(QStringLiteral("pg-database"));
+                if (!admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid())
+                    admin.query(QStringLiteral("CREATE DATABASE ") + admin.id(name));
+                Db::close(QStringLiteral("bench-pg-admin"));
+                spec.database = name;
+            }
+            const Db db = Db::openSeparate(spec, QStringLiteral("bench-pg"), withTables);
+            body(db, QStringLiteral("PostgreSQL"));
+            Db::close(QStringLiteral("bench-pg"));
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.boxText()));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace bench

@@ -1,0 +1,70 @@
+#pragma once
+// 包装资料设置: the packaging data of every item number. The whole table in
+// the grid, a row of boxes above it for a new row, the shared data-form
+// toolbar, and the row dialog 修改明细 for viewing, editing and deleting one
+// item number's row.
+
+#include <QWidget>
+
+class DataFormToolbar;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace cc {
+class DataGrid;
+class RecordSource;
+}  // namespace cc
+
+class FrmHh : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmHh(QWidget* parent = nullptr);
+    ~FrmHh() override;
+
+    // Toolbar actions, as the buttons run them.
+    void newEntry();     // 新增
+    bool store();        // 存储; true when the row was added
+    void deleteRow();    // 删除
+    void openQuery();    // 查询: the row dialog over the whole table
+    void openCurrentRow();  // double-click on the grid
+    void toggleFixes();  // 附加字符 / 删除字符
+
+    cc::RecordSource* source() const { return Adodc1; }
+    bool pendingCheck() const { return pendingCheck_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    // The duplicate test when the item number box is left during a new entry.
+    void checkDuplicate();
+    void refuseDuplicate();
+    void bucketToggled(bool on);
+
+    bool pendingCheck_ = false;
+
+    DataFormToolbar* Toolbar1;
+    cc::RecordSource* Adodc1;
+    cc::DataGrid* DataGrid1;
+    QLineEdit* Txt_Hh;
+    QLineEdit* TxtBzl;
+    QLineEdit* TxtNbz;
+    QLineEdit* Txtdw;
+    QLineEdit* Txtmz;
+    QLineEdit* Txtjz;
+    QLineEdit* Txtcm1;
+    QLineEdit* Txtcm2;
+    QLineEdit* Txtcm3;
+    QCheckBox* Check1;
+    QLineEdit* TxtTong;
+    QLineEdit* TxtFzr1;
+    QLineEdit* TxtFzr2;
+    QLineEdit* TxtFzr3;
+    QLineEdit* Txtbz;
+    QPushButton* CmdStr;
+    QLineEdit* TxtStr;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// 新产品入库: the product list with the photo of the chosen product, and the
+// entry of a new product from a picture file whose title gives its number.
+// The list is read-only: a product is changed in its edit dialog, opened by
+// a double-click.
+
+#include <QList>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace cc {
+class DataCombo;
+class DataGrid;
+class RecordSource;
+}  // namespace cc
+
+class FrmInsert : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmInsert(QWidget* parent = nullptr);
+    ~FrmInsert() override;
+
+    // The product number a picture file gives: its title up to the first "."
+    // (the whole title when it has none).
+    static QString productNumberOf(const QString& path);
+
+    void choosePicture();  // 选择图片[&F]
+    bool SaveFile();       // 保存[&S]; true when the product was stored
+    void ClenTxt();        // empties the entry; the unit stays as chosen
+    void deleteProduct();  // 删除[&D]
+    void editProduct();    // double-click on the list
+    // The list read again (after the edit dialog stored a change).
+    void refreshList();
+
+    cc::RecordSource* source() const { return Adodc1; }
+    QString chosenFile() const { return chosenFile_; }
+
+private:
+    void buildControls();
+    void productChosen();
+    void entryChanged();
+    bool showPicture(const QString& path);
+
+    QString chosenFile_;
+
+    cc::RecordSource* Adodc1;
+    cc::DataGrid* DataGrid1;
+    QLabel* imgFile;
+    QList<QWidget*> TxtPet;  // 0 to 5 line boxes, 6 the remark
+    cc::DataCombo* DtComb1;
+    QComboBox* Combo1;
+    QPushButton* CmdSelect;
+    QPushButton* CmdSave;
+    QPushButton* CmdCancel;
+    QPushButton* CmdDel;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// 公司内部规章制度: the firm's internal rules as rich text, one at a time,
+// added, changed, deleted and printed through the built-in report DLtdZd.
+
+#include <QWidget>
+
+class QPushButton;
+class QTextEdit;
+
+namespace cc {
+class DataNavigator;
+class RecordSource;
+}  // namespace cc
+
+class FrmLtdZd : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmLtdZd(QWidget* parent = nullptr);
+    ~FrmLtdZd() override;
+
+    void addOrStore();  // 添  加 / 保  存
+    void edit();        // 修  改
+    void deleteRule();  // 删  除
+    void printRule();   // 打  印
+    cc::RecordSource* source() const { return Adodc1; }
+
+    // The firm's texts of the report header, from Setup.ini.
+    static QVariantMap firmFields();
+    // Makes the built-in report DLtdZd use this subsystem's layout.
+    static void registerReport();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showRule();
+    void setLocked(bool locked);
+
+    bool filling_ = false;
+
+    cc::RecordSource* Adodc1;
+    cc::DataNavigator* Nav;
+    QTextEdit* RB1;
+    QPushButton* CmdADD;
+    QPushButton* CmdEdit;
+    QPushButton* CmdDel;
+    QPushButton* CmdPrint;
+    QPushButton* CmdExit;
+};

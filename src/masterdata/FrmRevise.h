@@ -1,0 +1,44 @@
+#pragma once
+// 产品信息修改: one product with its photo, every shown value changeable.
+// Opened from the product list on the chosen row (by its identity, so a
+// product number that repeats still reaches the row the user chose).
+
+#include <QList>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace cc {
+class RecordSource;
+}
+
+class FrmRevise : public QWidget {
+    Q_OBJECT
+public:
+    // Opens the dialog modally on the product row; stored runs after 确定
+    // has stored the changes. nullptr (after a message) when the row is gone.
+    static FrmRevise* showFor(QWidget* parent, const QVariant& productId, std::function<void()> stored);
+
+    ~FrmRevise() override;
+
+    bool confirm();  // 确定[&O]
+    cc::RecordSource* source() const { return Adodc1; }
+
+private:
+    FrmRevise(QWidget* parent, const QVariant& productId, std::function<void()> stored);
+
+    QVariant id_;
+    std::function<void()> stored_;
+
+    cc::RecordSource* Adodc1;
+    QLabel* imgFile;
+    QList<QWidget*> TxtPet;  // 0 to 9; 4 is the remark
+    QComboBox* DtComb1;
+    QComboBox* Combo1;
+    QPushButton* CmdOk;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// 纸箱登记: the firm's carton types, one at a time in bound boxes; cartons
+// are added and deleted here and the carton list printed.
+
+#include <QWidget>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace cc {
+class RecordSource;
+}
+
+class FrmZxdj : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmZxdj(QWidget* parent = nullptr);
+    ~FrmZxdj() override;
+
+    void addCarton();     // 添加[&A]
+    void deleteCarton();  // 删除[&D]
+    void printCartons();  // 打印[&P]
+    cc::RecordSource* source() const { return Adodc1; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    cc::RecordSource* Adodc1;
+    QLineEdit* TxtXh;
+    QPlainTextEdit* TxtHH;
+    QLineEdit* Txtdw;
+    QLineEdit* TxtDJ;
+    QLineEdit* TxtKc;
+    QLineEdit* Txtcm1;
+    QLineEdit* Txtcm2;
+    QLineEdit* Txtcm3;
+    QPushButton* CmdAdd;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+    QPushButton* Command5;
+};

@@ -1,0 +1,84 @@
+#include "masterdata/PackingStore.h"
+
+#include "app/Numbers.h"
+
+namespace cc::packing {
+
+namespace {
+const QString Table = QStringLiteral("包装明细");
+const QString LockName = QStringLiteral("包装明细.货号");
+
+void putText(QVariantMap& row, const QString& column, const QString& box)
+{
+    const QString t = box.trimmed();
+    if (!t.isEmpty())
+        row.insert(column, t);
+}
+void putNumber(QVariantMap& row, const QString& column, const QString& box)
+{
+    // A blank box leaves the column empty; "12pcs" counts as 12.
+    if (!box.trimmed().isEmpty())
+        row.insert(column, num::val(box.trimmed()));
+}
+}  // namespace
+
+QVariantMap newRowValues(const Entry& e)
+{
+    QVariantMap row;
+    row.insert(QStringLiteral("货号"), e.hh.trimmed());
+    row.insert(QStringLiteral("包装率"), num::val(e.bzl));
+    putText(row, QStringLiteral("内包装"), e.nbz);
+    putText(row, QStringLiteral("单位"), e.dw);
+    putNumber(row, QStringLiteral("毛重"), e.mz);
+    // Net weight is a number column like the gross weight: stored as the
+    // number its text begins with, so "3.5kg" cannot fail the store.
+    putNumber(row, QStringLiteral("净重"), e.jz);
+    putNumber(row, QStringLiteral("尺码1"), e.cm1);
+    putNumber(row, QStringLiteral("尺码2"), e.cm2);
+    putNumber(row, QStringLiteral("尺码3"), e.cm3);
+    if (e.tong)
+        row.insert(QStringLiteral("桶"), 1);
+    putNumber(row, QStringLiteral("桶单价"), e.tongPrice);
+    putText(row, QStringLiteral("负责人1"), e.fzr1);
+    putText(row, QStringLiteral("负责人2"), e.fzr2);
+    putText(row, QStringLiteral("负责人3"), e.fzr3);
+    putText(row, QStringLiteral("备注"), e.bz);
+    return row;
+}
+
+bool exists(const Db& db, const QString& hh)
+{
+    return db.scalar(db.firstRowOnly(QStringLiteral("SELECT id FROM 包装明细 WHERE 货号 = ?")), {hh.trimmed()})
+        .isValid();
+}
+
+bool storeIfNew(const Db& db, const QString& hh, const std::function<bool()>& insert, bool* taken)
+{
+    bool stored = false;
+    bool found = false;
+    db.transaction(
+        [&] {
+            found = exists(db, hh);
+            if (!found)
+                stored = insert();
+        },
+        LockName);
+    if (taken)
+        *taken = found;
+    return stored;
+}
+
+QVariant insertNew(const Db& db, const QVariantMap& values)
+{
+    QVariantMap row = values;
+    const QString hh = row.value(QStringLiteral("货号")).toString().trimmed();
+    row.insert(QStringLiteral("货号"), hh);
+    QVariant id;
+    storeIfNew(db, hh, [&] {
+        id = db.insert(Table, row);
+        return true;
+    });
+    return id;
+}
+
+}  // namespace cc::packing

@@ -1,0 +1,79 @@
+// The customer picker: the list follows the search text, Enter or a
+// double-click puts the customer into the order window, an empty list says so.
+#include <QtTest>
+
+#include <QLineEdit>
+
+#include "app/DataGrid.h"
+#include "app/MessageBox.h"
+#include "sales/FrmDd.h"
+#include "sales/FrmXz.h"
+#include "support/TestHome.h"
+
+using namespace cc;
+using testing::TestHome;
+namespace script = cc::msg::script;
+
+class TestFrmXz : public QObject {
+    Q_OBJECT
+
+    static void addCustomers(const TestHome& home)
+    {
+        for (const auto& [no, name] : {std::pair{"Kh0001", "甲公司"}, {"Kh0002", "乙贸易"}, {"Kh0010", "丙%公司"}})
+            home.db().insert(QStringLiteral("petkh"), {{QStringLiteral("客户编号"), QString::fromUtf8(no)},
+                                                       {QStringLiteral("公司名称"), QString::fromUtf8(name)}});
+    }
+
+private slots:
+    void searchAndPick_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("all") << "" << 3 << "Kh0001";
+        QTest::newRow("by number") << "001" << 2 << "Kh0001";
+        QTest::newRow("by name") << "乙" << 1 << "Kh0002";
+        QTest::newRow("percent is a character") << "%" << 1 << "Kh0010";
+    }
+    void searchAndPick()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, listed);
+        QFETCH(QString, picked);
+        TestHome home;
+        addCustomers(home);
+        auto* order = new FrmDd;
+        order->show();
+        auto* picker = new FrmXz(order);
+        picker->show();
+        auto* search = picker->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        search->setText(typed);
+        auto* grid = picker->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
+        QCOMPARE(grid->model()->rowCount(), listed);
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(script::texts().isEmpty());
+        QCOMPARE(order->findChild<QLineEdit*>(QStringLiteral("TxtKhbh"))->text(), picked);
+        QVERIFY(!picker->isVisible());
+    }
+
+    void emptyListSaysSo()
+    {
+        TestHome home;
+        addCustomers(home);
+        auto* order = new FrmDd;
+        auto* picker = new FrmXz(order);
+        picker->show();
+        auto* search = picker->findChild<QLineEdit*>(QStringLiteral("Text1"));
+        search->setText(QStringLiteral("无此客户"));
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(script::texts(), QStringList{QStringLiteral("未找到任何记录！")});
+        QCOMPARE(script::shown().first().caption, QStringLiteral("提示！"));
+        QCOMPARE(script::shown().first().icon, msg::Icon::Exclamation);
+        QVERIFY(picker->isVisible());
+        QCOMPARE(order->findChild<QLineEdit*>(QStringLiteral("TxtKhbh"))->text(), QString());
+        delete order;
+    }
+};
+
+QTEST_MAIN(TestFrmXz)
+#include "tst_frmxz.moc"
