@@ -1,12 +1,13 @@
 #include "sales/OrderStore.h"
 
 #include "app/Clock.h"
+#include "app/DocumentNumbers.h"
 #include "app/Numbers.h"
 
 namespace cc {
 
 const QString OrderStore::RepeatSuffix = QStringLiteral("追加");
-const QString OrderStore::VoucherLock = QStringLiteral("voucher-X");
+const QString OrderStore::VoucherLock = numbering::voucher(QLatin1Char('X'), QStringLiteral("订单")).lockName();
 
 namespace {
 const QString OrderTable = QStringLiteral("订单");
@@ -60,13 +61,7 @@ QString OrderStore::missingMessage(OrderField field)
 
 QString OrderStore::nextVoucher(const QString& highest, int year)
 {
-    const QString prefix = QStringLiteral("X") + QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0'));
-    const QString h = highest.trimmed();
-    const qint64 n = h.isEmpty() ? 1 : static_cast<qint64>(num::val(h.right(6))) + 1;
-    // A seventh digit would sort below the six-digit numbers and be drawn again.
-    if (n > 999999)
-        throw DbError(QStringLiteral("客户订单凭证号已用完"));
-    return prefix + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+    return DocumentNumbers::after(numbering::voucher(QLatin1Char('X'), OrderTable), highest, year);
 }
 
 QString OrderStore::drawVoucher() const
@@ -75,12 +70,8 @@ QString OrderStore::drawVoucher() const
     // a receivable outlives the order lines deleted under its number.
     QString highest;
     for (const QString& table : {OrderTable, ReceivableTable}) {
-        const QString h =
-            db_.scalar(db_.firstRowOnly(QStringLiteral("SELECT 凭证号 FROM %1 WHERE 凭证号 LIKE 'X%' ORDER BY 凭证号 DESC")
-                                            .arg(db_.id(table))))
-                .toString()
-                .trimmed();
-        if (h > highest)
+        const QString h = DocumentNumbers::greatest(db_, numbering::voucher(QLatin1Char('X'), table));
+        if (h.size() > highest.size() || (h.size() == highest.size() && h > highest))
             highest = h;
     }
     return nextVoucher(highest, clock::currentYear());
