@@ -457,28 +457,20 @@ void DataGrid::paintEvent(QPaintEvent* event)
     const QColor color =
         QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
     QPainter painter(viewport());
-    const int firstRow = qMax(rows->visualIndexAt(area.top()), 0);
-    int lastRow = rows->visualIndexAt(area.bottom());
-    if (lastRow < 0)
-        lastRow = rows->count() - 1;
-    for (int v = firstRow; v <= lastRow; ++v) {
-        const int row = rows->logicalIndex(v);
-        if (rows->isSectionHidden(row))
-            continue;
-        painter.fillRect(area.left(), rows->sectionViewportPosition(row) + rows->sectionSize(row) - 1, area.width(), 1,
-                         color);
-    }
-    const int firstCol = qMax(cols->visualIndexAt(area.left()), 0);
-    int lastCol = cols->visualIndexAt(area.right());
-    if (lastCol < 0)
-        lastCol = cols->count() - 1;
-    for (int v = firstCol; v <= lastCol; ++v) {
-        const int col = cols->logicalIndex(v);
-        if (cols->isSectionHidden(col))
-            continue;
-        painter.fillRect(cols->sectionViewportPosition(col) + cols->sectionSize(col) - 1, area.top(), 1, area.height(),
-                         color);
-    }
+    // Calls line(position) for the last pixel of every shown section of a
+    // header between two viewport positions.
+    const auto eachLine = [](QHeaderView* h, int from, int to, const auto& line) {
+        int last = h->visualIndexAt(to);
+        if (last < 0)
+            last = h->count() - 1;
+        for (int v = qMax(h->visualIndexAt(from), 0); v <= last; ++v)
+            if (const int i = h->logicalIndex(v); !h->isSectionHidden(i))
+                line(h->sectionViewportPosition(i) + h->sectionSize(i) - 1);
+    };
+    eachLine(rows, area.top(), area.bottom(),
+             [&](int y) { painter.fillRect(area.left(), y, area.width(), 1, color); });
+    eachLine(cols, area.left(), area.right(),
+             [&](int x) { painter.fillRect(x, area.top(), 1, area.height(), color); });
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event)
