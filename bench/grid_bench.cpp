@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <cstdio>
+#include <cstdlib>
 
 #include "BenchEngines.h"
 #include "app/DataGrid.h"
@@ -74,6 +77,45 @@ void fill(const Db& db, const schema::Table& t, int rows)
     }
 }
 
+// Counts the paint events of a grid's cell area, so that a figure stops only
+// once the first page is really on screen. (On a platform that exposes a
+// window only from the event loop, repaint() on a grid never exposed paints
+// nothing at all.)
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* viewport) : viewport_(viewport) { viewport->installEventFilter(this); }
+    ~PaintWatch() override
+    {
+        if (viewport_)
+            viewport_->removeEventFilter(this);
+    }
+    int paints = 0;
+
+    // Runs the event loop until the cell area has been painted more than `before` times.
+    void waitBeyond(int before)
+    {
+        QElapsedTimer limit;
+        limit.start();
+        while (paints <= before && limit.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        if (paints <= before) {
+            std::fprintf(stderr, "the grid was never painted\n");
+            std::exit(2);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == viewport_ && e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> viewport_;
+};
+
 double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -93,20 +135,29 @@ double newGridOpen(const Db& db, const schema::Table& t, const QString& select)
     grid.resize(1600, 900);
     grid.setSource(&rs);
     rs.open(select);
+    PaintWatch watch(grid.viewport());
     grid.show();
     grid.viewport()->repaint();
+    watch.waitBeyond(0);  // the window's first exposure paints it
     return clock.nsecsElapsed() / 1e6;
 }
 
 // The list read anew into a grid that is on screen (as every filter change
 // and requery of a window does) until its first page is painted.
-double reopen(RecordSource& rs, DataGrid& grid, const QString& select)
+// Also gives the part of it spent painting (after the source has read its page).
+double reopen(RecordSource& rs, DataGrid& grid, PaintWatch& watch, const QString& select, double* painting = nullptr)
 {
+    const int before = watch.paints;
     QElapsedTimer clock;
     clock.start();
     rs.open(select);
+    const qint64 opened = clock.nsecsElapsed();
     grid.viewport()->repaint();
-    return clock.nsecsElapsed() / 1e6;
+    watch.waitBeyond(before);
+    const qint64 total = clock.nsecsElapsed();
+    if (painting)
+        *painting = (total - opened) / 1e6;
+    return total / 1e6;
 }
 
 // The statement the grid runs for its first page, taken from an open source.
@@ -152,20 +203,24 @@ void run(const Db& db, const QString& engineName, const QList<int>& sizes, int r
             DataGrid shown;
             shown.resize(1600, 900);
             shown.setSource(&rs);
+            PaintWatch shownPaints(shown.viewport());
             shown.show();
+            shownPaints.waitBeyond(0);  // on screen before anything is timed
             newGridOpen(db, t, select);  // warm caches
-            reopen(rs, shown, select);
+            reopen(rs, shown, shownPaints, select);
             rawPage(db, sql);
-            QList<double> fresh, again, raw;
+            QList<double> fresh, again, painting, raw;
             for (int i = 0; i < reps; ++i) {
                 fresh << newGridOpen(db, t, select);
-                again << reopen(rs, shown, select);
+                double p = 0;
+                again << reopen(rs, shown, shownPaints, select, &p);
+                painting << p;
                 raw << rawPage(db, sql);
             }
             const double f = median(fresh), g = median(again), r = median(raw);
             std::printf("    %-42s raw first page %7.2f ms | list opened in shown grid %7.2f ms, ratio %5.2f"
-                        " | new grid made and shown %7.2f ms, ratio %5.2f\n",
-                        qPrintable(select), r, g, g / r, f, f / r);
+                        " (painting %.2f ms) | new grid made and shown %7.2f ms, ratio %5.2f\n",
+                        qPrintable(select), r, g, g / r, median(painting), f, f / r);
         }
         std::fflush(stdout);
     }

@@ -3,6 +3,10 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 
 #include "app/Numbers.h"
 #include "app/Ui.h"
@@ -155,8 +159,127 @@ public:
     QVector<GridColumn> settings_;
 };
 
+namespace {
+
+// Cell texts laid out once and drawn from then on without shaping them again:
+// a list window paints the same codes, names and amounts over and over (every
+// scroll, every requery), and laying text out is most of a grid's painting.
+// Kept per font; emptied when it grows large.
+class TextCache {
+public:
+    const QStaticText& get(const QString& text, const QFont& font)
+    {
+        if (font != font_ || texts_.size() > MaxTexts) {
+            texts_.clear();
+            font_ = font;
+        }
+        auto it = texts_.find(text);
+        if (it == texts_.end()) {
+            QStaticText laidOut(text);
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+            laidOut.prepare(QTransform(), font);
+            it = texts_.insert(text, laidOut);
+        }
+        return *it;
+    }
+
+private:
+    static constexpr int MaxTexts = 20000;
+    QFont font_;
+    QHash<QString, QStaticText> texts_;
+};
+
+TextCache& textCache()
+{
+    static TextCache cache;
+    return cache;
+}
+
+// Paints a plain one-line cell itself: background, text (cut with "…" when it
+// does not fit, as the style does) and nothing else. The current cell (focus
+// frame) and texts with line breaks go to the style as before, as does editing.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if ((option.state & QStyle::State_HasFocus) || text.contains(QLatin1Char('\n'))) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                   : QPalette::Inactive;
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        else if (option.features & QStyleOptionViewItem::Alternate)
+            painter->fillRect(option.rect, option.palette.brush(group, QPalette::AlternateBase));
+        if (text.isEmpty())
+            return;
+        if (margin_ < 0)
+            margin_ = option.widget ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
+                                                                          option.widget) + 1
+                                    : 3;
+        const QRect area = option.rect.adjusted(margin_, 0, -margin_, 0);
+        if (area.width() <= 0)
+            return;
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        if (painter->font() != option.font)
+            painter->setFont(option.font);
+        const QStaticText& laidOut = textCache().get(text, option.font);
+        const QSizeF size = laidOut.size();
+        if (size.width() <= area.width()) {
+            const qreal top = area.top() + (area.height() - size.height()) / 2;
+            painter->drawStaticText(QPointF(area.left(), qRound(top)), laidOut);
+        } else {
+            painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                              option.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
+        }
+    }
+
+private:
+    mutable int margin_ = -1;
+};
+
+// The column header: its height is that of one caption line; measuring every
+// caption again whenever a list is read anew is wasted on it. The measured
+// size is kept per font and set of captions.
+class GridHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+    QSize sizeHint() const override
+    {
+        QString key = font().key();
+        if (model())
+            for (int i = 0; i < count(); ++i)
+                if (!isSectionHidden(i))
+                    key += QChar(0x1f) + model()->headerData(i, orientation(), Qt::DisplayRole).toString();
+        static QHash<QString, QSize> measured;
+        auto it = measured.constFind(key);
+        if (it != measured.cend())
+            return *it;
+        if (measured.size() > 1000)
+            measured.clear();
+        return *measured.insert(key, QHeaderView::sizeHint());
+    }
+};
+
+}  // namespace
+
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
 {
+    auto* header = new GridHeader(Qt::Horizontal, this);
+    header->setSectionsClickable(true);
+    setHorizontalHeader(header);
+    setItemDelegate(new CellDelegate(this));
+    // The lines between cells are drawn by paintEvent as filled pixel rows,
+    // far cheaper than the view's stroked lines over a whole page.
+    setShowGrid(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
@@ -313,6 +436,41 @@ void DataGrid::viewCurrentChanged(const QModelIndex& current, const QModelIndex&
             syncing_ = false;
         }
     }
+}
+
+void DataGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    QHeaderView* rows = verticalHeader();
+    QHeaderView* cols = horizontalHeader();
+    if (rows->count() == 0 || cols->count() == 0)
+        return;
+    // Where the view draws its grid: the last pixel row and column of every
+    // cell, no further than the cells reach.
+    QRect area = event->rect();
+    area.setBottom(qMin(area.bottom(), rows->length() - rows->offset() - 1));
+    area.setRight(qMin(area.right(), cols->length() - cols->offset() - 1));
+    if (area.isEmpty())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color =
+        QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    QPainter painter(viewport());
+    // Calls line(position) for the last pixel of every shown section of a
+    // header between two viewport positions.
+    const auto eachLine = [](QHeaderView* h, int from, int to, const auto& line) {
+        int last = h->visualIndexAt(to);
+        if (last < 0)
+            last = h->count() - 1;
+        for (int v = qMax(h->visualIndexAt(from), 0); v <= last; ++v)
+            if (const int i = h->logicalIndex(v); !h->isSectionHidden(i))
+                line(h->sectionViewportPosition(i) + h->sectionSize(i) - 1);
+    };
+    eachLine(rows, area.top(), area.bottom(),
+             [&](int y) { painter.fillRect(area.left(), y, area.width(), 1, color); });
+    eachLine(cols, area.left(), area.right(),
+             [&](int x) { painter.fillRect(x, area.top(), 1, area.height(), color); });
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event)

@@ -90,6 +90,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
     // Applies widths and hidden columns (done by itself whenever the source is read anew).
     void applyColumns();
