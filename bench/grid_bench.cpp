@@ -209,18 +209,20 @@ void run(const Db& db, const QString& engineName, const QList<int>& sizes, int r
             newGridOpen(db, t, select);  // warm caches
             reopen(rs, shown, shownPaints, select);
             rawPage(db, sql);
-            QList<double> fresh, again, painting, raw;
+            QList<double> fresh, again, painting, ready, raw;
             for (int i = 0; i < reps; ++i) {
                 fresh << newGridOpen(db, t, select);
                 double p = 0;
                 again << reopen(rs, shown, shownPaints, select, &p);
                 painting << p;
+                ready << again.last() - p;  // the list read and the grid's model ready, before painting
                 raw << rawPage(db, sql);
             }
-            const double f = median(fresh), g = median(again), r = median(raw);
-            std::printf("    %-42s raw first page %7.2f ms | list opened in shown grid %7.2f ms, ratio %5.2f"
-                        " (painting %.2f ms) | new grid made and shown %7.2f ms, ratio %5.2f\n",
-                        qPrintable(select), r, g, g / r, median(painting), f, f / r);
+            const double f = median(fresh), g = median(again), r = median(raw), d = median(ready);
+            std::printf("    %-42s raw first page %7.2f ms | list ready in shown grid (before painting) %7.2f ms,"
+                        " ratio %5.2f | list opened and painted %7.2f ms, ratio %5.2f (painting %.2f ms)"
+                        " | new grid made and painted %7.2f ms, ratio %5.2f\n",
+                        qPrintable(select), r, d, d / r, g, g / r, median(painting), f, f / r);
         }
         std::fflush(stdout);
     }

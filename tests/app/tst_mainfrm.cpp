@@ -3,6 +3,7 @@
 // shortcut buttons, the administrator check, the outside rules program, the
 // background panel with lock, and the hidden navigation tree.
 #include <QtTest>
+#include <QPointer>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -512,8 +513,10 @@ private slots:
         home->addUser(QStringLiteral("next"), QStringLiteral("后用户"), QStringLiteral("pw2"), rights);
         chooseButtons(QStringLiteral("后用户"), {10, 12});
 
+        QPointer<MainFrm> before(main);
         main->backgroundPanel()->findChild<QPushButton*>(QStringLiteral("CmdLockSYS"))->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!before);  // the locked main window is gone (its address may be reused)
         QCOMPARE(ClosingProbe::closed, 2);  // both probes ran their closing steps
         QVERIFY(windows().openWindows().isEmpty());
         QVERIFY(!MainFrm::instance());
@@ -525,7 +528,7 @@ private slots:
         login->findChild<QLineEdit*>(QStringLiteral("Password"))->setText(QStringLiteral("pw2"));
         login->findChild<QPushButton*>(QStringLiteral("CmdOk"))->click();
         MainFrm* again = MainFrm::instance();
-        QVERIFY(again && again != main);
+        QVERIFY(again);
         QCOMPARE(again->statusText(2), QStringLiteral("后用户"));
         QCOMPARE(disabledItems(again), (QStringList{"Khdd", "button10"}));
         QCOMPARE(visibleButtons(again), (QList<int>{10, 12}));
