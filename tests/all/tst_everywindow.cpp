@@ -1,0 +1,51 @@
+// Every window the program registers opens from the main window on a new
+// database, shows its caption, tells the user nothing and closes again.
+#include <QtTest>
+
+#include <QPointer>
+
+#include "all/Windows.h"
+#include "app/MainFrm.h"
+#include "app/MessageBox.h"
+#include "app/SharedState.h"
+#include "app/WindowRegistry.h"
+#include "support/TestHome.h"
+
+using namespace cc;
+using testing::TestHome;
+
+class TestEveryWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerAllWindows(); }
+
+    void opensAndCloses_data()
+    {
+        QTest::addColumn<QString>("target");
+        registerAllWindows();
+        for (const QString& t : windows().targets())
+            if (!windows().spec(t)->placeholder)
+                QTest::newRow(qPrintable(t)) << t;
+    }
+    void opensAndCloses()
+    {
+        QFETCH(QString, target);
+        TestHome home;
+        modMain::CurrentUser = {QStringLiteral("系统管理员"), QStringLiteral("admin"), QStringLiteral("系统管理员")};
+        QPointer<MainFrm> main = MainFrm::showMain();
+        QPointer<QWidget> w = windows().open(target);
+        QVERIFY(w);
+        QCoreApplication::processEvents();
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->windowTitle().isEmpty());
+        QCOMPARE(msg::script::texts(), QStringList());
+        QVERIFY(w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+        QVERIFY(main);
+        QVERIFY(MainFrm::toolbar2Visible());  // every window that hid the shortcut buttons showed them again
+    }
+};
+
+QTEST_MAIN(TestEveryWindow)
+#include "tst_everywindow.moc"
