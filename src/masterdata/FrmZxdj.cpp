@@ -14,6 +14,7 @@
 #include "app/Ui.h"
 #include "app/WheelPaging.h"
 #include "masterdata/Boxes.h"
+#include "masterdata/FixedChild.h"
 
 using namespace cc;
 using masterdata::labelledBox;
@@ -28,6 +29,7 @@ FrmZxdj::FrmZxdj(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("纸箱登记"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ui::px(6600), ui::px(6300));
+    masterdata::placeAsFixedChild(this, 100);
 
     auto* title = new QLabel(QStringLiteral("纸箱登记"), this);
     title->setFont(ui::font(QStringLiteral("黑体"), 18, true));
@@ -46,7 +48,7 @@ FrmZxdj::FrmZxdj(QWidget* parent) : QWidget(parent)
     Txtcm1 = labelledBox(this, QStringLiteral("Txtcm1"), QStringLiteral("尺  码："), 360, 3120, 900);
     Txtcm2 = labelledBox(this, QStringLiteral("Txtcm2"), QStringLiteral("×"), 2200, 3120, 900, 250);
     Txtcm3 = labelledBox(this, QStringLiteral("Txtcm3"), QStringLiteral("×"), 3400, 3120, 900, 250);
-    masterdata::label(this, QStringLiteral("CM"), 4350, 3120, 400);
+    masterdata::label(this, QStringLiteral("CM"), 4600, 3120, 400);
 
     auto* frame = new QGroupBox(this);
     ui::place(frame, 240, 3700, 6120, 2300);

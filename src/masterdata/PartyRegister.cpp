@@ -11,6 +11,7 @@
 #include "app/RecordSource.h"
 #include "app/Ui.h"
 #include "app/WindowRegistry.h"
+#include "masterdata/FixedChild.h"
 
 namespace cc::masterdata {
 
@@ -31,8 +32,8 @@ PartyRegister::PartyRegister(const PartyKind& kind, QWidget* parent) : QWidget(p
 {
     setObjectName(kind.registerWindow);
     setWindowTitle(kind.registerCaption);
-    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     setFixedSize(ui::px(8610), ui::px(6120));
+    placeAsFixedChild(this, 500);
 
     title_ = new QLabel(kind.registerCaption, this);
     title_->setObjectName(QStringLiteral("Label1"));
@@ -233,9 +234,11 @@ void PartyRegister::modify()
         TxtLock();
         CmdModfiy->setText(Save);
     } else {
+        // A change that could not be stored stays editable for the user to correct.
+        if (!Adodc1->store())
+            return;
         locked_ = true;
         TxtLock();
-        Adodc1->store();
         CmdModfiy->setText(Modify);
     }
 }

@@ -4,14 +4,21 @@
 #include <QtTest>
 
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "app/DataNavigator.h"
+#include "app/MainFrm.h"
 #include "app/MessageBox.h"
 #include "app/RecordSource.h"
+#include "app/SharedState.h"
+#include "app/Ui.h"
+#include "app/WindowRegistry.h"
 #include "masterdata/FrmGys.h"
 #include "masterdata/FrmKH.h"
+#include "masterdata/RegisterWindows.h"
 #include "support/TestHome.h"
 
 using namespace cc;
@@ -46,6 +53,37 @@ class TestPartyRegister : public QObject {
 
 private slots:
     void cleanup() { testing::closeAllWindows(); }
+
+    // The small fixed windows open inside the main window without minimise
+    // and maximise buttons, centred across it at their distance from the top.
+    void fixedWindowsOpenCentredWithoutMinimiseOrMaximise_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("topTwips");
+        QTest::newRow("customers") << "FrmKH" << 500;
+        QTest::newRow("suppliers") << "FrmGys" << 500;
+        QTest::newRow("cartons") << "FrmZxdj" << 100;
+    }
+    void fixedWindowsOpenCentredWithoutMinimiseOrMaximise()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, topTwips);
+        TestHome home;
+        home.addUser(QStringLiteral("u1"), QStringLiteral("文员"), QStringLiteral("pw"));
+        modMain::CurrentUser = {QStringLiteral("文员"), QStringLiteral("u1"), {}};
+        QVERIFY(MainFrm::showMain());
+        masterdata::registerMasterdataWindows();
+        QWidget* w = windows().open(window);
+        QVERIFY(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QVERIFY(sub);
+        QTRY_COMPARE(sub->y(), ui::px(topTwips));
+        QVERIFY(!(sub->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(sub->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(sub->isVisible());
+        const int areaWidth = sub->mdiArea()->viewport()->width();
+        QVERIFY(qAbs(sub->x() + sub->width() / 2 - areaWidth / 2) <= 4);  // a scroll bar may come and go
+    }
 
     void emptyRegisterStoresTheFirstRow_data() { kinds(); }
     void emptyRegisterStoresTheFirstRow()

@@ -1,0 +1,57 @@
+#include "masterdata/FixedChild.h"
+
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include "app/Ui.h"
+
+namespace cc::masterdata {
+
+namespace {
+class FixedChildPlacer : public QObject {
+public:
+    FixedChildPlacer(QWidget* window, int topTwips) : QObject(window), window_(window), top_(topTwips)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show && !placed_) {
+            placed_ = true;
+            // The frame is changed once the window is on screen: changing
+            // it while it is being shown would hide it again.
+            QTimer::singleShot(0, this, &FixedChildPlacer::place);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void place()
+    {
+        QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget());
+        if (!sub)
+            return;
+        const bool active = sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        sub->adjustSize();
+        const int areaWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : sub->width();
+        sub->move(qMax(0, (areaWidth - sub->width()) / 2), ui::px(top_));
+        sub->show();
+        if (active && sub->mdiArea())
+            sub->mdiArea()->setActiveSubWindow(sub);
+    }
+
+    QWidget* window_;
+    int top_;
+    bool placed_ = false;
+};
+}  // namespace
+
+void placeAsFixedChild(QWidget* window, int topTwips) { new FixedChildPlacer(window, topTwips); }
+
+}  // namespace cc::masterdata
