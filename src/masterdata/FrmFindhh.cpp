@@ -67,11 +67,11 @@ FrmFindhh::FrmFindhh(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindo
     Txtcm1 = labelledBox(this, QStringLiteral("Txtcm1"), QStringLiteral("尺  码："), 240, 1980, 700);
     Txtcm2 = labelledBox(this, QStringLiteral("Txtcm2"), QStringLiteral("×"), 1840, 1980, 700, 250);
     Txtcm3 = labelledBox(this, QStringLiteral("Txtcm3"), QStringLiteral("×"), 2790, 1980, 700, 250);
-    masterdata::label(this, QStringLiteral("CM"), 3540, 1980, 400);
+    masterdata::label(this, QStringLiteral("CM"), 3790, 1980, 400);
     Txtmz = labelledBox(this, QStringLiteral("Txtmz"), QStringLiteral("毛  重："), 3900, 720, 1500);
-    masterdata::label(this, QStringLiteral("公斤/件"), 6300, 720);
+    masterdata::label(this, QStringLiteral("公斤/件"), 6360, 720);
     Txtjz = labelledBox(this, QStringLiteral("Txtjz"), QStringLiteral("净  重："), 3900, 1140, 1500);
-    masterdata::label(this, QStringLiteral("公斤/件"), 6300, 1140);
+    masterdata::label(this, QStringLiteral("公斤/件"), 6360, 1140);
     Check1 = new QCheckBox(QStringLiteral("含桶"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     ui::place(Check1, 3900, 1560, 800, 315);

@@ -84,7 +84,7 @@ void FrmHh::buildControls()
     Txtcm1 = labelledBox(this, QStringLiteral("Txtcm1"), QStringLiteral("尺  码："), col2, 1500, 700);
     Txtcm2 = labelledBox(this, QStringLiteral("Txtcm2"), QStringLiteral("×"), col2 + 1600, 1500, 700, 250);
     Txtcm3 = labelledBox(this, QStringLiteral("Txtcm3"), QStringLiteral("×"), col2 + 2550, 1500, 700, 250);
-    masterdata::label(this, QStringLiteral("CM"), col2 + 3300, 1500, 400);
+    masterdata::label(this, QStringLiteral("CM"), col2 + 3550, 1500, 400);
     Check1 = new QCheckBox(QStringLiteral("含桶"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     ui::place(Check1, col2, 1950, 800, 315);
