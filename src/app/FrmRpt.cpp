@@ -86,7 +86,7 @@ FrmRpt* FrmRpt::open(QWidget* parent, const QString& layoutPath, const ResultSet
         msg::critical(parent, QStringLiteral("报表格式错误：") + error, QStringLiteral("打印预览"));
         return nullptr;
     }
-    w->setWindowState(Qt::WindowMaximized);
+    ui::fillScreen(w);
     ui::showModal(w);
     return w;
 }

@@ -205,10 +205,8 @@ MainFrm* MainFrm::showMain()
     auto* w = new MainFrm();
     current() = w;
     w->load();
-    // Fill the screen even where no window manager maximises the window.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        w->setGeometry(screen->availableGeometry());
-    w->showMaximized();
+    ui::fillScreen(w);
+    w->show();
     w->arrange();
     return w;
 }

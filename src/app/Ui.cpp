@@ -25,6 +25,13 @@ QFont font(const QString& family, double pointSize, bool bold)
     return f;
 }
 
+void fillScreen(QWidget* w)
+{
+    if (QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
+        w->setGeometry(s->availableGeometry());
+    w->setWindowState(w->windowState() | Qt::WindowMaximized);
+}
+
 void centre(QWidget* w)
 {
     QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();

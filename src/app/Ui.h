@@ -27,6 +27,9 @@ QFont font(const QString& family, double pointSize, bool bold = false);
 
 // Centres a top-level window on the screen it is on.
 void centre(QWidget* w);
+// Makes a top-level window fill the screen: maximised, and sized to the
+// screen's work area as well where no window manager maximises it.
+void fillScreen(QWidget* w);
 
 }  // namespace cc::ui
 

@@ -211,7 +211,8 @@ QWidget* WindowRegistry::open(const QString& target, Modality modality)
     }
     w->setParent(nullptr, w->windowFlags() | Qt::Window);
     if (how.maximised) {
-        w->showMaximized();
+        ui::fillScreen(w);
+        w->show();
     } else {
         ui::centre(w);
         w->show();
