@@ -102,7 +102,7 @@ FrmDd::FrmDd(QWidget* parent) : QWidget(parent)
     }
     LabNbz = new QLabel(QStringLiteral("个/PCS"), this);
     LabNbz->setObjectName(QStringLiteral("LabNbz"));
-    ui::place(LabNbz, lb + lw + 60, 600 + 5 * 420 + 45, 1000, 270);
+    ui::place(LabNbz, lb + lw + 60, 600 + 5 * 420 + 45, 1200, 270);
 
     // Customers on the right, order lines across the bottom.
     Adodc4 = new RecordSource(this);
@@ -114,7 +114,8 @@ FrmDd::FrmDd(QWidget* parent) : QWidget(parent)
     DataGrid1->setShownColumns({QStringLiteral("客户编号"), QStringLiteral("公司名称")});
     DataGrid1->column(QStringLiteral("客户编号")).width(1000);
     DataGrid1->column(QStringLiteral("公司名称")).width(6000);
-    ui::place(DataGrid1, 7400, 600, 7400, 3300);
+    // Right of the inner-packing label ("个/" + unit), which must stay readable.
+    ui::place(DataGrid1, 8200, 600, 6600, 3300);
     connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmDd::customerPicked);
     connect(TxtKhbh, &QLineEdit::textChanged, this, [this](const QString& t) { showCustomers(QStringLiteral("客户编号"), t); });
     connect(TxtKhmc, &QLineEdit::textChanged, this, [this](const QString& t) { showCustomers(QStringLiteral("公司名称"), t); });
@@ -421,11 +422,11 @@ void FrmDd::findOrder()
 
 void FrmDd::printOrder()
 {
-    // The order of the current list line; the list shows the stored order's
-    // lines after a store.
-    const QString orderNo = GridDh.isEmpty() ? BaseDh : GridDh;
-    if (orderNo.isEmpty())
+    // The order of the current list line; without one there is no order to print.
+    const int row = Adodc1->currentRow();
+    if (row < 0)
         return;
+    const QString orderNo = Adodc1->value(row, QStringLiteral("单号")).toString().trimmed();
     modMain::ReportRequest.RptSql = QStringLiteral("SELECT * FROM 订单 WHERE 单号 = ? ORDER BY id");
     modMain::ReportRequest.RptFile = QStringLiteral("客户订单.rpt");
     report::printRequest(this, {orderNo});
@@ -448,8 +449,10 @@ void FrmDd::showCustomers(const QString& column, const QString& text)
 
 void FrmDd::customerPicked()
 {
+    // Once the first line is stored the customer of this opening is fixed:
+    // the list stays clickable but may not change the locked header.
     const int row = Adodc4->currentRow();
-    if (!Adodc4->isOpen() || row < 0)
+    if (!Adodc4->isOpen() || row < 0 || !TxtKhmc->isEnabled())
         return;
     setCustomer(Adodc4->value(row, QStringLiteral("客户编号")).toString(),
                 Adodc4->value(row, QStringLiteral("公司名称")).toString());

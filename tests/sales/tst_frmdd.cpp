@@ -252,6 +252,35 @@ private slots:
         QCOMPARE(report::RptRs()->RecordCount(), 1);
         QCOMPARE(report::RptRs()->value(0, QStringLiteral("单号")).toString(), QStringLiteral("A100"));
         preview->close();
+
+        // A query that lists nothing leaves no order to print, not the stored one.
+        script::answerInput(QStringLiteral("NONE"));
+        click(w, 7);
+        click(w, 9);
+        QVERIFY(!testing::openWindow<FrmRpt>());
+    }
+
+    void storedCustomerStaysFixed()
+    {
+        TestHome home;
+        const Db db = home.db();
+        for (const char* name : {"甲公司", "大甲公司"})
+            db.insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QString::fromUtf8(name)}});
+        FrmDd* w = open();
+        click(w, 4);
+        typeLine(w, QStringLiteral("N1"), QStringLiteral("10"));
+        click(w, 8);
+        // The list still shows both customers matching 甲公司; picking one changes nothing now.
+        auto* customers = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
+        QCOMPARE(customers->source()->count(), 2);
+        const int other = customers->source()->value(0, QStringLiteral("公司名称")).toString() == QStringLiteral("大甲公司") ? 0 : 1;
+        customers->source()->setCurrentRow(other);
+        emit customers->rowDoubleClicked(other);
+        QCOMPARE(box(w, "TxtKhmc")->text(), QStringLiteral("甲公司"));
+        click(w, 4);
+        typeLine(w, QStringLiteral("N2"), QStringLiteral("10"));
+        click(w, 8);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 订单 WHERE 客户名称 = ?"), {QStringLiteral("甲公司")}).toInt(), 2);
     }
 
     void listEditAndDeleteReachTheLinesLedgerLine()
