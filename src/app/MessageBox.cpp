@@ -124,8 +124,15 @@ QString input(QWidget* parent, const QString& prompt, const QString& title, cons
             *ok = answer.second;
         return answer.second ? answer.first : QString();
     }
-    bool accepted = false;
-    const QString text = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, defaultText, &accepted);
+    // The dialog's own buttons would read OK/Cancel; the program speaks Chinese.
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const QString text = dialog.textValue();
     if (ok)
         *ok = accepted;
     return accepted ? text : QString();
