@@ -534,6 +534,13 @@ private slots:
         QCOMPARE(visibleButtons(again), (QList<int>{10, 12}));
     }
 
+    void lockKeepsTheProgramRunningForTheLogin()
+    {
+        MainFrm* main = logIn(allRights(1));
+        QVERIFY(testing::programGoesOnAfter([main] { main->lockSystem(); }));
+        QVERIFY(testing::openWindow<frmLogin>());
+    }
+
     void lockStopsWhenAWindowRefusesToClose()
     {
         windows().add(QStringLiteral("Frmdc"), [] {
