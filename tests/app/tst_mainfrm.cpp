@@ -22,6 +22,7 @@
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
 #include "app/SharedState.h"
+#include "app/Ui.h"
 #include "app/WindowRegistry.h"
 #include "app/frmLogin.h"
 #include "schema/Rights.h"
@@ -419,6 +420,13 @@ private slots:
         QTRY_VERIFY(started.exists() && started.size() > 0);
         QVERIFY(started.open(QIODevice::ReadOnly));
         QCOMPARE(started.readAll().trimmed(), QByteArray("0"));
+    }
+
+    void programIconIsOurs()
+    {
+        ui::installProgramIcon();
+        QVERIFY(!QGuiApplication::windowIcon().pixmap(32).isNull());
+        QCOMPARE(logIn(allRights(1))->windowIcon().cacheKey(), QGuiApplication::windowIcon().cacheKey());
     }
 
     void statusBarAtLoad()
