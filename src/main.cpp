@@ -11,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("chengchuan-erp"));
     cc::initProgramFolder(QApplication::arguments());
     cc::ui::installFontSubstitutions();
+    cc::ui::installProgramIcon();
     QApplication::setFont(cc::ui::font(QStringLiteral("宋体"), 9));
     cc::registerAllWindows();
     cc::Main();

@@ -1,8 +1,12 @@
 #include "app/Ui.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QWidget>
+
+// The pictures live in this static library; they must be registered by hand.
+static void initProgramPictures() { Q_INIT_RESOURCE(MainFrm); }
 
 namespace cc::ui {
 
@@ -15,6 +19,12 @@ void installFontSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("黑体"), {QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), {QStringLiteral("Noto Serif CJK SC")});
+}
+
+void installProgramIcon()
+{
+    initProgramPictures();
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/app/program.png")));
 }
 
 QFont font(const QString& family, double pointSize, bool bold)

@@ -23,6 +23,8 @@ void placeAt(QWidget* w, int left, int top);
 
 // 宋体 and 黑体 resolve to the installed CJK fonts.
 void installFontSubstitutions();
+// The program's icon on every window that has none of its own.
+void installProgramIcon();
 QFont font(const QString& family, double pointSize, bool bold = false);
 
 // Centres a top-level window on the screen it is on.

@@ -33,6 +33,10 @@ frmLogin::frmLogin() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool)
 {
     setObjectName(QStringLiteral("frmLogin"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Kept out of the taskbar as a tool window, but the login is a window of
+    // its own: while it is the only one open (after a lock, after the settings
+    // dialog) the program must go on, and closing it ends the program.
+    setAttribute(Qt::WA_QuitOnClose, true);
     setWindowTitle(QStringLiteral("登录"));
     resize(ui::px(11520), ui::px(5760));
 

@@ -22,6 +22,7 @@
 #include "app/MainFrm.h"
 #include "app/MessageBox.h"
 #include "app/SharedState.h"
+#include "app/Ui.h"
 #include "app/WindowRegistry.h"
 #include "app/frmLogin.h"
 #include "schema/Rights.h"
@@ -421,6 +422,13 @@ private slots:
         QCOMPARE(started.readAll().trimmed(), QByteArray("0"));
     }
 
+    void programIconIsOurs()
+    {
+        ui::installProgramIcon();
+        QVERIFY(!QGuiApplication::windowIcon().pixmap(32).isNull());
+        QCOMPARE(logIn(allRights(1))->windowIcon().cacheKey(), QGuiApplication::windowIcon().cacheKey());
+    }
+
     void statusBarAtLoad()
     {
         cc::clock::set(QDateTime(QDate(2024, 3, 5), QTime(23, 59)));
@@ -532,6 +540,13 @@ private slots:
         QCOMPARE(again->statusText(2), QStringLiteral("后用户"));
         QCOMPARE(disabledItems(again), (QStringList{"Khdd", "button10"}));
         QCOMPARE(visibleButtons(again), (QList<int>{10, 12}));
+    }
+
+    void lockKeepsTheProgramRunningForTheLogin()
+    {
+        MainFrm* main = logIn(allRights(1));
+        QVERIFY(testing::programGoesOnAfter([main] { main->lockSystem(); }));
+        QVERIFY(testing::openWindow<frmLogin>());
     }
 
     void lockStopsWhenAWindowRefusesToClose()

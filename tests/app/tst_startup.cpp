@@ -310,7 +310,7 @@ private slots:
         child<QLineEdit>(d, "TxtUser")->setText(home.spec().user);
         child<QLineEdit>(d, "TxtPassword")->setText(home.spec().password);
         child<QLineEdit>(d, "TxtDataBase")->setText(home.spec().database + QStringLiteral("  "));
-        click(d, "LblSet");
+        QVERIFY(testing::programGoesOnAfter([d] { click(d, "LblSet"); }));
         QCOMPARE(script::texts(), QStringList{QStringLiteral("设置成功,按确定键启动系统!")});
         QCOMPARE(script::shown().first().icon, msg::Icon::Information);
         // Stored as typed, used trimmed.

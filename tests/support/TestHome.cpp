@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 
@@ -157,6 +158,14 @@ void closeAllWindows()
         w->deleteLater();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool programGoesOnAfter(const std::function<void()>& step)
+{
+    constexpr int StillRunning = 42;
+    QTimer::singleShot(0, qApp, step);
+    QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(StillRunning); });
+    return QCoreApplication::exec() == StillRunning;
 }
 
 }  // namespace testing

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
+
 #include "app/Db.h"
 
 namespace testing {
@@ -61,5 +63,10 @@ W* openWindow()
 
 // Closes and deletes every top-level window.
 void closeAllWindows();
+
+// Runs step inside the program's event loop and tells whether the program
+// was still running a moment later (closing what the user saw last must not
+// end it while another window of the program is open).
+bool programGoesOnAfter(const std::function<void()>& step);
 
 }  // namespace testing
