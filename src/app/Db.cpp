@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -195,16 +196,31 @@ Db Db::forConnStr(const QString& connStr)
     const QString name = nameFor(connStr);
     const bool fresh = !QSqlDatabase::contains(name) || !QSqlDatabase::database(name, false).isOpen();
     Db db = openConnection(spec, name);
-    if (fresh)
-        ensureSchema(db);
+    if (fresh) {
+        try {
+            ensureSchema(db);
+        } catch (...) {
+            // Left open, the next use would take the half-made database as ready.
+            db = Db();
+            close(name);
+            throw;
+        }
+    }
     return db;
 }
 
 Db Db::openSeparate(const ConnSpec& spec, const QString& connectionName, bool ensureTables)
 {
     Db db = openConnection(spec, connectionName);
-    if (ensureTables)
-        ensureSchema(db);
+    if (ensureTables) {
+        try {
+            ensureSchema(db);
+        } catch (...) {
+            db = Db();
+            close(connectionName);
+            throw;
+        }
+    }
     return db;
 }
 
@@ -276,7 +292,10 @@ QString canonicalColumnName(const QString& field)
         QHash<QString, QString> h;
         for (const schema::Table& t : schema::allTables())
             for (const schema::Column& c : t.columns)
-                h.insert(c.name.toLower(), c.name);
+                // A name two tables spell differently ("id", "ID") keeps the
+                // spelling met first, so tables added later never change it.
+                if (!h.contains(c.name.toLower()))
+                    h.insert(c.name.toLower(), c.name);
         return h;
     }();
     return names.value(field.toLower(), field);
@@ -333,23 +352,54 @@ QVariant Db::insert(const schema::Table& record, const QVariantMap& values) cons
         params << it.value();
     }
     // A row with nothing typed yet still gets its identity and the defaults.
-    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(id(t->name))
-                                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(id(t->name), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    // SQL Server hands the new identity back through OUTPUT: SCOPE_IDENTITY()
+    // asked in a statement of its own sees none after a prepared INSERT.
     const QString identity = t->identityColumn();
+    const QString output = engine_ == Engine::SqlServer && !identity.isEmpty()
+                               ? QStringLiteral(" OUTPUT INSERTED.") + id(identity)
+                               : QString();
+    QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1%2 DEFAULT VALUES").arg(id(t->name), output)
+                                 : QStringLiteral("INSERT INTO %1 (%2)%3 VALUES (%4)")
+                                       .arg(id(t->name), cols.join(QStringLiteral(", ")), output,
+                                            marks.join(QStringLiteral(", ")));
     if (engine_ == Engine::Postgres && !identity.isEmpty()) {
         sql += QStringLiteral(" RETURNING ") + id(identity);
         return scalar(sql, params);
     }
+    if (!output.isEmpty())
+        return scalar(sql, params);
     QSqlQuery q = query(sql, params);
-    if (engine_ == Engine::SqlServer && !identity.isEmpty())
-        return scalar(QStringLiteral("SELECT SCOPE_IDENTITY()"));
     return q.lastInsertId();
 }
 
 // ---------------------------------------------------------------- transactions
 
-void Db::begin(const QString& numberLock) const
+void Db::lockNumber(const QString& numberLock) const
+{
+    if (numberLock.isEmpty())
+        return;
+    switch (engine_) {
+    case Engine::Sqlite:
+        // BEGIN IMMEDIATE already holds the database's write lock.
+        break;
+    case Engine::Postgres:
+        // A workstation that keeps the number busy must not freeze this one.
+        query(QStringLiteral("SET LOCAL lock_timeout = '30s'"));
+        query(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {lockKey(numberLock)});
+        break;
+    case Engine::SqlServer:
+        // sp_getapplock reports a lock it could not take by its return value,
+        // not by an error: turn that into one.
+        query(QStringLiteral("DECLARE @r int; "
+                             "EXEC @r = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+                             "@LockOwner = 'Transaction', @LockTimeout = 30000; "
+                             "IF @r < 0 RAISERROR(N'编号正被其他工作站占用，请稍后再试。', 16, 1)"),
+              {numberLock});
+        break;
+    }
+}
+
+void Db::begin() const
 {
     switch (engine_) {
     case Engine::Sqlite:
@@ -359,50 +409,79 @@ void Db::begin(const QString& numberLock) const
         break;
     case Engine::Postgres:
         query(QStringLiteral("BEGIN"));
-        if (!numberLock.isEmpty())
-            query(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {lockKey(numberLock)});
         break;
     case Engine::SqlServer:
         query(QStringLiteral("BEGIN TRANSACTION"));
-        if (!numberLock.isEmpty())
-            query(QStringLiteral("EXEC sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
-                                 "@LockOwner = 'Transaction', @LockTimeout = 30000"),
-                  {numberLock});
         break;
     }
 }
 
 void Db::transaction(const std::function<void()>& body, const QString& numberLock) const
 {
-    int& depth = transactionDepth[db_.connectionName()];
+    const QString conn = db_.connectionName();
+    const int depth = transactionDepth.value(conn);
     if (depth > 0) {
-        // Joined to the outer transaction. A number lock asked for inside an
-        // outer transaction is taken there and held to its end.
-        if (!numberLock.isEmpty() && engine_ == Engine::Postgres)
-            query(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {lockKey(numberLock)});
-        ++depth;
+        // Inside an outer transaction: a number lock asked for here is held
+        // to the outer end; the inner writes get a savepoint of their own, so
+        // that a failure the caller catches undoes them and nothing else.
+        lockNumber(numberLock);
+        const QString sp = QStringLiteral("cc_sp%1").arg(depth);
+        query((engine_ == Engine::SqlServer ? QStringLiteral("SAVE TRANSACTION ") : QStringLiteral("SAVEPOINT ")) + sp);
+        transactionDepth[conn] = depth + 1;
         try {
             body();
         } catch (...) {
-            --transactionDepth[db_.connectionName()];
+            transactionDepth[conn] = depth;
+            QSqlQuery undo(db_);
+            if (engine_ == Engine::SqlServer) {
+                undo.exec(QStringLiteral("IF XACT_STATE() = 1 ROLLBACK TRANSACTION ") + sp);
+            } else {
+                undo.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + sp);
+                undo.exec(QStringLiteral("RELEASE SAVEPOINT ") + sp);
+            }
             throw;
         }
-        --transactionDepth[db_.connectionName()];
+        transactionDepth[conn] = depth;
+        if (engine_ != Engine::SqlServer)
+            query(QStringLiteral("RELEASE SAVEPOINT ") + sp);
         return;
     }
-    begin(numberLock);
-    depth = 1;
+    begin();
+    transactionDepth[conn] = 1;
     try {
+        lockNumber(numberLock);
         body();
-        query(engine_ == Engine::SqlServer ? QStringLiteral("COMMIT TRANSACTION") : QStringLiteral("COMMIT"));
+        commit();
     } catch (...) {
-        transactionDepth[db_.connectionName()] = 0;
+        transactionDepth[conn] = 0;
         QSqlQuery rollback(db_);
         rollback.exec(engine_ == Engine::SqlServer ? QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION")
                                                    : QStringLiteral("ROLLBACK"));
         throw;
     }
-    transactionDepth[db_.connectionName()] = 0;
+    transactionDepth[conn] = 0;
+}
+
+void Db::commit() const
+{
+    switch (engine_) {
+    case Engine::Sqlite:
+        query(QStringLiteral("COMMIT"));
+        break;
+    case Engine::Postgres: {
+        // After a failed statement that the body caught, PostgreSQL answers
+        // COMMIT by rolling everything back without an error; the driver's
+        // commit tells the two apart, so that is never taken for success.
+        QSqlDatabase d = db_;
+        if (!d.commit())
+            throw DbError(QStringLiteral("事务未能提交，本次修改均未保存。") + d.lastError().databaseText(),
+                          d.lastError().nativeErrorCode());
+        break;
+    }
+    case Engine::SqlServer:
+        query(QStringLiteral("COMMIT TRANSACTION"));
+        break;
+    }
 }
 
 // ---------------------------------------------------------------- dialect
@@ -421,14 +500,19 @@ QString Db::contains(const QString& column, const QString& text, QVariantList& p
     return {};
 }
 
-QString Db::firstRowOnly(const QString& select) const
+QString Db::firstRowOnly(const QString& select) const { return firstRowOnly(select, engine_); }
+
+QString Db::firstRowOnly(const QString& select, Engine engine)
 {
-    if (engine_ == Engine::SqlServer) {
-        QString s = select.trimmed();
-        const int at = s.indexOf(QLatin1Char(' '));
-        return s.left(at) + QStringLiteral(" TOP 1") + s.mid(at);
-    }
-    return select + QStringLiteral(" LIMIT 1");
+    if (engine != Engine::SqlServer)
+        return select + QStringLiteral(" LIMIT 1");
+    // TOP 1 stands after SELECT and after a DISTINCT.
+    static const QRegularExpression head(QStringLiteral("^\\s*SELECT(\\s+DISTINCT)?\\s+"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(select);
+    if (!m.hasMatch())
+        return select;
+    return select.left(m.capturedEnd()) + QStringLiteral("TOP 1 ") + select.mid(m.capturedEnd());
 }
 
 bool Db::tableExists(const QString& table) const

@@ -102,6 +102,7 @@ public:
     QString contains(const QString& column, const QString& text, QVariantList& params) const;
     // The statement limited to its first row.
     QString firstRowOnly(const QString& select) const;
+    static QString firstRowOnly(const QString& select, Engine engine);
     // Identifier as this engine is given it.
     QString id(const QString& name) const { return schema::ident(name, engine_); }
     bool tableExists(const QString& table) const;
@@ -109,7 +110,9 @@ public:
 private:
     Db(QSqlDatabase db, Engine engine) : db_(std::move(db)), engine_(engine) {}
     static Db openConnection(const ConnSpec& spec, const QString& name);
-    void begin(const QString& numberLock) const;
+    void begin() const;
+    void lockNumber(const QString& numberLock) const;
+    void commit() const;
 
     QSqlDatabase db_;
     Engine engine_ = Engine::Sqlite;

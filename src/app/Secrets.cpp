@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <sodium.h>
 
@@ -18,26 +20,60 @@ void initSodium()
     Q_UNUSED(ok);
 }
 
+QByteArray readKey(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray key = f.readAll();
+    return key.size() == int(crypto_secretbox_KEYBYTES) ? key : QByteArray();
+}
+
 QByteArray machineKey()
 {
     initSodium();
+    // Kept for the run: a key that could not be stored still opens what this
+    // run sealed, and a fresh one is never drawn twice.
+    static QHash<QString, QByteArray> cache;
     const QString path = machineKeyPath();
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray key = f.readAll();
-        if (key.size() == crypto_secretbox_KEYBYTES)
-            return key;
+    if (const auto it = cache.constFind(path); it != cache.constEnd())
+        return *it;
+    QByteArray key = readKey(path);
+    if (key.isEmpty()) {
+        QByteArray fresh(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
+        randombytes_buf(fresh.data(), fresh.size());
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!QFileInfo::exists(path)) {
+            // Created only when absent, readable by its owner alone: two
+            // instances starting together keep one key, the first one's.
+            QFile out(path);
+            if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+                const bool written = out.write(fresh) == fresh.size() && out.flush();
+                out.close();
+                if (!written)
+                    out.remove();
+            }
+            for (int tries = 0; key.isEmpty() && tries < 20; ++tries) {
+                key = readKey(path);
+                if (key.isEmpty() && QFileInfo::exists(path))
+                    QThread::msleep(25);  // the other instance is writing it
+                else
+                    break;
+            }
+        } else {
+            // A damaged key opens nothing any more: replace it.
+            QSaveFile out(path);
+            if (out.open(QIODevice::WriteOnly)) {
+                out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                out.write(fresh);
+                if (out.commit())
+                    key = readKey(path);
+            }
+        }
+        if (key.isEmpty())
+            key = fresh;
     }
-    QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
-    randombytes_buf(key.data(), key.size());
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        out.write(key);
-        out.commit();
-    }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    cache.insert(path, key);
     return key;
 }
 

@@ -104,7 +104,7 @@ QString typeName(ColType t, Engine e)
         case ColType::Text: return QStringLiteral("nvarchar(255)");
         case ColType::LongText: return QStringLiteral("nvarchar(max)");
         case ColType::Integer: return QStringLiteral("int");
-        case ColType::YesNo: return QStringLiteral("bit");
+        case ColType::YesNo: return QStringLiteral("int");  // 0 and 1 as on the other engines (bit reads back as true/false)
         case ColType::Float: return QStringLiteral("float");
         case ColType::Date: return QStringLiteral("date");
         case ColType::DateTime: return QStringLiteral("datetime");

@@ -100,6 +100,71 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT MIN(进入) FROM 权限设置")).toInt(), 1);
     }
 
+    void innerFailureCaughtByItsCallerUndoesOnlyTheInnerWrites()
+    {
+        TestHome home;
+        const Db db = home.db();
+        auto add = [&](const char* code) {
+            db.exec(QStringLiteral("INSERT INTO 权限设置 (界面编号, 界面名称) VALUES (?, 'n')"), {QString::fromUtf8(code)});
+        };
+        db.transaction([&] {
+            add("O1");
+            try {
+                db.transaction([&] {
+                    add("I1");
+                    db.exec(QStringLiteral("INSERT INTO 不存在的表 (a) VALUES (?)"), {1});
+                });
+                QFAIL("the inner failure was not passed on");
+            } catch (const DbError&) {
+                // The caller shows its message and goes on.
+            }
+            db.transaction([&] { add("I2"); }, QStringLiteral("test-number"));
+            add("O2");
+        });
+        QStringList stored;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 界面编号 FROM 权限设置 WHERE 界面名称 = 'n' ORDER BY 界面编号")))
+            stored << r.value(QStringLiteral("界面编号")).toString();
+        QCOMPARE(stored, (QStringList{"I2", "O1", "O2"}));
+    }
+
+    void aTransactionReportsWhatItStored()
+    {
+        // A failed statement that the body swallows: on an engine that then
+        // refuses the whole transaction, that must come out as an error.
+        TestHome home;
+        const Db db = home.db();
+        bool committed = true;
+        try {
+            db.transaction([&] {
+                db.exec(QStringLiteral("INSERT INTO 权限设置 (界面编号, 界面名称) VALUES ('W1', 'n')"));
+                try {
+                    db.exec(QStringLiteral("INSERT INTO 不存在的表 (a) VALUES (?)"), {1});
+                } catch (const DbError&) {
+                }
+            });
+        } catch (const DbError&) {
+            committed = false;
+        }
+        const int stored = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 权限设置 WHERE 界面编号 = 'W1'")).toInt();
+        QCOMPARE(stored, committed ? 1 : 0);
+    }
+
+    void firstRowOnSqlServer_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "SELECT 用户名 FROM 系统人员" << "SELECT TOP 1 用户名 FROM 系统人员";
+        QTest::newRow("distinct") << "select distinct 单号 FROM 订单" << "select distinct TOP 1 单号 FROM 订单";
+        QTest::newRow("line break") << "SELECT\n  * FROM 订单" << "SELECT\n  TOP 1 * FROM 订单";
+    }
+    void firstRowOnSqlServer()
+    {
+        QFETCH(QString, select);
+        QFETCH(QString, expected);
+        QCOMPARE(Db::firstRowOnly(select, schema::Engine::SqlServer), expected);
+        QCOMPARE(Db::firstRowOnly(select, schema::Engine::Postgres), select + QStringLiteral(" LIMIT 1"));
+    }
+
     void twoWorkstationsNeverDrawTheSameNumber()
     {
         TestHome home;
@@ -146,6 +211,9 @@ private slots:
         QCOMPARE(odbc.engine(), schema::Engine::SqlServer);
         QCOMPARE(ConnSpec{QStringLiteral("SQLite")}.engine(), schema::Engine::Sqlite);
         QCOMPARE((ConnSpec{QStringLiteral("pg:h:6000")}.pgPort()), 6000);
+        // The row identity keeps one spelling in every row read, whichever table spells it otherwise.
+        QCOMPARE(canonicalColumnName(QStringLiteral("ID")), QStringLiteral("id"));
+        QCOMPARE(canonicalColumnName(QStringLiteral("id")), QStringLiteral("id"));
         modMain::ResetAll();
     }
 };
