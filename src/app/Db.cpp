@@ -183,6 +183,19 @@ Db Db::openConnection(const ConnSpec& spec, const QString& name)
     return handle;
 }
 
+void Db::ensureSchemaOrClose(Db& db)
+{
+    try {
+        ensureSchema(db);
+    } catch (...) {
+        // Left open, the next use would take the half-made database as ready.
+        const QString name = db.connectionName();
+        db = Db();
+        close(name);
+        throw;
+    }
+}
+
 Db Db::forConnStr(const QString& connStr)
 {
     ConnSpec spec;
@@ -196,31 +209,16 @@ Db Db::forConnStr(const QString& connStr)
     const QString name = nameFor(connStr);
     const bool fresh = !QSqlDatabase::contains(name) || !QSqlDatabase::database(name, false).isOpen();
     Db db = openConnection(spec, name);
-    if (fresh) {
-        try {
-            ensureSchema(db);
-        } catch (...) {
-            // Left open, the next use would take the half-made database as ready.
-            db = Db();
-            close(name);
-            throw;
-        }
-    }
+    if (fresh)
+        ensureSchemaOrClose(db);
     return db;
 }
 
 Db Db::openSeparate(const ConnSpec& spec, const QString& connectionName, bool ensureTables)
 {
     Db db = openConnection(spec, connectionName);
-    if (ensureTables) {
-        try {
-            ensureSchema(db);
-        } catch (...) {
-            db = Db();
-            close(connectionName);
-            throw;
-        }
-    }
+    if (ensureTables)
+        ensureSchemaOrClose(db);
     return db;
 }
 

@@ -110,6 +110,7 @@ public:
 private:
     Db(QSqlDatabase db, Engine engine) : db_(std::move(db)), engine_(engine) {}
     static Db openConnection(const ConnSpec& spec, const QString& name);
+    static void ensureSchemaOrClose(Db& db);
     void begin() const;
     void lockNumber(const QString& numberLock) const;
     void commit() const;
