@@ -123,17 +123,27 @@ QString unprotect(const QString& stored)
 
 namespace cc::passwords {
 
+namespace {
+bool& fastHashing()
+{
+    static bool fast = false;
+    return fast;
+}
+}  // namespace
+
+void useFastHashingForTests(bool fast) { fastHashing() = fast; }
+
 QString hash(const QString& password)
 {
-    secrets::unprotect(QString());  // makes sure libsodium is initialised
     if (sodium_init() < 0)
         return {};
     const QByteArray pw = password.trimmed().toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    // Tests use the cheapest parameters; verification reads them from the hash.
-    const bool testing = qEnvironmentVariableIsSet("CHENGCHUAN_TESTING");
-    const auto ops = testing ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
-    const auto mem = testing ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    // Verification reads the parameters from the hash, so hashes made with
+    // the cheap test parameters still verify.
+    const bool fast = fastHashing();
+    const auto ops = fast ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const auto mem = fast ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
     if (crypto_pwhash_str(out, pw.constData(), pw.size(), ops, mem) != 0)
         return {};
     return QString::fromLatin1(out);

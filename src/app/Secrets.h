@@ -26,6 +26,9 @@ namespace cc::passwords {
 
 // Salted slow hash of a password (the caller trims it), for 系统人员.口令.
 QString hash(const QString& password);
+// Test processes only: the cheapest hashing parameters, so that tests creating
+// many users stay fast. The program itself never calls this.
+void useFastHashingForTests(bool fast);
 // True when the trimmed typed password matches the trimmed stored hash.
 bool verify(const QString& storedHash, const QString& typed);
 

@@ -32,7 +32,7 @@ void initProcess()
     static QTemporaryDir keys;
     qputenv("CHENGCHUAN_MACHINE_KEY", keys.filePath(QStringLiteral("machine.key")).toUtf8());
     qputenv("CHENGCHUAN_ADMIN_PASSWORD", AdminPassword.toUtf8());
-    qputenv("CHENGCHUAN_TESTING", "1");
+    cc::passwords::useFastHashingForTests(true);
     cc::msg::script::enable();
 }
 
