@@ -66,6 +66,15 @@ bool selectsColumn(const QString& sql, const QString& column)
     return word.match(selected).hasMatch();
 }
 
+// Whether the statement's own order is the row identity alone ("id", "q.id DESC").
+bool ordersByIdentityOnly(const QString& order, const QString& identity)
+{
+    const QRegularExpression byId(QStringLiteral("^(\\w+\\.)?[\"\\[]?") + QRegularExpression::escape(identity) +
+                                      QStringLiteral("[\"\\]]?(\\s+(asc|desc))?$"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    return byId.match(order.trimmed()).hasMatch();
+}
+
 }  // namespace
 
 RecordSource::RecordSource(QObject* parent) : QObject(parent), staleMessage_(StaleRowMessage) {}
@@ -219,11 +228,18 @@ QString RecordSource::pagedSql(QVariantList& params, int offset, int limit) cons
     params = params_;
     QString sql = QStringLiteral("SELECT * FROM (") + inner_ + QStringLiteral(") q") + baseFilter(params);
     // Pages must line up: an unordered statement is read in the order of its
-    // row identity (an order the database may return anyway), so that paging
-    // never shows a row twice or skips one.
+    // row identity (an order the database may return anyway), and rows that
+    // share their sort key (customers of one code...) are ordered among
+    // themselves by it too, or a database free to return such rows in any
+    // order shows one twice and skips another when the list is scrolled.
     QString order = order_;
-    if (order.isEmpty() && table_ && selectsColumn(inner_, table_->identityColumn()))
-        order = QStringLiteral("q.") + db.id(table_->identityColumn());
+    if (table_ && selectsColumn(inner_, table_->identityColumn())) {
+        const QString byId = QStringLiteral("q.") + db.id(table_->identityColumn());
+        if (order.isEmpty())
+            order = byId;
+        else if (!ordersByIdentityOnly(order, table_->identityColumn()))
+            order += QStringLiteral(", ") + byId;
+    }
     if (db.engine() == Engine::SqlServer) {
         sql += QStringLiteral(" ORDER BY ") + (order.isEmpty() ? QStringLiteral("(SELECT NULL)") : order);
         sql += QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(limit);

@@ -209,6 +209,30 @@ private slots:
         QCOMPARE(rs.currentRow(), 250);
     }
 
+    // A long list ordered by a column many lines share (one item number)
+    // shows every line exactly once however far it is scrolled.
+    void linesSharingTheirSortKeyAreListedOnceEach()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const schema::Table t = testing::createLineTable(db);
+        const int total = 12 * RecordSource::PageSize;
+        db.transaction([&] {
+            for (int i = 0; i < total; ++i)
+                testing::addLine(db, QStringLiteral("D%1").arg(i), QStringLiteral("H%1").arg(i % 3), i);
+        });
+        RecordSource rs;
+        rs.setTable(t);
+        QVERIFY(rs.open(Lines));
+        while (rs.canFetchMore())
+            rs.fetchMore();
+        QSet<qlonglong> ids;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            ids.insert(rs.rowId(r).toLongLong());
+        QCOMPARE(rs.rowCount(), total);
+        QCOMPARE(int(ids.size()), total);
+    }
+
     void textOfBoxesAsColumnsStoreIt_data()
     {
         QTest::addColumn<QString>("typed");
