@@ -99,6 +99,16 @@ QDateTime toDateTime(const QVariant& v)
     return dt;
 }
 
+// Decimals of a value as the program shows it (0.25 has 2), at most 10.
+int decimalsOf(double value)
+{
+    const QString shown = num::show(value);
+    if (shown.contains(QLatin1Char('E')))
+        return 10;
+    const int dot = shown.indexOf(QLatin1Char('.'));
+    return dot < 0 ? 0 : qMin(int(shown.size()) - dot - 1, 10);
+}
+
 mus::data toData(const QVariant& v)
 {
     if (v.typeId() == QMetaType::QVariantMap) {
@@ -492,14 +502,17 @@ void Document::build(const ResultSet& rs)
         hasTotals = hasTotals || col.total;
     }
     QList<double> sums(layout_.columns.size(), 0.0);
+    QList<int> decimals(layout_.columns.size(), 0);
     for (int r = 0; r < n; ++r) {
         const QVariantList& row = rs.rows().at(r);
         QStringList cells;
         for (int c = 0; c < layout_.columns.size(); ++c) {
             const QVariant v = colIndex.at(c) >= 0 ? row.value(colIndex.at(c)) : QVariant();
             cells << formatValue(v, layout_.columns.at(c).format);
-            if (layout_.columns.at(c).total)
+            if (layout_.columns.at(c).total) {
                 sums[c] += toNumber(v);
+                decimals[c] = qMax(decimals[c], decimalsOf(toNumber(v)));
+            }
         }
         cells_ << cells;
         QVariantMap map;
@@ -518,6 +531,9 @@ void Document::build(const ResultSet& rs)
     }
     for (int c = 0; c < layout_.columns.size(); ++c) {
         const LayoutColumn& col = layout_.columns.at(c);
+        // Amounts such as 0.1 are binary fractions: seventy of them add up to
+        // 6.9999999999999; the total carries no more decimals than its values.
+        sums[c] = QString::number(sums.at(c), 'f', decimals.at(c)).toDouble();
         totals_ << (col.total ? (col.format.isEmpty() || col.format.contains(QLatin1Char(':')) ? num::show(sums.at(c))
                                                                                                : num::format(sums.at(c), col.format))
                               : QString());

@@ -112,6 +112,24 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("第 1 页 / 共 1 页")));
     }
 
+    // Quantities of 0.1 are binary fractions; their total still prints as
+    // the sum the user would write down.
+    void totalsPrintTheSumAsWritten()
+    {
+        QString error;
+        const Layout layout = Layout::parse(QStringLiteral("[columns]\n数量 | 数量 | 20 | | right | sum\n"
+                                                           "[report-footer]\n<p>数量合计 {{totals.数量}}</p>\n"),
+                                            &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QList<QVariantList> rows{{1200}};
+        for (int i = 0; i < 70; ++i)
+            rows << QVariantList{0.1};
+        rows << QVariantList{0.25};
+        const Document doc(layout, ResultSet({QStringLiteral("数量")}, rows));
+        const QString last = doc.pageTexts().constLast();
+        QVERIFY2(last.contains(QStringLiteral("数量合计 1207.25")), qPrintable(last));
+    }
+
     void displayFormats_data()
     {
         QTest::addColumn<QVariant>("value");
