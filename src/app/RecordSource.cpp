@@ -747,17 +747,23 @@ QVariant RecordSource::fromText(const QString& text, schema::ColType type)
         if (t.isEmpty())
             return {};
         return num::val(t);
+    case schema::ColType::Date:
     case schema::ColType::DateTime: {
         if (t.isEmpty())
             return {};
+        // A date column keeps the date alone, so that "2013/4/5" typed into
+        // a list is stored as the date and not as the text typed.
+        const auto typed = [type](const QDateTime& d) {
+            return type == schema::ColType::Date ? QVariant(d.date()) : QVariant(d);
+        };
         for (const QString& f : {QStringLiteral("yyyy-M-d H:m:s"), QStringLiteral("yyyy-M-d"),
                                  QStringLiteral("yyyy/M/d H:m:s"), QStringLiteral("yyyy/M/d")}) {
             const QDateTime d = QDateTime::fromString(t, f);
             if (d.isValid())
-                return d;
+                return typed(d);
         }
         const QDateTime iso = QDateTime::fromString(t, Qt::ISODate);
-        return iso.isValid() ? QVariant(iso) : QVariant(t);
+        return iso.isValid() ? typed(iso) : QVariant(t);
     }
     default:
         return text;
@@ -773,6 +779,14 @@ QString RecordSource::toText(const QVariant& value, schema::ColType type)
         const double d = value.toDouble(&ok);
         if (ok && value.typeId() != QMetaType::QString)
             return num::show(d);
+    }
+    // A database that keeps dates as text hands them back as written
+    // ("2013-04-05T10:30:00.000"): shown like a date read as one.
+    const bool dateColumn = type == schema::ColType::Date || type == schema::ColType::DateTime;
+    if (dateColumn && value.typeId() == QMetaType::QString) {
+        const QDateTime d = QDateTime::fromString(value.toString().trimmed(), Qt::ISODateWithMs);
+        if (d.isValid())
+            return toText(d, type);
     }
     if (value.typeId() == QMetaType::QDateTime) {
         const QDateTime d = value.toDateTime();

@@ -162,6 +162,12 @@ QString formatValue(const QVariant& value, const QString& format)
         return num::show(value.toDouble());
     if (value.typeId() == QMetaType::QDate)
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    // A database that keeps dates as text hands a date and time back as
+    // written ("2013-04-05T00:00:00.000"): printed like one read as a date.
+    static const QRegularExpression isoDateTime(
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?$"));
+    if (value.typeId() == QMetaType::QString && isoDateTime.match(value.toString()).hasMatch())
+        return formatValue(toDateTime(value), {});
     if (value.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = value.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))

@@ -244,6 +244,9 @@ private slots:
         QTest::newRow("whole") << "3.6" << int(schema::ColType::Integer) << QVariant(qlonglong(4));
         QTest::newRow("yes") << "是" << int(schema::ColType::YesNo) << QVariant(1);
         QTest::newRow("text kept") << " a b " << int(schema::ColType::Text) << QVariant(QStringLiteral(" a b "));
+        QTest::newRow("date typed with slashes") << "2013/4/5" << int(schema::ColType::Date) << QVariant(QDate(2013, 4, 5));
+        QTest::newRow("date of a date and time") << "2013-4-5 10:30:00" << int(schema::ColType::Date)
+                                                 << QVariant(QDate(2013, 4, 5));
     }
     void textOfBoxesAsColumnsStoreIt()
     {
@@ -254,6 +257,30 @@ private slots:
         QCOMPARE(v.isValid(), stored.isValid());
         if (stored.isValid())
             QCOMPARE(v.toString(), stored.toString());
+    }
+
+    // Dates kept as text by the database show as dates read as such do.
+    void storedDatesShowAsDates_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("date text") << QVariant(QStringLiteral("2013-04-05")) << int(schema::ColType::Date) << "2013-04-05";
+        QTest::newRow("date and time text") << QVariant(QStringLiteral("2013-04-05T10:30:00.000"))
+                                            << int(schema::ColType::DateTime) << "2013-04-05 10:30:00";
+        QTest::newRow("midnight text") << QVariant(QStringLiteral("2013-04-05T00:00:00.000"))
+                                       << int(schema::ColType::Date) << "2013-04-05";
+        QTest::newRow("date value") << QVariant(QDateTime(QDate(2013, 4, 5), QTime(10, 30)))
+                                    << int(schema::ColType::DateTime) << "2013-04-05 10:30:00";
+        QTest::newRow("text column untouched") << QVariant(QStringLiteral("2013-04-05T10:30:00"))
+                                               << int(schema::ColType::Text) << "2013-04-05T10:30:00";
+    }
+    void storedDatesShowAsDates()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, type);
+        QFETCH(QString, shown);
+        QCOMPARE(RecordSource::toText(stored, schema::ColType(type)), shown);
     }
 };
 

@@ -148,6 +148,8 @@ private slots:
         QTest::newRow("map empty") << QVariant() << "map:1=√;0=计工时" << "";
         QTest::newRow("date") << QVariant(QDate(2013, 3, 5)) << "" << "2013-03-05";
         QTest::newRow("date text") << QVariant(QStringLiteral("2013-03-05T00:00:00")) << "date:yyyy年M月d日" << "2013年3月5日";
+        QTest::newRow("date and time as text") << QVariant(QStringLiteral("2013-03-05T00:00:00.000")) << "" << "2013-03-05";
+        QTest::newRow("time as text") << QVariant(QStringLiteral("2013-03-05T09:30:00")) << "" << "2013-03-05 09:30:00";
         QTest::newRow("binary") << QVariant(QByteArray("\x89PNG")) << "" << "";
     }
 
