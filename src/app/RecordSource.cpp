@@ -642,6 +642,10 @@ bool RecordSource::remove()
     }
     buffer_.clear();
     emit rowRemoved();
+    // The last line read so far was deleted: the line after it is read, so
+    // that it, and not the one before, becomes current.
+    if (row >= rowCount() && canFetchMore())
+        fetchMore();
     setCurrentQuietly(rowCount() == 0 ? -1 : qMin(row, rowCount() - 1));
     return true;
 }

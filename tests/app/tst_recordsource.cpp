@@ -207,6 +207,12 @@ private slots:
         QVERIFY(rs.setCurrentRow(250));
         QVERIFY(rs.requery());
         QCOMPARE(rs.currentRow(), 250);
+        // Deleting the last line read so far makes the next line current.
+        QVERIFY(rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(rs.setCurrentRow(RecordSource::PageSize - 1));
+        QVERIFY(rs.remove());
+        QCOMPARE(rs.currentRow(), RecordSource::PageSize - 1);
+        QCOMPARE(rs.value(QStringLiteral("数量")).toDouble(), double(RecordSource::PageSize));
     }
 
     // A long list ordered by a column many lines share (one item number)
