@@ -3,6 +3,7 @@
 #include "app/Clock.h"
 #include "app/DocumentNumbers.h"
 #include "app/Numbers.h"
+#include "masterdata/PackingStore.h"
 
 namespace cc {
 
@@ -193,7 +194,9 @@ OrderStore::Stored OrderStore::store(const OrderLineInput& l, const QString& vou
                                 {QStringLiteral("包装率"), quantity / cartons}};
                 if (!inner.isEmpty())
                     row.insert(QStringLiteral("内包装"), inner);
-                db_.insert(PackingTable, row);
+                // Under the item-number lock the packaging window also takes,
+                // so an item entered there meanwhile is not added twice.
+                packing::insertNew(db_, row);
                 written(PackingTable);
             }
 
