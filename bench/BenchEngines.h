@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/Db.h"
-#include "app/ProgramFolder.h"
+#include "core/Db.h"
+#include "core/ProgramFolder.h"
 
 namespace bench {
 

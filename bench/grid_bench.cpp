@@ -17,10 +17,10 @@
 #include <cstdlib>
 
 #include "BenchEngines.h"
-#include "app/DataGrid.h"
-#include "app/Db.h"
-#include "app/ProgramFolder.h"
-#include "app/RecordSource.h"
+#include "datacontrols/DataGrid.h"
+#include "core/Db.h"
+#include "core/ProgramFolder.h"
+#include "datacontrols/RecordSource.h"
 
 using namespace cc;
 

@@ -13,9 +13,9 @@
 #include <cstdio>
 
 #include "BenchEngines.h"
-#include "app/Db.h"
-#include "app/ProgramFolder.h"
-#include "app/RecordSource.h"
+#include "core/Db.h"
+#include "core/ProgramFolder.h"
+#include "datacontrols/RecordSource.h"
 #include "masterdata/PackingStore.h"
 
 using namespace cc;

@@ -1,9 +1,9 @@
 #include <QApplication>
 
 #include "all/Windows.h"
-#include "app/ProgramFolder.h"
-#include "app/Startup.h"
-#include "app/Ui.h"
+#include "core/ProgramFolder.h"
+#include "shell/Startup.h"
+#include "datacontrols/Ui.h"
 
 int main(int argc, char* argv[])
 {
@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("chengchuan-erp"));
     cc::initProgramFolder(QApplication::arguments());
     cc::ui::installFontSubstitutions();
-    cc::ui::installProgramIcon();
+    cc::installProgramIcon();
     QApplication::setFont(cc::ui::font(QStringLiteral("宋体"), 9));
     cc::registerAllWindows();
     cc::Main();

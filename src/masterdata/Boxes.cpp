@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/Ui.h"
+#include "datacontrols/Ui.h"
 
 namespace cc::masterdata {
 

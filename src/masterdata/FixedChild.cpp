@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/Ui.h"
+#include "datacontrols/Ui.h"
 
 namespace cc::masterdata {
 

@@ -7,16 +7,16 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
-#include "app/Clock.h"
-#include "app/DataFormToolbar.h"
-#include "app/DataGrid.h"
-#include "app/DocumentNumbers.h"
-#include "app/MessageBox.h"
-#include "app/Numbers.h"
-#include "app/RecordSource.h"
-#include "app/Ui.h"
-#include "app/MainFrm.h"
-#include "app/WheelPaging.h"
+#include "core/Clock.h"
+#include "datacontrols/DataFormToolbar.h"
+#include "datacontrols/DataGrid.h"
+#include "core/DocumentNumbers.h"
+#include "datacontrols/MessageBox.h"
+#include "core/Numbers.h"
+#include "datacontrols/RecordSource.h"
+#include "datacontrols/Ui.h"
+#include "shell/MainFrm.h"
+#include "datacontrols/WheelPaging.h"
 
 using namespace cc;
 

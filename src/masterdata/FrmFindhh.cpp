@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/DataNavigator.h"
-#include "app/MessageBox.h"
-#include "app/RecordSource.h"
-#include "app/SharedState.h"
-#include "app/Ui.h"
+#include "datacontrols/DataNavigator.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "core/SharedState.h"
+#include "datacontrols/Ui.h"
 #include "masterdata/Boxes.h"
 
 using namespace cc;

@@ -6,14 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/DataFormToolbar.h"
-#include "app/DataGrid.h"
-#include "app/MainFrm.h"
-#include "app/MessageBox.h"
-#include "app/RecordSource.h"
-#include "app/SharedState.h"
-#include "app/Ui.h"
-#include "app/WheelPaging.h"
+#include "datacontrols/DataFormToolbar.h"
+#include "datacontrols/DataGrid.h"
+#include "shell/MainFrm.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "core/SharedState.h"
+#include "datacontrols/Ui.h"
+#include "datacontrols/WheelPaging.h"
 #include "masterdata/Boxes.h"
 #include "masterdata/FrmFindhh.h"
 #include "masterdata/PackingStore.h"

@@ -10,14 +10,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/DataCombo.h"
-#include "app/DataGrid.h"
-#include "app/MessageBox.h"
-#include "app/Numbers.h"
-#include "app/Photo.h"
-#include "app/RecordSource.h"
-#include "app/SharedState.h"
-#include "app/Ui.h"
+#include "datacontrols/DataCombo.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
+#include "core/Numbers.h"
+#include "datacontrols/Photo.h"
+#include "datacontrols/RecordSource.h"
+#include "core/SharedState.h"
+#include "datacontrols/Ui.h"
 #include "masterdata/Boxes.h"
 #include "masterdata/FrmRevise.h"
 #include "masterdata/ProductPhoto.h"

@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "app/DataEnvironment.h"
-#include "app/DataNavigator.h"
-#include "app/Ini.h"
-#include "app/MessageBox.h"
-#include "app/RecordSource.h"
-#include "app/Report.h"
-#include "app/Ui.h"
+#include "shell/DataEnvironment.h"
+#include "datacontrols/DataNavigator.h"
+#include "core/Ini.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "reports/Report.h"
+#include "datacontrols/Ui.h"
 #include "masterdata/RuleText.h"
 
 using namespace cc;

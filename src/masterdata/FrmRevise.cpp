@@ -7,12 +7,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/DataCombo.h"
-#include "app/MessageBox.h"
-#include "app/Photo.h"
-#include "app/RecordSource.h"
-#include "app/SharedState.h"
-#include "app/Ui.h"
+#include "datacontrols/DataCombo.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/Photo.h"
+#include "datacontrols/RecordSource.h"
+#include "core/SharedState.h"
+#include "datacontrols/Ui.h"
 #include "masterdata/Boxes.h"
 #include "masterdata/ProductPhoto.h"
 

@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/DataGrid.h"
-#include "app/MessageBox.h"
-#include "app/Numbers.h"
-#include "app/RecordSource.h"
-#include "app/Ui.h"
-#include "app/MainFrm.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
+#include "core/Numbers.h"
+#include "datacontrols/RecordSource.h"
+#include "datacontrols/Ui.h"
+#include "shell/MainFrm.h"
 
 using namespace cc;
 

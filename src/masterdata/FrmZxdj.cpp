@@ -7,12 +7,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/MessageBox.h"
-#include "app/RecordSource.h"
-#include "app/Report.h"
-#include "app/SharedState.h"
-#include "app/Ui.h"
-#include "app/WheelPaging.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "reports/Report.h"
+#include "core/SharedState.h"
+#include "datacontrols/Ui.h"
+#include "datacontrols/WheelPaging.h"
 #include "masterdata/Boxes.h"
 #include "masterdata/FixedChild.h"
 

@@ -1,6 +1,6 @@
 #include "masterdata/PackingStore.h"
 
-#include "app/Numbers.h"
+#include "core/Numbers.h"
 
 namespace cc::packing {
 

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "app/Db.h"
+#include "core/Db.h"
 
 namespace cc::packing {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/DocumentNumbers.h"
+#include "core/DocumentNumbers.h"
 
 namespace cc::masterdata {
 

@@ -6,11 +6,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/DataNavigator.h"
-#include "app/MessageBox.h"
-#include "app/RecordSource.h"
-#include "app/Ui.h"
-#include "app/WindowRegistry.h"
+#include "datacontrols/DataNavigator.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "datacontrols/Ui.h"
+#include "shell/WindowRegistry.h"
 #include "masterdata/FixedChild.h"
 
 namespace cc::masterdata {

@@ -5,12 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/DataGrid.h"
-#include "app/RecordSource.h"
-#include "app/Report.h"
-#include "app/SharedState.h"
-#include "app/Ui.h"
-#include "app/WheelPaging.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/RecordSource.h"
+#include "reports/Report.h"
+#include "core/SharedState.h"
+#include "datacontrols/Ui.h"
+#include "datacontrols/WheelPaging.h"
 
 namespace cc::masterdata {
 

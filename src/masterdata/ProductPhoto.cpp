@@ -2,7 +2,7 @@
 
 #include <QLabel>
 
-#include "app/Photo.h"
+#include "datacontrols/Photo.h"
 
 namespace cc::masterdata {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/WindowRegistry.h"
+#include "shell/WindowRegistry.h"
 #include "masterdata/FrmCg.h"
 #include "masterdata/FrmFindGys.h"
 #include "masterdata/FrmFindKh.h"

@@ -2,7 +2,7 @@
 
 #include <QTextDocument>
 
-#include "app/Ini.h"
+#include "core/Ini.h"
 
 namespace cc::masterdata {
 

@@ -8,17 +8,17 @@
 #include <QResizeEvent>
 #include <QTimer>
 
-#include "app/Clock.h"
-#include "app/DataFormToolbar.h"
-#include "app/DataGrid.h"
-#include "app/RecordSource.h"
-#include "app/MainFrm.h"
-#include "app/MessageBox.h"
-#include "app/Numbers.h"
-#include "app/Report.h"
-#include "app/SharedState.h"
-#include "app/Ui.h"
-#include "app/WheelPaging.h"
+#include "core/Clock.h"
+#include "datacontrols/DataFormToolbar.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/RecordSource.h"
+#include "shell/MainFrm.h"
+#include "datacontrols/MessageBox.h"
+#include "core/Numbers.h"
+#include "reports/Report.h"
+#include "core/SharedState.h"
+#include "datacontrols/Ui.h"
+#include "datacontrols/WheelPaging.h"
 
 using namespace cc;
 

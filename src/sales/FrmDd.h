@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "app/Db.h"
+#include "core/Db.h"
 #include "sales/OrderStore.h"
 
 class DataFormToolbar;

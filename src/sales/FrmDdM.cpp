@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/Ui.h"
+#include "datacontrols/Ui.h"
 
 using namespace cc;
 

@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/DataGrid.h"
-#include "app/Db.h"
-#include "app/MessageBox.h"
-#include "app/RecordSource.h"
-#include "app/SharedState.h"
-#include "app/Ui.h"
+#include "datacontrols/DataGrid.h"
+#include "core/Db.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "core/SharedState.h"
+#include "datacontrols/Ui.h"
 #include "sales/FrmDd.h"
 
 using namespace cc;

@@ -1,8 +1,8 @@
 #include "sales/OrderStore.h"
 
-#include "app/Clock.h"
-#include "app/DocumentNumbers.h"
-#include "app/Numbers.h"
+#include "core/Clock.h"
+#include "core/DocumentNumbers.h"
+#include "core/Numbers.h"
 #include "masterdata/PackingStore.h"
 
 namespace cc {

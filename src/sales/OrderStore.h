@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/Db.h"
+#include "core/Db.h"
 
 namespace cc {
 

@@ -1,6 +1,6 @@
 #include "sales/RegisterWindows.h"
 
-#include "app/WindowRegistry.h"
+#include "shell/WindowRegistry.h"
 #include "sales/FrmDd.h"
 
 namespace cc {

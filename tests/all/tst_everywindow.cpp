@@ -5,11 +5,11 @@
 #include <QPointer>
 
 #include "all/Windows.h"
-#include "app/MainFrm.h"
-#include "app/MessageBox.h"
-#include "app/SharedState.h"
-#include "app/WindowRegistry.h"
-#include "support/TestHome.h"
+#include "shell/MainFrm.h"
+#include "datacontrols/MessageBox.h"
+#include "core/SharedState.h"
+#include "shell/WindowRegistry.h"
+#include "support/TestWindows.h"
 
 using namespace cc;
 using testing::TestHome;

@@ -7,13 +7,13 @@
 #include <QAction>
 #include <QLineEdit>
 
-#include "app/Clock.h"
-#include "app/DataFormToolbar.h"
-#include "app/DataGrid.h"
-#include "app/MessageBox.h"
-#include "app/RecordSource.h"
+#include "core/Clock.h"
+#include "datacontrols/DataFormToolbar.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
 #include "masterdata/FrmCg.h"
-#include "support/TestHome.h"
+#include "support/TestWindows.h"
 
 using namespace cc;
 using testing::TestHome;

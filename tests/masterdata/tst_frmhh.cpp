@@ -9,15 +9,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/DataFormToolbar.h"
-#include "app/DataNavigator.h"
-#include "app/MessageBox.h"
-#include "app/RecordSource.h"
-#include "app/SharedState.h"
+#include "datacontrols/DataFormToolbar.h"
+#include "datacontrols/DataNavigator.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "core/SharedState.h"
 #include "masterdata/FrmFindhh.h"
 #include "masterdata/FrmHh.h"
 #include "masterdata/PackingStore.h"
-#include "support/TestHome.h"
+#include "support/TestWindows.h"
 
 using namespace cc;
 using testing::TestHome;

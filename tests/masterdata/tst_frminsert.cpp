@@ -11,13 +11,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/DataGrid.h"
-#include "app/MessageBox.h"
-#include "app/RecordSource.h"
-#include "app/SharedState.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "core/SharedState.h"
 #include "masterdata/FrmInsert.h"
 #include "masterdata/FrmRevise.h"
-#include "support/TestHome.h"
+#include "support/TestWindows.h"
 
 using namespace cc;
 using testing::TestHome;

@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "app/FrmRpt.h"
-#include "app/MessageBox.h"
-#include "app/RecordSource.h"
-#include "app/ReportLayout.h"
+#include "reports/FrmRpt.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "reports/ReportLayout.h"
 #include "masterdata/FrmLtdZd.h"
 #include "masterdata/RuleText.h"
-#include "support/TestHome.h"
+#include "support/TestWindows.h"
 
 using namespace cc;
 using testing::TestHome;

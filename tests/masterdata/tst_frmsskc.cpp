@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/DataGrid.h"
-#include "app/MainFrm.h"
-#include "app/SharedState.h"
+#include "datacontrols/DataGrid.h"
+#include "shell/MainFrm.h"
+#include "core/SharedState.h"
 #include "masterdata/FrmSskc.h"
-#include "support/TestHome.h"
+#include "support/TestWindows.h"
 
 using namespace cc;
 using testing::TestHome;

@@ -7,15 +7,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/FrmRpt.h"
-#include "app/MessageBox.h"
-#include "app/ProgramFolder.h"
-#include "app/RecordSource.h"
-#include "app/SharedState.h"
-#include "app/Report.h"
-#include "app/ReportLayout.h"
+#include "reports/FrmRpt.h"
+#include "datacontrols/MessageBox.h"
+#include "core/ProgramFolder.h"
+#include "datacontrols/RecordSource.h"
+#include "core/SharedState.h"
+#include "reports/Report.h"
+#include "reports/ReportLayout.h"
 #include "masterdata/FrmZxdj.h"
-#include "support/TestHome.h"
+#include "support/TestWindows.h"
 
 using namespace cc;
 using testing::TestHome;

@@ -9,17 +9,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/DataNavigator.h"
-#include "app/MainFrm.h"
-#include "app/MessageBox.h"
-#include "app/RecordSource.h"
-#include "app/SharedState.h"
-#include "app/Ui.h"
-#include "app/WindowRegistry.h"
+#include "datacontrols/DataNavigator.h"
+#include "shell/MainFrm.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "core/SharedState.h"
+#include "datacontrols/Ui.h"
+#include "shell/WindowRegistry.h"
 #include "masterdata/FrmGys.h"
 #include "masterdata/FrmKH.h"
 #include "masterdata/RegisterWindows.h"
-#include "support/TestHome.h"
+#include "support/TestWindows.h"
 
 using namespace cc;
 using cc::masterdata::PartyRegister;

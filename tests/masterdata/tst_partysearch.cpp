@@ -7,15 +7,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/DataGrid.h"
-#include "app/FrmRpt.h"
-#include "app/ProgramFolder.h"
-#include "app/Report.h"
-#include "app/ReportLayout.h"
-#include "app/SharedState.h"
+#include "datacontrols/DataGrid.h"
+#include "reports/FrmRpt.h"
+#include "core/ProgramFolder.h"
+#include "reports/Report.h"
+#include "reports/ReportLayout.h"
+#include "core/SharedState.h"
 #include "masterdata/FrmFindGys.h"
 #include "masterdata/FrmFindKh.h"
-#include "support/TestHome.h"
+#include "support/TestWindows.h"
 
 using namespace cc;
 using testing::TestHome;

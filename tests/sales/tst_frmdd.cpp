@@ -8,14 +8,14 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "app/Clock.h"
-#include "app/FrmRpt.h"
-#include "app/MessageBox.h"
-#include "app/ProgramFolder.h"
-#include "app/Report.h"
-#include "app/DataGrid.h"
+#include "core/Clock.h"
+#include "reports/FrmRpt.h"
+#include "datacontrols/MessageBox.h"
+#include "core/ProgramFolder.h"
+#include "reports/Report.h"
+#include "datacontrols/DataGrid.h"
 #include "sales/FrmDd.h"
-#include "support/TestHome.h"
+#include "support/TestWindows.h"
 
 using namespace cc;
 using testing::TestHome;

@@ -4,11 +4,11 @@
 
 #include <QLineEdit>
 
-#include "app/DataGrid.h"
-#include "app/MessageBox.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
 #include "sales/FrmDd.h"
 #include "sales/FrmXz.h"
-#include "support/TestHome.h"
+#include "support/TestWindows.h"
 
 using namespace cc;
 using testing::TestHome;

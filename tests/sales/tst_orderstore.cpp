@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "app/Clock.h"
+#include "core/Clock.h"
 #include "sales/OrderStore.h"
 #include "support/TestHome.h"
 

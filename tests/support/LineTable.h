@@ -2,7 +2,7 @@
 // A small line table with review and issue columns for the data-control
 // tests: created in the test database from its own record.
 
-#include "app/Db.h"
+#include "core/Db.h"
 #include "schema/Schema.h"
 
 namespace testing {

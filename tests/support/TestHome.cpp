@@ -7,20 +7,23 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
 
 #include <atomic>
 
-#include "app/Ini.h"
-#include "app/MessageBox.h"
-#include "app/Photo.h"
-#include "app/ProgramFolder.h"
-#include "app/Secrets.h"
-#include "app/SharedState.h"
+#include "core/Ini.h"
+#include "core/ProgramFolder.h"
+#include "core/Secrets.h"
+#include "core/SharedState.h"
 
 namespace testing {
 
 namespace {
+
+FixtureHooks& hooks()
+{
+    static FixtureHooks h;
+    return h;
+}
 
 void initProcess()
 {
@@ -33,7 +36,8 @@ void initProcess()
     qputenv("CHENGCHUAN_MACHINE_KEY", keys.filePath(QStringLiteral("machine.key")).toUtf8());
     qputenv("CHENGCHUAN_ADMIN_PASSWORD", AdminPassword.toUtf8());
     cc::passwords::useFastHashingForTests(true);
-    cc::msg::script::enable();
+    if (hooks().initProcess)
+        hooks().initProcess();
 }
 
 QString pgServer() { return qEnvironmentVariable("CC_TEST_PG_SERVER", QStringLiteral("pg:127.0.0.1:55432")); }
@@ -72,7 +76,8 @@ schema::Engine TestHome::engine()
 TestHome::TestHome(bool connectNow)
 {
     initProcess();
-    cc::msg::script::clear();
+    if (hooks().reset)
+        hooks().reset();
     modMain::ResetAll();
     cc::Db::closeAll();
     cc::setProgramFolder(dir_.path());
@@ -90,12 +95,10 @@ TestHome::TestHome(bool connectNow)
 
 TestHome::~TestHome()
 {
-    closeAllWindows();
-    modMain::PhotoConn.reset();
-    modMain::PhotoRs = {};
+    if (hooks().reset)
+        hooks().reset();
     cc::Db::closeAll();
     modMain::ResetAll();
-    cc::msg::script::clear();
     if (!pgDatabase_.isEmpty())
         pgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase_));
 }
@@ -151,21 +154,6 @@ QVariant TestHome::addUser(const QString& login, const QString& name, const QStr
     return db().insert(QStringLiteral("系统人员"), row);
 }
 
-void closeAllWindows()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        w->close();
-        w->deleteLater();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-bool programGoesOnAfter(const std::function<void()>& step)
-{
-    constexpr int StillRunning = 42;
-    QTimer::singleShot(0, qApp, step);
-    QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(StillRunning); });
-    return QCoreApplication::exec() == StillRunning;
-}
+void setFixtureHooks(FixtureHooks h) { hooks() = std::move(h); }
 
 }  // namespace testing

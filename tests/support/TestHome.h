@@ -1,15 +1,14 @@
 #pragma once
 // Test fixture: a temporary program folder with its own Setup.ini and a
 // fresh database on the engine under test (CC_TEST_ENGINE = sqlite or pg).
-// Message boxes are scripted for the whole test process.
+// Core side only (no widget): windows' tests include support/TestWindows.h,
+// which also scripts the message boxes for the whole test process.
 
-#include <QApplication>
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <functional>
 
-#include "app/Db.h"
+#include "core/Db.h"
 
 namespace testing {
 
@@ -51,22 +50,12 @@ private:
     QString pgDatabase_;
 };
 
-// The open top-level widget of the given class (nullptr when none).
-template <class W>
-W* openWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<W*>(w); t && t->isVisible())
-            return t;
-    return nullptr;
-}
-
-// Closes and deletes every top-level window.
-void closeAllWindows();
-
-// Runs step inside the program's event loop and tells whether the program
-// was still running a moment later (closing what the user saw last must not
-// end it while another window of the program is open).
-bool programGoesOnAfter(const std::function<void()>& step);
+// What the window side adds to every fixture: run once per process, and
+// again whenever a fixture starts and ends (message scripts, photo state, windows).
+struct FixtureHooks {
+    std::function<void()> initProcess;
+    std::function<void()> reset;
+};
+void setFixtureHooks(FixtureHooks hooks);
 
 }  // namespace testing

@@ -1,9 +1,0 @@
-#pragma once
-
-namespace cc {
-
-// Program start: reads Setup.ini and sends the user to the settings dialog
-// (no server configured, or the file cannot be read) or to the login.
-void Main();
-
-}  // namespace cc

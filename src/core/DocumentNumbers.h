@@ -1,0 +1,82 @@
+#pragma once
+// Numbers of documents and master rows: a prefix ("CG", "KC", "Kh", "GS",
+// or a voucher letter "C", "J", "K", "X"), for most kinds the last two digits
+// of the year, and a zero-padded sequence. The next number follows the
+// greatest one stored in the kind's column.
+//
+// A window that shows its number from the moment it opens draws it with
+// next() (nothing is reserved then) and confirms it when it stores its first
+// row, inside the store's transaction under the kind's number lock:
+//
+//     number_ = DocumentNumbers::store(db, numbering::purchaseOrder(), number_,
+//                                      [&](const QString& n) { db.insert("采购单", {{"单号", n}, ...}); });
+//
+// store() keeps the wanted number when it is still free and otherwise writes
+// under the next free one, which it returns so the window can show it.
+// A number drawn only at store time passes an empty wanted number.
+
+#include <QString>
+
+#include <functional>
+
+#include "core/Db.h"
+
+namespace cc {
+
+struct NumberRule {
+    QString prefix;             // "CG", "Kh", "X" ...; letters only
+    QString table;              // table record holding the numbers
+    QString column;             // its column of numbers
+    int digits = 6;             // width of the sequence; it grows past it when it runs out
+    bool withYear = true;       // two-digit year between prefix and sequence
+    bool yearlyRestart = true;  // the sequence starts at 1 again in a new year
+
+    // The database-wide lock under which numbers of this kind are confirmed.
+    QString lockName() const { return QStringLiteral("number:") + prefix; }
+};
+
+namespace numbering {
+// Purchase orders: 采购单.单号, "CG" + YY + 6 digits, yearly restart.
+NumberRule purchaseOrder();
+// Stock production orders: 库存生产单.单号, "KC" + YY + 6 digits, yearly restart.
+NumberRule stockOrder();
+// Customers: petkh.客户编号, "Kh" + 4 digits.
+NumberRule customer();
+// Suppliers: 供应商.供应商编号, "GS" + 4 digits.
+NumberRule supplier();
+// Vouchers: letter + YY + 6 digits in the 凭证号 column of the table holding
+// the voucher's lines; "C", "J" and "K" restart yearly, "X" continues.
+NumberRule voucher(QChar letter, const QString& linesTable);
+}  // namespace numbering
+
+class DocumentNumbers {
+public:
+    // The first number of a year: "CG13000001", "Kh0001".
+    static QString first(const NumberRule& rule, int year);
+    // The number that follows a stored one in the given year. The sequence is
+    // the leading number of what follows the prefix and year (0 when none);
+    // with a yearly restart a year part below the current one starts at 1,
+    // any other year part continues the sequence under the current year.
+    static QString after(const NumberRule& rule, const QString& stored, int year);
+
+    // The greatest stored number of the kind (longest, then greatest as
+    // text), trimmed; empty when none is stored.
+    static QString greatest(const Db& db, const NumberRule& rule);
+    // The number after the greatest stored one, for the clock's current year.
+    // Nothing is reserved.
+    static QString next(const Db& db, const NumberRule& rule);
+    static bool isTaken(const Db& db, const NumberRule& rule, const QString& number);
+    // Inside a transaction holding the kind's lock: the wanted number when no
+    // row carries it yet, otherwise (or when empty) the next free one.
+    static QString confirm(const Db& db, const NumberRule& rule, const QString& wanted);
+    // One transaction under the kind's lock: confirms the wanted number and
+    // runs write with the number to use. Returns that number; throws DbError
+    // (nothing written) when a statement fails.
+    static QString store(const Db& db, const NumberRule& rule, const QString& wanted,
+                         const std::function<void(const QString& number)>& write);
+
+private:
+    static QString yearPart(int year);
+};
+
+}  // namespace cc

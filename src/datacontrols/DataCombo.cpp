@@ -1,0 +1,56 @@
+#include "datacontrols/DataCombo.h"
+
+#include <QSqlRecord>
+
+#include "datacontrols/MessageBox.h"
+#include "core/SharedState.h"
+
+namespace cc {
+
+DataCombo::DataCombo(QWidget* parent) : QComboBox(parent) {}
+
+void DataCombo::fillList(QComboBox* box, const Db& db, const QString& select, const QVariantList& params,
+                         const QString& listColumn)
+{
+    QSqlQuery q = db.query(select, params);
+    const int col = listColumn.isEmpty() ? 0 : q.record().indexOf(listColumn);
+    const QString text = box->currentText();
+    const QSignalBlocker block(box);
+    box->clear();
+    QStringList items;
+    while (q.next())
+        items << q.value(qMax(col, 0)).toString();
+    box->addItems(items);
+    if (box->isEditable())
+        box->setEditText(text);
+}
+
+bool DataCombo::fill(const QString& select, const QVariantList& params, const QString& listColumn)
+{
+    try {
+        return fill(Db::forConnStr(modMain::DbSettings.ConnStr), select, params, listColumn);
+    } catch (const DbError& e) {
+        clear();
+        msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
+        return false;
+    }
+}
+
+bool DataCombo::fill(const Db& db, const QString& select, const QVariantList& params, const QString& listColumn)
+{
+    select_ = select;
+    params_ = params;
+    listColumn_ = listColumn;
+    try {
+        fillList(this, db, select, params, listColumn);
+        return true;
+    } catch (const DbError& e) {
+        clear();
+        msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
+        return false;
+    }
+}
+
+bool DataCombo::refill() { return select_.isEmpty() || fill(select_, params_, listColumn_); }
+
+}  // namespace cc

@@ -1,0 +1,483 @@
+#include "datacontrols/DataGrid.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
+
+#include "core/Numbers.h"
+#include "datacontrols/Ui.h"
+
+namespace cc {
+
+// The grid's view of a record source: rows as far as the source has read
+// them, more fetched as the user scrolls; cells formatted as the window asked.
+class RecordModel : public QAbstractTableModel {
+public:
+    RecordModel(DataGrid* grid, RecordSource* source) : QAbstractTableModel(grid), grid_(grid), source_(source)
+    {
+        connect(source, &RecordSource::aboutToReset, this, [this] { beginResetModel(); });
+        connect(source, &RecordSource::wasReset, this, [this] {
+            mapColumns();
+            endResetModel();
+            grid_->applyColumns();
+        });
+        connect(source, &RecordSource::aboutToInsertRows, this,
+                [this](int first, int last) { beginInsertRows({}, first, last); });
+        connect(source, &RecordSource::rowsInserted, this, [this] { endInsertRows(); });
+        connect(source, &RecordSource::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
+        connect(source, &RecordSource::rowRemoved, this, [this] { endRemoveRows(); });
+        connect(source, &RecordSource::rowChanged, this, [this](int row) {
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        });
+        mapColumns();
+    }
+
+    void mapColumns()
+    {
+        shown_.clear();
+        cacheSettings();
+        const QStringList& chosen = grid_->chosen_;
+        if (chosen.isEmpty()) {
+            for (int i = 0; i < source_->columnCount(); ++i)
+                shown_ << i;
+        } else {
+            for (const QString& name : chosen)
+                if (const int i = source_->columnIndex(name); i >= 0)
+                    shown_ << i;
+        }
+    }
+
+    void rechoose()
+    {
+        beginResetModel();
+        mapColumns();
+        endResetModel();
+        grid_->applyColumns();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : source_->rowCount(); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : shown_.size(); }
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && source_->canFetchMore(); }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (!parent.isValid())
+            source_->fetchMore();
+    }
+
+    int sourceColumn(int viewColumn) const { return shown_.value(viewColumn, -1); }
+    int viewColumn(int sourceColumn) const { return shown_.indexOf(sourceColumn); }
+
+    // Settings per result column, looked up once rather than for every cell painted.
+    void cacheSettings()
+    {
+        settings_.clear();
+        for (int i = 0; i < source_->columnCount(); ++i)
+            settings_ << grid_->specs_.value(source_->columnName(i).toLower());
+    }
+    const GridColumn& settings(int sourceCol) const
+    {
+        static const GridColumn none;
+        return sourceCol >= 0 && sourceCol < settings_.size() ? settings_.at(sourceCol) : none;
+    }
+
+    QString shownText(int row, int sourceCol) const
+    {
+        const QVariant v = source_->value(row, sourceCol);
+        if (v.isNull() || !v.isValid())
+            return {};
+        const schema::ColType type = source_->columnType(sourceCol);
+        if (type == schema::ColType::YesNo)
+            return v.toInt() != 0 ? QStringLiteral("是") : QStringLiteral("否");
+        const QString& format = settings(sourceCol).format;
+        if (!format.isEmpty()) {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok)
+                return num::format(d, format);
+        }
+        return RecordSource::toText(v, type);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int col = sourceColumn(index.column());
+        if (!index.isValid() || col < 0)
+            return {};
+        if (role == Qt::DisplayRole)
+            return shownText(index.row(), col);
+        if (role == Qt::EditRole)
+            return RecordSource::toText(source_->value(index.row(), col), source_->columnType(col));
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Vertical)
+            return section + 1;
+        const int col = sourceColumn(section);
+        const QString caption = settings(col).caption;
+        return caption.isEmpty() ? source_->columnName(col) : caption;
+    }
+
+    bool cellEditable(const QModelIndex& index) const
+    {
+        const int col = sourceColumn(index.column());
+        if (!grid_->editable_ || !grid_->currentEditable_ || index.row() != source_->currentRow() || col < 0)
+            return false;
+        const schema::Column* c = source_->columnRecord(col);
+        return c && c->type != schema::ColType::Identity && !RecordSource::isProtectedColumn(c->name) &&
+               !settings(col).readOnly;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (index.isValid() && cellEditable(index))
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::EditRole || !cellEditable(index))
+            return false;
+        const int col = sourceColumn(index.column());
+        const QVariant stored = RecordSource::fromText(value.toString(), source_->columnType(col));
+        return source_->writeCell(index.row(), source_->columnName(col), stored) ==
+               RecordSource::WriteResult::Written;
+    }
+
+    DataGrid* grid_;
+    RecordSource* source_;
+    QVector<int> shown_;
+    QVector<GridColumn> settings_;
+};
+
+namespace {
+
+// Cell texts laid out once and drawn from then on without shaping them again:
+// a list window paints the same codes, names and amounts over and over (every
+// scroll, every requery), and laying text out is most of a grid's painting.
+// Kept per font; emptied when it grows large.
+class TextCache {
+public:
+    const QStaticText& get(const QString& text, const QFont& font)
+    {
+        if (font != font_ || texts_.size() > MaxTexts) {
+            texts_.clear();
+            font_ = font;
+        }
+        auto it = texts_.find(text);
+        if (it == texts_.end()) {
+            QStaticText laidOut(text);
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+            laidOut.prepare(QTransform(), font);
+            it = texts_.insert(text, laidOut);
+        }
+        return *it;
+    }
+
+private:
+    static constexpr int MaxTexts = 20000;
+    QFont font_;
+    QHash<QString, QStaticText> texts_;
+};
+
+TextCache& textCache()
+{
+    static TextCache cache;
+    return cache;
+}
+
+// Paints a plain one-line cell itself: background, text (cut with "…" when it
+// does not fit, as the style does) and nothing else. The current cell (focus
+// frame) and texts with line breaks go to the style as before, as does editing.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if ((option.state & QStyle::State_HasFocus) || text.contains(QLatin1Char('\n'))) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                   : QPalette::Inactive;
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
+        else if (option.features & QStyleOptionViewItem::Alternate)
+            painter->fillRect(option.rect, option.palette.brush(group, QPalette::AlternateBase));
+        if (text.isEmpty())
+            return;
+        if (margin_ < 0)
+            margin_ = option.widget ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
+                                                                          option.widget) + 1
+                                    : 3;
+        const QRect area = option.rect.adjusted(margin_, 0, -margin_, 0);
+        if (area.width() <= 0)
+            return;
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        if (painter->font() != option.font)
+            painter->setFont(option.font);
+        const QStaticText& laidOut = textCache().get(text, option.font);
+        const QSizeF size = laidOut.size();
+        if (size.width() <= area.width()) {
+            const qreal top = area.top() + (area.height() - size.height()) / 2;
+            painter->drawStaticText(QPointF(area.left(), qRound(top)), laidOut);
+        } else {
+            painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                              option.fontMetrics.elidedText(text, Qt::ElideRight, area.width()));
+        }
+    }
+
+private:
+    mutable int margin_ = -1;
+};
+
+// The column header: its height is that of one caption line; measuring every
+// caption again whenever a list is read anew is wasted on it. The measured
+// size is kept per font and set of captions.
+class GridHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+    QSize sizeHint() const override
+    {
+        QString key = font().key();
+        if (model())
+            for (int i = 0; i < count(); ++i)
+                if (!isSectionHidden(i))
+                    key += QChar(0x1f) + model()->headerData(i, orientation(), Qt::DisplayRole).toString();
+        static QHash<QString, QSize> measured;
+        auto it = measured.constFind(key);
+        if (it != measured.cend())
+            return *it;
+        if (measured.size() > 1000)
+            measured.clear();
+        return *measured.insert(key, QHeaderView::sizeHint());
+    }
+};
+
+}  // namespace
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
+{
+    auto* header = new GridHeader(Qt::Horizontal, this);
+    header->setSectionsClickable(true);
+    setHorizontalHeader(header);
+    setItemDelegate(new CellDelegate(this));
+    // The lines between cells are drawn by paintEvent as filled pixel rows,
+    // far cheaper than the view's stroked lines over a whole page.
+    setShowGrid(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::SelectedClicked);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid())
+            emit rowDoubleClicked(i.row());
+    });
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setSource(RecordSource* source)
+{
+    if (model_) {
+        if (source_)
+            disconnect(source_, nullptr, this, nullptr);
+        setModel(nullptr);
+        delete model_;
+        model_ = nullptr;
+    }
+    source_ = source;
+    if (!source)
+        return;
+    model_ = new RecordModel(this, source);
+    source->setMessageParent(this);
+    setModel(model_);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::viewCurrentChanged);
+    connect(source, &RecordSource::currentChanged, this, &DataGrid::sourceCurrentChanged);
+    applyColumns();
+    sourceCurrentChanged(source->currentRow());
+}
+
+GridColumn& DataGrid::column(const QString& name)
+{
+    return specs_[name.toLower()];
+}
+
+void DataGrid::setShownColumns(const QStringList& names)
+{
+    chosen_ = names;
+    if (model_)
+        model_->rechoose();
+}
+
+QStringList DataGrid::shownColumns() const
+{
+    QStringList names;
+    if (model_)
+        for (int c : model_->shown_)
+            names << source_->columnName(c);
+    return names;
+}
+
+void DataGrid::setColumnWidthTwips(const QString& name, int twips)
+{
+    column(name).width(twips);
+    applyColumns();
+}
+
+void DataGrid::applyColumns()
+{
+    if (!model_)
+        return;
+    model_->cacheSettings();
+    if (model_->columnCount() > 0)
+        emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
+    viewport()->update();
+    for (int v = 0; v < model_->columnCount(); ++v) {
+        const GridColumn c = model_->settings(model_->sourceColumn(v));
+        setColumnHidden(v, c.hidden);
+        if (c.widthTwips > 0)
+            setColumnWidth(v, qMax(ui::px(c.widthTwips), 0));
+    }
+}
+
+void DataGrid::setEditable(bool on)
+{
+    editable_ = on;
+    decideEditability();
+}
+
+void DataGrid::setRowEditable(std::function<bool(int row)> rule)
+{
+    rowEditable_ = std::move(rule);
+    decideEditability();
+}
+
+void DataGrid::setForcedColumn(const QString& name)
+{
+    forcedColumn_ = name;
+    if (source_)
+        sourceCurrentChanged(source_->currentRow());
+}
+
+void DataGrid::decideEditability()
+{
+    const int row = source_ ? source_->currentRow() : -1;
+    currentEditable_ = editable_ && row >= 0 && (!rowEditable_ || rowEditable_(row));
+}
+
+int DataGrid::currentRow() const { return source_ ? source_->currentRow() : -1; }
+
+int DataGrid::columnOf(const QString& name) const
+{
+    return model_ && source_ ? model_->viewColumn(source_->columnIndex(name)) : -1;
+}
+
+QString DataGrid::text(int row, const QString& column) const
+{
+    if (!model_ || row < 0)
+        return {};
+    const int col = source_->columnIndex(column);
+    return col < 0 ? QString() : model_->shownText(row, col);
+}
+
+QString DataGrid::text(const QString& column) const { return text(currentRow(), column); }
+
+void DataGrid::sourceCurrentChanged(int row)
+{
+    decideEditability();
+    if (model_ && row >= 0 && row < model_->rowCount()) {
+        int col = currentIndex().isValid() ? currentIndex().column() : 0;
+        if (!forcedColumn_.isEmpty() && columnOf(forcedColumn_) >= 0)
+            col = columnOf(forcedColumn_);
+        const QModelIndex target = model_->index(row, qMax(col, 0));
+        if (currentIndex() != target) {
+            syncing_ = true;
+            setCurrentIndex(target);
+            syncing_ = false;
+        }
+    }
+    emit rowChanged(row);
+}
+
+void DataGrid::viewCurrentChanged(const QModelIndex& current, const QModelIndex&)
+{
+    if (syncing_ || !source_ || !current.isValid())
+        return;
+    if (current.row() != source_->currentRow()) {
+        source_->setCurrentRow(current.row());  // refused: the source puts the grid back
+        return;
+    }
+    if (!forcedColumn_.isEmpty()) {
+        const int forced = columnOf(forcedColumn_);
+        if (forced >= 0 && current.column() != forced) {
+            syncing_ = true;
+            setCurrentIndex(model_->index(current.row(), forced));
+            syncing_ = false;
+        }
+    }
+}
+
+void DataGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    QHeaderView* rows = verticalHeader();
+    QHeaderView* cols = horizontalHeader();
+    if (rows->count() == 0 || cols->count() == 0)
+        return;
+    // Where the view draws its grid: the last pixel row and column of every
+    // cell, no further than the cells reach.
+    QRect area = event->rect();
+    area.setBottom(qMin(area.bottom(), rows->length() - rows->offset() - 1));
+    area.setRight(qMin(area.right(), cols->length() - cols->offset() - 1));
+    if (area.isEmpty())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color =
+        QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    QPainter painter(viewport());
+    // Calls line(position) for the last pixel of every shown section of a
+    // header between two viewport positions.
+    const auto eachLine = [](QHeaderView* h, int from, int to, const auto& line) {
+        int last = h->visualIndexAt(to);
+        if (last < 0)
+            last = h->count() - 1;
+        for (int v = qMax(h->visualIndexAt(from), 0); v <= last; ++v)
+            if (const int i = h->logicalIndex(v); !h->isSectionHidden(i))
+                line(h->sectionViewportPosition(i) + h->sectionSize(i) - 1);
+    };
+    eachLine(rows, area.top(), area.bottom(),
+             [&](int y) { painter.fillRect(area.left(), y, area.width(), 1, color); });
+    eachLine(cols, area.left(), area.right(),
+             [&](int x) { painter.fillRect(x, area.top(), 1, area.height(), color); });
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (rowEditable_ && source_ && source_->currentRow() >= 0 && !currentEditable_)
+        emit keyRefused(event->key(), event->text());
+    QTableView::keyPressEvent(event);
+}
+
+}  // namespace cc

@@ -1,0 +1,115 @@
+#pragma once
+// The list grid of the windows: shows a record source a page at a time,
+// keeps the source's current row and the grid's current row together, and
+// writes an edited cell at once into its stored row by the row identity,
+// under the source's write condition.
+//
+//     DataGrid1 = new cc::DataGrid(this);
+//     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+//     DataGrid1->setSource(Adodc1);
+//     DataGrid1->column(QStringLiteral("桶")).caption(QStringLiteral("含桶"));
+//     DataGrid1->column(QStringLiteral("单价")).format(QStringLiteral("\"￥\"#,##0.00")).width(1000);
+//     DataGrid1->setEditable(true);
+//     DataGrid1->setRowEditable([this](int row) { return Adodc1->value(row, QStringLiteral("CK")).toInt() == 0; });
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+#include <QTableView>
+
+#include <functional>
+
+#include "datacontrols/RecordSource.h"
+
+namespace cc {
+
+class RecordModel;
+
+// How one result column is shown. Set through DataGrid::column(name), which
+// returns the settings for chaining; applied whenever the source is read anew.
+struct GridColumn {
+    QString caption;     // header text; empty: the column name as the table records spell it
+    int widthTwips = 0;  // 0: the grid's default width
+    QString format;      // number display format (cc::num::format), e.g. "0", "\"￥\"#,##0.00"
+    bool readOnly = false;
+    bool hidden = false;
+
+    GridColumn& setCaption(const QString& c) { caption = c; return *this; }
+    GridColumn& width(int twips) { widthTwips = twips; return *this; }
+    GridColumn& displayFormat(const QString& f) { format = f; return *this; }
+    GridColumn& setReadOnly(bool on = true) { readOnly = on; return *this; }
+    GridColumn& hide(bool on = true) { hidden = on; return *this; }
+};
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    void setSource(RecordSource* source);
+    RecordSource* source() const { return source_; }
+
+    // Display settings of a result column (letter case ignored); set them
+    // before or after the source is opened, then call applyColumns() if the
+    // grid is already showing rows.
+    GridColumn& column(const QString& name);
+    // The columns shown and their order; empty (the default): every column of
+    // the result in its order.
+    void setShownColumns(const QStringList& names);
+    QStringList shownColumns() const;  // as shown now
+
+    // In-grid editing: off by default. When on, a cell of the current row can
+    // be edited when its row is editable (see setRowEditable), the column is
+    // not read-only, belongs to the source's table and is none of the review,
+    // issue and identity columns.
+    void setEditable(bool on);
+    bool isEditable() const { return editable_; }
+    // Decides, on every change of the current row, whether that row may be edited.
+    void setRowEditable(std::function<bool(int row)> rule);
+    // Whether the current row may be edited now.
+    bool currentRowEditable() const { return currentEditable_; }
+    // The grid's current cell always moves into this column when the row changes.
+    void setForcedColumn(const QString& name);
+
+    // The text of a cell as the grid shows it (display format applied).
+    QString text(int row, const QString& column) const;
+    QString text(const QString& column) const;  // of the current row
+    int currentRow() const;
+    int columnOf(const QString& name) const;  // view column of a result column, -1 when not shown
+
+    // Column widths given in twips.
+    void setColumnWidthTwips(const QString& name, int twips);
+
+signals:
+    void rowChanged(int row);
+    void rowDoubleClicked(int row);
+    // A key pressed while the current row may not be edited (a row-editability
+    // rule is set and says no); sent before the key does its usual work.
+    void keyRefused(int key, const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+    // Applies widths and hidden columns (done by itself whenever the source is read anew).
+    void applyColumns();
+
+private:
+    void sourceCurrentChanged(int row);
+    void viewCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
+    void decideEditability();
+
+    QPointer<RecordSource> source_;
+    RecordModel* model_ = nullptr;
+    bool editable_ = false;
+    bool currentEditable_ = false;
+    std::function<bool(int)> rowEditable_;
+    QString forcedColumn_;
+    QHash<QString, GridColumn> specs_;  // by column name in lower case
+    QStringList chosen_;
+    bool syncing_ = false;
+    friend class RecordModel;
+};
+
+}  // namespace cc

@@ -1,0 +1,161 @@
+#include "datacontrols/MessageBox.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QQueue>
+
+namespace cc::msg {
+
+namespace script {
+namespace {
+struct State {
+    bool enabled = false;
+    QQueue<Answer> answers;
+    QQueue<QPair<QString, bool>> inputs;
+    QQueue<QString> files;
+    QList<Shown> shown;
+};
+State& state()
+{
+    static State s;
+    return s;
+}
+}  // namespace
+
+void enable() { state().enabled = true; }
+bool enabled() { return state().enabled; }
+void answer(Answer a) { state().answers.enqueue(a); }
+void answerInput(const QString& text, bool ok) { state().inputs.enqueue({text, ok}); }
+void answerFile(const QString& path) { state().files.enqueue(path); }
+const QList<Shown>& shown() { return state().shown; }
+QStringList texts()
+{
+    QStringList out;
+    for (const Shown& s : state().shown)
+        out << s.text;
+    return out;
+}
+void clear()
+{
+    State& s = state();
+    s.answers.clear();
+    s.inputs.clear();
+    s.files.clear();
+    s.shown.clear();
+}
+}  // namespace script
+
+namespace {
+
+Answer harmless(Buttons b)
+{
+    switch (b) {
+    case Buttons::Ok: return Answer::Ok;
+    case Buttons::OkCancel: return Answer::Cancel;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::YesNoCancel: return Answer::Cancel;
+    }
+    return Answer::Ok;
+}
+
+}  // namespace
+
+Answer box(QWidget* parent, const QString& text, Icon icon, Buttons buttons, const QString& caption)
+{
+    const QString title = caption.isEmpty() ? ProgramTitle : caption;
+    if (script::enabled()) {
+        auto& s = script::state();
+        s.shown << script::Shown{script::Shown::Box, text, title, icon, buttons};
+        return s.answers.isEmpty() ? harmless(buttons) : s.answers.dequeue();
+    }
+    QMessageBox mb(parent);
+    mb.setWindowTitle(title);
+    mb.setText(text);
+    switch (icon) {
+    case Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: mb.setIcon(QMessageBox::Information); break;
+    case Icon::Exclamation: mb.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: mb.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: mb.setIcon(QMessageBox::Question); break;
+    }
+    QAbstractButton* ok = nullptr;
+    QAbstractButton* cancel = nullptr;
+    QAbstractButton* yes = nullptr;
+    QAbstractButton* no = nullptr;
+    switch (buttons) {
+    case Buttons::Ok: ok = mb.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole); break;
+    case Buttons::OkCancel:
+        ok = mb.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+        cancel = mb.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        break;
+    case Buttons::YesNo:
+        yes = mb.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+        no = mb.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+        break;
+    case Buttons::YesNoCancel:
+        yes = mb.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+        no = mb.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+        cancel = mb.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        break;
+    }
+    mb.exec();
+    QAbstractButton* clicked = mb.clickedButton();
+    if (clicked && clicked == yes)
+        return Answer::Yes;
+    if (clicked && clicked == no)
+        return Answer::No;
+    if (clicked && clicked == ok)
+        return Answer::Ok;
+    if (cancel)
+        return Answer::Cancel;
+    return no ? Answer::No : Answer::Ok;
+}
+
+QString input(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText, bool* ok)
+{
+    const QString caption = title.isEmpty() ? ProgramTitle : title;
+    if (script::enabled()) {
+        auto& s = script::state();
+        s.shown << script::Shown{script::Shown::Input, prompt, caption, Icon::None, Buttons::OkCancel};
+        const auto answer = s.inputs.isEmpty() ? qMakePair(QString(), false) : s.inputs.dequeue();
+        if (ok)
+            *ok = answer.second;
+        return answer.second ? answer.first : QString();
+    }
+    // The dialog's own buttons would read OK/Cancel; the program speaks Chinese.
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultText);
+    dialog.setOkButtonText(QStringLiteral("确定"));
+    dialog.setCancelButtonText(QStringLiteral("取消"));
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const QString text = dialog.textValue();
+    if (ok)
+        *ok = accepted;
+    return accepted ? text : QString();
+}
+
+QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    if (script::enabled()) {
+        auto& s = script::state();
+        s.shown << script::Shown{script::Shown::OpenFile, caption, caption, Icon::None, Buttons::OkCancel};
+        return s.files.isEmpty() ? QString() : s.files.dequeue();
+    }
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    if (script::enabled()) {
+        auto& s = script::state();
+        s.shown << script::Shown{script::Shown::SaveFile, caption, caption, Icon::None, Buttons::OkCancel};
+        return s.files.isEmpty() ? QString() : s.files.dequeue();
+    }
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+}  // namespace cc::msg

@@ -1,0 +1,70 @@
+#include "datacontrols/Photo.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QSqlQuery>
+
+#include "datacontrols/MessageBox.h"
+#include "core/SharedState.h"
+
+namespace modMain {
+
+namespace {
+void errorBox(const cc::DbError& e, const QString& caption)
+{
+    cc::msg::critical(nullptr, e.boxText(), caption);
+}
+}  // namespace
+
+bool OpenConn()
+{
+    PhotoConn.reset();
+    try {
+        PhotoConn = cc::Db::forConnStr(DbSettings.ConnStr);
+        return true;
+    } catch (const cc::DbError& e) {
+        errorBox(e, QStringLiteral("打开数据库错误"));
+        return false;
+    }
+}
+
+bool OpenRs(const QString& sql, const QVariantList& values)
+{
+    PhotoRs = {};
+    try {
+        if (!PhotoConn)
+            throw cc::DbError(QStringLiteral("连接未打开"), QStringLiteral("3704"));
+        QSqlQuery q = PhotoConn->query(sql, values);
+        PhotoRs = cc::ResultSet::fromQuery(q);
+        return true;
+    } catch (const cc::DbError& e) {
+        errorBox(e, QStringLiteral("打开记录集错误"));
+        return false;
+    }
+}
+
+bool ShowPhoto(QLabel* image, const QString& column)
+{
+    // Whatever happens, the image never goes on showing another product's
+    // photo beside this one.
+    image->clear();
+    try {
+        if (PhotoRs.atEnd())
+            throw cc::DbError(QStringLiteral("没有当前记录"), QStringLiteral("3021"));
+        if (PhotoRs.columnIndex(column) < 0)
+            throw cc::DbError(QStringLiteral("找不到列：") + column, QStringLiteral("3265"));
+        const QByteArray bytes = PhotoRs.field(column).toByteArray();
+        if (bytes.isEmpty())
+            return false;  // a product without a photo
+        QPixmap picture;
+        if (!picture.loadFromData(bytes))
+            throw cc::DbError(QStringLiteral("无效的图片"), QStringLiteral("481"));
+        image->setPixmap(picture);
+        return true;
+    } catch (const cc::DbError& e) {
+        errorBox(e, QStringLiteral("错误"));
+        return false;
+    }
+}
+
+}  // namespace modMain

@@ -1,0 +1,263 @@
+#pragma once
+// The record source every list and entry window stands on: one statement
+// with bound values, read a page at a time as the grid or the navigation asks
+// (a list over a large table opens at once), a current row, an edit buffer
+// that the bound boxes write into, and writes that go by the row identity of
+// the window's table, never by position or by a key that may repeat.
+//
+// A window typically does:
+//     Adodc1 = new cc::RecordSource(this);
+//     Adodc1->setTable(QStringLiteral("petkh"));
+//     Adodc1->bind(TxtKh[1], QStringLiteral("电话"));
+//     Adodc1->open(QStringLiteral("select * from petkh order by 客户编号"));
+//     Nav->setCaption(QStringLiteral("库中共有 %1 家客户！").arg(Adodc1->count()));
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+#include "core/Db.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QTextEdit;
+class QWidget;
+
+namespace cc {
+
+class RecordSource : public QObject {
+    Q_OBJECT
+public:
+    // Rows read per page; the first page is all that opening reads.
+    static constexpr int PageSize = 100;
+    // Shown when a write finds its row changed or gone (reviewed on another
+    // workstation, deleted...): nothing was written and the list is read again.
+    static const QString StaleRowMessage;
+
+    explicit RecordSource(QObject* parent = nullptr);
+    ~RecordSource() override;
+
+    // ---- connection and table
+    // The program's connection on ConnStr unless another is set (tests, a
+    // second workstation).
+    void setDb(const Db& db);
+    Db db() const;
+    // The table whose rows this source writes: its identity column, its column
+    // types and spellings. By name from the program's table records, or by record.
+    void setTable(const QString& table);
+    void setTable(const schema::Table& record);
+    const schema::Table* table() const { return table_ ? &*table_ : nullptr; }
+
+    // ---- statement
+    // Runs the statement. Only the first page is read now. On failure the
+    // error box ("打开记录集错误") is shown, the source is empty and false returned.
+    bool open(const QString& select, const QVariantList& params = {});
+    // The same statement again (rows added elsewhere appear); the current row
+    // stays at its position where the list still reaches it.
+    bool requery();
+    // Empties the source (no statement).
+    void clear();
+    bool isOpen() const { return !select_.isEmpty(); }
+    QString statement() const { return select_; }
+    QVariantList parameters() const { return params_; }
+
+    // The statement that reads one page of rows (page 0: what opening runs),
+    // with its bound values put into params.
+    QString pageStatement(int page, QVariantList& params) const { return pagedSql(params, page * PageSize, PageSize); }
+
+    // ---- columns of the result, named as the table records spell them
+    int columnCount() const { return columns_.size(); }
+    QString columnName(int col) const { return columns_.value(col); }
+    int columnIndex(const QString& name) const;  // letter case ignored; -1 when absent
+    // The table record's column behind a result column (nullptr for a column
+    // the write table does not hold, such as a computed one).
+    const schema::Column* columnRecord(int col) const;
+    schema::ColType columnType(int col) const;
+
+    // ---- rows
+    // Exact number of rows: one COUNT the first time it is asked (cached until
+    // the next open), so opening never pays for it.
+    int count();
+    bool countKnown() const { return dbCount_ >= 0; }
+    // Rows the source can name now without reading further (all rows once the
+    // count is known); grows as pages are fetched.
+    int rowCount() const;
+    bool canFetchMore() const;
+    void fetchMore();
+    bool isEmpty();
+    // Stored value of a row (the edit buffer does not count here).
+    QVariant value(int row, int col);
+    QVariant value(int row, const QString& column);
+    QVariant rowId(int row);
+    // Row of a given identity among the rows read so far; -1 when not read.
+    int rowOfId(const QVariant& id) const;
+
+    // ---- current row
+    int currentRow() const { return current_; }
+    bool atEnd() const { return current_ < 0 && !adding_; }  // no current row (EOF/BOF)
+    // Moves the current row; a row with pending edits is left by the leave
+    // rule first. False when the move was refused or failed.
+    bool setCurrentRow(int row);
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    // Value of the current row as the boxes see it: the edit buffer over the stored row.
+    QVariant value(const QString& column);
+    QVariant currentId();
+
+    // ---- editing the current row
+    // Puts a value into the current row's edit buffer (a bound box does this
+    // when its text changes); written by store().
+    void setValue(const QString& column, const QVariant& value);
+    bool isDirty() const { return !buffer_.isEmpty(); }
+    bool isAdding() const { return adding_; }
+    QVariantMap pendingValues() const { return buffer_; }
+    // Begins a new row: the boxes show it empty; store() inserts it.
+    void addNew();
+    // Writes the edit buffer: a new row is inserted and appended at the end of
+    // the list as its current row; a changed row is updated by its identity
+    // under the write condition. False (with the box shown) when nothing was
+    // written. Without pending changes it does nothing and returns true.
+    bool store();
+    // Drops the edit buffer (a begun new row disappears; the row that was
+    // current before it is current again); the boxes show the stored values.
+    void cancel();
+    // Deletes the current row by its identity under the write condition;
+    // the row that follows becomes current (or the one before when it was last).
+    bool remove();
+
+    // A condition every update and delete must still meet at write time, for
+    // example "CK = 0" (unreviewed lines only). Written by the window, values bound.
+    void setWriteCondition(const QString& sqlCondition, const QVariantList& params = {});
+    // Text shown when a write found its row no longer matching (default StaleRowMessage).
+    void setStaleRowMessage(const QString& text) { staleMessage_ = text; }
+    void setMessageParent(QWidget* w) { messageParent_ = w; }
+
+    enum class WriteResult { Written, Refused, Failed };
+    // One cell of a row written at once (an edit in a grid), by identity and
+    // under the write condition. Refused: no row matched; the user is told
+    // and the list is read again.
+    WriteResult writeCell(int row, const QString& column, const QVariant& value);
+    // Columns holding review and issue state and row identities: only the
+    // review, reverse review and voucher commit change them.
+    static bool isProtectedColumn(const QString& column);
+    // Runs inside the transaction of a cell written from the grid, after the
+    // cell: a window carries the change into the rows that belong with the
+    // edited one (an order line's ledger line). A DbError it throws undoes the cell.
+    void setAfterCellWrite(std::function<void(const Db& db, const QVariant& id)> hook)
+    {
+        afterCellWrite_ = std::move(hook);
+    }
+
+    // Typed text of a box as the column stores it: numbers by their leading
+    // number (empty: no value), yes/no as 0/1, texts as typed.
+    static QVariant fromText(const QString& text, schema::ColType type);
+    // Stored value as a box shows it.
+    static QString toText(const QVariant& value, schema::ColType type);
+
+    // ---- bound boxes: each shows its column of the current row and writes
+    // every change (typed or set by the window) into the edit buffer.
+    void bind(QLineEdit* box, const QString& column);
+    void bind(QPlainTextEdit* box, const QString& column);
+    void bind(QTextEdit* box, const QString& column);
+    void bind(QComboBox* box, const QString& column);
+    void bind(QCheckBox* box, const QString& column);
+    void unbindAll();
+    // Shows the current row in the bound boxes again.
+    void refreshBoxes();
+
+    // ---- leaving a row with pending edits (moving, requery, another row clicked)
+    enum class LeaveAction { Store, Discard, Stay };
+    // Default Store: what was typed is kept. A window may ask the user instead.
+    void setLeaveRule(std::function<LeaveAction(RecordSource&)> rule) { leaveRule_ = std::move(rule); }
+
+signals:
+    // The model follows these (the grid).
+    void aboutToReset();
+    void wasReset();
+    void aboutToInsertRows(int first, int last);
+    void rowsInserted();
+    void aboutToRemoveRow(int row);
+    void rowRemoved();
+    void rowChanged(int row);
+    // The current row moved (or a new row was begun: row is -1 then).
+    void currentChanged(int row);
+
+private:
+    struct Page {
+        QVector<QVector<QVariant>> rows;
+        quint64 used = 0;
+    };
+    struct Binding {
+        QPointer<QWidget> box;
+        QString column;
+    };
+
+    Db connection() const;
+    bool runOpen(bool keepPosition);
+    QString pagedSql(QVariantList& params, int offset, int limit) const;
+    QString baseFilter(QVariantList& params) const;
+    const Page* page(int index);
+    void dropPages();
+    QVector<QVariant> readTableRow(const QVariant& id);
+    // UPDATE/DELETE head + "WHERE identity = ?" + the write condition; rows changed.
+    int writeById(const QString& head, QVariantList params, const QVariant& id);
+    // The row as stored now replaces the one read earlier.
+    void keepStoredRow(int row, const QVariant& id);
+    int dbRows() const;  // rows of the statement known now
+    bool leaveCurrent();
+    void setCurrentQuietly(int row);
+    void fillBoxes();
+    void addBinding(QWidget* box, const QString& column);
+    void typed(const QString& column, const QString& text);
+    void boxChanged(const QString& column, const QVariant& value);
+    QString columnSpelling(const QString& field) const;
+    schema::ColType lookUpType(int col) const;
+    void report(const DbError& e, const QString& caption) const;
+    void refuse();
+
+    std::optional<Db> db_;
+    std::optional<schema::Table> table_;
+    QString select_;
+    QVariantList params_;
+    QString order_;       // the statement's own ORDER BY, moved outside the paging wrapper
+    QString inner_;       // the statement without it
+    QStringList columns_;
+    QVector<schema::ColType> types_;  // per result column, looked up once per open
+    int idColumn_ = -1;
+
+    QHash<int, Page> pages_;
+    quint64 useCounter_ = 0;
+    int fetched_ = 0;      // statement rows known to exist (a prefix)
+    int dbCount_ = -1;     // statement rows in all; -1 until known
+    QList<QVector<QVariant>> appended_;  // rows stored here, shown at the end until requery
+
+    int current_ = -1;
+    int beforeAdd_ = -1;
+    bool adding_ = false;
+    QVariantMap buffer_;
+
+    QString condition_;
+    QVariantList conditionParams_;
+    QString staleMessage_;
+    QPointer<QWidget> messageParent_;
+
+    QList<Binding> bindings_;
+    bool filling_ = false;
+    std::function<LeaveAction(RecordSource&)> leaveRule_;
+    std::function<void(const Db&, const QVariant&)> afterCellWrite_;
+};
+
+}  // namespace cc

@@ -1,0 +1,55 @@
+#include "datacontrols/Ui.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QWidget>
+
+namespace cc::ui {
+
+void place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(twipsRect(left, top, width, height)); }
+
+void placeAt(QWidget* w, int left, int top) { w->move(px(left), px(top)); }
+
+void installFontSubstitutions()
+{
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    QFont::insertSubstitutions(QStringLiteral("黑体"), {QStringLiteral("Noto Sans CJK SC")});
+    QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), {QStringLiteral("Noto Serif CJK SC")});
+}
+
+QFont font(const QString& family, double pointSize, bool bold)
+{
+    QFont f(family);
+    f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+void fillScreen(QWidget* w)
+{
+    if (QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
+        w->setGeometry(s->availableGeometry());
+    w->setWindowState(w->windowState() | Qt::WindowMaximized);
+}
+
+void centre(QWidget* w)
+{
+    QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect avail = s->availableGeometry();
+    w->move(avail.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+}  // namespace cc::ui
+
+namespace cc::ui {
+void showModal(QWidget* w)
+{
+    w->setWindowModality(Qt::ApplicationModal);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+}  // namespace cc::ui

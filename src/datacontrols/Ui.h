@@ -1,0 +1,41 @@
+#pragma once
+// Small helpers for placing controls as the windows were laid out: positions
+// and sizes in twips (1/1440 inch, 15 per pixel at 96 dpi), and the Chinese
+// font names of the layouts mapped to the installed CJK fonts.
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace cc::ui {
+
+constexpr int TwipsPerPixel = 15;
+constexpr int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+inline QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+// Places a widget at a position and size given in twips.
+void place(QWidget* w, int left, int top, int width, int height);
+void placeAt(QWidget* w, int left, int top);
+
+// 宋体 and 黑体 resolve to the installed CJK fonts.
+void installFontSubstitutions();
+QFont font(const QString& family, double pointSize, bool bold = false);
+
+// Centres a top-level window on the screen it is on.
+void centre(QWidget* w);
+// Makes a top-level window fill the screen: maximised, and sized to the
+// screen's work area as well where no window manager maximises it.
+void fillScreen(QWidget* w);
+
+}  // namespace cc::ui
+
+namespace cc::ui {
+// Shows a window modally for the whole program without waiting for it to
+// close: the caller's work is done when the window is on screen, and the
+// window itself carries on from its buttons.
+void showModal(QWidget* w);
+}  // namespace cc::ui

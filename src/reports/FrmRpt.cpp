@@ -1,0 +1,160 @@
+#include "reports/FrmRpt.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "datacontrols/MessageBox.h"
+#include "reports/Report.h"
+#include "reports/ReportLayout.h"
+#include "core/SharedState.h"
+#include "datacontrols/Ui.h"
+
+using namespace cc;
+
+namespace {
+// The hourglass while a report is read and laid out.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+}  // namespace
+
+FrmRpt::FrmRpt(QWidget* parent, std::unique_ptr<report::Document> doc, bool requestPreview,
+               std::function<void()> onClose)
+    : QWidget(parent, Qt::Window), doc_(std::move(doc)), printer_(std::make_unique<QPrinter>()),
+      requestPreview_(requestPreview), onClose_(std::move(onClose))
+{
+    setObjectName(QStringLiteral("FrmRpt"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("打印预览"));
+    setWindowIcon(QApplication::windowIcon());
+
+    printer_->setPageLayout(doc_->layout().pageLayout());
+    CRViewer91 = new QPrintPreviewWidget(printer_.get(), this);
+    CRViewer91->setObjectName(QStringLiteral("CRViewer91"));
+    connect(CRViewer91, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { doc_->print(p); });
+
+    auto button = [&](const char* name, const QString& text, int width) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setFont(ui::font(QStringLiteral("宋体"), 9));
+        b->resize(ui::px(width), ui::px(375));
+        return b;
+    };
+    CmdPrint = button("CmdPrint", QStringLiteral("打印"), 1215);
+    CmdZoomIn = button("CmdZoomIn", QStringLiteral("放大"), 855);
+    CmdZoomOut = button("CmdZoomOut", QStringLiteral("缩小"), 855);
+    CmdFitWidth = button("CmdFitWidth", QStringLiteral("适合宽度"), 1095);
+    CmdFitPage = button("CmdFitPage", QStringLiteral("整页"), 855);
+    connect(CmdPrint, &QPushButton::clicked, this, &FrmRpt::printReport);
+    connect(CmdZoomIn, &QPushButton::clicked, this, &FrmRpt::zoomIn);
+    connect(CmdZoomOut, &QPushButton::clicked, this, &FrmRpt::zoomOut);
+    connect(CmdFitWidth, &QPushButton::clicked, this, &FrmRpt::fitWidth);
+    connect(CmdFitPage, &QPushButton::clicked, this, &FrmRpt::fitPage);
+    CRViewer91->fitToWidth();
+}
+
+FrmRpt::~FrmRpt() = default;
+
+FrmRpt* FrmRpt::open(QWidget* parent, const QString& layoutPath, const ResultSet& rows, const QVariantMap& fields,
+                     bool requestPreview, std::function<void()> onClose)
+{
+    FrmRpt* w = nullptr;
+    QString error;
+    {
+        WaitCursor hourglass;
+        report::Layout layout = report::Layout::load(layoutPath, &error);
+        if (error.isEmpty()) {
+            auto doc = std::make_unique<report::Document>(std::move(layout), rows, fields);
+            error = doc->error();
+            if (error.isEmpty())
+                w = new FrmRpt(parent, std::move(doc), requestPreview, std::move(onClose));
+        }
+    }
+    if (!w) {
+        // A layout that cannot be used abandons the print, releasing what
+        // the request opened.
+        if (requestPreview) {
+            report::releaseRequest();
+            modMain::ClearVoucherPart();
+        } else if (onClose) {
+            onClose();
+        }
+        msg::critical(parent, QStringLiteral("报表格式错误：") + error, QStringLiteral("打印预览"));
+        return nullptr;
+    }
+    ui::fillScreen(w);
+    ui::showModal(w);
+    return w;
+}
+
+FrmRpt* FrmRpt::showRequest(QWidget* parent, const QVariantMap& fields)
+{
+    const auto& rs = report::RptRs();
+    return open(parent, report::layoutPath(modMain::ReportRequest.RptFile), rs ? *rs : ResultSet(), fields, true, {});
+}
+
+FrmRpt* FrmRpt::showBuiltIn(QWidget* parent, const report::BuiltIn& rpt, const ResultSet& rows,
+                            const QVariantMap& fields, std::function<void()> onClose)
+{
+    return open(parent, rpt.layout, rows, fields, false, std::move(onClose));
+}
+
+void FrmRpt::printReport()
+{
+    // A voucher preview commits the voucher before anything is printed; a
+    // failed commit prints nothing and leaves the preview open.
+    const report::VoucherCommit hook = report::voucherCommit();
+    const bool voucher = requestPreview_ && report::isVoucherKind(modMain::ReportRequest.BillKind) && hook.commit;
+    if (voucher) {
+        try {
+            hook.commit(this);
+        } catch (const DbError& e) {
+            msg::critical(this, e.boxText(), QStringLiteral("错误"));
+            return;
+        }
+    }
+    report::print(*doc_, this);
+    close();
+    if (voucher && hook.afterPrint)
+        hook.afterPrint();
+}
+
+void FrmRpt::zoomIn() { CRViewer91->zoomIn(); }
+void FrmRpt::zoomOut() { CRViewer91->zoomOut(); }
+void FrmRpt::fitWidth() { CRViewer91->fitToWidth(); }
+void FrmRpt::fitPage() { CRViewer91->fitInView(); }
+
+void FrmRpt::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    CRViewer91->setGeometry(rect());
+    // The buttons lie over the viewer's top left corner.
+    ui::placeAt(CmdPrint, 10, 5);
+    int left = CmdPrint->geometry().right() + 1 + ui::px(60);
+    for (QPushButton* b : {CmdZoomIn, CmdZoomOut, CmdFitWidth, CmdFitPage}) {
+        b->move(left, CmdPrint->y());
+        left += b->width() + ui::px(30);
+        b->raise();
+    }
+    CmdPrint->raise();
+}
+
+void FrmRpt::closeEvent(QCloseEvent* event)
+{
+    if (!closed_) {
+        closed_ = true;
+        // The request served this one preview: its connection and rows are
+        // released, and no later print is taken for a voucher print.
+        if (requestPreview_) {
+            report::releaseRequest();
+            modMain::ClearVoucherPart();
+        }
+        if (onClose_)
+            onClose_();
+    }
+    QWidget::closeEvent(event);
+}

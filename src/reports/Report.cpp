@@ -1,0 +1,160 @@
+#include "reports/Report.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSqlQuery>
+
+#include "reports/FrmRpt.h"
+#include "datacontrols/MessageBox.h"
+#include "core/ProgramFolder.h"
+#include "reports/ReportLayout.h"
+#include "core/SharedState.h"
+
+// The layouts of the built-in reports are compiled into this library.
+static void initReportResources() { Q_INIT_RESOURCE(reports); }
+
+namespace cc::report {
+
+namespace {
+
+struct State {
+    std::optional<Db> conn;
+    std::optional<ResultSet> rs;
+    PrintTarget target;
+    VoucherCommit voucher;
+    QList<BuiltIn> builtIns{
+        {QStringLiteral("Djgd"), QStringLiteral("Cmdjiagong"), QStringLiteral(":/reports/Djgd.rpt")},
+        {QStringLiteral("DWorker"), QStringLiteral("CmdWorkJl"), QStringLiteral(":/reports/DWorker.rpt")},
+        {QStringLiteral("DWorkCount"), QStringLiteral("CmdWorkHZ"), QStringLiteral(":/reports/DWorkCount.rpt")},
+        {QStringLiteral("DXjjzd"), QStringLiteral("CmdRjz"), QStringLiteral(":/reports/DXjjzd.rpt")},
+        {QStringLiteral("DLtdZd"), QStringLiteral("CmdLtdZd"), QStringLiteral(":/reports/DLtdZd.rpt")},
+        {QStringLiteral("Dcpbjd"), QStringLiteral("CmdBjMx"), QStringLiteral(":/reports/Dcpbjd.rpt")},
+    };
+};
+
+State& state()
+{
+    static State s = [] {
+        initReportResources();
+        return State{};
+    }();
+    return s;
+}
+
+bool dialogTarget(const Document& doc, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(doc.layout().pageLayout());
+    printer.setDocName(doc.layout().title);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("打印"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    return doc.print(&printer);
+}
+
+}  // namespace
+
+std::optional<Db>& RptConn() { return state().conn; }
+std::optional<ResultSet>& RptRs() { return state().rs; }
+
+namespace {
+void openConnection()
+{
+    releaseRequest();
+    state().conn = Db::forConnStr(modMain::DbSettings.ConnStr);
+}
+
+void openResult(const QVariantList& params)
+{
+    QSqlQuery q = state().conn->query(modMain::ReportRequest.RptSql, params);
+    state().rs = ResultSet::fromQuery(q);
+}
+}  // namespace
+
+void openRequest(const QVariantList& params)
+{
+    openConnection();
+    openResult(params);
+}
+
+void releaseRequest()
+{
+    state().rs.reset();
+    state().conn.reset();
+}
+
+FrmRpt* printRequest(QWidget* parent, const QVariantList& params, const QVariantMap& fields)
+{
+    try {
+        openConnection();
+    } catch (const DbError& e) {
+        releaseRequest();
+        msg::critical(parent, e.boxText(), QStringLiteral("打开数据库错误"));
+        return nullptr;
+    }
+    try {
+        openResult(params);
+    } catch (const DbError& e) {
+        releaseRequest();
+        msg::critical(parent, e.boxText(), QStringLiteral("打开记录集错误"));
+        return nullptr;
+    }
+    return FrmRpt::showRequest(parent, fields);
+}
+
+QString layoutPath(const QString& rptFile) { return programPath(QStringLiteral("CReport/") + rptFile); }
+
+const BuiltIn* builtInReport(const QString& name)
+{
+    for (const BuiltIn& b : state().builtIns)
+        if (b.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &b;
+    return nullptr;
+}
+
+void registerBuiltIn(const BuiltIn& report)
+{
+    for (BuiltIn& b : state().builtIns)
+        if (b.name.compare(report.name, Qt::CaseInsensitive) == 0) {
+            b = report;
+            return;
+        }
+    state().builtIns << report;
+}
+
+void setPrintTarget(PrintTarget target) { state().target = std::move(target); }
+
+bool print(const Document& doc, QWidget* parent)
+{
+    return state().target ? state().target(doc, parent) : dialogTarget(doc, parent);
+}
+
+bool printToPdf(const Document& doc, const QString& file)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    bool ok = false;
+    {
+        QPdfWriter writer(file);
+        writer.setResolution(300);
+        writer.setCreator(QStringLiteral("澄川ERP管理系统"));
+        writer.setTitle(doc.layout().title);
+        ok = doc.print(&writer);
+    }
+    return ok && QFileInfo(file).size() > 0;
+}
+
+bool isVoucherKind(const QString& billKind)
+{
+    return billKind == QStringLiteral("采购单") || billKind == QStringLiteral("加工单") ||
+           billKind == QStringLiteral("库存单");
+}
+
+void setVoucherCommit(VoucherCommit hook) { state().voucher = std::move(hook); }
+const VoucherCommit& voucherCommit() { return state().voucher; }
+
+}  // namespace cc::report

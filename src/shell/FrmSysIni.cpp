@@ -1,0 +1,154 @@
+#include "shell/FrmSysIni.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+
+#include "core/Db.h"
+#include "core/Ini.h"
+#include "datacontrols/MessageBox.h"
+#include "core/Secrets.h"
+#include "core/SharedState.h"
+#include "datacontrols/Ui.h"
+#include "shell/frmLogin.h"
+
+using namespace cc;
+
+FrmSysIni::FrmSysIni() : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FrmSysIni"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("系统初始化设置"));
+    setFixedSize(ui::px(5415), ui::px(3495));
+
+    const QFont labelFont = ui::font(QStringLiteral("宋体"), 15, true);
+    auto label = [&](const QString& text, int top) {
+        auto* l = new QLabel(text, this);
+        l->setFont(labelFont);
+        l->setAttribute(Qt::WA_TranslucentBackground);
+        ui::placeAt(l, 240, top);
+        l->adjustSize();
+    };
+    label(QStringLiteral("服务器名"), 480);
+    label(QStringLiteral("用 户 名"), 1080);
+    label(QStringLiteral("密    码"), 1680);
+    label(QStringLiteral("数据库名"), 2280);
+
+    auto box = [&](const char* name, int top, int height, const QString& tip) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setToolTip(tip);
+        ui::place(e, 1920, top, 2775, height);
+        return e;
+    };
+    TxtServer = box("TxtServer", 480, 375, QStringLiteral("SQL Server服务器名"));
+    TxtUser = box("TxtUser", 1080, 405, QStringLiteral("服务器用户名"));
+    TxtPassword = box("TxtPassword", 1680, 405, QStringLiteral("服务器密码"));
+    TxtPassword->setEchoMode(QLineEdit::Password);
+    TxtDataBase = box("TxtDataBase", 2280, 405, QString());
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->hide();
+
+    auto button = [&](const char* name, const QString& text, int left) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        ui::place(b, left, 3000, 1215, 375);
+        return b;
+    };
+    LblRead = button("LblRead", QStringLiteral("读 取"), 1560);
+    LblSet = button("LblSet", QStringLiteral("设 定"), 2760);
+    CmdExit = button("CmdExit", QStringLiteral("返回"), 3960);
+
+    connect(LblRead, &QPushButton::clicked, this, &FrmSysIni::readSettings);
+    connect(LblSet, &QPushButton::clicked, this, &FrmSysIni::applySettings);
+    connect(CmdExit, &QPushButton::clicked, this, &QDialog::close);
+}
+
+FrmSysIni* FrmSysIni::showSettings()
+{
+    auto* d = new FrmSysIni();
+    ui::centre(d);
+    ui::showModal(d);
+    return d;
+}
+
+void FrmSysIni::readSettings()
+{
+    const QString ini = setupIniPath();
+    const QString server = GetKey(ini, QStringLiteral("Server"), TxtDataBase->text());
+    const QString user = GetKey(ini, QStringLiteral("User"), TxtDataBase->text());
+    const QString password = secrets::unprotect(GetKey(ini, QStringLiteral("Password"), TxtDataBase->text()));
+    const QString database = GetKey(ini, QStringLiteral("DataBaseName"), TxtDataBase->text());
+    if (!server.isEmpty()) {
+        TxtServer->setText(server);
+        TxtUser->setText(user);
+        TxtPassword->setText(password);
+        TxtDataBase->setText(database);
+    } else {
+        msg::box(this, QStringLiteral("初始信息没有设置，请填入初始信息"));
+        TxtServer->setFocus();
+    }
+    LblSet->setEnabled(true);
+    LblRead->setEnabled(false);
+}
+
+void FrmSysIni::applySettings()
+{
+    if (TxtServer->text().isEmpty()) {
+        msg::box(this, QStringLiteral("请填入服务器名称"));
+        TxtServer->setFocus();
+        return;
+    }
+    const QString ini = setupIniPath();
+    WriteProfileString(ini, SetupSection, QStringLiteral("Server Name"), TxtServer->text());
+    WriteProfileString(ini, SetupSection, QStringLiteral("User"), TxtUser->text());
+    WriteProfileString(ini, SetupSection, QStringLiteral("Password "), secrets::protect(TxtPassword->text()));
+    WriteProfileString(ini, SetupSection, QStringLiteral("DataBaseName "), TxtDataBase->text());
+
+    const ConnSpec spec{TxtServer->text().trimmed(), TxtUser->text().trimmed(), TxtPassword->text().trimmed(),
+                        TxtDataBase->text().trimmed()};
+    Text1->clear();
+    const QString testName = QStringLiteral("cc:settings-test");
+    try {
+        const Db db = Db::openSeparate(spec, testName);
+        const QVariantMap first =
+            db.firstRow(db.firstRowOnly(QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id")));
+        Text1->setText(first.value(QStringLiteral("用户名")).toString());
+    } catch (const DbError&) {
+        Text1->clear();
+    }
+    Db::close(testName);
+
+    if (!Text1->text().isEmpty()) {
+        msg::info(this, QStringLiteral("设置成功,按确定键启动系统!"));
+        auto& s = modMain::DbSettings;
+        s.DbServer = TxtServer->text();
+        s.DbUser = TxtUser->text();
+        s.DbPassword = TxtPassword->text();
+        s.DbName = TxtDataBase->text();
+        modMain::RebuildConnStr();
+        // The login first: the program ends when its last window closes.
+        frmLogin::showLogin(false);
+        close();
+        return;
+    }
+    msg::box(this, QStringLiteral("设置失败，设置参数与SQL服务器参数不符，请重新设置"));
+    TxtServer->clear();
+    TxtUser->clear();
+    TxtPassword->clear();
+    TxtDataBase->clear();
+    TxtServer->setFocus();
+}
+
+void FrmSysIni::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor(226, 236, 248));
+    g.setColorAt(1, QColor(176, 200, 230));
+    p.fillRect(rect(), g);
+}

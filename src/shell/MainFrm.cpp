@@ -1,0 +1,542 @@
+#include "shell/MainFrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "core/Bootstrap.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "shell/FrmBk.h"
+#include "shell/MainLayout.h"
+#include "datacontrols/MessageBox.h"
+#include "core/ProgramFolder.h"
+#include "core/SharedState.h"
+#include "datacontrols/Ui.h"
+#include "shell/WindowRegistry.h"
+#include "shell/frmLogin.h"
+#include "schema/Rights.h"
+
+// The pictures live in this static library; they must be registered by hand.
+static void initMainResources() { Q_INIT_RESOURCE(MainFrm); }
+
+using namespace cc;
+using mainmenu::Does;
+
+namespace {
+
+QPointer<MainFrm>& current()
+{
+    static QPointer<MainFrm> w;
+    return w;
+}
+
+const QString NotYet = QStringLiteral("尚待开发！");
+
+// The menu skin: white to light blue menus, a pale yellow selection framed in blue.
+const char* const MenuSkin = R"(
+QMenuBar { background: palette(button); font-family: "宋体"; }
+QMenuBar::item:selected { background: #F8DEA5; border: 1px solid #0000FF; }
+QMenuBar::item:pressed { background: #C6E3FF; }
+QMenu { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #FFFFFF, stop:1 #A5C3FF);
+        border: 1px solid #000080; }
+QMenu::item:selected { background: #FFFBC6; border: 1px solid #0000FF; color: #004000; }
+QMenu::item:disabled { color: #808080; }
+)";
+
+bool rightGranted(const QVariantMap& row, const QString& code)
+{
+    const QVariant v = row.value(code);
+    return !v.isNull() && v.toInt() == 1;
+}
+
+}  // namespace
+
+MainFrm::MainFrm()
+{
+    initMainResources();
+    setObjectName(QStringLiteral("MainFrm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("澄川ERP管理系统V3.0 "));
+
+    auto* centre = new QWidget(this);
+    auto* row = new QHBoxLayout(centre);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    buildLeftPanel();
+    row->addWidget(Pic1);
+    mdi_ = new QMdiArea(centre);
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    // The background panel must not take the size of a maximised window when clicked.
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    row->addWidget(mdi_, 1);
+    setCentralWidget(centre);
+
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+}
+
+MainFrm::~MainFrm()
+{
+    if (current() == this)
+        current() = nullptr;
+}
+
+// ------------------------------------------------------------------ building
+
+void MainFrm::buildMenus()
+{
+    menuBar()->setStyleSheet(QString::fromUtf8(MenuSkin));
+    for (const mainmenu::Menu& m : mainmenu::menus()) {
+        QMenu* menu = menuBar()->addMenu(m.caption);
+        menu->setObjectName(m.name);
+        menu->setStyleSheet(QString::fromUtf8(MenuSkin));
+        QHash<QString, QMenu*> submenus;
+        for (const mainmenu::MenuItem& item : m.items) {
+            QMenu* into = item.parent.isEmpty() ? menu : submenus.value(item.parent, menu);
+            QAction* a = nullptr;
+            if (item.does == Does::Separator) {
+                a = into->addSeparator();
+            } else if (item.does == Does::Submenu) {
+                QMenu* sub = into->addMenu(item.caption);
+                sub->setObjectName(item.name + QStringLiteral("Menu"));
+                submenus.insert(item.name, sub);
+                a = sub->menuAction();
+            } else {
+                a = into->addAction(item.caption);
+                if (!item.shortcut.isEmpty())
+                    a->setShortcut(QKeySequence(item.shortcut));
+                const mainmenu::MenuItem* entry = &item;
+                connect(a, &QAction::triggered, this, [this, entry] { run(*entry); });
+            }
+            a->setObjectName(item.name);
+            // A hidden item is neither shown nor reachable by its shortcut.
+            a->setVisible(item.shown);
+            menuActions_.insert(item.name, a);
+        }
+    }
+}
+
+void MainFrm::buildToolbar()
+{
+    Toolbar2 = new QToolBar(this);
+    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    Toolbar2->setMovable(false);
+    Toolbar2->setFloatable(false);
+    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar2->setIconSize(QSize(24, 24));
+    Toolbar2->setMinimumHeight(ui::px(layout::Toolbar2Height));
+    addToolBar(Qt::TopToolBarArea, Toolbar2);
+    for (const mainmenu::ToolButton& b : mainmenu::toolButtons()) {
+        QAction* a = nullptr;
+        if (b.key.isEmpty()) {
+            a = Toolbar2->addSeparator();
+        } else {
+            a = Toolbar2->addAction(QIcon(QStringLiteral(":/app/icons/%1.png").arg(b.key)), b.caption);
+            a->setObjectName(b.key);
+            const int index = b.index;
+            connect(a, &QAction::triggered, this, [this, index] { runToolButton(index); });
+        }
+        buttons_.insert(b.index, a);
+    }
+    // The tree button stays hidden: nothing the user reaches shows the tree.
+    buttons_.value(2)->setVisible(false);
+}
+
+void MainFrm::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("SBar1"));
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(ui::px(layout::StatusBarHeight));
+    const int widths[] = {layout::StatusPanel1, layout::StatusPanel2, layout::StatusPanel3Initial,
+                          layout::StatusPanel4};
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setFixedWidth(ui::px(widths[i]));
+        bar->addWidget(panel);
+        panels_ << panel;
+    }
+}
+
+void MainFrm::buildLeftPanel()
+{
+    Pic1 = new QWidget(this);
+    Pic1->setObjectName(QStringLiteral("Pic1"));
+    Pic1->setFixedWidth(ui::px(layout::LeftPanelWidth));
+    Image1 = new QLabel(Pic1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/app/leftpanel.png")));
+    Image1->setScaledContents(true);
+    TV1 = new QTreeWidget(Pic1);
+    TV1->setObjectName(QStringLiteral("TV1"));
+    TV1->header()->hide();
+    TV1->hide();
+    connect(TV1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { clickTreeNode(item->text(0)); });
+    Pic1->hide();
+}
+
+// ------------------------------------------------------------------ load
+
+MainFrm* MainFrm::showMain()
+{
+    if (MainFrm* old = current().data())
+        old->close();
+    auto* w = new MainFrm();
+    current() = w;
+    w->load();
+    ui::fillScreen(w);
+    w->show();
+    w->arrange();
+    return w;
+}
+
+MainFrm* MainFrm::instance() { return current().data(); }
+
+void MainFrm::load()
+{
+    const auto& user = modMain::CurrentUser;
+    // The rights row is the row of the user who logged in, found by login name
+    // as the login found it; without a row no right switches anything off.
+    rights_.clear();
+    try {
+        const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
+        rights_ = db.firstRow(
+            db.firstRowOnly(QStringLiteral("SELECT * FROM 系统人员 WHERE 用户名 = ? ORDER BY id")),
+            {user.CurLoginName});
+    } catch (const DbError& e) {
+        msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
+    }
+
+    setStatusText(QStringLiteral("澄川ERP管理"), 1);
+    setStatusText(user.CurUserName, 2);
+    // The day of the login; it is not renewed while the program runs.
+    setStatusText(QStringLiteral("今天是：") + clock::today().toString(QStringLiteral("yyyy-M-d")), 4);
+    setStatusText(QStringLiteral("欢迎使用澄川软件！"), 3);
+
+    TvDir();
+    UserTools();
+    QuanXian();
+
+    auto* bk = new FrmBk();
+    bkWindow_ = mdi_->addSubWindow(bk, Qt::FramelessWindowHint);
+    bkWindow_->setObjectName(QStringLiteral("FrmBkWindow"));
+    bkWindow_->move(0, 0);
+    bkWindow_->show();
+
+    for (int i = 0; i < TV1->topLevelItemCount(); ++i)
+        if (TV1->topLevelItem(i)->data(0, Qt::UserRole).toString() == QStringLiteral("n4"))
+            TV1->topLevelItem(i)->setExpanded(false);
+
+    Image1->setGeometry(0, 0, Pic1->width(), Pic1->height());
+}
+
+void MainFrm::TvDir()
+{
+    TV1->clear();
+    QHash<QString, QTreeWidgetItem*> byKey;
+    QTreeWidgetItem* last = nullptr;
+    for (const mainmenu::TreeNode& n : mainmenu::treeNodes()) {
+        QTreeWidgetItem* parent = byKey.value(n.parent);
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(TV1);
+        item->setText(0, n.text);
+        item->setData(0, Qt::UserRole, n.key);
+        item->setIcon(0, QIcon(QStringLiteral(":/app/tree%1.png").arg(n.picture)));
+        if (!n.key.isEmpty())
+            byKey.insert(n.key, item);
+        last = item;
+    }
+    // Making the last node visible opens its parents.
+    for (QTreeWidgetItem* p = last ? last->parent() : nullptr; p; p = p->parent())
+        p->setExpanded(true);
+}
+
+void MainFrm::UserTools()
+{
+    QVariantMap choice;
+    try {
+        const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
+        choice = db.firstRow(
+            db.firstRowOnly(QStringLiteral("SELECT * FROM 自定义工具栏 WHERE 使用者 = ? ORDER BY id")),
+            {modMain::CurrentUser.CurUserName});
+    } catch (const DbError& e) {
+        msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
+    }
+    const QStringList& flags = schema::toolbarFlagColumns();
+    for (int i = 0; i < flags.size(); ++i) {
+        // An empty flag counts as not chosen.
+        const QVariant v = choice.value(flags[i]);
+        buttons_.value(mainmenu::FirstUserButton + i)->setVisible(!v.isNull() && v.toInt() == 1);
+    }
+}
+
+void MainFrm::QuanXian()
+{
+    for (const QString& code : schema::MenuRightsCodes()) {
+        const QVariant v = rights_.value(code);
+        if (v.isNull() || v.toInt() != 0)
+            continue;
+        for (const mainmenu::Menu& m : mainmenu::menus())
+            for (const mainmenu::MenuItem& item : m.items) {
+                if (item.right != code)
+                    continue;
+                menuActions_.value(item.name)->setEnabled(false);
+                if (item.button)
+                    buttons_.value(item.button)->setEnabled(false);
+            }
+    }
+}
+
+// ------------------------------------------------------------------ commands
+
+void MainFrm::run(const mainmenu::MenuItem& item) { runCommand(item.does, item.target); }
+
+void MainFrm::runToolButton(int index)
+{
+    const mainmenu::ToolButton& b = mainmenu::toolButtons().at(index - 1);
+    const mainmenu::MenuItem* item = mainmenu::menuItem(b.menuItem);
+    if (!item)
+        return;
+    // The windows the shortcut buttons open are all modeless.
+    runCommand(item->does == Does::OpenModal ? Does::OpenModeless : item->does, item->target);
+}
+
+void MainFrm::runCommand(Does does, const QString& target)
+{
+    switch (does) {
+    case Does::Open:
+        windows().open(target);
+        break;
+    case Does::OpenModal:
+        windows().open(target, Modality::Modal);
+        break;
+    case Does::OpenModeless:
+        windows().open(target, Modality::Modeless);
+        break;
+    case Does::Pending:
+        msg::box(this, NotYet);
+        break;
+    case Does::AdminRepair:
+        openDataRepair();
+        break;
+    case Does::CompanyRules:
+        startCompanyRules();
+        break;
+    case Does::ToggleToolbar:
+        switchToolbarFromMenu();
+        break;
+    case Does::ToggleTree:
+        toggleLeftPanel();
+        break;
+    case Does::Quit:
+        quitProgram();
+        break;
+    case Does::Nothing:
+    case Does::Separator:
+    case Does::Submenu:
+        break;
+    }
+}
+
+void MainFrm::clickTreeNode(const QString& text)
+{
+    for (const mainmenu::TreeAction& a : mainmenu::treeActions()) {
+        if (a.text != text)
+            continue;
+        // A right the tree needs is granted only by a stored 1; otherwise nothing happens.
+        if (!a.right.isEmpty() && !rightGranted(rights_, a.right))
+            return;
+        runCommand(a.does, a.target);
+        return;
+    }
+}
+
+void MainFrm::openDataRepair()
+{
+    if (modMain::CurrentUser.CurLoginName.trimmed() == AdminLoginName()) {
+        windows().open(QStringLiteral("FrmErr"));
+        return;
+    }
+    msg::warn(this, QStringLiteral("您的权限不够，请联系系统管理员！"));
+}
+
+void MainFrm::startCompanyRules()
+{
+    const QString program = programPath(QStringLiteral("eDiary/eDiary.exe"));
+    // Started as a program of its own with no arguments and no shell; the main
+    // window does not wait for it.
+    if (QFileInfo(program).isFile() && QProcess::startDetached(program, {}, QFileInfo(program).absolutePath()))
+        return;
+    msg::warn(this, QStringLiteral("无法启动公司内部规章制度程序：\n%1\n请确认该程序已安装在程序目录下。")
+                        .arg(QDir::toNativeSeparators(program)));
+}
+
+void MainFrm::switchToolbarFromMenu()
+{
+    const bool nowShown = Toolbar2->isHidden();
+    Toolbar2->setVisible(nowShown);
+    if (!bkWindow_)
+        return;
+    const int height = bkWindow_->height() * ui::TwipsPerPixel;
+    bkWindow_->resize(bkWindow_->width(),
+                      ui::px(layout::backgroundHeightAfterToolbarSwitch(height, nowShown)));
+}
+
+void MainFrm::toggleLeftPanel()
+{
+    Pic1->setVisible(Pic1->isHidden());
+    arrange();
+}
+
+void MainFrm::setToolbar2Visible(bool visible)
+{
+    if (MainFrm* w = instance())
+        w->Toolbar2->setVisible(visible);
+}
+
+void MainFrm::toggleToolbar2()
+{
+    if (MainFrm* w = instance())
+        w->Toolbar2->setVisible(w->Toolbar2->isHidden());
+}
+
+bool MainFrm::toolbar2Visible()
+{
+    const MainFrm* w = instance();
+    return w && !w->Toolbar2->isHidden();
+}
+
+// ------------------------------------------------------------------ lock and quit
+
+bool MainFrm::closeOtherWindows()
+{
+    // Windows standing outside the main window and dialogs first, then the
+    // child windows; each runs its own closing steps and may refuse.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || w->isHidden() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+            continue;
+        if (!w->close())
+            return false;
+    }
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (!sub->close())
+            return false;
+    return true;
+}
+
+bool MainFrm::lockSystem()
+{
+    if (!closeOtherWindows())
+        return false;
+    // No window may act for the last user any more.
+    modMain::CurrentUser = {};
+    // The login is on screen before the main window goes, so the program
+    // never stands without a window.
+    frmLogin::showLogin(true);
+    close();
+    return true;
+}
+
+void MainFrm::quitProgram()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+}
+
+void MainFrm::closeEvent(QCloseEvent* event)
+{
+    // The child windows close with the main window, each with its own steps;
+    // windows standing outside it stay open.
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (!sub->close()) {
+            event->ignore();
+            return;
+        }
+    if (current() == this)
+        current() = nullptr;
+    event->accept();
+}
+
+// ------------------------------------------------------------------ layout and status
+
+FrmBk* MainFrm::backgroundPanel() const { return bkWindow_ ? qobject_cast<FrmBk*>(bkWindow_->widget()) : nullptr; }
+
+void MainFrm::arrange()
+{
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int screenHeight = (s ? s->geometry().height() : 768) * ui::TwipsPerPixel;
+    const QRect outer = frameGeometry();
+    const auto steps = layout::mainLayout(outer.width() * ui::TwipsPerPixel, outer.height() * ui::TwipsPerPixel,
+                                          screenHeight, !Pic1->isHidden(), TV1->width() * ui::TwipsPerPixel);
+    if (steps.backgroundPanel && bkWindow_)
+        bkWindow_->resize(ui::px(steps.backgroundPanel->width()), ui::px(steps.backgroundPanel->height()));
+    if (steps.treeHeight)
+        TV1->resize(TV1->width(), ui::px(*steps.treeHeight));
+    if (steps.statusPanel3)
+        panels_[2]->setFixedWidth(ui::px(*steps.statusPanel3));
+    Image1->setGeometry(0, 0, Pic1->width(), Pic1->height());
+}
+
+bool MainFrm::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && mdi_) {
+        // When the main window becomes active again (a menu or a dialog
+        // closed), the workspace would activate the child it activated
+        // first, which can be the background panel, and bring it over the
+        // window the user was working in. The child in front stays in front.
+        const QList<QMdiSubWindow*> order = mdi_->subWindowList(QMdiArea::StackingOrder);
+        QPointer<QMdiSubWindow> front;
+        for (auto it = order.crbegin(); it != order.crend() && !front; ++it)
+            if ((*it)->isVisible())
+                front = *it;
+        if (front && front != bkWindow_)
+            QTimer::singleShot(0, this, [this, front] {
+                if (front && front->isVisible() && mdi_->activeSubWindow() != front)
+                    mdi_->setActiveSubWindow(front);
+            });
+    }
+    return QMainWindow::event(event);
+}
+
+void MainFrm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    arrange();
+}
+
+QString MainFrm::statusText(int panel) const
+{
+    return panel >= 1 && panel <= panels_.size() ? panels_[panel - 1]->text() : QString();
+}
+
+void MainFrm::setStatusText(const QString& text, int panel)
+{
+    if (panel >= 1 && panel <= panels_.size())
+        panels_[panel - 1]->setText(text);
+}
+
+void SetStatusText(const QString& text, int panel)
+{
+    if (MainFrm* w = MainFrm::instance())
+        w->setStatusText(text, panel);
+}

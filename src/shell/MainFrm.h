@@ -1,0 +1,105 @@
+#pragma once
+// The main window: a multiple-document window with the menus, the shortcut
+// toolbar Toolbar2, the status bar of four panels, the background panel and
+// the hidden navigation tree. Every window it opens goes through the window
+// registry (shell/WindowRegistry.h).
+
+#include <QHash>
+#include <QMainWindow>
+#include <QVariantMap>
+
+#include "shell/MainMenus.h"
+
+class FrmBk;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class MainFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Creates, loads and shows the main window for the logged-in user
+    // (modMain::CurrentUser); a main window still open is closed first.
+    static MainFrm* showMain();
+    // The open main window, or nullptr.
+    static MainFrm* instance();
+
+    QMdiArea* mdiArea() const { return mdi_; }
+
+    // Public procedures of the window.
+    void TvDir();      // builds the navigation tree
+    void UserTools();  // shows the user's shortcut buttons 4 to 23
+    void QuanXian();   // switches off what the user has no right to
+
+    // Toolbar2 for the windows that hide and show it while they are open;
+    // each does nothing when the main window is gone.
+    static void setToolbar2Visible(bool visible);
+    static void toggleToolbar2();
+    static bool toolbar2Visible();
+
+    // "锁定系统": closes every window of the program, each running its own
+    // closing steps, then asks for a login again. Returns false (and leaves
+    // everything open) when a window refused to close.
+    bool lockSystem();
+    // Ends the program at once.
+    static void quitProgram();
+
+    // A click on a navigation tree node with that text.
+    void clickTreeNode(const QString& text);
+    // Shows or hides the left panel with the tree.
+    void toggleLeftPanel();
+
+    QAction* menuAction(const QString& name) const { return menuActions_.value(name); }
+    QAction* toolButton(int index) const { return buttons_.value(index); }
+    QToolBar* toolbar2() const { return Toolbar2; }
+    QTreeWidget* tree() const { return TV1; }
+    QWidget* leftPanel() const { return Pic1; }
+    FrmBk* backgroundPanel() const;
+    QString statusText(int panel) const;
+    void setStatusText(const QString& text, int panel);
+    // The rights row the window read at its load (empty when there is none).
+    const QVariantMap& rightsRow() const { return rights_; }
+
+    // Applies the layout rule for the current window and screen size.
+    void arrange();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    MainFrm();
+    ~MainFrm() override;
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void buildLeftPanel();
+    void load();
+    void run(const cc::mainmenu::MenuItem& item);
+    void runToolButton(int index);
+    void runCommand(cc::mainmenu::Does does, const QString& target);
+    void openDataRepair();
+    void startCompanyRules();
+    void switchToolbarFromMenu();
+    bool closeOtherWindows();
+
+    QMdiArea* mdi_ = nullptr;
+    QToolBar* Toolbar2 = nullptr;
+    QWidget* Pic1 = nullptr;
+    QTreeWidget* TV1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QMdiSubWindow* bkWindow_ = nullptr;
+    QList<QLabel*> panels_;
+    QHash<QString, QAction*> menuActions_;
+    QHash<int, QAction*> buttons_;
+    QVariantMap rights_;
+};
+
+// Puts a text into panel (1 to 4) of the main window's status bar; does
+// nothing when the main window is gone.
+void SetStatusText(const QString& text, int panel);

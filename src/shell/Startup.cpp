@@ -1,0 +1,55 @@
+#include "shell/Startup.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+
+#include "shell/FrmSysIni.h"
+#include "core/Ini.h"
+#include "datacontrols/MessageBox.h"
+#include "core/Secrets.h"
+#include "core/SharedState.h"
+#include "shell/frmLogin.h"
+
+// The pictures live in a static library; they must be registered by hand
+// (outside any namespace, as the resource macro requires).
+static void initProgramPictures() { Q_INIT_RESOURCE(MainFrm); }
+
+namespace cc {
+
+void Main()
+{
+    auto& s = modMain::DbSettings;
+    const QString ini = setupIniPath();
+    bool readable = true;
+    s.IniServerName = ReadIni(ini, QStringLiteral("Server Name"), &readable);
+    if (!readable) {
+        msg::warn(nullptr, QStringLiteral("无法读取配置文件 ") + ini + QStringLiteral("，请重新设置数据库连接！"));
+        FrmSysIni::showSettings();
+        return;
+    }
+    s.IniUser = ReadIni(ini, QStringLiteral("User"));
+    s.IniPassword = secrets::unprotect(ReadIni(ini, QStringLiteral("Password")));
+    s.IniDataBaseName = ReadIni(ini, QStringLiteral("DataBaseName"));
+    s.IniUserName = ReadIni(ini, QStringLiteral("username"));
+    s.IniUserSelect = ReadIni(ini, QStringLiteral("userselect"));
+
+    if (s.IniServerName.isEmpty()) {
+        msg::warn(nullptr, QStringLiteral("未设置数据库连接或设置有误，请重新设置！"));
+        FrmSysIni::showSettings();
+        return;
+    }
+    s.DbServer = s.IniServerName;
+    s.DbUser = s.IniUser;
+    s.DbPassword = s.IniPassword;
+    s.DbName = s.IniDataBaseName;
+    modMain::RebuildConnStr();
+    frmLogin::showLogin(true);
+}
+
+void installProgramIcon()
+{
+    initProgramPictures();
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/app/program.png")));
+}
+
+}  // namespace cc

@@ -1,0 +1,222 @@
+// The database layer on the engine under test: tables created on first
+// connect, bound values, transactions, and numbers drawn under the lock.
+#include <QtTest>
+
+#include <thread>
+
+#include "core/Db.h"
+#include "core/Secrets.h"
+#include "core/SharedState.h"
+#include "schema/Rights.h"
+#include "support/TestHome.h"
+
+using namespace cc;
+using testing::TestHome;
+
+class TestDbLayer : public QObject {
+    Q_OBJECT
+private slots:
+    void newDatabaseGetsTablesAndStarterRows()
+    {
+        TestHome home;
+        const Db db = home.db();
+        for (const schema::Table& t : schema::allTables())
+            QVERIFY2(db.tableExists(t.name), qPrintable(t.name));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 权限设置")).toInt(), schema::rightsCatalogue().size());
+        const QVariantMap admin = db.firstRow(QStringLiteral("SELECT * FROM 系统人员"));
+        QCOMPARE(admin.value(QStringLiteral("用户名")).toString(), QStringLiteral("admin"));
+        QCOMPARE(admin.value(QStringLiteral("CK")).toInt(), 1);
+        QVERIFY(passwords::verify(admin.value(QStringLiteral("口令")).toString(), testing::AdminPassword));
+        // A second connect leaves existing tables and rows alone.
+        Db::closeAll();
+        const Db again = home.db();
+        QCOMPARE(again.scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt(), 1);
+    }
+
+    void newUserRowStartsWithRightsOff()
+    {
+        TestHome home;
+        home.db().exec(QStringLiteral("INSERT INTO 系统人员 (用户名, 姓名) VALUES (?, ?)"), {QStringLiteral("u"), QStringLiteral("张三")});
+        const QVariantMap row = home.db().firstRow(QStringLiteral("SELECT * FROM 系统人员 WHERE 用户名 = ?"), {QStringLiteral("u")});
+        for (const QString& code : schema::allRightsCodes())
+            QCOMPARE(row.value(code).toInt(), 0);
+        home.db().exec(QStringLiteral("INSERT INTO 自定义工具栏 (使用者) VALUES (?)"), {QStringLiteral("张三")});
+        const QVariantMap bar = home.db().firstRow(QStringLiteral("SELECT * FROM 自定义工具栏 WHERE 使用者 = ?"), {QStringLiteral("张三")});
+        const QVariantMap admin = home.db().firstRow(QStringLiteral("SELECT * FROM 自定义工具栏 WHERE 使用者 = ?"), {QStringLiteral("系统管理员")});
+        for (const QString& flag : schema::toolbarFlagColumns()) {
+            QCOMPARE(bar.value(flag).toInt(), 0);
+            QCOMPARE(admin.value(flag).toInt(), 1);  // the administrator starts with every button
+        }
+    }
+
+    void containsMatchesTypedWildcardsLiterally_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("plain") << "abc" << QStringList{"abc_d", "xabcx"};
+        QTest::newRow("percent") << "50%" << QStringList{"50%off"};
+        QTest::newRow("underscore") << "a_c" << QStringList{"a_c"};
+        QTest::newRow("bracket") << "[x]" << QStringList{"[x]"};
+        QTest::newRow("quote") << "O'Neil" << QStringList{"O'Neil"};
+        QTest::newRow("empty matches all") << "" << QStringList{"50%off", "O'Neil", "[x]", "a_c", "abc_d", "xabcx"};
+        QTest::newRow("case counts") << "ABC" << QStringList{};
+    }
+    void containsMatchesTypedWildcardsLiterally()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        TestHome home;
+        const Db db = home.db();
+        for (const char* v : {"xabcx", "50%off", "a_c", "abc_d", "[x]", "O'Neil"})
+            db.exec(QStringLiteral("INSERT INTO 权限设置 (界面编号, 界面名称) VALUES ('T', ?)"), {QString::fromUtf8(v)});
+        QVariantList params{QStringLiteral("T")};
+        const QString where = db.contains(QStringLiteral("界面名称"), typed, params);
+        QStringList got;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 界面名称 FROM 权限设置 WHERE 界面编号 = ? AND ") + where +
+                                                QStringLiteral(" ORDER BY 界面名称"),
+                                            params))
+            got << r.value(QStringLiteral("界面名称")).toString();
+        QCOMPARE(got, expected);
+    }
+
+    void failedTransactionLeavesNothing()
+    {
+        TestHome home;
+        const Db db = home.db();
+        bool thrown = false;
+        try {
+            db.transaction([&] {
+                db.exec(QStringLiteral("INSERT INTO 权限设置 (界面编号, 界面名称) VALUES (?, ?)"), {QStringLiteral("X1"), QStringLiteral("一")});
+                db.exec(QStringLiteral("INSERT INTO 不存在的表 (a) VALUES (?)"), {1});
+            });
+        } catch (const DbError& e) {
+            thrown = true;
+            QVERIFY(e.boxText().startsWith(QStringLiteral("错误描述:")));
+        }
+        QVERIFY(thrown);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 权限设置 WHERE 界面编号 = ?"), {QStringLiteral("X1")}).toInt(), 0);
+        // The connection is usable afterwards.
+        db.transaction([&] { db.exec(QStringLiteral("UPDATE 权限设置 SET 进入 = 1")); });
+        QCOMPARE(db.scalar(QStringLiteral("SELECT MIN(进入) FROM 权限设置")).toInt(), 1);
+    }
+
+    void innerFailureCaughtByItsCallerUndoesOnlyTheInnerWrites()
+    {
+        TestHome home;
+        const Db db = home.db();
+        auto add = [&](const char* code) {
+            db.exec(QStringLiteral("INSERT INTO 权限设置 (界面编号, 界面名称) VALUES (?, 'n')"), {QString::fromUtf8(code)});
+        };
+        db.transaction([&] {
+            add("O1");
+            try {
+                db.transaction([&] {
+                    add("I1");
+                    db.exec(QStringLiteral("INSERT INTO 不存在的表 (a) VALUES (?)"), {1});
+                });
+                QFAIL("the inner failure was not passed on");
+            } catch (const DbError&) {
+                // The caller shows its message and goes on.
+            }
+            db.transaction([&] { add("I2"); }, QStringLiteral("test-number"));
+            add("O2");
+        });
+        QStringList stored;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 界面编号 FROM 权限设置 WHERE 界面名称 = 'n' ORDER BY 界面编号")))
+            stored << r.value(QStringLiteral("界面编号")).toString();
+        QCOMPARE(stored, (QStringList{"I2", "O1", "O2"}));
+    }
+
+    void aTransactionReportsWhatItStored()
+    {
+        // A failed statement that the body swallows: on an engine that then
+        // refuses the whole transaction, that must come out as an error.
+        TestHome home;
+        const Db db = home.db();
+        bool committed = true;
+        try {
+            db.transaction([&] {
+                db.exec(QStringLiteral("INSERT INTO 权限设置 (界面编号, 界面名称) VALUES ('W1', 'n')"));
+                try {
+                    db.exec(QStringLiteral("INSERT INTO 不存在的表 (a) VALUES (?)"), {1});
+                } catch (const DbError&) {
+                }
+            });
+        } catch (const DbError&) {
+            committed = false;
+        }
+        const int stored = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 权限设置 WHERE 界面编号 = 'W1'")).toInt();
+        QCOMPARE(stored, committed ? 1 : 0);
+    }
+
+    void firstRowOnSqlServer_data()
+    {
+        QTest::addColumn<QString>("select");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "SELECT 用户名 FROM 系统人员" << "SELECT TOP 1 用户名 FROM 系统人员";
+        QTest::newRow("distinct") << "select distinct 单号 FROM 订单" << "select distinct TOP 1 单号 FROM 订单";
+        QTest::newRow("line break") << "SELECT\n  * FROM 订单" << "SELECT\n  TOP 1 * FROM 订单";
+    }
+    void firstRowOnSqlServer()
+    {
+        QFETCH(QString, select);
+        QFETCH(QString, expected);
+        QCOMPARE(Db::firstRowOnly(select, schema::Engine::SqlServer), expected);
+        QCOMPARE(Db::firstRowOnly(select, schema::Engine::Postgres), select + QStringLiteral(" LIMIT 1"));
+    }
+
+    void twoWorkstationsNeverDrawTheSameNumber()
+    {
+        TestHome home;
+        home.db();  // tables
+        const ConnSpec spec = home.spec();
+        QList<int> drawn[2];
+        auto draw = [&](int which) {
+            // Each thread is one workstation with its own connection.
+            const QString name = QStringLiteral("cc:draw-%1").arg(which);
+            {
+                const Db db = Db::openSeparate(spec, name, false);
+                for (int i = 0; i < 25; ++i) {
+                    db.transaction(
+                        [&] {
+                            const int next = db.scalar(QStringLiteral("SELECT COALESCE(MAX(进入), 0) + 1 FROM 权限设置 WHERE 界面编号 = 'N'")).toInt();
+                            db.exec(QStringLiteral("INSERT INTO 权限设置 (界面编号, 界面名称, 进入) VALUES ('N', 'n', ?)"), {next});
+                            drawn[which] << next;
+                        },
+                        QStringLiteral("test-number"));
+                }
+            }
+            Db::close(name);
+        };
+        std::thread a(draw, 0), b(draw, 1);
+        a.join();
+        b.join();
+        QList<int> all = drawn[0] + drawn[1];
+        std::sort(all.begin(), all.end());
+        QCOMPARE(all.size(), 50);
+        for (int i = 0; i < all.size(); ++i)
+            QCOMPARE(all[i], i + 1);
+    }
+
+    void connStrKeepsItsFixedForm()
+    {
+        modMain::DbSettings.DbServer = QStringLiteral("  pg:db1 ");
+        modMain::DbSettings.DbUser = QStringLiteral(" sa");
+        modMain::DbSettings.DbPassword = QStringLiteral("p=w;x ");
+        modMain::DbSettings.DbName = QStringLiteral("pet_data");
+        modMain::RebuildConnStr();
+        QCOMPARE(modMain::DbSettings.ConnStr, QStringLiteral("driver={SQL Server};server=pg:db1;uid=sa;pwd=p=w;x;database=pet_data"));
+        const ConnSpec odbc{QStringLiteral("srv"), QStringLiteral("sa"), QStringLiteral("a;b}c"), QStringLiteral("d")};
+        QCOMPARE(odbc.odbcConnectString(), QStringLiteral("DRIVER={SQL Server};SERVER={srv};UID={sa};PWD={a;b}}c};DATABASE={d}"));
+        QCOMPARE(odbc.engine(), schema::Engine::SqlServer);
+        QCOMPARE(ConnSpec{QStringLiteral("SQLite")}.engine(), schema::Engine::Sqlite);
+        QCOMPARE((ConnSpec{QStringLiteral("pg:h:6000")}.pgPort()), 6000);
+        // The row identity keeps one spelling in every row read, whichever table spells it otherwise.
+        QCOMPARE(canonicalColumnName(QStringLiteral("ID")), QStringLiteral("id"));
+        QCOMPARE(canonicalColumnName(QStringLiteral("id")), QStringLiteral("id"));
+        modMain::ResetAll();
+    }
+};
+
+QTEST_MAIN(TestDbLayer)
+#include "tst_db.moc"

@@ -1,0 +1,120 @@
+// Numbers of purchase orders, customers and suppliers: the next number after
+// the greatest stored one, the yearly restart, and a number drawn at opening
+// confirmed (or replaced by the next free one) when the first row is stored.
+#include <QtTest>
+
+#include <thread>
+
+#include "core/Clock.h"
+#include "core/DocumentNumbers.h"
+#include "support/TestHome.h"
+
+using namespace cc;
+using testing::TestHome;
+
+class TestNumbering : public QObject {
+    Q_OBJECT
+
+    static NumberRule ruleNamed(const QString& prefix)
+    {
+        if (prefix == QLatin1String("CG"))
+            return numbering::purchaseOrder();
+        return prefix == QLatin1String("Kh") ? numbering::customer() : numbering::supplier();
+    }
+
+private slots:
+    void cleanup() { clock::set({}); }
+
+    void nextAfterGreatestStored_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("CG empty") << "CG" << QStringList{} << 2013 << "CG13000001";
+        QTest::newRow("CG earlier year") << "CG" << QStringList{"CG11000900", "CG12000317"} << 2013 << "CG13000001";
+        QTest::newRow("CG same year") << "CG" << QStringList{"CG12000999", "CG13000317", "CG13000041"} << 2013 << "CG13000318";
+        QTest::newRow("CG clock set back") << "CG" << QStringList{"CG14000005"} << 2013 << "CG13000006";
+        QTest::newRow("Kh empty") << "Kh" << QStringList{} << 2013 << "Kh0001";
+        QTest::newRow("Kh 0009") << "Kh" << QStringList{"Kh0001", "Kh0009"} << 2013 << "Kh0010";
+        QTest::newRow("Kh 0999") << "Kh" << QStringList{"Kh0999", "Kh0998"} << 2013 << "Kh1000";
+        QTest::newRow("Kh 12ab") << "Kh" << QStringList{"Kh12ab"} << 2013 << "Kh0013";
+        QTest::newRow("Kh past four digits") << "Kh" << QStringList{"Kh9999", "Kh10000"} << 2013 << "Kh10001";
+        QTest::newRow("GS empty") << "GS" << QStringList{} << 2013 << "GS0001";
+        QTest::newRow("GS 0009") << "GS" << QStringList{"GS0009"} << 2013 << "GS0010";
+        QTest::newRow("GS 0999") << "GS" << QStringList{"GS0999"} << 2013 << "GS1000";
+    }
+    void nextAfterGreatestStored()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QStringList, stored);
+        QFETCH(int, year);
+        QFETCH(QString, expected);
+        TestHome home;
+        clock::set(QDateTime(QDate(year, 6, 1), QTime(9, 0)));
+        const NumberRule rule = ruleNamed(prefix);
+        for (const QString& n : stored)
+            home.db().insert(rule.table, {{rule.column, n}});
+        QCOMPARE(DocumentNumbers::next(home.db(), rule), expected);
+    }
+
+    void voucherLettersAndVoidedNumbers()
+    {
+        // A voided purchase voucher leaves "0" behind, which never counts;
+        // "X" numbers go on across years.
+        QCOMPARE(DocumentNumbers::after(numbering::voucher(QLatin1Char('X'), QStringLiteral("订单")), QStringLiteral("X13000057"), 2014),
+                 QStringLiteral("X14000058"));
+        QCOMPARE(DocumentNumbers::after(numbering::voucher(QLatin1Char('C'), QStringLiteral("采购单")), QStringLiteral("C13000057"), 2014),
+                 QStringLiteral("C14000001"));
+        TestHome home;
+        clock::set(QDateTime(QDate(2013, 6, 1), QTime(9, 0)));
+        home.db().insert(QStringLiteral("采购单"), {{QStringLiteral("凭证号"), QStringLiteral("0")}});
+        QCOMPARE(DocumentNumbers::next(home.db(), numbering::voucher(QLatin1Char('C'), QStringLiteral("采购单"))),
+                 QStringLiteral("C13000001"));
+    }
+
+    void numberTakenMeanwhileGivesNextFree()
+    {
+        TestHome home;
+        clock::set(QDateTime(QDate(2013, 6, 1), QTime(9, 0)));
+        const NumberRule rule = numbering::supplier();
+        const QString drawn = DocumentNumbers::next(home.db(), rule);
+        QCOMPARE(drawn, QStringLiteral("GS0001"));
+        home.otherWorkstation().insert(rule.table, {{rule.column, drawn}});
+        const QString used = DocumentNumbers::store(home.db(), rule, drawn, [&](const QString& n) {
+            home.db().insert(rule.table, {{rule.column, n}, {QStringLiteral("供应商名称"), QStringLiteral("甲")}});
+        });
+        QCOMPARE(used, QStringLiteral("GS0002"));
+        // Still free: kept as drawn.
+        QCOMPARE(DocumentNumbers::store(home.db(), rule, QStringLiteral("GS0007"), [](const QString&) {}),
+                 QStringLiteral("GS0007"));
+    }
+
+    void twoWorkstationsConfirmingAtOnceGetTwoNumbers()
+    {
+        TestHome home;
+        home.db();
+        const NumberRule rule = numbering::purchaseOrder();
+        const QString drawn = DocumentNumbers::next(home.db(), rule);
+        QString used[2];
+        auto storeFirstLine = [&](int which) {
+            const QString name = QStringLiteral("cc:numbering-%1").arg(which);
+            {
+                const Db db = Db::openSeparate(home.spec(), name, false);
+                used[which] = DocumentNumbers::store(db, rule, drawn, [&](const QString& n) {
+                    db.insert(QStringLiteral("采购单"), {{QStringLiteral("单号"), n}, {QStringLiteral("货号"), QString::number(which)}});
+                });
+            }
+            Db::close(name);
+        };
+        std::thread a(storeFirstLine, 0), b(storeFirstLine, 1);
+        a.join();
+        b.join();
+        QVERIFY(used[0] != used[1]);
+        QVERIFY(used[0] == drawn || used[1] == drawn);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(DISTINCT 单号) FROM 采购单")).toInt(), 2);
+    }
+};
+
+QTEST_MAIN(TestNumbering)
+#include "tst_numbering.moc"

@@ -1,0 +1,306 @@
+// The print protocol on the engine under test: a print button fills the
+// report request, the preview shows the layout over the request's rows and
+// "打印" sends it to the print target (a PDF here); the preview's close
+// releases the request and empties the voucher part; the voucher commit
+// runs only for the three voucher kinds; the data environment runs
+// statements and built-in reports.
+#include <QtTest>
+
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+
+#include "shell/DataEnvironment.h"
+#include "reports/FrmRpt.h"
+#include "datacontrols/MessageBox.h"
+#include "core/ProgramFolder.h"
+#include "reports/Report.h"
+#include "reports/ReportLayout.h"
+#include "core/SharedState.h"
+#include "support/TestWindows.h"
+
+using namespace cc;
+using testing::TestHome;
+
+namespace {
+
+// Prints go to a PDF file; the texts of the printed pages are kept.
+struct PdfTarget {
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("printed.pdf"));
+    QStringList pages;
+    int prints = 0;
+    PdfTarget()
+    {
+        report::setPrintTarget([this](const report::Document& doc, QWidget*) {
+            ++prints;
+            pages = doc.pageTexts();
+            return report::printToPdf(doc, file);
+        });
+    }
+    ~PdfTarget() { report::setPrintTarget({}); }
+};
+
+// The shipped customer list, installed in the test's program folder.
+void installShippedLayout(const QString& file)
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    while (!dir.exists(QStringLiteral("CReport/") + file) && dir.cdUp()) {
+    }
+    QDir().mkpath(programPath(QStringLiteral("CReport")));
+    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("CReport/") + file), report::layoutPath(file)));
+}
+
+// The customer list over the user table: the shipped layout with real rows.
+const QString CustomersSql = QStringLiteral(
+    "SELECT 用户名 AS 客户编号, 姓名 AS 公司名称, 职务 AS 联系人 FROM 系统人员 WHERE 用户名 <> ? ORDER BY 用户名");
+
+}  // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void printButtonPreviewsAndPrintsTheRequestRows()
+    {
+        TestHome home;
+        home.addUser(QStringLiteral("kh1"), QStringLiteral("岚峰贸易"), QStringLiteral("x"));
+        home.addUser(QStringLiteral("kh2"), QStringLiteral("澄川制衣"), QStringLiteral("x"));
+        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        PdfTarget target;
+
+        modMain::ReportRequest.RptSql = CustomersSql;
+        modMain::ReportRequest.RptFile = QStringLiteral("客户资料.rpt");
+        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("admin")});
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("打印预览"));
+        QVERIFY(w->windowState() & Qt::WindowMaximized);
+        QCOMPARE(w->windowModality(), Qt::ApplicationModal);
+        QVERIFY(report::RptConn() && report::RptRs());
+        QCOMPARE(report::RptRs()->RecordCount(), 2);
+        QVERIFY(w->findChild<QPrintPreviewWidget*>(QStringLiteral("CRViewer91")));
+        auto* print = w->findChild<QPushButton*>(QStringLiteral("CmdPrint"));
+        QCOMPARE(print->text(), QStringLiteral("打印"));
+        QCOMPARE(print->pos(), QPoint(1, 0));  // 10, 5 twips: the top left corner
+
+        QPointer<FrmRpt> guard(w);
+        print->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+        QCOMPARE(target.prints, 1);
+        QVERIFY(QFileInfo(target.file).size() > 0);
+        QCOMPARE(target.pages.size(), 1);
+        const QString page = target.pages.first();
+        for (const QString& text : {QStringLiteral("客户资料"), QStringLiteral("kh1"), QStringLiteral("岚峰贸易"),
+                                    QStringLiteral("kh2"), QStringLiteral("澄川制衣"), QStringLiteral("共 2 家客户"),
+                                    QStringLiteral("第 1 页，共 1 页")})
+            QVERIFY2(page.contains(text), qPrintable(text + QStringLiteral(" in ") + page));
+        QVERIFY(!page.contains(QStringLiteral("admin")));  // the bound value selected the rows
+        // The close released the request.
+        QVERIFY(!report::RptConn() && !report::RptRs());
+    }
+
+    void emptyResultStillOpensThePreview()
+    {
+        TestHome home;
+        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        modMain::ReportRequest.RptSql = CustomersSql;
+        modMain::ReportRequest.RptFile = QStringLiteral("客户资料.rpt");
+        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("admin")});
+        QVERIFY(w);
+        QCOMPARE(w->document().pageCount(), 1);
+        QVERIFY(w->document().pageTexts().first().contains(QStringLiteral("共 0 家客户")));
+        QVERIFY(msg::script::shown().isEmpty());
+    }
+
+    void secondPrintReopensTheRequest()
+    {
+        TestHome home;
+        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        home.addUser(QStringLiteral("kh1"), QStringLiteral("岚峰贸易"), QStringLiteral("x"));
+        modMain::ReportRequest.RptSql = CustomersSql;
+        modMain::ReportRequest.RptFile = QStringLiteral("客户资料.rpt");
+        report::openRequest({QStringLiteral("admin")});
+        QCOMPARE(report::RptRs()->RecordCount(), 1);
+        modMain::ReportRequest.RptSql = QStringLiteral("SELECT 用户名 AS 客户编号 FROM 系统人员");
+        report::openRequest();
+        QCOMPARE(report::RptRs()->RecordCount(), 2);
+        report::releaseRequest();
+    }
+
+    void failuresAreShownAndNothingOpens_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("statement") << "SELECT nothing FROM 没有的表" << "客户资料.rpt" << "打开记录集错误" << "错误描述:";
+        QTest::newRow("missing layout") << "SELECT 用户名 FROM 系统人员" << "没有.rpt" << "打印预览" << "没有.rpt";
+    }
+
+    void failuresAreShownAndNothingOpens()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, file);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        TestHome home;
+        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        modMain::ReportRequest.RptSql = sql;
+        modMain::ReportRequest.RptFile = file;
+        modMain::ReportRequest.BillKind = QStringLiteral("加工单");
+        QVERIFY(!report::printRequest(nullptr));
+        QVERIFY(!testing::openWindow<FrmRpt>());
+        QCOMPARE(msg::script::shown().size(), 1);
+        QCOMPARE(msg::script::shown().first().caption, caption);
+        QCOMPARE(msg::script::shown().first().icon, msg::Icon::Critical);
+        QVERIFY2(msg::script::shown().first().text.contains(text), qPrintable(msg::script::shown().first().text));
+        QVERIFY(!report::RptConn() && !report::RptRs());
+    }
+
+    void voucherCommitRunsOnlyForVoucherKinds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("commits");
+        QTest::newRow("purchase") << "采购单" << true;
+        QTest::newRow("processing") << "加工单" << true;
+        QTest::newRow("stock") << "库存单" << true;
+        QTest::newRow("plain") << "" << false;
+        QTest::newRow("other text") << "付款" << false;
+    }
+
+    void voucherCommitRunsOnlyForVoucherKinds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, commits);
+        TestHome home;
+        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        PdfTarget target;
+        QStringList calls;
+        report::setVoucherCommit({[&](QWidget*) {
+                                      calls << QStringLiteral("commit:") + modMain::ReportRequest.BillParty +
+                                                   QStringLiteral(":") + QString::number(target.prints);
+                                      modMain::ClearVoucherPart();
+                                  },
+                                  [&] { calls << QStringLiteral("after:") + QString::number(target.prints); }});
+        modMain::ReportRequest.RptSql = CustomersSql;
+        modMain::ReportRequest.RptFile = QStringLiteral("客户资料.rpt");
+        modMain::ReportRequest.BillKind = kind;
+        modMain::ReportRequest.BillParty = QStringLiteral("张三");
+        modMain::ReportRequest.CurPzh = QStringLiteral("J13000001");
+        modMain::HandOver.PassKey1 = QStringLiteral("建账");
+        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("admin")});
+        QVERIFY(w);
+        w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
+        report::setVoucherCommit({});
+        QCOMPARE(target.prints, 1);
+        // The commit comes before the print, the issuing window after it.
+        const QStringList expected =
+            commits ? QStringList{QStringLiteral("commit:张三:0"), QStringLiteral("after:1")} : QStringList{};
+        QCOMPARE(calls, expected);
+        QVERIFY(modMain::ReportRequest.BillKind.isEmpty());
+        QCOMPARE(modMain::ReportRequest.CurPzh, QStringLiteral("J13000001"));  // the number stays
+    }
+
+    void closingAVoucherPreviewCommitsNothing()
+    {
+        TestHome home;
+        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        PdfTarget target;
+        int commits = 0;
+        report::setVoucherCommit({[&](QWidget*) { ++commits; }, {}});
+        modMain::ReportRequest.RptSql = CustomersSql;
+        modMain::ReportRequest.RptFile = QStringLiteral("客户资料.rpt");
+        modMain::ReportRequest.BillKind = QStringLiteral("加工单");
+        modMain::ReportRequest.BillParty = QStringLiteral("张三");
+        modMain::HandOver.PassKey1 = QStringLiteral("建账");
+        report::printRequest(nullptr, {QStringLiteral("admin")})->close();
+        QVERIFY(modMain::ReportRequest.BillKind.isEmpty());
+        QVERIFY(modMain::ReportRequest.BillParty.isEmpty());
+        QVERIFY(modMain::HandOver.PassKey1.isEmpty());
+        QVERIFY(!report::RptConn());
+
+        // The next print is a plain print.
+        report::printRequest(nullptr, {QStringLiteral("admin")})
+            ->findChild<QPushButton*>(QStringLiteral("CmdPrint"))
+            ->click();
+        report::setVoucherCommit({});
+        QCOMPARE(commits, 0);
+        QCOMPARE(target.prints, 1);
+    }
+
+    void failedCommitPrintsNothing()
+    {
+        TestHome home;
+        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        PdfTarget target;
+        report::setVoucherCommit({[](QWidget*) { throw DbError(QStringLiteral("磁盘已满"), QStringLiteral("9002")); }, {}});
+        modMain::ReportRequest.RptSql = CustomersSql;
+        modMain::ReportRequest.RptFile = QStringLiteral("客户资料.rpt");
+        modMain::ReportRequest.BillKind = QStringLiteral("采购单");
+        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("admin")});
+        w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
+        report::setVoucherCommit({});
+        QCOMPARE(target.prints, 0);
+        QVERIFY(w->isVisible());
+        QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("错误描述:磁盘已满\n;错误代码:9002")});
+    }
+
+    void dataEnvironmentRunsStatementsAndCommands()
+    {
+        TestHome home;
+        home.addUser(QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("x"));
+        DataEnvironment& de = Data1();
+        QVERIFY(de.command(QStringLiteral("cmdworkjl")));
+        QCOMPARE(de.command(QStringLiteral("CMDWORKJL"))->name, QStringLiteral("CmdWorkJl"));
+        QVERIFY(!de.command(QStringLiteral("CmdNone")));
+
+        QCOMPARE(de.run(QStringLiteral("UPDATE 系统人员 SET 职务 = ? WHERE 用户名 = ?"),
+                        {QStringLiteral("经理"), QStringLiteral("u1")}),
+                 1);
+        QVERIFY(!de.conn.isOpen());
+        QVERIFY_THROWS_EXCEPTION(DbError, de.run(QStringLiteral("UPDATE 没有的表 SET a = 1")));
+        QVERIFY(!de.conn.isOpen());
+
+        QVERIFY(de.setCommandText(QStringLiteral("cmdworkjl"),
+                                  QStringLiteral("SELECT 姓名, 职务 FROM 系统人员 WHERE 用户名 = ?")));
+        const ResultSet rows = de.runCommand(QStringLiteral("CmdWorkJl"), {QStringLiteral("u1")});
+        de.conn.Close();
+        QCOMPARE(rows.RecordCount(), 1);
+        QCOMPARE(rows.value(0, QStringLiteral("职务")).toString(), QStringLiteral("经理"));
+        // A value with a quote is data, never SQL.
+        QCOMPARE(de.runCommand(QStringLiteral("CmdWorkJl"), {QStringLiteral("u1' OR '1'='1")}).RecordCount(), 0);
+        de.conn.Close();
+        de.setCommandText(QStringLiteral("CmdWorkJl"), QStringLiteral("select * from 工时记录"));
+    }
+
+    void builtInReportShowsItsCommandRows()
+    {
+        TestHome home;
+        const Db db = home.db();
+        if (!db.tableExists(QStringLiteral("工时汇总")))
+            db.exec(QStringLiteral("CREATE TABLE 工时汇总 (姓名 varchar(50), 月份 varchar(20), 月度汇总 varchar(255))"));
+        db.exec(QStringLiteral("INSERT INTO 工时汇总 (姓名, 月份, 月度汇总) VALUES (?, ?, ?)"),
+                {QStringLiteral("李四"), QStringLiteral("2013年3月"), QStringLiteral("累计工作：31天+0小时")});
+        PdfTarget target;
+        DataEnvironment& de = Data1();
+        FrmRpt* w = de.showReport(nullptr, QStringLiteral("dworkcount"));
+        QVERIFY(w);
+        QVERIFY(de.conn.isOpen());  // open while the report is shown
+        w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
+        QVERIFY(!de.conn.isOpen());
+        QCOMPARE(target.prints, 1);
+        const QString page = target.pages.value(0);
+        for (const QString& text : {QStringLiteral("员工考勤汇总表"), QStringLiteral("月度汇总"), QStringLiteral("李四"),
+                                    QStringLiteral("2013年3月"), QStringLiteral("累计工作：31天+0小时"),
+                                    QStringLiteral("第 1 页 / 共 1 页")})
+            QVERIFY2(page.contains(text), qPrintable(text));
+
+        // A built-in report without its layout yet, and an unknown one.
+        QVERIFY(!de.showReport(nullptr, QStringLiteral("NoSuchReport")));
+        QVERIFY(!de.conn.isOpen());
+        QCOMPARE(msg::script::shown().last().caption, QStringLiteral("打开记录集错误"));
+    }
+};
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"

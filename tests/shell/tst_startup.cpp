@@ -1,0 +1,329 @@
+// Program start, the login and the database settings dialog, driven as a
+// user would: Setup.ini on disk, boxes typed into, buttons clicked.
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "shell/FrmSysIni.h"
+#include "core/Ini.h"
+#include "shell/MainFrm.h"
+#include "datacontrols/MessageBox.h"
+#include "core/Secrets.h"
+#include "core/SharedState.h"
+#include "shell/Startup.h"
+#include "shell/frmLogin.h"
+#include "support/TestWindows.h"
+
+using namespace cc;
+using testing::TestHome;
+namespace script = cc::msg::script;
+
+namespace {
+const QString NoSettings = QStringLiteral("未设置数据库连接或设置有误，请重新设置！");
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QLatin1String(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+void click(QWidget* w, const char* name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    // ------------------------------------------------------------ start-up paths
+    void settingsAskedFor_data()
+    {
+        QTest::addColumn<int>("setup");
+        QTest::newRow("no Setup.ini") << 0;
+        QTest::newRow("blank server") << 1;
+        QTest::newRow("server key in other letter case") << 2;
+        QTest::newRow("unreachable server") << 3;
+        QTest::newRow("empty user table") << 4;
+    }
+    void settingsAskedFor()
+    {
+        QFETCH(int, setup);
+        TestHome home;
+        switch (setup) {
+        case 1: home.writeRawSetupIni({"[Setup Information]", "Server Name=   ", "DataBaseName=x"}); break;
+        case 2: home.writeRawSetupIni({"[Setup Information]", "server name=sqlite"}); break;
+        case 3: home.writeRawSetupIni({"[Setup Information]", "Server Name=pg:127.0.0.1:1", "DataBaseName=x"}); break;
+        case 4:
+            home.writeSetupIni();
+            home.db().exec(QStringLiteral("DELETE FROM 系统人员"));
+            Db::closeAll();
+            break;
+        }
+        Main();
+        QCOMPARE(script::texts(), QStringList{NoSettings});
+        QCOMPARE(script::shown().first().icon, msg::Icon::Exclamation);
+        QCOMPARE(script::shown().first().caption, msg::ProgramTitle);
+        QVERIFY(testing::openWindow<FrmSysIni>());
+        QVERIFY(!testing::openWindow<frmLogin>());
+        if (setup == 0) {
+            QCOMPARE(ReadIni(setupIniPath(), QStringLiteral("Server Name")), QString());
+            QCOMPARE(ReadIni(setupIniPath(), QStringLiteral("Password")), QString());
+        }
+    }
+
+    void goodSettingsShowTheLogin()
+    {
+        TestHome home(false);
+        home.writeRawSetupIni({"[Setup Information]", "Server Name=  " + home.spec().server + "  ",
+                               "User=" + home.spec().user, "Password=" + home.spec().password,
+                               "DataBaseName=" + home.spec().database});
+        Main();
+        QVERIFY(script::texts().isEmpty());
+        frmLogin* login = testing::openWindow<frmLogin>();
+        QVERIFY(login);
+        QCOMPARE(login->windowTitle(), QStringLiteral("登录"));
+        QVERIFY(modMain::DbSettings.ConnStr.contains(QStringLiteral(";server=") + home.spec().server + QStringLiteral(";")));
+        auto* names = child<QComboBox>(login, "DCName");
+        QCOMPARE(names->count(), 1);
+        QCOMPARE(names->itemText(0), QStringLiteral("admin"));
+    }
+
+    // ------------------------------------------------------------ login
+    void fadeInSteps()
+    {
+        TestHome home;
+        home.writeSetupIni();
+        Main();
+        frmLogin* login = testing::openWindow<frmLogin>();
+        QCOMPARE(login->opacity(), 0);
+        QList<int> seen;
+        for (int i = 0; i < 13; ++i) {
+            login->fadeStep();
+            seen << login->opacity();
+        }
+        QCOMPARE(seen, (QList<int>{20, 40, 60, 80, 100, 120, 140, 160, 180, 200, 220, 240, 255}));
+        QVERIFY(!login->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        QCOMPARE(login->windowOpacity(), 1.0);
+    }
+
+    void rememberedLoginIsRefilled()
+    {
+        TestHome home;
+        home.addUser(QStringLiteral("li"), QStringLiteral("李四"), QStringLiteral("pw-li"));
+        home.writeSetupIni({"username=admin", "userselect=1", "userpassword=" + secrets::protect(testing::AdminPassword)});
+        Main();
+        frmLogin* login = testing::openWindow<frmLogin>();
+        auto* name = child<QComboBox>(login, "DCName");
+        auto* pw = child<QLineEdit>(login, "Password");
+        auto* remember = child<QCheckBox>(login, "Chk1");
+        QCOMPARE(name->currentText(), QStringLiteral("admin"));
+        QCOMPARE(pw->text(), testing::AdminPassword);
+        QVERIFY(remember->isChecked());
+
+        // Another name empties both; the remembered name refills them.
+        name->setEditText(QStringLiteral("li"));
+        QCOMPARE(pw->text(), QString());
+        QVERIFY(!remember->isChecked());
+        name->setEditText(QStringLiteral("admin"));
+        QCOMPARE(pw->text(), testing::AdminPassword);
+        QVERIFY(remember->isChecked());
+
+        click(login, "CmdOk");
+        QVERIFY(script::texts().isEmpty());
+        QVERIFY(MainFrm::instance());
+        QCOMPARE(modMain::CurrentUser.CurLoginName, QStringLiteral("admin"));
+        QCOMPARE(modMain::CurrentUser.CurUserName, QStringLiteral("系统管理员"));
+        QCOMPARE(modMain::CurrentUser.CurReviewer, QStringLiteral("系统管理员"));
+    }
+
+    void loginWritesRememberedUser_data()
+    {
+        QTest::addColumn<bool>("remember");
+        QTest::newRow("ticked") << true;
+        QTest::newRow("unticked") << false;
+    }
+    void loginWritesRememberedUser()
+    {
+        QFETCH(bool, remember);
+        TestHome home;
+        home.writeSetupIni({"userpassword=stale"});
+        Main();
+        frmLogin* login = testing::openWindow<frmLogin>();
+        child<QComboBox>(login, "DCName")->setEditText(QStringLiteral("admin"));
+        child<QLineEdit>(login, "Password")->setText(QStringLiteral("  ") + testing::AdminPassword + QStringLiteral(" "));
+        if (remember)
+            QTest::mouseClick(child<QWidget>(login, "Label1"), Qt::LeftButton);  // the label toggles the box
+        click(login, "CmdOk");
+        QVERIFY(MainFrm::instance());
+        const QString ini = setupIniPath();
+        QCOMPARE(ReadIni(ini, QStringLiteral("username")), QStringLiteral("admin"));
+        QCOMPARE(ReadIni(ini, QStringLiteral("userselect")), remember ? QStringLiteral("1") : QStringLiteral("0"));
+        const QString stored = ReadIni(ini, QStringLiteral("userpassword"));
+        if (remember) {
+            QVERIFY(secrets::isProtected(stored));
+            QCOMPARE(secrets::unprotect(stored).trimmed(), testing::AdminPassword);
+        } else {
+            QCOMPARE(stored, QString());
+        }
+    }
+
+    void failedLoginEmptiesTheBoxes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("wrong password") << "admin" << "nope";
+        QTest::newRow("unknown name") << "ghost" << "admin-pw";
+        QTest::newRow("empty name") << "" << "admin-pw";
+        QTest::newRow("name in other case") << "ADMIN" << "admin-pw";
+    }
+    void failedLoginEmptiesTheBoxes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        TestHome home;
+        home.writeSetupIni({"username=admin", "userselect=1"});
+        Main();
+        frmLogin* login = testing::openWindow<frmLogin>();
+        login->activateWindow();
+        child<QComboBox>(login, "DCName")->setEditText(name);
+        child<QLineEdit>(login, "Password")->setText(password);
+        child<QCheckBox>(login, "Chk1")->setChecked(true);
+        click(login, "CmdOk");
+        QCOMPARE(script::texts(), QStringList{QStringLiteral("用户名或密码错误，请重新输入！")});
+        QCOMPARE(script::shown().first().caption, QStringLiteral("登陆失败"));
+        QCOMPARE(script::shown().first().icon, msg::Icon::Critical);
+        QCOMPARE(child<QComboBox>(login, "DCName")->currentText(), QString());
+        QCOMPARE(child<QLineEdit>(login, "Password")->text(), QString());
+        QVERIFY(!child<QCheckBox>(login, "Chk1")->isChecked());
+        QVERIFY(!MainFrm::instance());
+        QCOMPARE(modMain::CurrentUser.CurLoginName, QString());
+        QCOMPARE(ReadIni(setupIniPath(), QStringLiteral("userselect")), QStringLiteral("1"));
+    }
+
+    void reviewerOnlyWithTheReviewRight_data()
+    {
+        QTest::addColumn<QVariant>("ck");
+        QTest::addColumn<QString>("reviewer");
+        QTest::newRow("CK set") << QVariant(1) << "王五";
+        QTest::newRow("CK 0") << QVariant(0) << "";
+        QTest::newRow("CK empty") << QVariant(QMetaType::fromType<int>()) << "";
+    }
+    void reviewerOnlyWithTheReviewRight()
+    {
+        QFETCH(QVariant, ck);
+        QFETCH(QString, reviewer);
+        TestHome home;
+        home.addUser(QStringLiteral("wang"), QStringLiteral("王五"), QStringLiteral("pw"), {{QStringLiteral("CK"), ck}});
+        home.writeSetupIni();
+        Main();
+        frmLogin* login = testing::openWindow<frmLogin>();
+        child<QComboBox>(login, "DCName")->setEditText(QStringLiteral("wang"));
+        child<QLineEdit>(login, "Password")->setText(QStringLiteral("pw"));
+        click(login, "CmdOk");
+        QCOMPARE(modMain::CurrentUser.CurUserName, QStringLiteral("王五"));
+        QCOMPARE(modMain::CurrentUser.CurReviewer, reviewer);
+    }
+
+    // ------------------------------------------------------------ settings dialog
+    void settingsReadFillsTheBoxesOnce()
+    {
+        TestHome home(false);
+        home.writeRawSetupIni({"[Setup Information]", "Server Name=pg:db1", "User=sa",
+                               "Password=" + secrets::protect(QStringLiteral("s3cret")), "DataBaseName=pet_data"});
+        auto* d = FrmSysIni::showSettings();
+        click(d, "LblRead");
+        QCOMPARE(child<QLineEdit>(d, "TxtServer")->text(), QStringLiteral("pg:db1"));
+        QCOMPARE(child<QLineEdit>(d, "TxtUser")->text(), QStringLiteral("sa"));
+        QCOMPARE(child<QLineEdit>(d, "TxtPassword")->text(), QStringLiteral("s3cret"));
+        QCOMPARE(child<QLineEdit>(d, "TxtDataBase")->text(), QStringLiteral("pet_data"));
+        QVERIFY(!child<QPushButton>(d, "LblRead")->isEnabled());
+        QVERIFY(child<QPushButton>(d, "LblSet")->isEnabled());
+        QVERIFY(script::texts().isEmpty());
+    }
+
+    void settingsReadWithoutServer()
+    {
+        TestHome home(false);
+        home.writeRawSetupIni({"[Setup Information]", "Server Name= ", "User=sa"});
+        auto* d = FrmSysIni::showSettings();
+        click(d, "LblRead");
+        QCOMPARE(script::texts(), QStringList{QStringLiteral("初始信息没有设置，请填入初始信息")});
+        QCOMPARE(script::shown().first().icon, msg::Icon::None);
+        QCOMPARE(child<QLineEdit>(d, "TxtUser")->text(), QString());
+        QVERIFY(!child<QPushButton>(d, "LblRead")->isEnabled());
+    }
+
+    void settingsSetNeedsAServer()
+    {
+        TestHome home(false);
+        auto* d = FrmSysIni::showSettings();
+        child<QLineEdit>(d, "TxtUser")->setText(QStringLiteral("sa"));
+        click(d, "LblSet");
+        QCOMPARE(script::texts(), QStringList{QStringLiteral("请填入服务器名称")});
+        QVERIFY(!PathExists(setupIniPath()));
+    }
+
+    void settingsFailedTestKeepsTheOldConnection()
+    {
+        TestHome home;
+        const QString before = modMain::DbSettings.ConnStr;
+        auto* d = FrmSysIni::showSettings();
+        child<QLineEdit>(d, "TxtServer")->setText(QStringLiteral("pg:127.0.0.1:1"));
+        child<QLineEdit>(d, "TxtUser")->setText(QStringLiteral("sa"));
+        child<QLineEdit>(d, "TxtPassword")->setText(QStringLiteral("pw"));
+        child<QLineEdit>(d, "TxtDataBase")->setText(QStringLiteral("db"));
+        click(d, "LblSet");
+        QCOMPARE(script::texts(), QStringList{QStringLiteral("设置失败，设置参数与SQL服务器参数不符，请重新设置")});
+        QCOMPARE(modMain::DbSettings.ConnStr, before);
+        for (const char* box : {"TxtServer", "TxtUser", "TxtPassword", "TxtDataBase"})
+            QCOMPARE(child<QLineEdit>(d, box)->text(), QString());
+        // The typed values are in Setup.ini all the same, the password sealed.
+        const QString ini = setupIniPath();
+        QCOMPARE(ReadIni(ini, QStringLiteral("Server Name")), QStringLiteral("pg:127.0.0.1:1"));
+        QVERIFY(secrets::isProtected(ReadIni(ini, QStringLiteral("Password"))));
+        QCOMPARE(secrets::unprotect(ReadIni(ini, QStringLiteral("Password"))), QStringLiteral("pw"));
+        QVERIFY(testing::openWindow<FrmSysIni>());
+    }
+
+    void settingsFailWhenTheUserTableIsEmpty()
+    {
+        TestHome home;
+        home.db().exec(QStringLiteral("DELETE FROM 系统人员"));
+        auto* d = FrmSysIni::showSettings();
+        child<QLineEdit>(d, "TxtServer")->setText(home.spec().server);
+        child<QLineEdit>(d, "TxtUser")->setText(home.spec().user);
+        child<QLineEdit>(d, "TxtDataBase")->setText(home.spec().database);
+        click(d, "LblSet");
+        QCOMPARE(script::texts(), QStringList{QStringLiteral("设置失败，设置参数与SQL服务器参数不符，请重新设置")});
+    }
+
+    void settingsSuccessSwitchesTheConnection()
+    {
+        TestHome home(false);
+        home.writeRawSetupIni({"[Setup Information]", "Server Name=pg:127.0.0.1:1", "Password=old-plain"});
+        auto* d = FrmSysIni::showSettings();
+        child<QLineEdit>(d, "TxtServer")->setText(QStringLiteral(" ") + home.spec().server + QStringLiteral(" "));
+        child<QLineEdit>(d, "TxtUser")->setText(home.spec().user);
+        child<QLineEdit>(d, "TxtPassword")->setText(home.spec().password);
+        child<QLineEdit>(d, "TxtDataBase")->setText(home.spec().database + QStringLiteral("  "));
+        QVERIFY(testing::programGoesOnAfter([d] { click(d, "LblSet"); }));
+        QCOMPARE(script::texts(), QStringList{QStringLiteral("设置成功,按确定键启动系统!")});
+        QCOMPARE(script::shown().first().icon, msg::Icon::Information);
+        // Stored as typed, used trimmed.
+        QCOMPARE(ReadIni(setupIniPath(), QStringLiteral("DataBaseName")), home.spec().database);
+        QVERIFY(fromCp936([&] { QFile f(setupIniPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }())
+                    .contains(QStringLiteral("Server Name= ") + home.spec().server + QStringLiteral(" \r\n")));
+        QCOMPARE(modMain::DbSettings.ConnStr, home.spec().connStr());
+        QTRY_VERIFY(!testing::openWindow<FrmSysIni>());
+        frmLogin* login = testing::openWindow<frmLogin>();
+        QVERIFY(login);
+        QCOMPARE(child<QComboBox>(login, "DCName")->itemText(0), QStringLiteral("admin"));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,44 @@
+#include "support/TestWindows.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "core/SharedState.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/Photo.h"
+
+namespace testing {
+
+bool installWindowSupport()
+{
+    static const bool installed = [] {
+        setFixtureHooks({[] { cc::msg::script::enable(); },
+                         [] {
+                             closeAllWindows();
+                             modMain::PhotoConn.reset();
+                             modMain::PhotoRs = {};
+                             cc::msg::script::clear();
+                         }});
+        return true;
+    }();
+    return installed;
+}
+
+void closeAllWindows()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        w->close();
+        w->deleteLater();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool programGoesOnAfter(const std::function<void()>& step)
+{
+    constexpr int StillRunning = 42;
+    QTimer::singleShot(0, qApp, step);
+    QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(StillRunning); });
+    return QCoreApplication::exec() == StillRunning;
+}
+
+}  // namespace testing

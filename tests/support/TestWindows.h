@@ -1,0 +1,37 @@
+#pragma once
+// Test fixture of the window side: TestHome plus scripted message boxes and
+// helpers that find and close the program's windows.
+
+#include <QApplication>
+#include <QWidget>
+
+#include <functional>
+
+#include "support/TestHome.h"
+
+namespace testing {
+
+// Scripts the message boxes of the process and makes every fixture close
+// the windows and the photo state it leaves behind.
+bool installWindowSupport();
+inline const bool windowSupportInstalled = installWindowSupport();
+
+// The open top-level widget of the given class (nullptr when none).
+template <class W>
+W* openWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<W*>(w); t && t->isVisible())
+            return t;
+    return nullptr;
+}
+
+// Closes and deletes every top-level window.
+void closeAllWindows();
+
+// Runs step inside the program's event loop and tells whether the program
+// was still running a moment later (closing what the user saw last must not
+// end it while another window of the program is open).
+bool programGoesOnAfter(const std::function<void()>& step);
+
+}  // namespace testing
