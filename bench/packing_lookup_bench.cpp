@@ -1,7 +1,9 @@
 // How long the item-number lookups of the packaging data take on every
-// keystroke over a large 包装明细: the duplicate test of a new item number
+// keystroke over a large 包装明细: the duplicate test of a new item number,
+// the order window's test for a longer item number beginning with the text,
 // and the row dialog's search (its rows and their count), typed one character
-// at a time. Fills 100,000 packaging rows (by default) on SQLite and
+// at a time; and how long drawing the next purchase order number takes over
+// as many 采购单 lines. Fills 100,000 packaging rows (by default) on SQLite and
 // PostgreSQL and prints, per lookup, the median and the slowest keystroke.
 #include <QApplication>
 #include <QCommandLineParser>
@@ -14,6 +16,7 @@
 
 #include "BenchEngines.h"
 #include "core/Db.h"
+#include "core/DocumentNumbers.h"
 #include "core/ProgramFolder.h"
 #include "datacontrols/RecordSource.h"
 #include "masterdata/PackingStore.h"
@@ -38,6 +41,24 @@ void fill(const Db& db, int rows)
                                     "FROM c WHERE n < %2) SELECT printf('HH-%07d', n), '4/袋', n % 48 + 1, 'PCS', "
                                     "12.5, 11.0, 60, 40, 30, '王', '备注' || n FROM c")
                          .arg(cols)
+                         .arg(rows));
+        });
+        db.query(QStringLiteral("ANALYZE"));
+    }
+}
+
+void fillPurchaseOrders(const Db& db, int rows)
+{
+    db.query(QStringLiteral("DELETE FROM 采购单"));
+    if (db.engine() == Engine::Postgres) {
+        db.query(QStringLiteral("INSERT INTO 采购单 (单号, 货号) SELECT 'CG13' || lpad(n::text, 6, '0'), 'HH' "
+                                "FROM generate_series(1, %1) AS g(n)")
+                     .arg(rows));
+        db.query(QStringLiteral("VACUUM ANALYZE 采购单"));
+    } else {
+        db.transaction([&] {
+            db.query(QStringLiteral("INSERT INTO 采购单 (单号, 货号) WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                                    "FROM c WHERE n < %1) SELECT printf('CG13%06d', n), 'HH' FROM c")
                          .arg(rows));
         });
         db.query(QStringLiteral("ANALYZE"));
@@ -73,14 +94,25 @@ void run(const Db& db, const QString& engine, int rows, int reps)
     rs.setDb(db);
     rs.setTable(QStringLiteral("包装明细"));
     const Figures dup = perKeystroke(typed, reps, [&](const QString& hh) { packing::exists(db, hh); });
+    const Figures longer = perKeystroke(typed, reps, [&](const QString& hh) { packing::longerExists(db, hh); });
     const Figures search = perKeystroke(typed, reps, [&](const QString& hh) {
         rs.open(QStringLiteral("select * from 包装明细 where 货号 = ? order by id"), {hh});
         rs.count();
     });
     std::printf("%-10s %9d rows  duplicate test: median %7.3f ms, slowest %7.3f ms\n", qPrintable(engine), rows,
                 dup.median, dup.slowest);
+    std::printf("%-10s %9d rows  longer item:    median %7.3f ms, slowest %7.3f ms\n", qPrintable(engine), rows,
+                longer.median, longer.slowest);
     std::printf("%-10s %9d rows  row search:     median %7.3f ms, slowest %7.3f ms\n", qPrintable(engine), rows,
                 search.median, search.slowest);
+
+    fillPurchaseOrders(db, rows);
+    const Figures number = perKeystroke(QStringLiteral("CG"), reps, [&](const QString&) {
+        DocumentNumbers::next(db, numbering::purchaseOrder());
+    });
+    std::printf("%-10s %9d rows  next CG number: median %7.3f ms, slowest %7.3f ms\n", qPrintable(engine), rows,
+                number.median, number.slowest);
+    db.query(QStringLiteral("DELETE FROM 采购单"));
 }
 
 }  // namespace

@@ -9,12 +9,12 @@ namespace numbering {
 
 NumberRule purchaseOrder()
 {
-    return {QStringLiteral("CG"), QStringLiteral("采购单"), QStringLiteral("单号"), 6, true, true};
+    return {QStringLiteral("CG"), QStringLiteral("采购单"), QStringLiteral("单号"), 6, true, true, {}, true};
 }
 
 NumberRule stockOrder()
 {
-    return {QStringLiteral("KC"), QStringLiteral("库存生产单"), QStringLiteral("单号"), 6, true, true};
+    return {QStringLiteral("KC"), QStringLiteral("库存生产单"), QStringLiteral("单号"), 6, true, true, {}, true};
 }
 
 NumberRule customer()
@@ -32,9 +32,21 @@ NumberRule voucher(QChar letter, const QString& linesTable)
     return {QString(letter), linesTable, QStringLiteral("凭证号"), 6, true, letter != QLatin1Char('X')};
 }
 
+NumberRule orderVoucher()
+{
+    NumberRule rule = voucher(QLatin1Char('X'), QStringLiteral("订单"));
+    // A receivable outlives the order lines deleted under its number, and so
+    // does the income of a pay-first line.
+    rule.alsoIn = {{QStringLiteral("应收应付"), QStringLiteral("凭证号")}, {QStringLiteral("总账"), QStringLiteral("凭证号")}};
+    rule.registered = true;
+    return rule;
+}
+
 }  // namespace numbering
 
 namespace {
+
+const QString Register = QStringLiteral("已用单号");
 
 // The table and column as the schema records spell them; numbering never
 // builds an identifier from anything else.
@@ -43,19 +55,45 @@ struct Target {
     QString column;
 };
 
-Target targetOf(const Db& db, const NumberRule& rule)
+Target targetOf(const Db& db, const NumberRule& rule, const QString& table, const QString& column)
 {
-    const schema::Table* t = schema::findTable(rule.table);
-    const schema::Column* c = t ? t->column(rule.column) : nullptr;
+    const schema::Table* t = schema::findTable(table);
+    const schema::Column* c = t ? t->column(column) : nullptr;
     if (!c)
-        throw DbError(QStringLiteral("未知的编号列：") + rule.table + QLatin1Char('.') + rule.column);
+        throw DbError(QStringLiteral("未知的编号列：") + table + QLatin1Char('.') + column);
     for (const QChar ch : rule.prefix)
         if (!ch.isLetter())
             throw DbError(QStringLiteral("编号前缀只能是字母：") + rule.prefix);
     return {db.id(t->name), db.id(c->name)};
 }
 
+// The kind's own column first, then the further ones.
+QList<Target> targetsOf(const Db& db, const NumberRule& rule)
+{
+    QList<Target> out{targetOf(db, rule, rule.table, rule.column)};
+    for (const NumberPlace& p : rule.alsoIn)
+        out << targetOf(db, rule, p.table, p.column);
+    return out;
+}
+
 QString lengthFunction(const Db& db) { return db.engine() == Engine::SqlServer ? QStringLiteral("LEN") : QStringLiteral("length"); }
+
+// Longest first so that a sequence grown past its width still counts as the
+// greatest; blank and foreign values (a voided voucher's "0") are skipped.
+// The order is the one of the column's (length, number) index, read from its end.
+QString greatestIn(const Db& db, const Target& t, const QString& prefix)
+{
+    const QString sql = db.firstRowOnly(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ORDER BY %3(%1) DESC, %1 DESC")
+                                            .arg(t.column, t.table, lengthFunction(db)));
+    return db.scalar(sql, {prefix + QLatin1Char('%')}).toString().trimmed();
+}
+
+QString greatestRegistered(const Db& db, const NumberRule& rule)
+{
+    const QString sql = db.firstRowOnly(
+        QStringLiteral("SELECT 单号 FROM %1 WHERE 种类 = ? ORDER BY %2(单号) DESC, 单号 DESC").arg(db.id(Register), lengthFunction(db)));
+    return db.scalar(sql, {rule.prefix}).toString().trimmed();
+}
 
 }  // namespace
 
@@ -80,14 +118,21 @@ QString DocumentNumbers::after(const NumberRule& rule, const QString& stored, in
            QStringLiteral("%1").arg(n + 1, rule.digits, 10, QLatin1Char('0'));
 }
 
+QString DocumentNumbers::greaterOf(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return a.size() > b.size() ? a : b;
+    return a >= b ? a : b;
+}
+
 QString DocumentNumbers::greatest(const Db& db, const NumberRule& rule)
 {
-    const Target t = targetOf(db, rule);
-    // Longest first so that a sequence grown past its width still counts as
-    // the greatest; blank and foreign values (a voided voucher's "0") are skipped.
-    const QString sql = db.firstRowOnly(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ORDER BY %3(%1) DESC, %1 DESC")
-                                            .arg(t.column, t.table, lengthFunction(db)));
-    return db.scalar(sql, {rule.prefix + QLatin1Char('%')}).toString().trimmed();
+    QString out;
+    for (const Target& t : targetsOf(db, rule))
+        out = greaterOf(out, greatestIn(db, t, rule.prefix));
+    if (rule.registered)
+        out = greaterOf(out, greatestRegistered(db, rule));
+    return out;
 }
 
 QString DocumentNumbers::next(const Db& db, const NumberRule& rule)
@@ -97,22 +142,30 @@ QString DocumentNumbers::next(const Db& db, const NumberRule& rule)
 
 bool DocumentNumbers::isTaken(const Db& db, const NumberRule& rule, const QString& number)
 {
-    const Target t = targetOf(db, rule);
-    const QString sql = db.firstRowOnly(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(t.table, t.column));
-    return db.scalar(sql, {number}).isValid();
+    for (const Target& t : targetsOf(db, rule)) {
+        const QString sql = db.firstRowOnly(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(t.table, t.column));
+        if (db.scalar(sql, {number}).isValid())
+            return true;
+    }
+    if (!rule.registered)
+        return false;
+    const QString sql = db.firstRowOnly(QStringLiteral("SELECT 1 FROM %1 WHERE 种类 = ? AND 单号 = ?").arg(db.id(Register)));
+    return db.scalar(sql, {rule.prefix, number}).isValid();
 }
 
 QString DocumentNumbers::confirm(const Db& db, const NumberRule& rule, const QString& wanted)
 {
     QString number = wanted.trimmed();
-    if (!number.isEmpty() && !isTaken(db, rule, number))
-        return number;
-    number = next(db, rule);
-    // The greatest stored number is not always the last one drawn (a number
-    // of a later clock year, a hand-typed one): step on until one is free.
-    const int year = clock::currentYear();
-    while (isTaken(db, rule, number))
-        number = after(rule, number, year);
+    if (number.isEmpty() || isTaken(db, rule, number)) {
+        number = next(db, rule);
+        // The greatest number is not always the last one drawn (a number of
+        // a later clock year, a hand-typed one): step on until one is free.
+        const int year = clock::currentYear();
+        while (isTaken(db, rule, number))
+            number = after(rule, number, year);
+    }
+    if (rule.registered)
+        db.insert(Register, {{QStringLiteral("种类"), rule.prefix}, {QStringLiteral("单号"), number}});
     return number;
 }
 

@@ -2,7 +2,11 @@
 // Numbers of documents and master rows: a prefix ("CG", "KC", "Kh", "GS",
 // or a voucher letter "C", "J", "K", "X"), for most kinds the last two digits
 // of the year, and a zero-padded sequence. The next number follows the
-// greatest one stored in the kind's column.
+// greatest one stored in the kind's columns and, for the kinds a window
+// keeps across several stores, in the register of drawn numbers (已用单号).
+// Each of these greatest numbers is one row read from the end of an index on
+// (length, number); a number is taken when any of the kind's columns or the
+// register holds it.
 //
 // A window that shows its number from the moment it opens draws it with
 // next() (nothing is reserved then) and confirms it when it stores its first
@@ -15,6 +19,7 @@
 // under the next free one, which it returns so the window can show it.
 // A number drawn only at store time passes an empty wanted number.
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -23,6 +28,12 @@
 
 namespace cc {
 
+// A further table column that carries numbers of a kind.
+struct NumberPlace {
+    QString table;
+    QString column;
+};
+
 struct NumberRule {
     QString prefix;             // "CG", "Kh", "X" ...; letters only
     QString table;              // table record holding the numbers
@@ -30,6 +41,11 @@ struct NumberRule {
     int digits = 6;             // width of the sequence; it grows past it when it runs out
     bool withYear = true;       // two-digit year between prefix and sequence
     bool yearlyRestart = true;  // the sequence starts at 1 again in a new year
+    QList<NumberPlace> alsoIn;  // further columns holding numbers of this kind
+    // A number given to a store is written to the register of drawn numbers
+    // and never given again, even when every row carrying it is deleted
+    // (the kinds a window keeps across several stores).
+    bool registered = false;
 
     // The database-wide lock under which numbers of this kind are confirmed.
     QString lockName() const { return QStringLiteral("number:") + prefix; }
@@ -47,6 +63,9 @@ NumberRule supplier();
 // Vouchers: letter + YY + 6 digits in the 凭证号 column of the table holding
 // the voucher's lines; "C", "J" and "K" restart yearly, "X" continues.
 NumberRule voucher(QChar letter, const QString& linesTable);
+// Customer order vouchers: "X" on order lines (订单), their receivables
+// (应收应付) and the income of pay-first lines (总账), registered.
+NumberRule orderVoucher();
 }  // namespace numbering
 
 class DocumentNumbers {
@@ -59,15 +78,21 @@ public:
     // any other year part continues the sequence under the current year.
     static QString after(const NumberRule& rule, const QString& stored, int year);
 
-    // The greatest stored number of the kind (longest, then greatest as
-    // text), trimmed; empty when none is stored.
+    // The greatest number of the kind (longest, then greatest as text) in its
+    // columns and, for a registered kind, in the register; trimmed, empty
+    // when there is none.
     static QString greatest(const Db& db, const NumberRule& rule);
+    // The greater of two numbers by the same order.
+    static QString greaterOf(const QString& a, const QString& b);
     // The number after the greatest stored one, for the clock's current year.
     // Nothing is reserved.
     static QString next(const Db& db, const NumberRule& rule);
+    // Whether a row of the kind's columns or (registered kinds) the register holds the number.
     static bool isTaken(const Db& db, const NumberRule& rule, const QString& number);
     // Inside a transaction holding the kind's lock: the wanted number when no
-    // row carries it yet, otherwise (or when empty) the next free one.
+    // row carries it yet, otherwise (or when empty) the next free one,
+    // stepping on while a number is taken. A registered kind writes the
+    // number to the register.
     static QString confirm(const Db& db, const NumberRule& rule, const QString& wanted);
     // One transaction under the kind's lock: confirms the wanted number and
     // runs write with the number to use. Returns that number; throws DbError

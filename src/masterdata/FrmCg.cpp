@@ -228,17 +228,19 @@ void FrmCg::refuseReviewedLine() { msg::critical(this, ReviewedLineMessage); }
 
 void FrmCg::deleteLine()
 {
-    const int lines = Adodc2->count();
     const int row = Adodc2->currentRow();
-    if (lines == 0 || row < 0)
+    if (row < 0)
         return;
+    // The last line when no second one is listed: read from the rows at
+    // hand, never by counting the list.
+    const bool lastLine = Adodc2->rowCount() < 2 && !Adodc2->canFetchMore();
     if (!lineUnlocked(row)) {
         refuseReviewedLine();
         return;
     }
     // Written under the same condition: a line reviewed meanwhile on another
     // workstation is refused (and the list read again).
-    if (Adodc2->remove() && lines == 1)
+    if (Adodc2->remove() && lastLine)
         Toolbar1->button(DataFormToolbar::Delete)->setEnabled(false);
 }
 
@@ -264,6 +266,11 @@ void FrmCg::listSuppliers(const QString& column, const QString& text)
 
 void FrmCg::pickSupplier()
 {
+    // One order, one supplier: once the boxes are locked (before 新增 and
+    // after the order's first line is stored) the list stays clickable but
+    // may not change them.
+    if (!TxtGSmc->isEnabled())
+        return;
     // Both values are read before the boxes change: each box's change lists
     // the suppliers anew and moves the picker's current row.
     const QString number = Adodc1->value(QStringLiteral("供应商编号")).toString();

@@ -1,5 +1,7 @@
 #include "masterdata/FrmFindhh.h"
 
+#include <QSignalBlocker>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -207,10 +209,19 @@ void FrmFindhh::deleteRow()
     if (Adodc1->isDirty())
         Adodc1->cancel();
     if (Adodc1->remove()) {
-        // The boxes now show the row that followed, or nothing at all: none
-        // keeps a value of the deleted row.
-        if (Adodc1->currentRow() < 0)
-            TxtHh->clear();
+        // The boxes are emptied, not filled with the row that followed: the
+        // navigation bar shows it when asked. Quietly, so that the emptied
+        // boxes are no edit of that row.
+        for (QLineEdit* b : {TxtHh, TxtBzl, TxtNbz, Txtdw, Txtcm1, Txtcm2, Txtcm3, Txtmz, Txtjz, TxtTong, TxtFzr1, TxtFzr2,
+                             TxtFzr3, Txtbz}) {
+            const QSignalBlocker quiet(b);
+            b->clear();
+        }
+        {
+            const QSignalBlocker quiet(Check1);
+            Check1->setChecked(false);
+        }
+        TxtTong->setEnabled(false);
         showCount();
     }
 }

@@ -26,9 +26,9 @@ using namespace cc;
 
 namespace {
 // The list without the photo bytes: each photo is read when its row is chosen.
-const QString ListSql = QStringLiteral(
-    "select 类别, 编号, 品名, 规格, 装箱率, 单价, 单位, 外箱尺码, 备注, 毛重, 净重, 尺码1, 尺码2, 尺码3, id "
-    "from pet order by id");
+// Weights and sizes are shown and changed only in the product edit dialog.
+const QString ListSql =
+    QStringLiteral("select 类别, 编号, 品名, 规格, 装箱率, 单价, 单位, 外箱尺码, 备注, id from pet order by id");
 
 QString textOf(QWidget* box)
 {

@@ -103,7 +103,8 @@ void FrmZxdj::addCarton()
 
 void FrmZxdj::deleteCarton()
 {
-    if (!Adodc1->isAdding() && Adodc1->currentRow() < 0) {
+    // Asked of the stored cartons: a carton begun in an empty table is no row yet.
+    if (Adodc1->isEmpty() || (!Adodc1->isAdding() && Adodc1->currentRow() < 0)) {
         msg::box(this, QStringLiteral("数据库中查无数据！"));
         return;
     }

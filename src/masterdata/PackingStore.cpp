@@ -20,6 +20,24 @@ void putNumber(QVariantMap& row, const QString& column, const QString& box)
     if (!box.trimmed().isEmpty())
         row.insert(column, num::val(box.trimmed()));
 }
+// The least text greater than every text that begins with the prefix (in
+// code point order, as the 货号 index sorts): the prefix with its last
+// character raised by one; empty when there is none.
+QString upperBoundOf(const QString& prefix)
+{
+    QList<uint> points = prefix.toUcs4();
+    while (!points.isEmpty()) {
+        uint& last = points.last();
+        if (last < 0x10FFFF) {
+            ++last;
+            if (last >= 0xD800 && last <= 0xDFFF)
+                last = 0xE000;  // no text holds a lone surrogate
+            return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+        }
+        points.removeLast();
+    }
+    return {};
+}
 }  // namespace
 
 QVariantMap newRowValues(const Entry& e)
@@ -49,6 +67,30 @@ QVariantMap newRowValues(const Entry& e)
 bool exists(const Db& db, const QString& hh)
 {
     return db.scalar(db.firstRowOnly(QStringLiteral("SELECT id FROM 包装明细 WHERE 货号 = ?")), {hh.trimmed()})
+        .isValid();
+}
+
+std::optional<PackingInfo> find(const Db& db, const QString& hh)
+{
+    const QVariantMap row = db.firstRow(
+        db.firstRowOnly(QStringLiteral("SELECT 单位, 内包装, 包装率 FROM 包装明细 WHERE 货号 = ? ORDER BY id")), {hh.trimmed()});
+    if (row.isEmpty())
+        return std::nullopt;
+    return PackingInfo{row.value(QStringLiteral("单位")).toString(), row.value(QStringLiteral("内包装")).toString(),
+                       row.value(QStringLiteral("包装率")).toDouble()};
+}
+
+bool longerExists(const Db& db, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    // Greater than the text itself and below the first text that no longer
+    // begins with it: exactly the longer numbers that begin with it.
+    const QString upper = upperBoundOf(t);
+    if (upper.isEmpty())
+        return db.scalar(db.firstRowOnly(QStringLiteral("SELECT 1 FROM 包装明细 WHERE 货号 > ?")), {t}).isValid();
+    return db.scalar(db.firstRowOnly(QStringLiteral("SELECT 1 FROM 包装明细 WHERE 货号 > ? AND 货号 < ?")), {t, upper})
         .isValid();
 }
 

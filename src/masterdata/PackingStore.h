@@ -2,15 +2,28 @@
 // Packaging data of one item number (包装明细): the values a new row takes
 // from the typed boxes, and the insert that refuses an item number that
 // already has a row. The packaging window stores through it; customer order
-// entry adds the row of an item number without one through it too.
+// entry adds the row of an item number without one through it too, and reads
+// an item's packaging and whether typing may go on through it.
 
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 #include "core/Db.h"
+
+namespace cc {
+
+// Packaging data of one item number.
+struct PackingInfo {
+    QString unit;
+    QString innerPacking;
+    double rate = 0;  // 包装率: pieces per carton
+};
+
+}  // namespace cc
 
 namespace cc::packing {
 
@@ -37,6 +50,15 @@ QVariantMap newRowValues(const Entry& e);
 
 // Whether an item number (trimmed) already has a row.
 bool exists(const Db& db, const QString& hh);
+
+// The packaging of an item number (trimmed): its first row, if any.
+std::optional<PackingInfo> find(const Db& db, const QString& hh);
+
+// Whether a stored item number is longer than the text (trimmed) and begins
+// with it (then typing may go on: A1 typed while A12 exists). One probe of
+// the 货号 index over the range of numbers that begin with the text, reading
+// at most one row.
+bool longerExists(const Db& db, const QString& text);
 
 // Runs insert (which writes the new row and returns whether it did) unless
 // the item number (trimmed) already has a row. The test and the insert run in

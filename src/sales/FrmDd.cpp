@@ -218,9 +218,9 @@ void FrmDd::itemTyped()
     if (item.isEmpty())
         return;
     try {
-        const OrderStore s = orderStore();
+        const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
         if (item != Bucket) {
-            packing_ = s.packing(item);
+            packing_ = packing::find(db, item);
             // With a packing rate the cartons are computed, otherwise typed.
             TxtJs->setEnabled(!(packing_ && packing_->rate != 0));
             if (packing_) {
@@ -230,7 +230,7 @@ void FrmDd::itemTyped()
         }
         // Move on only when no longer stored item number begins with what is
         // typed, so A12 can be typed while A1 exists.
-        if ((item == Bucket || packing_) && !s.longerItemExists(item) && TxtHh->hasFocus())
+        if ((item == Bucket || packing_) && !packing::longerExists(db, item) && TxtHh->hasFocus())
             Txtsl->setFocus();
     } catch (const DbError&) {
         // A lookup that fails while typing only leaves the boxes as they are.
@@ -399,7 +399,9 @@ void FrmDd::deleteLine()
     const int row = Adodc1->currentRow();
     if (row < 0)
         return;
-    const bool lastLine = Adodc1->count() == 1;
+    // The last line when no second one is listed: read from the rows at
+    // hand, never by counting the order's lines.
+    const bool lastLine = Adodc1->rowCount() < 2 && !Adodc1->canFetchMore();
     OrderStore::DeleteResult result;
     try {
         result = orderStore().deleteLine(Adodc1->rowId(row));

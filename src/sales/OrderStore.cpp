@@ -8,7 +8,7 @@
 namespace cc {
 
 const QString OrderStore::RepeatSuffix = QStringLiteral("追加");
-const QString OrderStore::VoucherLock = numbering::voucher(QLatin1Char('X'), QStringLiteral("订单")).lockName();
+const QString OrderStore::VoucherLock = numbering::orderVoucher().lockName();
 
 namespace {
 const QString OrderTable = QStringLiteral("订单");
@@ -62,49 +62,17 @@ QString OrderStore::missingMessage(OrderField field)
 
 QString OrderStore::nextVoucher(const QString& highest, int year)
 {
-    return DocumentNumbers::after(numbering::voucher(QLatin1Char('X'), OrderTable), highest, year);
+    return DocumentNumbers::after(numbering::orderVoucher(), highest, year);
 }
 
 QString OrderStore::drawVoucher() const
 {
-    // The highest "X" number on an order line or on a receivable still open:
-    // a receivable outlives the order lines deleted under its number.
-    QString highest;
-    for (const QString& table : {OrderTable, ReceivableTable}) {
-        const QString h = DocumentNumbers::greatest(db_, numbering::voucher(QLatin1Char('X'), table));
-        if (h.size() > highest.size() || (h.size() == highest.size() && h > highest))
-            highest = h;
-    }
-    return nextVoucher(highest, clock::currentYear());
+    QString drawn;
+    db_.transaction([&] { drawn = DocumentNumbers::confirm(db_, numbering::orderVoucher(), {}); }, VoucherLock);
+    return drawn;
 }
 
 // ---------------------------------------------------------------- lookups
-
-std::optional<PackingInfo> OrderStore::packing(const QString& itemNo) const
-{
-    const QVariantMap row = db_.firstRow(
-        db_.firstRowOnly(QStringLiteral("SELECT 单位, 内包装, 包装率 FROM 包装明细 WHERE 货号 = ? ORDER BY id")),
-        {itemNo.trimmed()});
-    if (row.isEmpty())
-        return std::nullopt;
-    return PackingInfo{row.value(QStringLiteral("单位")).toString(), row.value(QStringLiteral("内包装")).toString(),
-                       row.value(QStringLiteral("包装率")).toDouble()};
-}
-
-bool OrderStore::longerItemExists(const QString& text) const
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return false;
-    QVariantList params;
-    const QString where = db_.contains(QStringLiteral("货号"), t, params);
-    for (const QVariantMap& r : db_.rows(QStringLiteral("SELECT 货号 FROM 包装明细 WHERE ") + where, params)) {
-        const QString item = r.value(QStringLiteral("货号")).toString().trimmed();
-        if (item.size() > t.size() && item.startsWith(t))
-            return true;
-    }
-    return false;
-}
 
 std::optional<QVariantMap> OrderStore::firstLineWithItem(const QString& orderNo, const QString& itemNo) const
 {
@@ -180,8 +148,10 @@ OrderStore::Stored OrderStore::store(const OrderLineInput& l, const QString& vou
             const QVariantMap pack = db_.firstRow(
                 db_.firstRowOnly(QStringLiteral("SELECT id, 内包装 FROM 包装明细 WHERE 货号 = ? ORDER BY id")), {item});
             if (!pack.isEmpty()) {
-                // Only a row that has an inner packing takes the one typed here.
-                if (!pack.value(QStringLiteral("内包装")).toString().trimmed().isEmpty() && !inner.isEmpty()) {
+                // Only a row that has an inner packing takes the one typed
+                // here; an emptied one (the empty text, blanks) still has
+                // one, a row that never had any (NULL) keeps none.
+                if (!pack.value(QStringLiteral("内包装")).isNull() && !inner.isEmpty()) {
                     db_.exec(QStringLiteral("UPDATE 包装明细 SET 内包装 = ? WHERE id = ?"),
                              {inner, pack.value(QStringLiteral("id"))});
                     written(PackingTable);

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/Db.h"
+#include "masterdata/PackingStore.h"
 
 namespace cc {
 
@@ -37,13 +38,6 @@ struct OrderLineInput {
 // The boxes a line needs, in the order they are checked.
 enum class OrderField { OrderNo, CustomerName, Place, ItemNo, Quantity, Price, Cartons };
 
-// Packaging data of one item number.
-struct PackingInfo {
-    QString unit;
-    QString innerPacking;
-    double rate = 0;  // 包装率: pieces per carton
-};
-
 class OrderStore {
 public:
     // Suffix of an order number under which a confirmed repeated item is stored.
@@ -62,15 +56,13 @@ public:
     // ---- voucher numbers: "X" + two-digit year + six digits, continuing across years
     // The number after the highest one stored (empty: none yet).
     static QString nextVoucher(const QString& highest, int year);
-    // Draws the next free number; runs inside the store's transaction under
-    // VoucherLock so no two workstations and no still-open receivable share one.
+    // Draws the next free number by the shared document-number rules and
+    // registers it, under VoucherLock (inside the store's transaction): no two
+    // workstations, no still-open receivable or income row and no number once
+    // given share one.
     QString drawVoucher() const;
 
-    // ---- lookups of the window
-    std::optional<PackingInfo> packing(const QString& itemNo) const;
-    // Whether a stored item number is longer than the text and begins with it
-    // (then typing may go on: A1 typed while A12 exists).
-    bool longerItemExists(const QString& text) const;
+    // ---- lookups of the window (packaging: see masterdata/PackingStore.h)
     // The first stored line of an order with this item (quantity, unit), if any.
     std::optional<QVariantMap> firstLineWithItem(const QString& orderNo, const QString& itemNo) const;
     // The order number as the year rule leaves it: a number whose first stored

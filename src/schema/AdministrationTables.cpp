@@ -29,7 +29,16 @@ QList<Table> administrationTables()
     toolbar.columns << text(QStringLiteral("使用者")) << identity();
     toolbar.indexes = {{{QStringLiteral("使用者")}, false}};
 
-    return {users, catalogue, toolbar};
+    // Every number of a kind a window keeps across several stores ("X",
+    // "CG", "KC") once it was given to a store: such a number is never given
+    // again, even after all rows carrying it are deleted. Written in the
+    // store's transaction under the kind's number lock.
+    Table drawn{QStringLiteral("已用单号"), QStringLiteral("administration"), {}, {}, {}};
+    drawn.columns = {text(QStringLiteral("种类")), text(QStringLiteral("单号")), identity()};
+    drawn.indexes = {{{QStringLiteral("种类"), QStringLiteral("单号")}, true},
+                     {{QStringLiteral("种类"), QStringLiteral("单号")}, false, QStringLiteral("单号")}};
+
+    return {users, catalogue, toolbar, drawn};
 }
 
 }  // namespace schema

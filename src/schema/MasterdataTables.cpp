@@ -8,6 +8,8 @@ Table table(const QString& name, QList<Column> columns, QList<Index> indexes = {
     return Table{name, QStringLiteral("masterdata"), std::move(columns), std::move(indexes), {}};
 }
 Index by(const QString& column) { return {{column}, false}; }
+// Document numbers: the greatest one of a kind is read from the index's end.
+Index byLength(const QString& column) { return {{column}, false, column}; }
 }  // namespace
 
 QList<Table> masterdataTables()
@@ -53,7 +55,7 @@ QList<Table> masterdataTables()
                   text(QStringLiteral("手机")), text(QStringLiteral("联系人")), text(QStringLiteral("公司名称")),
                   text(QStringLiteral("地址")), text(QStringLiteral("税号")), text(QStringLiteral("网址")),
                   text(QStringLiteral("Email")), longText(QStringLiteral("备注")), identity()},
-                 {by(QStringLiteral("客户编号")), by(QStringLiteral("公司名称"))});
+                 {by(QStringLiteral("客户编号")), by(QStringLiteral("公司名称")), byLength(QStringLiteral("客户编号"))});
 
     out << table(QStringLiteral("供应商"),
                  {text(QStringLiteral("供应商编号")), text(QStringLiteral("电话")), text(QStringLiteral("传真")),
@@ -61,7 +63,7 @@ QList<Table> masterdataTables()
                   text(QStringLiteral("地址")), text(QStringLiteral("银行账号")), text(QStringLiteral("开户行")),
                   text(QStringLiteral("网址")), text(QStringLiteral("Email")), longText(QStringLiteral("备注")),
                   identity()},
-                 {by(QStringLiteral("供应商编号")), by(QStringLiteral("供应商名称"))});
+                 {by(QStringLiteral("供应商编号")), by(QStringLiteral("供应商名称")), byLength(QStringLiteral("供应商编号"))});
 
     out << table(QStringLiteral("采购单"),
                  {text(QStringLiteral("单号")), date(QStringLiteral("采购日期")), text(QStringLiteral("供应商编号")),
@@ -69,7 +71,8 @@ QList<Table> masterdataTables()
                   text(QStringLiteral("单位")), real(QStringLiteral("单价")), text(QStringLiteral("采购方式")),
                   yesNo(QStringLiteral("是否开单")), text(QStringLiteral("备注")), text(QStringLiteral("凭证号")),
                   text(QStringLiteral("审核人")), yesNo(QStringLiteral("CK")), identity()},
-                 {by(QStringLiteral("单号")), by(QStringLiteral("供应商名称")), by(QStringLiteral("凭证号"))});
+                 {by(QStringLiteral("单号")), by(QStringLiteral("供应商名称")), by(QStringLiteral("凭证号")),
+                  byLength(QStringLiteral("单号")), byLength(QStringLiteral("凭证号"))});
 
     return out;
 }

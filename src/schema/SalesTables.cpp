@@ -8,6 +8,8 @@ Table table(const QString& name, QList<Column> columns, QList<Index> indexes = {
     return Table{name, QStringLiteral("sales"), std::move(columns), std::move(indexes), {}};
 }
 Index by(const QString& column) { return {{column}, false}; }
+// Document numbers: the greatest one of a kind is read from the index's end.
+Index byLength(const QString& column) { return {{column}, false, column}; }
 }  // namespace
 
 QList<Table> salesTables()
@@ -24,7 +26,7 @@ QList<Table> salesTables()
                   real(QStringLiteral("数量")), text(QStringLiteral("单位")), real(QStringLiteral("单价")),
                   real(QStringLiteral("件数")), real(QStringLiteral("金额")), text(QStringLiteral("备注")),
                   text(QStringLiteral("凭证号")), integer(QStringLiteral("生产总账id")), identity()},
-                 {by(QStringLiteral("单号")), by(QStringLiteral("凭证号"))});
+                 {by(QStringLiteral("单号")), by(QStringLiteral("凭证号")), byLength(QStringLiteral("凭证号"))});
 
     // One production ledger line per order line. The production ledger window
     // reads these columns partly by position: keep their order, identity last.
@@ -39,7 +41,7 @@ QList<Table> salesTables()
     out << table(QStringLiteral("总账"),
                  {date(QStringLiteral("日期")), text(QStringLiteral("凭证号")), text(QStringLiteral("摘要")),
                   real(QStringLiteral("收入")), identity()},
-                 {by(QStringLiteral("凭证号"))});
+                 {by(QStringLiteral("凭证号")), byLength(QStringLiteral("凭证号"))});
 
     return out;
 }

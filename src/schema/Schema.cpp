@@ -154,8 +154,11 @@ QStringList createStatements(const Table& table, Engine engine)
     int n = 0;
     for (const Index& ix : table.indexes) {
         QStringList icols;
-        for (const QString& c : ix.columns)
+        for (const QString& c : ix.columns) {
+            if (c == ix.lengthOf && engine != Engine::SqlServer)
+                icols << QStringLiteral("length(%1)").arg(ident(c, engine));
             icols << ident(c, engine);
+        }
         out << QStringLiteral("CREATE %1INDEX ix_%2_%3 ON %4 (%5)")
                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString())
                    .arg(table.name)

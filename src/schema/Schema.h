@@ -35,6 +35,11 @@ struct Column {
 struct Index {
     QStringList columns;
     bool unique = false;
+    // A column of document numbers whose length goes into the index just
+    // before the column itself, so "longest, then greatest as text" (the
+    // greatest number of a kind) is read from the index's end. SQL Server,
+    // which indexes no expressions, gets the plain columns.
+    QString lengthOf;
 };
 
 struct Table {

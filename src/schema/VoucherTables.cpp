@@ -15,7 +15,7 @@ QList<Table> voucherTables()
                  {text(QStringLiteral("凭证号")), text(QStringLiteral("对方单位")), real(QStringLiteral("数量")),
                   real(QStringLiteral("金额")), real(QStringLiteral("应收"), 0), real(QStringLiteral("应付"), 0),
                   identity()},
-                 {{{QStringLiteral("凭证号")}, false}},
+                 {{{QStringLiteral("凭证号")}, false}, {{QStringLiteral("凭证号")}, false, QStringLiteral("凭证号")}},
                  {}};
 
     return out;

@@ -73,6 +73,86 @@ private slots:
                  QStringLiteral("C13000001"));
     }
 
+    void registeredNumberIsNeverGivenAgain_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("purchase order") << "CG" << "CG13000001" << "CG13000002";
+        QTest::newRow("order voucher") << "X" << "X13000001" << "X13000002";
+    }
+    void registeredNumberIsNeverGivenAgain()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        TestHome home;
+        clock::set(QDateTime(QDate(2013, 6, 1), QTime(9, 0)));
+        const NumberRule rule = prefix == QLatin1String("CG") ? numbering::purchaseOrder() : numbering::orderVoucher();
+        const QString drawn = DocumentNumbers::next(home.db(), rule);
+        QCOMPARE(drawn, first);
+        QCOMPARE(DocumentNumbers::store(home.db(), rule, drawn,
+                                        [&](const QString& n) { home.db().insert(rule.table, {{rule.column, n}}); }),
+                 first);
+        // Every row of the number deleted: another window still gets the next one,
+        home.db().exec(QStringLiteral("DELETE FROM ") + rule.table);
+        QCOMPARE(DocumentNumbers::next(home.otherWorkstation(), rule), second);
+        QVERIFY(DocumentNumbers::isTaken(home.db(), rule, first));
+        // also when it asks for that very number.
+        const Db other = home.otherWorkstation();
+        QCOMPARE(DocumentNumbers::store(other, rule, first, [&](const QString& n) { other.insert(rule.table, {{rule.column, n}}); }),
+                 second);
+    }
+
+    void customerNumberOfADeletedRowIsGivenAgain()
+    {
+        TestHome home;
+        const NumberRule rule = numbering::customer();
+        const QString used = DocumentNumbers::store(home.db(), rule, {}, [&](const QString& n) {
+            home.db().insert(rule.table, {{rule.column, n}});
+        });
+        QCOMPARE(used, QStringLiteral("Kh0001"));
+        home.db().exec(QStringLiteral("DELETE FROM petkh"));
+        QCOMPARE(DocumentNumbers::next(home.db(), rule), QStringLiteral("Kh0001"));
+    }
+
+    void orderVoucherFollowsEveryTableOfTheKind_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("order lines") << "订单";
+        QTest::newRow("receivables") << "应收应付";
+        QTest::newRow("income of pay-first lines") << "总账";
+    }
+    void orderVoucherFollowsEveryTableOfTheKind()
+    {
+        QFETCH(QString, table);
+        TestHome home;
+        clock::set(QDateTime(QDate(2013, 6, 1), QTime(9, 0)));
+        // Other letters and a foreign value in the same columns never count.
+        home.db().insert(QStringLiteral("总账"), {{QStringLiteral("凭证号"), QStringLiteral("K13000999")}});
+        home.db().insert(QStringLiteral("应收应付"), {{QStringLiteral("凭证号"), QStringLiteral("C13000999")}});
+        home.db().insert(QStringLiteral("订单"), {{QStringLiteral("凭证号"), QStringLiteral("0")}});
+        home.db().insert(table, {{QStringLiteral("凭证号"), QStringLiteral("X13000041")}});
+        const NumberRule rule = numbering::orderVoucher();
+        QCOMPARE(DocumentNumbers::next(home.db(), rule), QStringLiteral("X13000042"));
+        QVERIFY(DocumentNumbers::isTaken(home.db(), rule, QStringLiteral("X13000041")));
+    }
+
+    void greatestBetweenManyOfOneWidth()
+    {
+        // Many numbers of one width and a few grown past it: the longest wins.
+        TestHome home;
+        clock::set(QDateTime(QDate(2013, 6, 1), QTime(9, 0)));
+        const NumberRule rule = numbering::supplier();
+        home.db().transaction([&] {
+            for (int i = 1; i <= 500; ++i)
+                home.db().insert(rule.table, {{rule.column, QStringLiteral("GS%1").arg(i * 19 % 9973, 4, 10, QLatin1Char('0'))}});
+            home.db().insert(rule.table, {{rule.column, QStringLiteral("GS10002")}});
+            home.db().insert(rule.table, {{rule.column, QStringLiteral("GS10001")}});
+        });
+        QCOMPARE(DocumentNumbers::next(home.db(), rule), QStringLiteral("GS10003"));
+    }
+
     void numberTakenMeanwhileGivesNextFree()
     {
         TestHome home;

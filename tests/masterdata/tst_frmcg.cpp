@@ -172,6 +172,71 @@ private slots:
         QCOMPARE(home.db().scalar(QStringLiteral("SELECT 货号 FROM 采购单 WHERE id = ?"), {id}).toString(), QStringLiteral("A"));
     }
 
+    void deletingOneOfTwoLinesKeepsDeleteOn()
+    {
+        TestHome home;
+        FrmCg w;
+        for (const char* item : {"A", "B"}) {
+            typeLine(w, QString::fromUtf8(item), QStringLiteral("1"), QStringLiteral("1"));
+            click(&w, DataFormToolbar::Store);
+        }
+        click(&w, DataFormToolbar::Delete);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 采购单")).toInt(), 1);
+        QVERIFY(w.findChild<DataFormToolbar*>()->button(DataFormToolbar::Delete)->isEnabled());
+    }
+
+    void numberOfAStoredAndDeletedLineIsNotGivenToAnotherWindow()
+    {
+        TestHome home;
+        FrmCg first;
+        typeLine(first, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"));
+        box(&first, "TxtGSmc")->setText(QStringLiteral("甲厂"));
+        click(&first, DataFormToolbar::Store);
+        QCOMPARE(first.orderNumber(), QStringLiteral("CG13000001"));
+        click(&first, DataFormToolbar::Delete);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 采购单")).toInt(), 0);
+
+        FrmCg second;
+        QCOMPARE(second.orderNumber(), QStringLiteral("CG13000002"));
+        typeLine(second, QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("1"));
+        box(&second, "TxtGSmc")->setText(QStringLiteral("乙厂"));
+        click(&second, DataFormToolbar::Store);
+        typeLine(first, QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("1"));
+        click(&first, DataFormToolbar::Store);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(DISTINCT 供应商名称) FROM 采购单 WHERE 单号 = ?"),
+                                  {QStringLiteral("CG13000001")}).toInt(), 1);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT 单号 FROM 采购单 WHERE 供应商名称 = ?"), {QStringLiteral("乙厂")}).toString(),
+                 QStringLiteral("CG13000002"));
+    }
+
+    void supplierPickerCannotChangeTheSupplierOfAStoredOrder()
+    {
+        TestHome home;
+        const Db db = home.db();
+        db.insert(QStringLiteral("供应商"), {{QStringLiteral("供应商编号"), QStringLiteral("GS0001")}, {QStringLiteral("供应商名称"), QStringLiteral("甲厂")}});
+        db.insert(QStringLiteral("供应商"), {{QStringLiteral("供应商编号"), QStringLiteral("GS0002")}, {QStringLiteral("供应商名称"), QStringLiteral("乙厂")}});
+        FrmCg w;
+        auto* picker = w.findChild<DataGrid*>(QStringLiteral("DataGrid1"));
+        auto* suppliers = w.findChild<RecordSource*>(QStringLiteral("Adodc1"));
+        typeLine(w, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"));
+        suppliers->setCurrentRow(0);
+        emit picker->rowDoubleClicked(0);
+        QCOMPARE(box(&w, "TxtGSmc")->text(), QStringLiteral("甲厂"));
+        click(&w, DataFormToolbar::Store);
+        // After the store, and for the order's next line, a double-click changes nothing.
+        for (bool nextLine : {false, true}) {
+            if (nextLine)
+                typeLine(w, QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("1"));
+            suppliers->open(QStringLiteral("select 供应商编号,供应商名称 from 供应商 where 供应商编号 = 'GS0002'"));
+            suppliers->setCurrentRow(0);
+            emit picker->rowDoubleClicked(0);
+            QCOMPARE(box(&w, "TxtGSbh")->text(), QStringLiteral("GS0001"));
+            QCOMPARE(box(&w, "TxtGSmc")->text(), QStringLiteral("甲厂"));
+        }
+        click(&w, DataFormToolbar::Store);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 采购单 WHERE 供应商名称 = ?"), {QStringLiteral("甲厂")}).toInt(), 2);
+    }
+
     void deletingTheOnlyListedLineSwitchesDeleteOff()
     {
         TestHome home;

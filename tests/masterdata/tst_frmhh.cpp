@@ -326,6 +326,31 @@ private slots:
         QVERIFY(msg::script::texts().isEmpty());
     }
 
+    void rowDialogDeleteEmptiesTheBoxesInsteadOfShowingTheNextRow()
+    {
+        TestHome home;
+        const Db db = home.db();
+        for (const char* hh : {"D1", "D2"})
+            db.insert(QStringLiteral("包装明细"), {{QStringLiteral("货号"), QString::fromUtf8(hh)},
+                                                  {QStringLiteral("包装率"), 6},
+                                                  {QStringLiteral("单位"), QStringLiteral("PCS")},
+                                                  {QStringLiteral("备注"), QString::fromUtf8(hh)}});
+        FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QString(), false);
+        QCOMPARE(box(dlg, "TxtHh")->text(), QStringLiteral("D1"));
+        msg::script::answer(msg::Answer::Yes);
+        dlg->deleteRow();
+        QCOMPARE(rowsOf(db, QStringLiteral("D1")), 0);
+        for (const char* name : {"TxtHh", "TxtBzl", "Txtdw", "Txtbz"})
+            QVERIFY2(box(dlg, name)->text().isEmpty(), name);
+        // The emptied boxes are no edit of the row that followed: leaving asks nothing and D2 stays.
+        msg::script::clear();
+        dlg->leave();
+        QVERIFY(msg::script::texts().isEmpty());
+        const QVariantMap d2 = db.firstRow(QStringLiteral("SELECT 单位, 备注 FROM 包装明细 WHERE 货号 = 'D2'"));
+        QCOMPARE(d2.value(QStringLiteral("单位")).toString(), QStringLiteral("PCS"));
+        QCOMPARE(d2.value(QStringLiteral("备注")).toString(), QStringLiteral("D2"));
+    }
+
     void rowDialogItemNumberSelection_data()
     {
         QTest::addColumn<QString>("text");

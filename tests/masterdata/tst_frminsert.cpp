@@ -204,6 +204,19 @@ private slots:
         QVERIFY(!(grid->model()->flags(cell) & Qt::ItemIsEditable));
     }
 
+    void listShowsTheProductColumnsWithoutWeightsAndSizes()
+    {
+        TestHome home;
+        addProduct(home.db(), QStringLiteral("P1"), 1);
+        auto& w = *new FrmInsert;
+        w.show();
+        auto* grid = w.findChild<DataGrid*>(QStringLiteral("DataGrid1"));
+        for (const char* shown : {"类别", "编号", "品名", "规格", "装箱率", "单价", "单位", "外箱尺码", "备注"})
+            QVERIFY2(grid->columnOf(QString::fromUtf8(shown)) >= 0, shown);
+        for (const char* hidden : {"毛重", "净重", "尺码1", "尺码2", "尺码3"})
+            QVERIFY2(grid->columnOf(QString::fromUtf8(hidden)) < 0, hidden);
+    }
+
     void editAndDeleteReachTheChosenRowOfARepeatedNumber()
     {
         TestHome home;

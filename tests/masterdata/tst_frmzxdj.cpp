@@ -58,6 +58,18 @@ private slots:
         QCOMPARE(msg::script::texts().size(), 1);
     }
 
+    void cartonBegunInAnEmptyTableHasNothingToDelete()
+    {
+        TestHome home;
+        auto* w = new FrmZxdj;
+        w->show();
+        click(w, "CmdAdd");
+        box(w, "TxtXh")->setText(QStringLiteral("7"));
+        click(w, "Command1");
+        QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("数据库中查无数据！")});
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 纸箱表")).toInt(), 0);
+    }
+
     void secondAddStoresTheFirstCartonAsTyped()
     {
         TestHome home;

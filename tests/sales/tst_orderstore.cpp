@@ -114,9 +114,52 @@ private slots:
         QCOMPARE(OrderStore(db).drawVoucher(), expected);
     }
 
+    void everyOrderAfterALaterYearNumberGetsAVoucherOfItsOwn()
+    {
+        clock::set(QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
+        TestHome home;
+        const Db db = home.db();
+        db.insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("B0")}, {QStringLiteral("凭证号"), QStringLiteral("X27000001")}});
+        const OrderStore store(db);
+        QStringList vouchers;
+        for (const char* customer : {"甲", "乙", "丙"}) {
+            OrderLineInput l = line("A1", "10", "1", "1");
+            l.customerName = QString::fromUtf8(customer);
+            vouchers << store.store(l, {}).voucher;
+        }
+        QCOMPARE(vouchers, (QStringList{"X26000002", "X26000003", "X26000004"}));
+        QCOMPARE(snapshot(db, QStringLiteral("应收应付"), QStringLiteral("凭证号,对方单位")),
+                 (QStringList{"X26000002|甲", "X26000003|乙", "X26000004|丙"}));
+    }
+
+    void voucherOfADeletedLineIsNotGivenAgain_data()
+    {
+        QTest::addColumn<bool>("payFirst");
+        QTest::newRow("pay first") << true;
+        QTest::newRow("pay later") << false;
+    }
+    void voucherOfADeletedLineIsNotGivenAgain()
+    {
+        QFETCH(bool, payFirst);
+        TestHome home;
+        const Db db = home.db();
+        const OrderStore store(db);
+        OrderLineInput first = line("A1", "10", "1", "1");
+        first.payFirst = payFirst;
+        const OrderStore::Stored s = store.store(first, {});
+        QCOMPARE(s.voucher, QStringLiteral("X14000001"));
+        QCOMPARE(store.deleteLine(s.orderId), OrderStore::DeleteResult::Deleted);
+        // Even with its income or receivable row gone, the number stays given.
+        db.exec(QStringLiteral("DELETE FROM 总账"));
+        db.exec(QStringLiteral("DELETE FROM 应收应付"));
+        QCOMPARE(OrderStore(home.otherWorkstation()).store(line("A2", "5", "1", "1"), {}).voucher, QStringLiteral("X14000002"));
+        // The first window keeps its number for its next line.
+        QCOMPARE(store.store(line("A3", "5", "1", "1"), s.voucher).voucher, QStringLiteral("X14000001"));
+    }
+
     void storeWritesAllFourTables_data()
     {
-        QTest::addColumn<QStringList>("packingBefore");  // 货号|内包装|包装率
+        QTest::addColumn<QStringList>("packingBefore");  // 货号|内包装|包装率; 内包装 '' the empty text, none NULL
         QTest::addColumn<QList<OrderLineInput>>("lines");
         QTest::addColumn<QStringList>("orders");
         QTest::addColumn<QStringList>("receivables");
@@ -140,6 +183,18 @@ private slots:
             << QStringList{"B1|4|12"} << QList<OrderLineInput>{inner(line("B1", "24", "1", "2"), "6")}
             << QStringList{"A100|Kh0001|B1|24|2|24|X14000001"} << QStringList{"X14000001|甲公司|24|24|24|0"}
             << QStringList{} << QStringList{"B1|PCS|6|12"};
+        QTest::newRow("known item with cleared inner packing takes the new one")
+            << QStringList{"B3|''|12"} << QList<OrderLineInput>{inner(line("B3", "24", "1", "2"), " 6 ")}
+            << QStringList{"A100|Kh0001|B3|24|2|24|X14000001"} << QStringList{"X14000001|甲公司|24|24|24|0"}
+            << QStringList{} << QStringList{"B3|PCS|6|12"};
+        QTest::newRow("known item with blank inner packing takes the new one")
+            << QStringList{"B4|  |12"} << QList<OrderLineInput>{inner(line("B4", "24", "1", "2"), "6")}
+            << QStringList{"A100|Kh0001|B4|24|2|24|X14000001"} << QStringList{"X14000001|甲公司|24|24|24|0"}
+            << QStringList{} << QStringList{"B4|PCS|6|12"};
+        QTest::newRow("blank typed inner packing changes nothing")
+            << QStringList{"B5|''|12"} << QList<OrderLineInput>{inner(line("B5", "24", "1", "2"), "  ")}
+            << QStringList{"A100|Kh0001|B5|24|2|24|X14000001"} << QStringList{"X14000001|甲公司|24|24|24|0"}
+            << QStringList{} << QStringList{"B5|PCS||12"};
         QTest::newRow("known item without inner packing keeps none")
             << QStringList{"B2||12"} << QList<OrderLineInput>{inner(line("B2", "24", "1", "2"), "6")}
             << QStringList{"A100|Kh0001|B2|24|2|24|X14000001"} << QStringList{"X14000001|甲公司|24|24|24|0"}
@@ -174,7 +229,9 @@ private slots:
             const QStringList f = p.split(QLatin1Char('|'));
             QVariantMap row{{QStringLiteral("货号"), f[0]}, {QStringLiteral("单位"), QStringLiteral("PCS")},
                             {QStringLiteral("包装率"), f[2].toDouble()}};
-            if (!f[1].isEmpty())
+            if (f[1] == QLatin1String("''"))
+                row.insert(QStringLiteral("内包装"), QStringLiteral(""));
+            else if (!f[1].isEmpty())
                 row.insert(QStringLiteral("内包装"), f[1]);
             db.insert(QStringLiteral("包装明细"), row);
         }
@@ -329,11 +386,11 @@ private slots:
                                                   {QStringLiteral("单位"), QStringLiteral("PCS")},
                                                   {QStringLiteral("包装率"), 12.0}});
         const OrderStore store(db);
-        QVERIFY(store.longerItemExists(QStringLiteral("A1")));
-        QVERIFY(!store.longerItemExists(QStringLiteral("A12")));
-        QVERIFY(!store.longerItemExists(QStringLiteral("B7")));
-        QVERIFY(!store.packing(QStringLiteral("A")));
-        QCOMPARE(store.packing(QStringLiteral(" A12 "))->rate, 12.0);
+        QVERIFY(packing::longerExists(db, QStringLiteral("A1")));
+        QVERIFY(!packing::longerExists(db, QStringLiteral("A12")));
+        QVERIFY(!packing::longerExists(db, QStringLiteral("B7")));
+        QVERIFY(!packing::find(db, QStringLiteral("A")));
+        QCOMPARE(packing::find(db, QStringLiteral(" A12 "))->rate, 12.0);
 
         OrderLineInput old = line("A1", "5", "1", "1");
         old.orderNo = QStringLiteral("OLD");
