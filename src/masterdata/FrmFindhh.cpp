@@ -142,13 +142,15 @@ FrmFindhh::~FrmFindhh() = default;
 
 void FrmFindhh::loadAll()
 {
-    Adodc1->open(QStringLiteral("select * from 包装明细 order by id"));
+    Adodc1->open(ListQuery::from(QStringLiteral("包装明细")).orderBy({QStringLiteral("id")}));
     showCount();
 }
 
 void FrmFindhh::search(const QString& hh)
 {
-    if (!Adodc1->open(QStringLiteral("select * from 包装明细 where 货号 = ? order by id"), {hh.trimmed()}))
+    if (!Adodc1->open(ListQuery::from(QStringLiteral("包装明细"))
+                          .where(QStringLiteral("货号 = ?"), {hh.trimmed()})
+                          .orderBy({QStringLiteral("id")})))
         return;
     const int n = Adodc1->count();
     LabFind->setText(n > 0 ? QStringLiteral("查询到") + QString::number(n) + QStringLiteral("条记录！")

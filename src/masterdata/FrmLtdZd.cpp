@@ -97,7 +97,7 @@ FrmLtdZd::FrmLtdZd(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
     setLocked(true);
-    Adodc1->open(QStringLiteral("select * from 制度 order by 编号"));
+    Adodc1->open(ListQuery::from(QStringLiteral("制度")).orderBy({QStringLiteral("编号")}));
     showRule();
 }
 

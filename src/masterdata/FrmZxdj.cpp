@@ -84,7 +84,7 @@ FrmZxdj::FrmZxdj(QWidget* parent) : QWidget(parent)
             return RecordSource::LeaveAction::Store;
         return msg::ask(this, LeaveQuestion) ? RecordSource::LeaveAction::Store : RecordSource::LeaveAction::Discard;
     });
-    Adodc1->open(QStringLiteral("select * from 纸箱表 order by id"));
+    Adodc1->open(ListQuery::from(QStringLiteral("纸箱表")).orderBy({QStringLiteral("id")}));
 
     connect(CmdAdd, &QPushButton::clicked, this, &FrmZxdj::addCarton);
     connect(Command1, &QPushButton::clicked, this, &FrmZxdj::deleteCarton);

@@ -108,7 +108,7 @@ PartyRegister::~PartyRegister() = default;
 
 void PartyRegister::loadList()
 {
-    Adodc1->open(QStringLiteral("select * from %1 order by %2").arg(kind_.table, kind_.keyColumn));
+    Adodc1->open(ListQuery::from(kind_.table).orderBy({kind_.keyColumn}));
 }
 
 void PartyRegister::TxtLock()

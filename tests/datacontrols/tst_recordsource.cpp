@@ -15,7 +15,7 @@ using namespace cc;
 using testing::TestHome;
 
 namespace {
-const QString Lines = QStringLiteral("SELECT * FROM 测试明细 ORDER BY 货号");
+const ListQuery Lines = ListQuery::from(QStringLiteral("测试明细")).orderBy({QStringLiteral("货号")});
 double qtyOf(const Db& db, const QVariant& id)
 {
     return db.scalar(QStringLiteral("SELECT 数量 FROM 测试明细 WHERE id = ?"), {id}).toDouble();
@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(rs.columnName(rs.columnIndex(QStringLiteral("ck"))), QStringLiteral("CK"));
 
         // Bound values and an empty result.
-        QVERIFY(rs.open(QStringLiteral("SELECT * FROM 测试明细 WHERE 货号 = ?"), {QStringLiteral("ZZ")}));
+        QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细")).where(QStringLiteral("货号 = ?"), {QStringLiteral("ZZ")})));
         QVERIFY(rs.isEmpty());
         QVERIFY(rs.atEnd());
         QCOMPARE(box.text(), QString());
@@ -71,7 +71,7 @@ private slots:
         rs.setTable(t);
         QLineEdit qty;
         rs.bind(&qty, QStringLiteral("数量"));
-        QVERIFY(rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         QVERIFY(rs.moveLast());
         QCOMPARE(rs.currentId(), second);
 
@@ -182,7 +182,7 @@ private slots:
         });
         RecordSource rs;
         rs.setTable(t);
-        QVERIFY(rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         QCOMPARE(rs.rowCount(), RecordSource::PageSize);
         QVERIFY(!rs.countKnown());
         QVERIFY(rs.canFetchMore());
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(rs.moveLast());
         QCOMPARE(rs.value(QStringLiteral("单号")).toString(), QStringLiteral("D%1").arg(total - 1, 4, 10, QLatin1Char('0')));
         // Walking forward over a page border reads every row once, in order.
-        QVERIFY(rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         int seen = 1;
         double last = rs.value(QStringLiteral("数量")).toDouble();
         while (rs.moveNext()) {
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(rs.requery());
         QCOMPARE(rs.currentRow(), 250);
         // Deleting the last line read so far makes the next line current.
-        QVERIFY(rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         QVERIFY(rs.setCurrentRow(RecordSource::PageSize - 1));
         QVERIFY(rs.remove());
         QCOMPARE(rs.currentRow(), RecordSource::PageSize - 1);
