@@ -75,6 +75,12 @@ void fill(const Db& db, const schema::Table& t, int rows)
         });
         db.query(QStringLiteral("ANALYZE"));
     }
+    // The second table of the join: seven kinds, each with an id of its own.
+    db.query(QStringLiteral("DROP TABLE IF EXISTS bench_kind"));
+    db.query(QStringLiteral("CREATE TABLE bench_kind (id INTEGER PRIMARY KEY, code INTEGER, kname VARCHAR(20))"));
+    for (int k = 0; k < 7; ++k)
+        db.query(QStringLiteral("INSERT INTO bench_kind (id, code, kname) VALUES (?, ?, ?)"),
+                 {k + 1000, k, QStringLiteral("类别%1").arg(k)});
 }
 
 // Counts the paint events of a grid's cell area, so that a figure stops only
@@ -124,7 +130,7 @@ double median(QList<double> v)
 
 // A new grid made, opened on the list and shown until its first page is
 // painted (what a window does when it opens).
-double newGridOpen(const Db& db, const schema::Table& t, const QString& select)
+double newGridOpen(const Db& db, const schema::Table& t, const ListQuery& select)
 {
     QElapsedTimer clock;
     clock.start();
@@ -145,7 +151,7 @@ double newGridOpen(const Db& db, const schema::Table& t, const QString& select)
 // The list read anew into a grid that is on screen (as every filter change
 // and requery of a window does) until its first page is painted.
 // Also gives the part of it spent painting (after the source has read its page).
-double reopen(RecordSource& rs, DataGrid& grid, PaintWatch& watch, const QString& select, double* painting = nullptr)
+double reopen(RecordSource& rs, DataGrid& grid, PaintWatch& watch, const ListQuery& select, double* painting = nullptr)
 {
     const int before = watch.paints;
     QElapsedTimer clock;
@@ -161,7 +167,7 @@ double reopen(RecordSource& rs, DataGrid& grid, PaintWatch& watch, const QString
 }
 
 // The statement the grid runs for its first page, taken from an open source.
-QString firstPageSql(const Db& db, const schema::Table& t, const QString& select)
+QString firstPageSql(const Db& db, const schema::Table& t, const ListQuery& select)
 {
     RecordSource rs;
     rs.setDb(db);
@@ -187,7 +193,9 @@ double rawPage(const Db& db, const QString& sql)
     return clock.nsecsElapsed() / 1e6;
 }
 
-void run(const Db& db, const QString& engineName, const QList<int>& sizes, int reps, const QStringList& selects)
+using Lists = QList<std::pair<QString, ListQuery>>;
+
+void run(const Db& db, const QString& engineName, const QList<int>& sizes, int reps, const Lists& selects)
 {
     const schema::Table t = wideTable();
     for (int size : sizes) {
@@ -195,7 +203,7 @@ void run(const Db& db, const QString& engineName, const QList<int>& sizes, int r
         filling.start();
         fill(db, t, size);
         std::printf("%-10s %9d rows (filled in %.1f s)\n", qPrintable(engineName), size, filling.elapsed() / 1000.0);
-        for (const QString& select : selects) {
+        for (const auto& [label, select] : selects) {
             const QString sql = firstPageSql(db, t, select);
             RecordSource rs;
             rs.setDb(db);
@@ -222,7 +230,7 @@ void run(const Db& db, const QString& engineName, const QList<int>& sizes, int r
             std::printf("    %-42s raw first page %7.2f ms | list ready in shown grid (before painting) %7.2f ms,"
                         " ratio %5.2f | list opened and painted %7.2f ms, ratio %5.2f (painting %.2f ms)"
                         " | new grid made and painted %7.2f ms, ratio %5.2f\n",
-                        qPrintable(select), r, d, d / r, g, g / r, median(painting), f, f / r);
+                        qPrintable(label), r, d, d / r, g, g / r, median(painting), f, f / r);
         }
         std::fflush(stdout);
     }
@@ -250,11 +258,23 @@ int main(int argc, char** argv)
     for (const QString& s : p.value(QStringLiteral("sizes")).split(QLatin1Char(',')))
         sizes << s.toInt();
     const int reps = qMax(1, p.value(QStringLiteral("reps")).toInt());
-    const QStringList selects{QStringLiteral("SELECT * FROM bench_wide"),
-                              QStringLiteral("SELECT * FROM bench_wide ORDER BY id DESC")};
+    const Lists selects{
+        {QStringLiteral("SELECT * FROM bench_wide"), ListQuery::from(QStringLiteral("bench_wide"))},
+        {QStringLiteral("SELECT * FROM bench_wide ORDER BY id DESC"),
+         ListQuery::from(QStringLiteral("bench_wide")).orderBy({QStringLiteral("id DESC")})},
+        // A join with aliases and two columns named id, as voucher and
+        // account lists are.
+        {QStringLiteral("w.*, k.id, k.kname JOIN bench_kind k ORDER BY w.id DESC"),
+         ListQuery::from(QStringLiteral("bench_wide"), QStringLiteral("w"))
+             .select({QStringLiteral("w.*"), QStringLiteral("k.id"), QStringLiteral("k.kname")})
+             .join(QStringLiteral("bench_kind"), QStringLiteral("k"), QStringLiteral("k.code = w.n1"))
+             .orderBy({QStringLiteral("w.id DESC")})}};
     return bench::onEngines(p, false, [&](const Db& db, const QString& engineName) {
         run(db, engineName, sizes, reps, selects);
         if (db.engine() == Engine::Postgres)
+        {
             db.query(QStringLiteral("DROP TABLE IF EXISTS bench_wide"));
+            db.query(QStringLiteral("DROP TABLE IF EXISTS bench_kind"));
+        }
     });
 }

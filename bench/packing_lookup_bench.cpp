@@ -96,7 +96,9 @@ void run(const Db& db, const QString& engine, int rows, int reps)
     const Figures dup = perKeystroke(typed, reps, [&](const QString& hh) { packing::exists(db, hh); });
     const Figures longer = perKeystroke(typed, reps, [&](const QString& hh) { packing::longerExists(db, hh); });
     const Figures search = perKeystroke(typed, reps, [&](const QString& hh) {
-        rs.open(QStringLiteral("select * from 包装明细 where 货号 = ? order by id"), {hh});
+        rs.open(ListQuery::from(QStringLiteral("包装明细"))
+                    .where(QStringLiteral("货号 = ?"), {hh})
+                    .orderBy({QStringLiteral("id")}));
         rs.count();
     });
     std::printf("%-10s %9d rows  duplicate test: median %7.3f ms, slowest %7.3f ms\n", qPrintable(engine), rows,

@@ -460,6 +460,8 @@ void Db::transaction(const std::function<void()>& body, const QString& numberLoc
     transactionDepth[conn] = 0;
 }
 
+bool Db::inTransaction() const { return transactionDepth.value(db_.connectionName()) > 0; }
+
 void Db::commit() const
 {
     switch (engine_) {

@@ -95,6 +95,10 @@ public:
     // the database-wide lock for that kind of number first, so two
     // workstations never draw the same number. Nested calls join the outer one.
     void transaction(const std::function<void()>& body, const QString& numberLock = {}) const;
+    // Whether a transaction() body is running on this connection now: a
+    // failure there goes back to the caller, who tells the user after the
+    // transaction has returned.
+    bool inTransaction() const;
 
     // Dialect helpers.
     // "column contains text" with the text bound (so % _ [ match themselves);

@@ -8,7 +8,10 @@
 #include <QStaticText>
 #include <QStyledItemDelegate>
 
-#include "core/Numbers.h"
+#include <QTimer>
+
+#include "core/Values.h"
+#include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
 
 namespace cc {
@@ -86,20 +89,8 @@ public:
 
     QString shownText(int row, int sourceCol) const
     {
-        const QVariant v = source_->value(row, sourceCol);
-        if (v.isNull() || !v.isValid())
-            return {};
-        const schema::ColType type = source_->columnType(sourceCol);
-        if (type == schema::ColType::YesNo)
-            return v.toInt() != 0 ? QStringLiteral("是") : QStringLiteral("否");
-        const QString& format = settings(sourceCol).format;
-        if (!format.isEmpty()) {
-            bool ok = false;
-            const double d = v.toDouble(&ok);
-            if (ok)
-                return num::format(d, format);
-        }
-        return RecordSource::toText(v, type);
+        return values::cellText(source_->value(row, sourceCol), source_->columnType(sourceCol),
+                                settings(sourceCol).format);
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -110,7 +101,7 @@ public:
         if (role == Qt::DisplayRole)
             return shownText(index.row(), col);
         if (role == Qt::EditRole)
-            return RecordSource::toText(source_->value(index.row(), col), source_->columnType(col));
+            return values::toText(source_->value(index.row(), col), source_->columnType(col));
         return {};
     }
 
@@ -148,7 +139,7 @@ public:
         if (role != Qt::EditRole || !cellEditable(index))
             return false;
         const int col = sourceColumn(index.column());
-        const QVariant stored = RecordSource::fromText(value.toString(), source_->columnType(col));
+        const QVariant stored = values::fromText(value.toString(), source_->columnType(col));
         return source_->writeCell(index.row(), source_->columnName(col), stored) ==
                RecordSource::WriteResult::Written;
     }
@@ -314,6 +305,11 @@ void DataGrid::setSource(RecordSource* source)
     setModel(model_);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::viewCurrentChanged);
     connect(source, &RecordSource::currentChanged, this, &DataGrid::sourceCurrentChanged);
+    // A page that could not be read is told once, after the painting or
+    // scrolling that asked for it (never from inside a paint event).
+    connect(source, &RecordSource::loadFailed, this, [this](const DbError& e) {
+        QTimer::singleShot(0, this, [this, e] { msg::dbError(this, e, QStringLiteral("打开记录集错误")); });
+    });
     applyColumns();
     sourceCurrentChanged(source->currentRow());
 }

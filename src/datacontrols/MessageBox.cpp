@@ -6,13 +6,17 @@
 #include <QPushButton>
 #include <QQueue>
 
+#include <variant>
+
+#include "core/Db.h"
+
 namespace cc::msg {
 
 namespace script {
 namespace {
 struct State {
     bool enabled = false;
-    QQueue<Answer> answers;
+    QQueue<std::variant<Answer, std::function<Answer(const Shown&)>>> answers;
     QQueue<QPair<QString, bool>> inputs;
     QQueue<QString> files;
     QList<Shown> shown;
@@ -27,6 +31,7 @@ State& state()
 void enable() { state().enabled = true; }
 bool enabled() { return state().enabled; }
 void answer(Answer a) { state().answers.enqueue(a); }
+void answerWith(std::function<Answer(const Shown&)> act) { state().answers.enqueue(std::move(act)); }
 void answerInput(const QString& text, bool ok) { state().inputs.enqueue({text, ok}); }
 void answerFile(const QString& path) { state().files.enqueue(path); }
 const QList<Shown>& shown() { return state().shown; }
@@ -68,7 +73,13 @@ Answer box(QWidget* parent, const QString& text, Icon icon, Buttons buttons, con
     if (script::enabled()) {
         auto& s = script::state();
         s.shown << script::Shown{script::Shown::Box, text, title, icon, buttons};
-        return s.answers.isEmpty() ? harmless(buttons) : s.answers.dequeue();
+        if (s.answers.isEmpty())
+            return harmless(buttons);
+        const auto next = s.answers.dequeue();
+        if (const auto* a = std::get_if<Answer>(&next))
+            return *a;
+        const script::Shown shownNow = s.shown.last();
+        return std::get<1>(next)(shownNow);
     }
     QMessageBox mb(parent);
     mb.setWindowTitle(title);
@@ -111,6 +122,11 @@ Answer box(QWidget* parent, const QString& text, Icon icon, Buttons buttons, con
     if (cancel)
         return Answer::Cancel;
     return no ? Answer::No : Answer::Ok;
+}
+
+void dbError(QWidget* parent, const cc::DbError& e, const QString& caption)
+{
+    critical(parent, e.boxText(), caption);
 }
 
 QString input(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText, bool* ok)

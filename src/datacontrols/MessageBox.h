@@ -6,7 +6,12 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
+namespace cc {
+class DbError;
+}
 
 namespace cc::msg {
 
@@ -38,6 +43,11 @@ inline bool ask(QWidget* p, const QString& text, const QString& caption = {})
     return box(p, text, Icon::Question, Buttons::YesNo, caption) == Answer::Yes;
 }
 
+// A failed database read or write, as every window shows one:
+// "错误描述:" ... ";错误代码:" ... under the caption given (the program title
+// when none). Shown only where no transaction is running any more.
+void dbError(QWidget* parent, const cc::DbError& e, const QString& caption = {});
+
 // Input box: the typed text, or the empty text when cancelled (ok says which).
 QString input(QWidget* parent, const QString& prompt, const QString& title = {}, const QString& defaultText = {},
               bool* ok = nullptr);
@@ -61,6 +71,9 @@ struct Shown {
 void enable();
 bool enabled();
 void answer(Answer a);
+// The next box is answered by calling act while it is "open" (what another
+// workstation does meanwhile, say); act's answer is the button chosen.
+void answerWith(std::function<Answer(const Shown&)> act);
 void answerInput(const QString& text, bool ok = true);
 void answerFile(const QString& path);
 const QList<Shown>& shown();

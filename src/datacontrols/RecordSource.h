@@ -1,15 +1,21 @@
 #pragma once
-// The record source every list and entry window stands on: one statement
-// with bound values, read a page at a time as the grid or the navigation asks
-// (a list over a large table opens at once), a current row, an edit buffer
-// that the bound boxes write into, and writes that go by the row identity of
-// the window's table, never by position or by a key that may repeat.
+// The record source every list and entry window stands on: a list query
+// (cc::ListQuery) read a page at a time as the grid or the navigation asks
+// (cc::PagedQuery: a list over a large table opens at once), a current row
+// with an edit buffer that the bound boxes (cc::BoxBinder) write into, and
+// writes that go by the row identity of the window's table (cc::TableWriter),
+// never by position or by a key that may repeat.
+//
+// Failures: outside a transaction the source shows the error box itself (it
+// runs at a user's click); inside a Db::transaction() it throws DbError on to
+// the window, which shows it after the transaction has returned. A page that
+// cannot be read is reported once by loadFailed (the grid shows it).
 //
 // A window typically does:
 //     Adodc1 = new cc::RecordSource(this);
 //     Adodc1->setTable(QStringLiteral("petkh"));
 //     Adodc1->bind(TxtKh[1], QStringLiteral("电话"));
-//     Adodc1->open(QStringLiteral("select * from petkh order by 客户编号"));
+//     Adodc1->open(ListQuery::from(QStringLiteral("petkh")).orderBy({QStringLiteral("客户编号")}));
 //     Nav->setCaption(QStringLiteral("库中共有 %1 家客户！").arg(Adodc1->count()));
 
 #include <QHash>
@@ -26,8 +32,12 @@
 #include <optional>
 
 #include "core/Db.h"
+#include "core/ListQuery.h"
+#include "core/PagedQuery.h"
+#include "core/TableWriter.h"
 
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -35,6 +45,8 @@ class QTextEdit;
 class QWidget;
 
 namespace cc {
+
+class BoxBinder;
 
 class RecordSource : public QObject {
     Q_OBJECT
@@ -44,6 +56,8 @@ public:
     // Shown when a write finds its row changed or gone (reviewed on another
     // workstation, deleted...): nothing was written and the list is read again.
     static const QString StaleRowMessage;
+    // Asked when a row with pending edits is left (askBeforeLeaving).
+    static const QString LeaveQuestion;
 
     explicit RecordSource(QObject* parent = nullptr);
     ~RecordSource() override;
@@ -59,22 +73,26 @@ public:
     void setTable(const schema::Table& record);
     const schema::Table* table() const { return table_ ? &*table_ : nullptr; }
 
-    // ---- statement
-    // Runs the statement. Only the first page is read now. On failure the
-    // error box ("打开记录集错误") is shown, the source is empty and false returned.
-    bool open(const QString& select, const QVariantList& params = {});
-    // The same statement again (rows added elsewhere appear); the current row
+    // ---- list query
+    // Reads the list. Only the first page is read now. On failure the error
+    // box ("打开记录集错误") is shown (thrown inside a transaction), the
+    // source is empty and false returned.
+    bool open(const ListQuery& query);
+    // The same list again (rows added elsewhere appear); the current row
     // stays at its position where the list still reaches it.
     bool requery();
-    // Empties the source (no statement).
+    // Empties the source (no list).
     void clear();
-    bool isOpen() const { return !select_.isEmpty(); }
-    QString statement() const { return select_; }
-    QVariantList parameters() const { return params_; }
+    bool isOpen() const { return !query_.isEmpty(); }
+    const ListQuery& query() const { return query_; }
+    // The whole list as one statement in its order, and its bound values:
+    // what a report of the list reads.
+    QString statement() const;
+    QVariantList parameters() const { return query_.params; }
 
     // The statement that reads one page of rows (page 0: what opening runs),
     // with its bound values put into params.
-    QString pageStatement(int page, QVariantList& params) const { return pagedSql(params, page * PageSize, PageSize); }
+    QString pageStatement(int page, QVariantList& params) const;
 
     // ---- columns of the result, named as the table records spell them
     int columnCount() const { return columns_.size(); }
@@ -89,7 +107,7 @@ public:
     // Exact number of rows: one COUNT the first time it is asked (cached until
     // the next open), so opening never pays for it.
     int count();
-    bool countKnown() const { return dbCount_ >= 0; }
+    bool countKnown() const { return rows_.countKnown(); }
     // Rows the source can name now without reading further (all rows once the
     // count is known); grows as pages are fetched.
     int rowCount() const;
@@ -101,7 +119,7 @@ public:
     QVariant value(int row, const QString& column);
     QVariant rowId(int row);
     // Row of a given identity among the rows read so far; -1 when not read.
-    int rowOfId(const QVariant& id) const;
+    int rowOfId(const QVariant& id) const { return rows_.rowOfId(id); }
 
     // ---- current row
     int currentRow() const { return current_; }
@@ -142,6 +160,7 @@ public:
     // example "CK = 0" (unreviewed lines only). Written by the window, values bound.
     void setWriteCondition(const QString& sqlCondition, const QVariantList& params = {});
     // Text shown when a write found its row no longer matching (default StaleRowMessage).
+    // Inside a transaction it is thrown as a DbError with this text.
     void setStaleRowMessage(const QString& text) { staleMessage_ = text; }
     void setMessageParent(QWidget* w) { messageParent_ = w; }
 
@@ -163,8 +182,9 @@ public:
 
     // Typed text of a box as the column stores it: numbers by their leading
     // number (empty: no value), yes/no as 0/1, texts as typed.
+    // (cc::values::fromText.)
     static QVariant fromText(const QString& text, schema::ColType type);
-    // Stored value as a box shows it.
+    // Stored value as a box shows it (cc::values::toText).
     static QString toText(const QVariant& value, schema::ColType type);
 
     // ---- bound boxes: each shows its column of the current row and writes
@@ -182,6 +202,18 @@ public:
     enum class LeaveAction { Store, Discard, Stay };
     // Default Store: what was typed is kept. A window may ask the user instead.
     void setLeaveRule(std::function<LeaveAction(RecordSource&)> rule) { leaveRule_ = std::move(rule); }
+    // The leave rule of the entry windows: LeaveQuestion is asked; yes stores,
+    // no drops the edits. With storeNewUnasked a begun new row is stored
+    // without the question (the next one is being begun).
+    void askBeforeLeaving(QWidget* parent, bool storeNewUnasked = false);
+    // Settles pending edits before the window goes on (printing, closing):
+    // LeaveQuestion is asked; yes stores them (through store, when given: a
+    // window that stores a new row its own way), no drops them. False when
+    // they could not be stored: the window stays as it is.
+    bool settlePending(QWidget* parent, const std::function<bool()>& store = {});
+    // For a window's closeEvent: settles pending edits and ignores the close
+    // when they could not be stored. True when the window may close.
+    bool closeRequested(QCloseEvent* event, QWidget* parent, const std::function<bool()>& store = {});
 
 signals:
     // The model follows these (the grid).
@@ -194,55 +226,34 @@ signals:
     void rowChanged(int row);
     // The current row moved (or a new row was begun: row is -1 then).
     void currentChanged(int row);
+    // A page of the list could not be read: sent once per reading of the
+    // list, for the grid or window to show (its rows stay empty).
+    void loadFailed(const cc::DbError& error);
 
 private:
-    struct Page {
-        QVector<QVector<QVariant>> rows;
-        quint64 used = 0;
-    };
-    struct Binding {
-        QPointer<QWidget> box;
-        QString column;
-    };
-
     Db connection() const;
     bool runOpen(bool keepPosition);
-    QString pagedSql(QVariantList& params, int offset, int limit) const;
-    QString baseFilter(QVariantList& params) const;
-    const Page* page(int index);
-    void dropPages();
-    QVector<QVariant> readTableRow(const QVariant& id);
-    // UPDATE/DELETE head + "WHERE identity = ?" + the write condition; rows changed.
-    int writeById(const QString& head, QVariantList params, const QVariant& id);
-    // The row as stored now replaces the one read earlier.
-    void keepStoredRow(int row, const QVariant& id);
-    int dbRows() const;  // rows of the statement known now
+    // A failed page read: told once per reading of the list.
+    void pageFailed(const DbError& e);
+    PagedQuery::Row readRow(const QVariant& id);
+    TableWriter writer() const;
     bool leaveCurrent();
     void setCurrentQuietly(int row);
     void fillBoxes();
-    void addBinding(QWidget* box, const QString& column);
-    void typed(const QString& column, const QString& text);
-    void boxChanged(const QString& column, const QVariant& value);
     QString columnSpelling(const QString& field) const;
     schema::ColType lookUpType(int col) const;
-    void report(const DbError& e, const QString& caption) const;
+    schema::ColType typeOf(const QString& column) const;
+    // A failed write: thrown on inside a transaction, shown otherwise; false.
+    bool failed(const DbError& e);
     void refuse();
 
     std::optional<Db> db_;
     std::optional<schema::Table> table_;
-    QString select_;
-    QVariantList params_;
-    QString order_;       // the statement's own ORDER BY, moved outside the paging wrapper
-    QString inner_;       // the statement without it
+    ListQuery query_;
+    PagedQuery rows_;
     QStringList columns_;
     QVector<schema::ColType> types_;  // per result column, looked up once per open
-    int idColumn_ = -1;
-
-    QHash<int, Page> pages_;
-    quint64 useCounter_ = 0;
-    int fetched_ = 0;      // statement rows known to exist (a prefix)
-    int dbCount_ = -1;     // statement rows in all; -1 until known
-    QList<QVector<QVariant>> appended_;  // rows stored here, shown at the end until requery
+    bool loadReported_ = false;
 
     int current_ = -1;
     int beforeAdd_ = -1;
@@ -254,8 +265,7 @@ private:
     QString staleMessage_;
     QPointer<QWidget> messageParent_;
 
-    QList<Binding> bindings_;
-    bool filling_ = false;
+    BoxBinder* boxes_ = nullptr;
     std::function<LeaveAction(RecordSource&)> leaveRule_;
     std::function<void(const Db&, const QVariant&)> afterCellWrite_;
 };

@@ -113,8 +113,8 @@ FrmCg::FrmCg(QWidget* parent) : QWidget(parent)
     connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmCg::pickSupplier);
 
     AddDh();
-    Adodc2->open(QStringLiteral("select * from 采购单"));
-    Adodc1->open(QStringLiteral("select 供应商编号,供应商名称 from 供应商"));
+    Adodc2->open(ListQuery::from(QStringLiteral("采购单")));
+    Adodc1->open(ListQuery::from(QStringLiteral("供应商")).select({QStringLiteral("供应商编号"), QStringLiteral("供应商名称")}));
     DataGrid1->setColumnWidthTwips(QStringLiteral("供应商编号"), 1000);
     DataGrid1->setColumnWidthTwips(QStringLiteral("供应商名称"), 10000);
     MainFrm::setToolbar2Visible(false);
@@ -215,7 +215,7 @@ void FrmCg::store()
     Toolbar1->enterStoredState();
     locked_ = true;
     Lock_Text();
-    Adodc2->open(QStringLiteral("select * from 采购单 where 单号 = ?"), {number_.trimmed()});
+    Adodc2->open(ListQuery::from(QStringLiteral("采购单")).where(QStringLiteral("单号 = ?"), {number_.trimmed()}));
 }
 
 bool FrmCg::lineUnlocked(int row) const
@@ -248,18 +248,19 @@ void FrmCg::queryOrder()
 {
     const QString number = msg::input(this, QStringLiteral("请输入欲查询单号。")).trimmed();
     if (number.isEmpty())
-        Adodc2->open(QStringLiteral("select * from 采购单"));
+        Adodc2->open(ListQuery::from(QStringLiteral("采购单")));
     else
-        Adodc2->open(QStringLiteral("select * from 采购单 where 单号 = ?"), {number});
+        Adodc2->open(ListQuery::from(QStringLiteral("采购单")).where(QStringLiteral("单号 = ?"), {number}));
 }
 
 void FrmCg::listSuppliers(const QString& column, const QString& text)
 {
     QVariantList params;
-    QString select = QStringLiteral("select 供应商编号,供应商名称 from 供应商");
+    ListQuery list =
+        ListQuery::from(QStringLiteral("供应商")).select({QStringLiteral("供应商编号"), QStringLiteral("供应商名称")});
     if (!text.isEmpty())
-        select += QStringLiteral(" where ") + Adodc1->db().contains(column, text, params);
-    Adodc1->open(select, params);
+        list.where(Adodc1->db().contains(column, text, params), params);
+    Adodc1->open(list);
     DataGrid1->setColumnWidthTwips(QStringLiteral("供应商编号"), 1000);
     DataGrid1->setColumnWidthTwips(QStringLiteral("供应商名称"), 6000);
 }

@@ -22,7 +22,6 @@ using masterdata::labelledBox;
 
 namespace {
 QPointer<FrmFindhh> openDialog;
-const QString LeaveQuestion = QStringLiteral("离开前要对所修改的项目进行保存吗？");
 }  // namespace
 
 FrmFindhh* FrmFindhh::instance() { return openDialog.data(); }
@@ -103,9 +102,7 @@ FrmFindhh::FrmFindhh(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindo
     Adodc1->bind(Txtbz, QStringLiteral("备注"));
     // Moving to another row (the navigation bar, a new search) with edits
     // pending asks first instead of storing them unseen.
-    Adodc1->setLeaveRule([this](RecordSource&) {
-        return msg::ask(this, LeaveQuestion) ? RecordSource::LeaveAction::Store : RecordSource::LeaveAction::Discard;
-    });
+    Adodc1->askBeforeLeaving(this);
     connect(Adodc1, &RecordSource::currentChanged, this, [this](int) { rowShown(); });
 
     Nav = new DataNavigator(Adodc1, this);
@@ -144,13 +141,15 @@ FrmFindhh::~FrmFindhh() = default;
 
 void FrmFindhh::loadAll()
 {
-    Adodc1->open(QStringLiteral("select * from 包装明细 order by id"));
+    Adodc1->open(ListQuery::from(QStringLiteral("包装明细")).orderBy({QStringLiteral("id")}));
     showCount();
 }
 
 void FrmFindhh::search(const QString& hh)
 {
-    if (!Adodc1->open(QStringLiteral("select * from 包装明细 where 货号 = ? order by id"), {hh.trimmed()}))
+    if (!Adodc1->open(ListQuery::from(QStringLiteral("包装明细"))
+                          .where(QStringLiteral("货号 = ?"), {hh.trimmed()})
+                          .orderBy({QStringLiteral("id")})))
         return;
     const int n = Adodc1->count();
     LabFind->setText(n > 0 ? QStringLiteral("查询到") + QString::number(n) + QStringLiteral("条记录！")
@@ -230,7 +229,7 @@ bool FrmFindhh::settleEdits()
 {
     if (!editing_)
         return true;
-    if (msg::ask(this, LeaveQuestion)) {
+    if (msg::ask(this, RecordSource::LeaveQuestion)) {
         const QString hh = TxtHh->text().trimmed();
         if (Adodc1->currentRow() >= 0 && hh != Adodc1->value(QStringLiteral("货号")).toString())
             Adodc1->setValue(QStringLiteral("货号"), hh);

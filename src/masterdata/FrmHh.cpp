@@ -47,7 +47,7 @@ FrmHh::FrmHh(QWidget* parent) : QWidget(parent)
     DataGrid1->setShownColumns(GridColumns);
     DataGrid1->column(QStringLiteral("桶")).setCaption(QStringLiteral("含桶"));
     // Stored order; the identity keeps it the same on every engine.
-    Adodc1->open(QStringLiteral("select * from 包装明细 order by id"));
+    Adodc1->open(ListQuery::from(QStringLiteral("包装明细")).orderBy({QStringLiteral("id")}));
 
     connect(Toolbar1, &DataFormToolbar::exitClicked, this, &QWidget::close);
     connect(Toolbar1, &DataFormToolbar::newClicked, this, &FrmHh::newEntry);

@@ -27,8 +27,10 @@ using namespace cc;
 namespace {
 // The list without the photo bytes: each photo is read when its row is chosen.
 // Weights and sizes are shown and changed only in the product edit dialog.
-const QString ListSql =
-    QStringLiteral("select 类别, 编号, 品名, 规格, 装箱率, 单价, 单位, 外箱尺码, 备注, id from pet order by id");
+const ListQuery List = ListQuery::from(QStringLiteral("pet"))
+                           .select(QStringLiteral("类别, 编号, 品名, 规格, 装箱率, 单价, 单位, 外箱尺码, 备注, id")
+                                       .split(QStringLiteral(", ")))
+                           .orderBy({QStringLiteral("id")});
 
 QString textOf(QWidget* box)
 {
@@ -53,7 +55,7 @@ FrmInsert::FrmInsert(QWidget* parent) : QWidget(parent)
     DataGrid1->column(QStringLiteral("id")).hide();
     DataGrid1->setForcedColumn(QStringLiteral("编号"));
     DataGrid1->setEditable(false);  // changes go through the edit dialog
-    Adodc1->open(ListSql);
+    Adodc1->open(List);
     DtComb1->fill(QStringLiteral("select 类别 from 类别 order by id"), {}, QStringLiteral("类别"));
     DtComb1->setCurrentIndex(-1);
     DtComb1->setEditText(QString());

@@ -65,10 +65,7 @@ FrmLtdZd::FrmLtdZd(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     Adodc1->setMessageParent(this);
     Adodc1->setTable(QStringLiteral("制度"));
     // A rule typed or changed is not stored unasked when the user moves on.
-    Adodc1->setLeaveRule([this](RecordSource&) {
-        return msg::ask(this, QStringLiteral("离开前要对所修改的项目进行保存吗？")) ? RecordSource::LeaveAction::Store
-                                                                                : RecordSource::LeaveAction::Discard;
-    });
+    Adodc1->askBeforeLeaving(this);
     connect(Adodc1, &RecordSource::currentChanged, this, [this](int) { showRule(); });
     connect(RB1, &QTextEdit::textChanged, this, [this] {
         if (!filling_ && !RB1->isReadOnly())
@@ -97,7 +94,7 @@ FrmLtdZd::FrmLtdZd(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
     setLocked(true);
-    Adodc1->open(QStringLiteral("select * from 制度 order by 编号"));
+    Adodc1->open(ListQuery::from(QStringLiteral("制度")).orderBy({QStringLiteral("编号")}));
     showRule();
 }
 
@@ -176,10 +173,7 @@ void FrmLtdZd::showEvent(QShowEvent* event)
 
 void FrmLtdZd::closeEvent(QCloseEvent* event)
 {
-    if ((Adodc1->isAdding() || Adodc1->isDirty()) &&
-        msg::ask(this, QStringLiteral("离开前要对所修改的项目进行保存吗？")) && !Adodc1->store()) {
-        event->ignore();
+    if (!Adodc1->closeRequested(event, this))
         return;
-    }
     QWidget::closeEvent(event);
 }

@@ -105,7 +105,7 @@ FrmRevise::FrmRevise(QWidget* parent, const QVariant& productId, std::function<v
     category->fill(QStringLiteral("select 类别 from 类别 order by id"), {}, QStringLiteral("类别"));
     Adodc1->bind(DtComb1, QStringLiteral("类别"));
     Adodc1->bind(Combo1, QStringLiteral("单位"));
-    Adodc1->open(QStringLiteral("select * from pet where id = ?"), {productId});
+    Adodc1->open(ListQuery::from(QStringLiteral("pet")).where(QStringLiteral("id = ?"), {productId}));
     const QString own = Adodc1->value(QStringLiteral("类别")).toString();
     if (!own.isEmpty() && DtComb1->findText(own) < 0) {
         DtComb1->addItem(own);

@@ -65,7 +65,7 @@ FrmSskc::FrmSskc(QWidget* parent) : QWidget(parent)
         l->resize(ui::px(1800), ui::px(300));
 
     Adodc1->setMessageParent(this);
-    Adodc1->open(QStringLiteral("select * from 库存表"));
+    Adodc1->open(ListQuery::from(QStringLiteral("库存表")));
     Txt_Count();
     connect(Txtpm, &QLineEdit::textChanged, this, &FrmSskc::search);
     MainFrm::toggleToolbar2();
@@ -80,7 +80,7 @@ QString FrmSskc::filter(QVariantList& params) const
     const Db db = Adodc1->db();
     const QString code = db.contains(QStringLiteral("代号"), searched_, params);
     const QString name = db.contains(QStringLiteral("品名"), searched_, params);
-    return QStringLiteral(" where ") + code + QStringLiteral(" or ") + name;
+    return code + QStringLiteral(" or ") + name;
 }
 
 void FrmSskc::search(const QString& text)
@@ -89,7 +89,7 @@ void FrmSskc::search(const QString& text)
     searched_ = text;
     QVariantList params;
     const QString where = filter(params);
-    Adodc1->open(QStringLiteral("select * from 库存表") + where, params);
+    Adodc1->open(ListQuery::from(QStringLiteral("库存表")).where(where, params));
     Txt_Count();
 }
 
@@ -103,7 +103,7 @@ void FrmSskc::Txt_Count()
     try {
         totals = Adodc1->db().firstRow(
             QStringLiteral("select count(*) as n, sum(coalesce(现存数量, 0)) as xc, sum(coalesce(已用数量, 0)) as yy "
-                           "from 库存表") + where,
+                           "from 库存表") + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where),
             params);
     } catch (const DbError& e) {
         msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("打开记录集错误"));

@@ -19,9 +19,6 @@
 using namespace cc;
 using masterdata::labelledBox;
 
-namespace {
-const QString LeaveQuestion = QStringLiteral("离开前要对所修改的项目进行保存吗？");
-}
 
 FrmZxdj::FrmZxdj(QWidget* parent) : QWidget(parent)
 {
@@ -79,12 +76,8 @@ FrmZxdj::FrmZxdj(QWidget* parent) : QWidget(parent)
     Adodc1->bind(Txtcm3, QStringLiteral("尺码3"));
     // A new carton is stored when the next one is begun, as typed; a change
     // of a stored carton is stored only when the user says so.
-    Adodc1->setLeaveRule([this](RecordSource& rs) {
-        if (rs.isAdding())
-            return RecordSource::LeaveAction::Store;
-        return msg::ask(this, LeaveQuestion) ? RecordSource::LeaveAction::Store : RecordSource::LeaveAction::Discard;
-    });
-    Adodc1->open(QStringLiteral("select * from 纸箱表 order by id"));
+    Adodc1->askBeforeLeaving(this, true);
+    Adodc1->open(ListQuery::from(QStringLiteral("纸箱表")).orderBy({QStringLiteral("id")}));
 
     connect(CmdAdd, &QPushButton::clicked, this, &FrmZxdj::addCarton);
     connect(Command1, &QPushButton::clicked, this, &FrmZxdj::deleteCarton);
@@ -118,10 +111,8 @@ void FrmZxdj::deleteCarton()
 void FrmZxdj::printCartons()
 {
     // The list prints what is stored: a carton still being typed is settled first.
-    if ((Adodc1->isAdding() || Adodc1->isDirty()) && msg::ask(this, LeaveQuestion)) {
-        if (!Adodc1->store())
-            return;
-    }
+    if (!Adodc1->settlePending(this))
+        return;
     modMain::ReportRequest.RptSql = QStringLiteral("select * from 纸箱表 order by id");
     modMain::ReportRequest.RptFile = QStringLiteral("纸箱明细表.rpt");
     report::printRequest(this);
@@ -130,10 +121,8 @@ void FrmZxdj::printCartons()
 void FrmZxdj::closeEvent(QCloseEvent* event)
 {
     // A carton begun or changed and not stored is not lost unasked.
-    if ((Adodc1->isAdding() || Adodc1->isDirty()) && msg::ask(this, LeaveQuestion) && !Adodc1->store()) {
-        event->ignore();
+    if (!Adodc1->closeRequested(event, this))
         return;
-    }
     WheelPaging::remove(this);
     QWidget::closeEvent(event);
 }

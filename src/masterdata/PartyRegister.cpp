@@ -26,7 +26,6 @@ const QString Cancel = QStringLiteral("取消[&C]");
 struct NotStored {};
 }  // namespace
 
-const QString PartyRegister::LeaveQuestion = QStringLiteral("离开前要对所修改的项目进行保存吗？");
 
 PartyRegister::PartyRegister(const PartyKind& kind, QWidget* parent) : QWidget(parent), kind_(kind)
 {
@@ -68,11 +67,7 @@ PartyRegister::PartyRegister(const PartyKind& kind, QWidget* parent) : QWidget(p
     Adodc1->setTable(kind.table);
     Adodc1->setMessageParent(this);
     // Moving away from a row whose boxes were changed never stores silently.
-    Adodc1->setLeaveRule([this](RecordSource&) {
-        return msg::box(this, LeaveQuestion, msg::Icon::Question, msg::Buttons::YesNo) == msg::Answer::Yes
-                   ? RecordSource::LeaveAction::Store
-                   : RecordSource::LeaveAction::Discard;
-    });
+    Adodc1->askBeforeLeaving(this);
     navigator_ = new DataNavigator(Adodc1, this);
     navigator_->setObjectName(QStringLiteral("Adodc1"));
     ui::place(navigator_, 120, 5040, 3600, 360);
@@ -108,7 +103,7 @@ PartyRegister::~PartyRegister() = default;
 
 void PartyRegister::loadList()
 {
-    Adodc1->open(QStringLiteral("select * from %1 order by %2").arg(kind_.table, kind_.keyColumn));
+    Adodc1->open(ListQuery::from(kind_.table).orderBy({kind_.keyColumn}));
 }
 
 void PartyRegister::TxtLock()
@@ -266,17 +261,8 @@ void PartyRegister::closeEvent(QCloseEvent* event)
 {
     // What was typed into an open addition or an edited row is not lost
     // without the user's word.
-    if (Adodc1->isAdding() || Adodc1->isDirty()) {
-        if (msg::box(this, LeaveQuestion, msg::Icon::Question, msg::Buttons::YesNo) == msg::Answer::Yes) {
-            const bool stored = Adodc1->isAdding() ? storeNew() : Adodc1->store();
-            if (!stored) {
-                event->ignore();
-                return;
-            }
-        } else {
-            Adodc1->cancel();
-        }
-    }
+    if (!Adodc1->closeRequested(event, this, [this] { return Adodc1->isAdding() ? storeNew() : Adodc1->store(); }))
+        return;
     QWidget::closeEvent(event);
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "datacontrols/RecordSource.h"
 #include "masterdata/Parties.h"
 
 class QLabel;
@@ -35,7 +36,7 @@ public:
     void AdoCap();   // the count line
     void TxtSet();   // binds every box to the current row of the list
 
-    static const QString LeaveQuestion;
+    static inline const QString& LeaveQuestion = RecordSource::LeaveQuestion;
 
 protected:
     PartyRegister(const PartyKind& kind, QWidget* parent);

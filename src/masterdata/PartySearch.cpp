@@ -56,7 +56,7 @@ PartySearch::PartySearch(const PartyKind& kind, QWidget* parent) : QWidget(paren
     connect(CmdPrint, &QPushButton::clicked, this, &PartySearch::print);
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
-    Adodc1->open(QStringLiteral("select * from %1 order by %2").arg(kind.table, kind.keyColumn));
+    Adodc1->open(ListQuery::from(kind.table).orderBy({kind.keyColumn}));
     total_ = Adodc1->count();
     LabCont();
     WheelPaging::install(this);
@@ -75,13 +75,13 @@ void PartySearch::filterBy(int box, const QString& text)
     // Only the box just changed counts; an emptied number box lists every row
     // by number, the other two every row as stored.
     const QString column = box == 0 ? kind_.keyColumn : box == 1 ? kind_.nameColumn : QStringLiteral("联系人");
-    QString select = QStringLiteral("select * from ") + kind_.table;
+    ListQuery list = ListQuery::from(kind_.table);
     QVariantList params;
     if (!text.isEmpty())
-        select += QStringLiteral(" where ") + Adodc1->db().contains(column, text, params);
+        list.where(Adodc1->db().contains(column, text, params), params);
     else if (box == 0)
-        select += QStringLiteral(" order by ") + kind_.keyColumn;
-    Adodc1->open(select, params);
+        list.orderBy({kind_.keyColumn});
+    Adodc1->open(list);
     LabCont();
 }
 

@@ -15,6 +15,7 @@
 #include "core/Clock.h"
 #include "core/Ini.h"
 #include "core/Numbers.h"
+#include "core/Values.h"
 #include "datacontrols/Ui.h"
 
 namespace cc::report {
@@ -68,37 +69,6 @@ double toNumber(const QVariant& v)
     }
 }
 
-bool isNumeric(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-    case QMetaType::Long: case QMetaType::ULong:
-        return true;
-    default: return false;
-    }
-}
-
-QDateTime toDateTime(const QVariant& v)
-{
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().startOfDay();
-    const QString s = v.toString().trimmed();
-    QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(s, Qt::ISODate);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid()) {
-        const QDate d = QDate::fromString(s.left(10), Qt::ISODate);
-        if (d.isValid())
-            dt = d.startOfDay();
-    }
-    return dt;
-}
-
 // Decimals of a value as the program shows it (0.25 has 2), at most 10.
 int decimalsOf(double value)
 {
@@ -135,47 +105,8 @@ mus::data toData(const QVariant& v)
 
 QString formatValue(const QVariant& value, const QString& format)
 {
-    const QString f = format.trimmed();
-    const bool empty = !value.isValid() || value.isNull();
-    if (f.compare(QLatin1String("yesno"), Qt::CaseInsensitive) == 0)
-        return toNumber(value) != 0 ? QStringLiteral("是") : QStringLiteral("否");
-    if (f.startsWith(QLatin1String("map:"), Qt::CaseInsensitive)) {
-        if (empty)
-            return {};
-        const QString text = isNumeric(value) ? num::show(value.toDouble()) : value.toString().trimmed();
-        for (const QString& pair : f.mid(4).split(QLatin1Char(';'))) {
-            const int eq = pair.indexOf(QLatin1Char('='));
-            if (eq > 0 && pair.left(eq).trimmed() == text)
-                return pair.mid(eq + 1);
-        }
-        return text;
-    }
-    if (empty)
-        return {};
-    if (f.startsWith(QLatin1String("date:"), Qt::CaseInsensitive)) {
-        const QDateTime dt = toDateTime(value);
-        return dt.isValid() ? dt.toString(f.mid(5)) : value.toString();
-    }
-    if (!f.isEmpty())
-        return num::format(toNumber(value), f);
-    if (isNumeric(value))
-        return num::show(value.toDouble());
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    // A database that keeps dates as text hands a date and time back as
-    // written ("2013-04-05T00:00:00.000"): printed like one read as a date.
-    static const QRegularExpression isoDateTime(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(\\.\\d{1,3})?$"));
-    if (value.typeId() == QMetaType::QString && isoDateTime.match(value.toString()).hasMatch())
-        return formatValue(toDateTime(value), {});
-    if (value.typeId() == QMetaType::QDateTime) {
-        const QDateTime dt = value.toDateTime();
-        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("yyyy-MM-dd"))
-                                        : dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    }
-    if (value.typeId() == QMetaType::QByteArray)
-        return {};  // pictures and other binary values print nothing
-    return value.toString();
+    // Reports print values as the lists show them: one rule for both.
+    return values::reportText(value, format);
 }
 
 // ---------------------------------------------------------------- layout file

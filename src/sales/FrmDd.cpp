@@ -437,16 +437,20 @@ void FrmDd::printOrder()
 void FrmDd::showOrderLines(const QString& orderNo)
 {
     if (orderNo.isEmpty())
-        Adodc1->open(QStringLiteral("SELECT * FROM 订单 ORDER BY id"));
+        Adodc1->open(ListQuery::from(QStringLiteral("订单")).orderBy({QStringLiteral("id")}));
     else
-        Adodc1->open(QStringLiteral("SELECT * FROM 订单 WHERE 单号 = ? ORDER BY id"), {orderNo});
+        Adodc1->open(ListQuery::from(QStringLiteral("订单"))
+                         .where(QStringLiteral("单号 = ?"), {orderNo})
+                         .orderBy({QStringLiteral("id")}));
 }
 
 void FrmDd::showCustomers(const QString& column, const QString& text)
 {
     QVariantList params;
-    const QString where = column.isEmpty() ? QStringLiteral("1=1") : Adodc4->db().contains(column, text, params);
-    Adodc4->open(QStringLiteral("SELECT 客户编号, 公司名称, id FROM petkh WHERE ") + where, params);
+    const QString where = column.isEmpty() ? QString() : Adodc4->db().contains(column, text, params);
+    Adodc4->open(ListQuery::from(QStringLiteral("petkh"))
+                     .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")})
+                     .where(where, params));
 }
 
 void FrmDd::customerPicked()

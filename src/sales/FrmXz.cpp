@@ -55,10 +55,12 @@ void FrmXz::search()
     if (!text.isEmpty()) {
         const QString byNo = db.contains(QStringLiteral("客户编号"), text, params);
         const QString byName = db.contains(QStringLiteral("公司名称"), text, params);
-        where = QStringLiteral(" WHERE ") + byNo + QStringLiteral(" OR ") + byName;
+        where = byNo + QStringLiteral(" OR ") + byName;
     }
-    Adodc1->open(QStringLiteral("SELECT 客户编号, 公司名称, id FROM petkh") + where + QStringLiteral(" ORDER BY 客户编号"),
-                 params);
+    Adodc1->open(ListQuery::from(QStringLiteral("petkh"))
+                     .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")})
+                     .where(where, params)
+                     .orderBy({QStringLiteral("客户编号")}));
 }
 
 void FrmXz::pickCurrent()

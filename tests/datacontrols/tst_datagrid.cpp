@@ -68,7 +68,7 @@ private slots:
         const QVariant id = f.db.insert(f.table, {{QStringLiteral("货号"), QStringLiteral("A")}});
         f.db.exec(QStringLiteral("UPDATE 测试明细 SET %1 = ? WHERE id = ?").arg(column), {value, id});
         f.grid.column(column).displayFormat(format);
-        QVERIFY(f.rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(f.rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         QCOMPARE(f.grid.text(column), shown);
         QCOMPARE(f.grid.model()->index(0, f.grid.columnOf(column)).data().toString(), shown);
     }
@@ -78,7 +78,7 @@ private slots:
         Fixture f;
         f.grid.column(QStringLiteral("CK")).setCaption(QStringLiteral("审核")).width(1500);
         f.grid.setShownColumns({QStringLiteral("单号"), QStringLiteral("货号"), QStringLiteral("ck")});
-        QVERIFY(f.rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(f.rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         QCOMPARE(f.grid.shownColumns(), (QStringList{QStringLiteral("单号"), QStringLiteral("货号"), QStringLiteral("CK")}));
         QCOMPARE(f.grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("单号"));
         QCOMPARE(f.grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("审核"));
@@ -109,7 +109,7 @@ private slots:
         testing::addLine(f.db, QStringLiteral("CG1"), QStringLiteral("A"), 1);
         f.grid.setEditable(true);
         f.grid.column(QStringLiteral("单号")).setReadOnly();
-        QVERIFY(f.rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(f.rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         QCOMPARE(f.editable(0, column), editable);
         QCOMPARE(f.edit(0, column, QStringLiteral("1")), editable);
     }
@@ -123,7 +123,7 @@ private slots:
         f.grid.setRowEditable([&](int row) { return f.rs.value(row, QStringLiteral("CK")).toInt() == 0; });
         QSignalSpy refused(&f.grid, &DataGrid::keyRefused);
         QSignalSpy rows(&f.grid, &DataGrid::rowChanged);
-        QVERIFY(f.rs.open(QStringLiteral("SELECT * FROM 测试明细 ORDER BY 货号")));
+        QVERIFY(f.rs.open(ListQuery::from(QStringLiteral("测试明细")).orderBy({QStringLiteral("货号")})));
         QVERIFY(f.grid.currentRowEditable());
         QVERIFY(f.editable(0, QStringLiteral("数量")));
         QVERIFY(!f.editable(1, QStringLiteral("数量")));  // only the current row
@@ -154,7 +154,7 @@ private slots:
         f.grid.setRowEditable([&](int row) { return f.rs.value(row, QStringLiteral("CK")).toInt() == 0; });
         f.rs.setWriteCondition(QStringLiteral("CK = 0"));
         f.rs.setStaleRowMessage(QStringLiteral("此单已经审核，不能再进行修改！"));
-        QVERIFY(f.rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(f.rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         QVERIFY(f.edit(0, QStringLiteral("数量"), QStringLiteral("6")));  // the twin keeps its value
         QCOMPARE(f.db.scalar(QStringLiteral("SELECT 数量 FROM 测试明细 WHERE id = ?"), {twin}).toDouble(), 5.0);
 
@@ -175,7 +175,7 @@ private slots:
         testing::addLine(f.db, QStringLiteral("1"), QStringLiteral("A"), 1);
         testing::addLine(f.db, QStringLiteral("2"), QStringLiteral("B"), 2);
         f.grid.setForcedColumn(QStringLiteral("货号"));
-        QVERIFY(f.rs.open(QStringLiteral("SELECT * FROM 测试明细 ORDER BY 货号")));
+        QVERIFY(f.rs.open(ListQuery::from(QStringLiteral("测试明细")).orderBy({QStringLiteral("货号")})));
         f.grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
         QSignalSpy doubles(&f.grid, &DataGrid::rowDoubleClicked);
@@ -197,7 +197,7 @@ private slots:
             for (int i = 0; i < total; ++i)
                 testing::addLine(f.db, QString::number(i), QStringLiteral("H"), i);
         });
-        QVERIFY(f.rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(f.rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         f.grid.show();
         QCOMPARE(f.grid.model()->rowCount(), RecordSource::PageSize);
         QVERIFY(!f.rs.countKnown());

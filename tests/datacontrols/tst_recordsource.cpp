@@ -6,19 +6,57 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <numeric>
+
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "support/LineTable.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
+Q_DECLARE_METATYPE(cc::ListQuery)
 using testing::TestHome;
 
 namespace {
-const QString Lines = QStringLiteral("SELECT * FROM 测试明细 ORDER BY 货号");
+const ListQuery Lines = ListQuery::from(QStringLiteral("测试明细")).orderBy({QStringLiteral("货号")});
 double qtyOf(const Db& db, const QVariant& id)
 {
     return db.scalar(QStringLiteral("SELECT 数量 FROM 测试明细 WHERE id = ?"), {id}).toDouble();
+}
+
+// The order table the lines are joined to in the list-query tests: its ids
+// differ from the lines' ids, so a write by the wrong id shows.
+schema::Table orderTable()
+{
+    using namespace schema;
+    Table t{QStringLiteral("测试单"), QStringLiteral("tests"), {}, {}, {}};
+    t.columns = {text(QStringLiteral("单号")), text(QStringLiteral("名称")), identity()};
+    return t;
+}
+
+// 250 lines over three orders; returns the line ids in insertion order.
+QVariantList joinedLines(const Db& db)
+{
+    for (const QString& s : schema::createStatements(orderTable(), db.engine()))
+        db.query(s);
+    QVariantList ids;
+    db.transaction([&] {
+        for (int i = 0; i < 5; ++i)  // order ids start past the first line ids
+            db.insert(orderTable(), {{QStringLiteral("单号"), QStringLiteral("X%1").arg(i)}});
+        for (const auto& [dh, name] : {std::pair{"D0", "c"}, std::pair{"D1", "b"}, std::pair{"D2", "a"}})
+            db.insert(orderTable(), {{QStringLiteral("单号"), QString::fromLatin1(dh)},
+                                     {QStringLiteral("名称"), QString::fromLatin1(name)}});
+        for (int i = 0; i < 250; ++i)
+            ids << testing::addLine(db, QStringLiteral("D%1").arg(i % 3), QStringLiteral("H%1").arg(i, 3, 10, QLatin1Char('0')),
+                                    i, (i * 7) % 250);
+    });
+    return ids;
+}
+
+ListQuery linesWithOrders()
+{
+    return ListQuery::from(QStringLiteral("测试明细"), QStringLiteral("l"))
+        .join(QStringLiteral("测试单"), QStringLiteral("d"), QStringLiteral("d.单号 = l.单号"));
 }
 }  // namespace
 
@@ -53,7 +91,7 @@ private slots:
         QCOMPARE(rs.columnName(rs.columnIndex(QStringLiteral("ck"))), QStringLiteral("CK"));
 
         // Bound values and an empty result.
-        QVERIFY(rs.open(QStringLiteral("SELECT * FROM 测试明细 WHERE 货号 = ?"), {QStringLiteral("ZZ")}));
+        QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细")).where(QStringLiteral("货号 = ?"), {QStringLiteral("ZZ")})));
         QVERIFY(rs.isEmpty());
         QVERIFY(rs.atEnd());
         QCOMPARE(box.text(), QString());
@@ -71,7 +109,7 @@ private slots:
         rs.setTable(t);
         QLineEdit qty;
         rs.bind(&qty, QStringLiteral("数量"));
-        QVERIFY(rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         QVERIFY(rs.moveLast());
         QCOMPARE(rs.currentId(), second);
 
@@ -182,7 +220,7 @@ private slots:
         });
         RecordSource rs;
         rs.setTable(t);
-        QVERIFY(rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         QCOMPARE(rs.rowCount(), RecordSource::PageSize);
         QVERIFY(!rs.countKnown());
         QVERIFY(rs.canFetchMore());
@@ -193,7 +231,7 @@ private slots:
         QVERIFY(rs.moveLast());
         QCOMPARE(rs.value(QStringLiteral("单号")).toString(), QStringLiteral("D%1").arg(total - 1, 4, 10, QLatin1Char('0')));
         // Walking forward over a page border reads every row once, in order.
-        QVERIFY(rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         int seen = 1;
         double last = rs.value(QStringLiteral("数量")).toDouble();
         while (rs.moveNext()) {
@@ -208,7 +246,7 @@ private slots:
         QVERIFY(rs.requery());
         QCOMPARE(rs.currentRow(), 250);
         // Deleting the last line read so far makes the next line current.
-        QVERIFY(rs.open(QStringLiteral("SELECT * FROM 测试明细")));
+        QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         QVERIFY(rs.setCurrentRow(RecordSource::PageSize - 1));
         QVERIFY(rs.remove());
         QCOMPARE(rs.currentRow(), RecordSource::PageSize - 1);
@@ -237,6 +275,153 @@ private slots:
             ids.insert(rs.rowId(r).toLongLong());
         QCOMPARE(rs.rowCount(), total);
         QCOMPARE(int(ids.size()), total);
+    }
+
+
+    // Lists over joins, aliases and orders the page statements must keep:
+    // scrolled to the end every line shows once, in the list's order, and
+    // writes through the list reach the line shown.
+    void listQueries_data()
+    {
+        QTest::addColumn<ListQuery>("query");
+        QTest::addColumn<int>("order");  // 0: by order name, then line; 1: by price descending; 2: by order name descending
+        QTest::newRow("join, two id columns, order on an alias's column")
+            << linesWithOrders()
+                   .select({QStringLiteral("l.*"), QStringLiteral("d.id"), QStringLiteral("d.名称")})
+                   .orderBy({QStringLiteral("d.名称")})
+            << 0;
+        QTest::newRow("order on a column not selected")
+            << ListQuery::from(QStringLiteral("测试明细"), QStringLiteral("l"))
+                   .select({QStringLiteral("l.货号"), QStringLiteral("l.数量")})
+                   .orderBy({QStringLiteral("l.单价 DESC")})
+            << 1;
+        QTest::newRow("order on a select alias")
+            << linesWithOrders()
+                   .select({QStringLiteral("d.id"), QStringLiteral("l.货号"), QStringLiteral("l.数量"),
+                            QStringLiteral("d.名称 AS dname")})
+                   .orderBy({QStringLiteral("dname DESC")})
+            << 2;
+        QTest::newRow("everything of both tables, order shared by 83 lines")
+            << linesWithOrders().orderBy({QStringLiteral("l.单号")}) << 3;
+    }
+    void listQueries()
+    {
+        QFETCH(ListQuery, query);
+        QFETCH(int, order);
+        TestHome home;
+        const Db db = home.db();
+        const schema::Table t = testing::createLineTable(db);
+        const QVariantList ids = joinedLines(db);
+        QList<int> expected(250);
+        std::iota(expected.begin(), expected.end(), 0);
+        const auto name = [](int i) { return QString(QChar(u"cba"[i % 3])); };
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            switch (order) {
+            case 0: return name(a) < name(b);
+            case 1: return (a * 7) % 250 > (b * 7) % 250;
+            case 2: return name(a) > name(b);
+            default: return a % 3 < b % 3;
+            }
+        });
+
+        RecordSource rs;
+        rs.setTable(t);
+        QVERIFY(rs.open(query));
+        QCOMPARE(msg::script::texts(), QStringList{});
+        QStringList seen{rs.value(QStringLiteral("货号")).toString()};
+        while (rs.moveNext())
+            seen << rs.value(QStringLiteral("货号")).toString();
+        QStringList want;
+        for (int i : expected)
+            want << QStringLiteral("H%1").arg(i, 3, 10, QLatin1Char('0'));
+        QCOMPARE(seen, want);
+        QCOMPARE(rs.count(), 250);
+        for (int r = 0; r < 250; r += 61)
+            QCOMPARE(rs.rowId(r), ids.at(expected.at(r)));
+
+        // A store of the current row and a cell written from the grid.
+        QVERIFY(rs.setCurrentRow(137));
+        rs.setValue(QStringLiteral("数量"), 1000.0);
+        QVERIFY(rs.store());
+        QCOMPARE(qtyOf(db, ids.at(expected.at(137))), 1000.0);
+        QCOMPARE(rs.value(137, QStringLiteral("货号")).toString(), want.at(137));
+        QCOMPARE(rs.writeCell(200, QStringLiteral("货号"), QStringLiteral("NEW")), RecordSource::WriteResult::Written);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 货号 FROM 测试明细 WHERE id = ?"), {ids.at(expected.at(200))}).toString(),
+                 QStringLiteral("NEW"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 测试明细 WHERE 货号 = ?"), {QStringLiteral("NEW")}).toInt(), 1);
+        QCOMPARE(rs.value(200, QStringLiteral("货号")).toString(), QStringLiteral("NEW"));
+        // A new row goes in, shows at the end and is deleted by its own id.
+        rs.addNew();
+        rs.setValue(QStringLiteral("单号"), QStringLiteral("D1"));
+        rs.setValue(QStringLiteral("货号"), QStringLiteral("ADDED"));
+        QVERIFY(rs.store());
+        QCOMPARE(rs.currentRow(), 250);
+        QCOMPARE(rs.value(QStringLiteral("货号")).toString(), QStringLiteral("ADDED"));
+        QVERIFY(rs.remove());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 测试明细")).toInt(), 250);
+    }
+
+    // A page that cannot be read is told once, not left empty unseen.
+    void failedPageReadIsToldOnce()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const schema::Table t = testing::createLineTable(db);
+        db.transaction([&] {
+            for (int i = 0; i < 3 * RecordSource::PageSize; ++i)
+                testing::addLine(db, QStringLiteral("D"), QStringLiteral("H"), i);
+        });
+        RecordSource rs;
+        rs.setTable(t);
+        QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
+        QList<DbError> told;
+        auto c = connect(&rs, &RecordSource::loadFailed, this, [&](const DbError& e) { told << e; });
+        db.query(QStringLiteral("DROP TABLE 测试明细"));
+        rs.fetchMore();
+        rs.fetchMore();
+        QVERIFY(!rs.value(2 * RecordSource::PageSize + 5, 0).isValid());
+        rs.count();
+        QCOMPARE(told.size(), 1);
+        QVERIFY(!told.first().description().isEmpty());
+
+        // Without a grid to show it, the window is told by one box, after the event at hand.
+        disconnect(c);
+        for (const QString& s : schema::createStatements(t, db.engine()))
+            db.query(s);
+        for (int i = 0; i < 2 * RecordSource::PageSize; ++i)
+            testing::addLine(db, QStringLiteral("D"), QStringLiteral("H"), i);
+        QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
+        db.query(QStringLiteral("DROP TABLE 测试明细"));
+        msg::script::clear();
+        rs.fetchMore();
+        rs.count();
+        QCOMPARE(msg::script::texts(), QStringList{});
+        QCoreApplication::processEvents();
+        QCOMPARE(msg::script::shown().size(), 1);
+        QCOMPARE(msg::script::shown().first().caption, QStringLiteral("打开记录集错误"));
+    }
+
+    // A write the database refuses inside a window's transaction goes back to
+    // the window (no box while the transaction runs).
+    void failedStoreInsideATransactionIsThrown()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const schema::Table t = testing::createLineTable(db);
+        testing::addLine(db, QStringLiteral("D"), QStringLiteral("A"), 1);
+        db.query(QStringLiteral("CREATE UNIQUE INDEX ux_test_hh ON 测试明细 (货号)"));
+        RecordSource rs;
+        rs.setTable(t);
+        QVERIFY(rs.open(Lines));
+        msg::script::clear();
+        rs.addNew();
+        rs.setValue(QStringLiteral("货号"), QStringLiteral("A"));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.transaction([&] { rs.store(); }));
+        QCOMPARE(msg::script::texts(), QStringList{});
+        // Outside a transaction the same failure is shown at once.
+        QVERIFY(!rs.store());
+        QCOMPARE(msg::script::shown().size(), 1);
+        QVERIFY(msg::script::texts().first().startsWith(QStringLiteral("错误描述:")));
     }
 
     void textOfBoxesAsColumnsStoreIt_data()

@@ -227,7 +227,9 @@ private slots:
         for (bool nextLine : {false, true}) {
             if (nextLine)
                 typeLine(w, QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("1"));
-            suppliers->open(QStringLiteral("select 供应商编号,供应商名称 from 供应商 where 供应商编号 = 'GS0002'"));
+            suppliers->open(ListQuery::from(QStringLiteral("供应商"))
+                                .select({QStringLiteral("供应商编号"), QStringLiteral("供应商名称")})
+                                .where(QStringLiteral("供应商编号 = ?"), {QStringLiteral("GS0002")}));
             suppliers->setCurrentRow(0);
             emit picker->rowDoubleClicked(0);
             QCOMPARE(box(&w, "TxtGSbh")->text(), QStringLiteral("GS0001"));

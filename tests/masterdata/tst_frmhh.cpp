@@ -89,6 +89,51 @@ private slots:
         QVERIFY(!w.findChild<DataFormToolbar*>()->isAdding());
     }
 
+    // A row the database refuses is told after the store's transaction has
+    // returned: while the box is open another workstation writes to the same
+    // table at once, and exactly one box carries the database's own words.
+    void failedStoreIsToldAfterTheTransaction()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addPacking(db, QStringLiteral("U1"), 6);
+        db.query(QStringLiteral("CREATE UNIQUE INDEX ux_test_bzl ON 包装明细 (包装率)"));
+        auto& w = *new FrmHh;
+        w.show();
+        press(w, DataFormToolbar::New);
+        box(&w, "Txt_Hh")->setText(QStringLiteral("U2"));
+        box(&w, "TxtBzl")->setText(QStringLiteral("6"));  // taken by U1: the index refuses it
+
+        const Db other = home.otherWorkstation();
+        bool otherWrote = false;
+        qint64 otherMs = -1;
+        msg::script::clear();
+        msg::script::answerWith([&](const msg::script::Shown&) {
+            QElapsedTimer clock;
+            clock.start();
+            try {
+                addPacking(other, QStringLiteral("W1"), 7);
+                otherWrote = true;
+            } catch (const DbError&) {
+            }
+            otherMs = clock.elapsed();
+            return msg::Answer::Ok;
+        });
+        press(w, DataFormToolbar::Store);
+
+        QVERIFY(otherWrote);
+        QVERIFY2(otherMs < 2000, qPrintable(QString::number(otherMs)));
+        QCOMPARE(msg::script::shown().size(), 1);
+        const msg::script::Shown shown = msg::script::shown().first();
+        QCOMPARE(shown.caption, QStringLiteral("错误"));
+        QVERIFY(shown.text.startsWith(QStringLiteral("错误描述:")));
+        QVERIFY2(shown.text.contains(QStringLiteral("nique")) || shown.text.contains(QStringLiteral("UNIQUE")),
+                 qPrintable(shown.text));
+        QCOMPARE(rowsOf(db, QStringLiteral("U2")), 0);
+        QCOMPARE(rowsOf(db, QStringLiteral("W1")), 1);
+        QVERIFY(!db.inTransaction());
+    }
+
     void requiredFieldsAreAskedForInOrder_data()
     {
         QTest::addColumn<QString>("hh");

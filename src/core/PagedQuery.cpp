@@ -1,0 +1,206 @@
+#include "core/PagedQuery.h"
+
+#include <QSqlRecord>
+
+namespace cc {
+
+namespace {
+// Pages kept in memory; the rest are read again when shown again.
+constexpr int MaxPages = 64;
+}  // namespace
+
+PagedQuery::PagedQuery(Db db, ListQuery query, int pageSize)
+    : db_(std::move(db)), query_(std::move(query)), pageSize_(pageSize)
+{
+}
+
+QVariantList PagedQuery::appendedIds() const
+{
+    QVariantList ids;
+    if (hasRowId_)
+        for (const Row& r : appended_)
+            ids << r.value(columns_.size());
+    return ids;
+}
+
+QVector<PagedQuery::Row> PagedQuery::readPage(int index, QStringList* names)
+{
+    QVariantList params;
+    const QString sql = query_.pageSql(db_, index * pageSize_, pageSize_, appendedIds(), params);
+    QSqlQuery q = db_.query(sql, params);
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    if (names) {
+        names->clear();
+        hasRowId_ = !query_.identityColumn().isEmpty();
+        for (int i = 0; i < n - (hasRowId_ ? 1 : 0); ++i)
+            *names << canonicalColumnName(rec.fieldName(i));
+    }
+    QVector<Row> rows;
+    while (q.next()) {
+        Row row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = q.value(i);
+        rows << row;
+    }
+    return rows;
+}
+
+void PagedQuery::open()
+{
+    opened_ = false;
+    pages_.clear();
+    appended_.clear();
+    columns_.clear();
+    fetched_ = 0;
+    dbCount_ = -1;
+    Page first;
+    first.rows = readPage(0, &columns_);
+    fetched_ = first.rows.size();
+    if (fetched_ < pageSize_)
+        dbCount_ = fetched_;
+    keepPage(0, first);
+    opened_ = true;
+}
+
+void PagedQuery::keepPage(int index, Page p)
+{
+    if (pages_.size() >= MaxPages && !pages_.contains(index)) {
+        auto oldest = pages_.end();
+        for (auto i = pages_.begin(); i != pages_.end(); ++i)
+            if (oldest == pages_.end() || i->used < oldest->used)
+                oldest = i;
+        if (oldest != pages_.end())
+            pages_.erase(oldest);
+    }
+    p.used = ++useCounter_;
+    pages_.insert(index, p);
+}
+
+const PagedQuery::Page& PagedQuery::page(int index)
+{
+    auto it = pages_.find(index);
+    if (it != pages_.end()) {
+        it->used = ++useCounter_;
+        return *it;
+    }
+    // A page that cannot be read is kept empty, so that painting does not
+    // ask again and again; the caller is told once by the exception.
+    keepPage(index, Page{});
+    Page p;
+    p.rows = readPage(index, nullptr);
+    keepPage(index, p);
+    return pages_[index];
+}
+
+std::pair<int, int> PagedQuery::nextRange()
+{
+    if (!canFetchMore())
+        return {0, -1};
+    const int index = fetched_ / pageSize_;
+    const int end = index * pageSize_ + page(index).rows.size();
+    return {fetched_, qMax(end, fetched_) - 1};
+}
+
+std::pair<int, int> PagedQuery::fetchMore()
+{
+    const auto range = nextRange();
+    if (!canFetchMore())
+        return range;
+    const int index = fetched_ / pageSize_;
+    if (page(index).rows.size() < pageSize_)
+        dbCount_ = range.second + 1;
+    fetched_ = range.second + 1;
+    return range;
+}
+
+int PagedQuery::queryCount() const
+{
+    QVariantList params;
+    const QString sql = query_.countSql(db_, appendedIds(), params);
+    return db_.scalar(sql, params).toInt();
+}
+
+int PagedQuery::count()
+{
+    if (dbCount_ >= 0 || !opened_)
+        return rowCount();
+    setDbCount(queryCount());
+    return rowCount();
+}
+
+void PagedQuery::setDbCount(int n)
+{
+    if (n < fetched_)
+        pages_.clear();  // rows went away on another workstation since the pages were read
+    fetched_ = dbCount_ = n;
+}
+
+QVariant PagedQuery::value(int row, int col)
+{
+    if (row < 0 || col < 0 || col > columns_.size())
+        return {};
+    const int inDb = dbRows();
+    if (row >= inDb)
+        return appended_.value(row - inDb).value(col);
+    return page(row / pageSize_).rows.value(row % pageSize_).value(col);
+}
+
+QVariant PagedQuery::rowId(int row) { return hasRowId_ ? value(row, columns_.size()) : QVariant(); }
+
+int PagedQuery::rowOfId(const QVariant& id) const
+{
+    if (!hasRowId_ || !id.isValid())
+        return -1;
+    const int col = columns_.size();
+    for (auto it = pages_.cbegin(); it != pages_.cend(); ++it)
+        for (int i = 0; i < it->rows.size(); ++i)
+            if (it->rows.at(i).value(col) == id)
+                return it.key() * pageSize_ + i;
+    for (int i = 0; i < appended_.size(); ++i)
+        if (appended_.at(i).value(col) == id)
+            return dbRows() + i;
+    return -1;
+}
+
+PagedQuery::Row PagedQuery::readRow(const QVariant& id) const
+{
+    QVariantList params;
+    QSqlQuery q = db_.query(query_.rowSql(db_, id, params), params);
+    Row row(columns_.size() + 1);
+    if (q.next())
+        for (int i = 0; i < row.size(); ++i)
+            row[i] = q.value(i);
+    else
+        row[columns_.size()] = id;
+    return row;
+}
+
+void PagedQuery::append(const Row& row) { appended_ << row; }
+
+void PagedQuery::replace(int row, const Row& stored)
+{
+    const int inDb = dbRows();
+    if (row >= inDb) {
+        if (row - inDb < appended_.size())
+            appended_[row - inDb] = stored;
+    } else if (auto p = pages_.find(row / pageSize_); p != pages_.end() && row % pageSize_ < p->rows.size()) {
+        p->rows[row % pageSize_] = stored;
+    }
+}
+
+void PagedQuery::removeRow(int row)
+{
+    const int inDb = dbRows();
+    if (row >= inDb) {
+        appended_.removeAt(row - inDb);
+        return;
+    }
+    // The rows after it move up by one: the pages are read again.
+    if (dbCount_ >= 0)
+        --dbCount_;
+    --fetched_;
+    pages_.clear();
+}
+
+}  // namespace cc
