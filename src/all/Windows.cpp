@@ -1,6 +1,7 @@
 #include "all/Windows.h"
 
 #include "masterdata/RegisterWindows.h"
+#include "production/RegisterWindows.h"
 #include "sales/RegisterWindows.h"
 
 namespace cc {
@@ -13,6 +14,7 @@ void registerAllWindows()
 {
     masterdata::registerMasterdataWindows();
     registerSalesWindows();
+    registerProductionWindows();
 }
 
 }  // namespace cc

@@ -53,8 +53,16 @@ ListQuery& ListQuery::identifiedBy(const QString& column)
     return *this;
 }
 
+ListQuery& ListQuery::distinct()
+{
+    distinctRows = true;
+    return *this;
+}
+
 QString ListQuery::identityColumn() const
 {
+    if (distinctRows)
+        return {};
     if (!identity.isEmpty())
         return identity;
     const schema::Table* t = schema::findTable(table);
@@ -82,6 +90,23 @@ QString ListQuery::whereClause(const QStringList& extra) const
     return all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
 }
 
+namespace {
+QString selectList(const ListQuery& q)
+{
+    return (q.distinctRows ? QStringLiteral("DISTINCT ") : QString()) +
+           (q.columns.isEmpty() ? QStringLiteral("*") : q.columns.join(QStringLiteral(", ")));
+}
+QString idList(const QVariantList& ids, QVariantList& params)
+{
+    QStringList marks;
+    for (const QVariant& id : ids) {
+        marks << QStringLiteral("?");
+        params << id;
+    }
+    return marks.join(QLatin1Char(','));
+}
+}  // namespace
+
 QStringList ListQuery::uniqueOrder() const
 {
     // Pages must line up: rows that share their sort key (customers of one
@@ -89,6 +114,8 @@ QStringList ListQuery::uniqueOrder() const
     // database free to return such rows in any order shows one twice and
     // skips another when the list is scrolled.
     const QString id = identityColumn();
+    if (distinctRows && !columns.isEmpty())
+        return order + columns;  // every column together tells distinct rows apart
     if (id.isEmpty())
         return order;
     const QString bare = id.section(QLatin1Char('.'), -1);
@@ -105,26 +132,10 @@ QString ListQuery::selectSql(const Db& db, QVariantList& out) const
 {
     const QStringList by = uniqueOrder();
     out += params;
-    return QStringLiteral("SELECT ") + (columns.isEmpty() ? QStringLiteral("*") : columns.join(QStringLiteral(", "))) +
-           fromClause(db) + whereClause({}) +
+    return QStringLiteral("SELECT ") + selectList(*this) + fromClause(db) + whereClause({}) +
            (by.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + by.join(QStringLiteral(", ")));
 }
 
-namespace {
-QString selectList(const ListQuery& q)
-{
-    return q.columns.isEmpty() ? QStringLiteral("*") : q.columns.join(QStringLiteral(", "));
-}
-QString idList(const QVariantList& ids, QVariantList& params)
-{
-    QStringList marks;
-    for (const QVariant& id : ids) {
-        marks << QStringLiteral("?");
-        params << id;
-    }
-    return marks.join(QLatin1Char(','));
-}
-}  // namespace
 
 QString ListQuery::pageSql(const Db& db, int offset, int limit, const QVariantList& excluded, QVariantList& out) const
 {
@@ -157,6 +168,9 @@ QString ListQuery::countSql(const Db& db, const QVariantList& excluded, QVariant
     const QString id = identityColumn();
     if (!excluded.isEmpty() && !id.isEmpty())
         extra << id + QStringLiteral(" NOT IN (") + idList(excluded, out) + QLatin1Char(')');
+    if (distinctRows)
+        return QStringLiteral("SELECT COUNT(*) FROM (SELECT ") + selectList(*this) + fromClause(db) +
+               whereClause(extra) + QStringLiteral(") d");
     return QStringLiteral("SELECT COUNT(*)") + fromClause(db) + whereClause(extra);
 }
 

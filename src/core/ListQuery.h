@@ -42,6 +42,7 @@ struct ListQuery {
     QVariantList params;     // bound values of the conditions, in their order
     QStringList order;       // order terms, "o.单号", "k.公司名称 DESC"
     QString identity;        // identity column; empty: the table record's, by the alias
+    bool distinctRows = false;  // SELECT DISTINCT: rows have no identity then
 
     static ListQuery from(const QString& table, const QString& alias = {});
     ListQuery& select(const QStringList& cols);
@@ -51,6 +52,9 @@ struct ListQuery {
     ListQuery& where(const QString& condition, const QVariantList& values = {});
     ListQuery& orderBy(const QStringList& terms);
     ListQuery& identifiedBy(const QString& column);
+    // Each distinct row once (a pick list of remembered values). Such a list
+    // has no identity: it is read in the order of its columns and not written.
+    ListQuery& distinct();
 
     bool isEmpty() const { return table.isEmpty(); }
     bool operator==(const ListQuery&) const = default;

@@ -233,6 +233,30 @@ OrderStore::DeleteResult OrderStore::deleteLine(const QVariant& orderId) const
     return result;
 }
 
+bool OrderStore::deleteLedgerLine(const QVariant& ledgerId) const
+{
+    bool deleted = false;
+    db_.transaction([&] {
+        const QVariantMap ledger = db_.firstRow(QStringLiteral("SELECT 单号, 货号 FROM 生产总账 WHERE id = ?"), {ledgerId});
+        if (ledger.isEmpty())
+            return;
+        QVariant order = db_.scalar(
+            db_.firstRowOnly(QStringLiteral("SELECT id FROM 订单 WHERE 生产总账id = ? ORDER BY id")), {ledgerId});
+        if (!order.isValid())
+            order = db_.scalar(
+                db_.firstRowOnly(QStringLiteral(
+                    "SELECT id FROM 订单 WHERE TRIM(单号) = ? AND TRIM(货号) = ? AND (生产总账id IS NULL OR "
+                    "生产总账id NOT IN (SELECT id FROM 生产总账 WHERE id <> ?)) ORDER BY id")),
+                {ledger.value(QStringLiteral("单号")).toString().trimmed(),
+                 ledger.value(QStringLiteral("货号")).toString().trimmed(), ledgerId});
+        if (order.isValid())
+            db_.exec(QStringLiteral("DELETE FROM 订单 WHERE id = ?"), {order});
+        db_.exec(QStringLiteral("DELETE FROM 生产总账 WHERE id = ?"), {ledgerId});
+        deleted = true;
+    });
+    return deleted;
+}
+
 bool OrderStore::editCell(const QVariant& orderId, const QString& column, const QVariant& value) const
 {
     const schema::Column* c = schema::findTable(OrderTable)->column(column);

@@ -83,6 +83,12 @@ public:
     enum class DeleteResult { Deleted, DeletedWithoutLedger, Gone };
     // Deletes an order line with its own ledger line, in one transaction.
     DeleteResult deleteLine(const QVariant& orderId) const;
+    // Deletes a production ledger line with its order line, in one
+    // transaction: the order line linked to it, or for an older line without
+    // a link the lowest-id order line of the same trimmed order number and
+    // item that no other ledger line is linked to. False when the ledger line
+    // is gone.
+    bool deleteLedgerLine(const QVariant& ledgerId) const;
     // Writes one edited cell of an order line and copies the line's order
     // number, customer, item, quantity and unit into its ledger line, in one
     // transaction. Returns whether a ledger line was found. Throws DbError.

@@ -2,6 +2,13 @@
 
 namespace schema {
 
+namespace {
+Table table(const QString& name, QList<Column> columns, QList<Index> indexes = {})
+{
+    return Table{name, QStringLiteral("production"), std::move(columns), std::move(indexes), {}};
+}
+}  // namespace
+
 QList<Table> productionTables()
 {
     QList<Table> out;
@@ -13,6 +20,45 @@ QList<Table> productionTables()
                   text(QStringLiteral("备注")), identity(QStringLiteral("ID"))},
                  {{{QStringLiteral("代号")}, false}, {{QStringLiteral("品名")}, false}},
                  {}};
+
+    // One quantity of an order line handed to a household (or taken from
+    // stock, household "库存") for one process step. The review and voucher
+    // lists show these columns in this order. 是否开单 and CK start at 0: the
+    // review selects CK = 0, the voucher issue 是否开单 = 0. 换算合计 is the
+    // quantity in order units, on which the 105 % limit of a step is summed.
+    out << table(QStringLiteral("生产明细账"),
+                 {date(QStringLiteral("日期")), text(QStringLiteral("单号")), text(QStringLiteral("货号")),
+                  real(QStringLiteral("订单数量")), text(QStringLiteral("内包装")), text(QStringLiteral("加工户")),
+                  real(QStringLiteral("加工数量")), text(QStringLiteral("单位")), real(QStringLiteral("单价")),
+                  real(QStringLiteral("提成")), yesNo(QStringLiteral("是否开单"), 0), text(QStringLiteral("生产流程")),
+                  text(QStringLiteral("备注")), text(QStringLiteral("凭证号")), text(QStringLiteral("审核人")),
+                  yesNo(QStringLiteral("CK"), 0), real(QStringLiteral("换算合计")), identity()},
+                 {{{QStringLiteral("单号"), QStringLiteral("货号"), QStringLiteral("生产流程")}, false},
+                  {{QStringLiteral("加工户")}, false}});
+
+    // What the entry window remembers of a household's first entry.
+    out << table(QStringLiteral("日常生产信息"),
+                 {text(QStringLiteral("加工户")), text(QStringLiteral("货号")), text(QStringLiteral("单位")),
+                  real(QStringLiteral("单价")), real(QStringLiteral("提成")), text(QStringLiteral("主管")),
+                  text(QStringLiteral("备注")), identity()},
+                 {{{QStringLiteral("货号")}, false}, {{QStringLiteral("加工户")}, false}});
+
+    // The production unit, factor and price first entered for an item in a step.
+    out << table(QStringLiteral("日常生产信息2"),
+                 {text(QStringLiteral("货号")), text(QStringLiteral("生产流程")), text(QStringLiteral("单位")),
+                  text(QStringLiteral("生产单位")), real(QStringLiteral("单位换算")), real(QStringLiteral("生产单价")),
+                  identity()},
+                 {{{QStringLiteral("货号"), QStringLiteral("生产流程")}, false}});
+
+    // Lines of stock production orders ("KC" numbers): work paid to a
+    // household to produce a stock item.
+    out << table(QStringLiteral("库存生产单"),
+                 {date(QStringLiteral("日期")), text(QStringLiteral("单号")), text(QStringLiteral("品名")),
+                  text(QStringLiteral("加工户")), real(QStringLiteral("数量")), text(QStringLiteral("单位")),
+                  real(QStringLiteral("单价")), real(QStringLiteral("提成")), yesNo(QStringLiteral("是否开单"), 0),
+                  text(QStringLiteral("备注")), text(QStringLiteral("凭证号")), text(QStringLiteral("审核人")),
+                  text(QStringLiteral("主管")), yesNo(QStringLiteral("CK"), 0), identity()},
+                 {{{QStringLiteral("单号")}, false}});
     return out;
 }
 

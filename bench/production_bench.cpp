@@ -1,0 +1,106 @@
+// Production detail ledger at scale: fills 生产明细账 with many entries and
+// times the limit check run on every keystroke of the quantity box and the
+// complete store of one entry (transaction, lock, limit re-test, memories,
+// stock take, insert, commit). Run by hand; see bench/README.md.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "BenchEngines.h"
+#include "core/Clock.h"
+#include "production/ProductionStore.h"
+
+using namespace cc;
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Entries spread over 10,000 order lines (S0 ... S9999), item A1, five steps.
+void fill(const Db& db, int rows)
+{
+    db.exec(QStringLiteral("DELETE FROM 生产明细账"));
+    db.exec(QStringLiteral("DELETE FROM 日常生产信息"));
+    db.exec(QStringLiteral("DELETE FROM 日常生产信息2"));
+    db.exec(QStringLiteral("DELETE FROM 库存表"));
+    const QString series = db.engine() == Engine::Postgres
+                               ? QStringLiteral("SELECT g AS n FROM generate_series(0, ? - 1) g")
+                               : QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s "
+                                                "WHERE n + 1 < ?) SELECT n FROM s");
+    const QString cat = db.engine() == Engine::Postgres ? QStringLiteral("CAST(n %% 10000 AS TEXT)")
+                                                        : QStringLiteral("CAST(n % 10000 AS TEXT)");
+    db.transaction([&] {
+        db.exec(QStringLiteral("INSERT INTO 生产明细账 (日期, 单号, 货号, 订单数量, 加工户, 加工数量, 单位, 单价, 提成, "
+                               "生产流程, 备注, 换算合计) SELECT CURRENT_DATE, 'S' || %1, 'A1', 1000000, 'H' || %1, "
+                               "1, 'PCS', 0.5, 0.1, CASE n %% 5 WHEN 0 THEN '加工' WHEN 1 THEN '包装' WHEN 2 THEN '其它' "
+                               "WHEN 3 THEN '附件' ELSE '材料' END, 'A1', 1 FROM (%2) q")
+                    .arg(cat, series)
+                    .replace(QStringLiteral("%%"), QStringLiteral("%")),
+                {rows});
+    });
+    db.insert(QStringLiteral("库存表"), {{QStringLiteral("品名"), QStringLiteral("红盒")}, {QStringLiteral("现存数量"), 1e9}});
+    if (db.engine() == Engine::Postgres)
+        db.exec(QStringLiteral("ANALYZE"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser p;
+    p.addHelpOption();
+    bench::addEngineOptions(p, QStringLiteral("PostgreSQL bench database"));
+    p.addOption({QStringLiteral("sizes"), QStringLiteral("entry counts, comma separated"), QStringLiteral("sizes"),
+                 QStringLiteral("100000,1000000")});
+    p.addOption({QStringLiteral("reps"), QStringLiteral("keystrokes and stores timed"), QStringLiteral("reps"),
+                 QStringLiteral("200")});
+    p.process(app);
+    const int reps = p.value(QStringLiteral("reps")).toInt();
+    return bench::onEngines(p, true, [&](const Db& db, const QString& engine) {
+        for (const QString& size : p.value(QStringLiteral("sizes")).split(QLatin1Char(','))) {
+            const int rows = size.toInt();
+            fill(db, rows);
+            const ProductionStore store(db);
+            std::vector<double> keys, stores;
+            QElapsedTimer t;
+            for (int i = 0; i < reps; ++i) {
+                const QString orderNo = QStringLiteral("S%1").arg(i * 37 % 10000);
+                t.start();
+                store.limitRefusal(orderNo, QStringLiteral("A1"), production::Steps[i % 3], 1000000,
+                                   QStringLiteral("PCS"), i + 1);
+                keys.push_back(t.nsecsElapsed() / 1e6);
+            }
+            for (int i = 0; i < reps / 4; ++i) {
+                DetailEntry e;
+                e.orderNo = QStringLiteral("S%1").arg(i * 53 % 10000);
+                e.itemNo = QStringLiteral("A1");
+                e.orderQuantity = 1000000;
+                e.orderUnit = QStringLiteral("PCS");
+                e.household = i % 2 ? QStringLiteral("库存") : QStringLiteral("新户%1").arg(i);
+                e.stockItem = QStringLiteral("红盒");
+                e.quantity = QStringLiteral("3");
+                e.unit = QStringLiteral("PCS");
+                e.price = QStringLiteral("0.5");
+                e.factor = QStringLiteral("1");
+                e.step = production::Steps[i % 3];
+                t.start();
+                store.store(e);
+                stores.push_back(t.nsecsElapsed() / 1e6);
+            }
+            std::printf("%-10s %9d entries  limit check: median %.2f ms, slowest %.2f ms   store: median %.2f ms, "
+                        "slowest %.2f ms\n",
+                        qPrintable(engine), rows, median(keys), *std::max_element(keys.begin(), keys.end()),
+                        median(stores), *std::max_element(stores.begin(), stores.end()));
+            std::fflush(stdout);
+        }
+        db.exec(QStringLiteral("DELETE FROM 生产明细账"));
+    });
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Processing details of one order line (PassDh, PassKey1): every entry of the
+// line, filtered by household and remark, with what is done and what remains
+// per step. A reviewer may correct unissued entries in the list. A frameless
+// dialog that closes on a right click and centres itself when activated.
+
+#include <QDialog>
+
+#include "production/ProductionStore.h"
+
+namespace cc {
+class DataGrid;
+class RecordSource;
+}
+class QLabel;
+class QLineEdit;
+
+class FrmJgxq : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmJgxq(QWidget* parent = nullptr);
+
+    // Lists the line's entries under the filters and writes the summary.
+    void showEntries();
+    // Sum of 换算合计 over the listed entries of one step (empty counts 0).
+    double JiSuan(const QString& step);
+    // Writes one corrected cell through the store (reviewers only).
+    void editCell(int row, const QString& column, const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QLabel* Picture1;
+    QLineEdit* TxtName;
+    QLineEdit* Txtjs;
+    QLabel* LabXQ;
+    cc::RecordSource* Adodc1;
+    cc::DataGrid* DataGrid1;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The production general ledger "生产总账": one line per customer order
+// line. A line is posted ("下 账" or a double-click) into the production
+// detail entry window; the Delete key deletes a line with its order line.
+
+#include <QWidget>
+
+namespace cc {
+class DataGrid;
+class RecordSource;
+}
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class FrmScmxz;
+
+class FrmSczz : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmSczz(QWidget* parent = nullptr);
+
+    // The option filter: empty, "完工 = 1" or "完工 = 0".
+    QString Str;
+
+    // Lists the lines; withItem also applies the 货号 box.
+    void listLines(bool withItem);
+    // Posts a line into the entry window (shown modally); nullptr when refused.
+    FrmScmxz* post(int row, bool byDoubleClick);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void optionsChanged();
+    void deleteCurrent();
+
+    QLineEdit* Txt;
+    QLineEdit* TxtHh;
+    QRadioButton* Opt1;
+    QRadioButton* Opt2;
+    QRadioButton* Opt3;
+    QPushButton* CmdAdd;
+    QPushButton* CmdExit;
+    QPushButton* CmdDel;
+    cc::RecordSource* Adodc1;
+    cc::DataGrid* DataGrid3;
+};
