@@ -16,6 +16,7 @@
 #include "core/Numbers.h"
 #include "datacontrols/Photo.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
 #include "masterdata/Boxes.h"
@@ -38,7 +39,7 @@ QString textOf(QWidget* box)
 }
 }  // namespace
 
-FrmInsert::FrmInsert(QWidget* parent) : QWidget(parent)
+FrmInsert::FrmInsert(const Session& session, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmInsert"));
     setWindowTitle(QStringLiteral("新产品入库"));
@@ -46,6 +47,8 @@ FrmInsert::FrmInsert(QWidget* parent) : QWidget(parent)
     buildControls();
 
     Adodc1 = new RecordSource(this);
+
+    useSession(session, {Adodc1});
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
     Adodc1->setMessageParent(this);
     Adodc1->setTable(QStringLiteral("pet"));
@@ -54,7 +57,7 @@ FrmInsert::FrmInsert(QWidget* parent) : QWidget(parent)
     DataGrid1->setForcedColumn(QStringLiteral("编号"));
     DataGrid1->setEditable(false);  // changes go through the edit dialog
     Adodc1->open(ListSql);
-    DtComb1->fill(QStringLiteral("select 类别 from 类别 order by id"), {}, QStringLiteral("类别"));
+    DtComb1->fill(Adodc1->db(), QStringLiteral("select 类别 from 类别 order by id"), {}, QStringLiteral("类别"));
     DtComb1->setCurrentIndex(-1);
     DtComb1->setEditText(QString());
 
@@ -266,8 +269,9 @@ void FrmInsert::editProduct()
 {
     if (Adodc1->currentRow() < 0)
         return;
-    modMain::HandOver.PassKey1 = Adodc1->value(QStringLiteral("编号")).toString();
-    FrmRevise::showFor(this, Adodc1->currentId(), [this] { refreshList(); });
+    const QString number = Adodc1->value(QStringLiteral("编号")).toString();
+    modMain::HandOver.PassKey1 = number;
+    FrmRevise::showFor(this, Adodc1->db(), Adodc1->currentId(), number, [this] { refreshList(); });
 }
 
 void FrmInsert::refreshList() { Adodc1->requery(); }

@@ -9,6 +9,7 @@
 
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
 #include "reports/Report.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
@@ -23,7 +24,7 @@ namespace {
 const QString LeaveQuestion = QStringLiteral("离开前要对所修改的项目进行保存吗？");
 }
 
-FrmZxdj::FrmZxdj(QWidget* parent) : QWidget(parent)
+FrmZxdj::FrmZxdj(const Session& session, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmZxdj"));
     setWindowTitle(QStringLiteral("纸箱登记"));
@@ -66,6 +67,8 @@ FrmZxdj::FrmZxdj(QWidget* parent) : QWidget(parent)
     Command5 = button(QStringLiteral("Command5"), QStringLiteral("退出[&E]"), 4160, 1100);
 
     Adodc1 = new RecordSource(this);
+
+    useSession(session, {Adodc1});
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
     Adodc1->setMessageParent(this);
     Adodc1->setTable(QStringLiteral("纸箱表"));
