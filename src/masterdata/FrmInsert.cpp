@@ -39,7 +39,7 @@ QString textOf(QWidget* box)
 }
 }  // namespace
 
-FrmInsert::FrmInsert(const Session& session, QWidget* parent) : QWidget(parent)
+FrmInsert::FrmInsert(const Session& session, QWidget* parent) : QWidget(parent), db_(session.db)
 {
     setObjectName(QStringLiteral("FrmInsert"));
     setWindowTitle(QStringLiteral("新产品入库"));
@@ -57,7 +57,11 @@ FrmInsert::FrmInsert(const Session& session, QWidget* parent) : QWidget(parent)
     DataGrid1->setForcedColumn(QStringLiteral("编号"));
     DataGrid1->setEditable(false);  // changes go through the edit dialog
     Adodc1->open(ListSql);
-    DtComb1->fill(Adodc1->db(), QStringLiteral("select 类别 from 类别 order by id"), {}, QStringLiteral("类别"));
+    const QString categories = QStringLiteral("select 类别 from 类别 order by id");
+    if (db_.isValid())
+        DtComb1->fill(db_, categories, {}, QStringLiteral("类别"));
+    else
+        DtComb1->fill(categories, {}, QStringLiteral("类别"));
     DtComb1->setCurrentIndex(-1);
     DtComb1->setEditText(QString());
 
@@ -68,7 +72,10 @@ FrmInsert::FrmInsert(const Session& session, QWidget* parent) : QWidget(parent)
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdDel, &QPushButton::clicked, this, &FrmInsert::deleteProduct);
 
-    modMain::OpenConn();
+    if (db_.isValid())
+        modMain::OpenConn(db_);
+    else
+        modMain::OpenConn();
     productChosen();
 }
 
@@ -252,7 +259,7 @@ void FrmInsert::productChosen()
     if (Adodc1->currentRow() < 0)
         return;
     modMain::HandOver.PassKey1 = Adodc1->value(QStringLiteral("编号")).toString();
-    masterdata::showProductPhoto(imgFile, Adodc1->currentId());
+    masterdata::showProductPhoto(imgFile, Adodc1->currentId(), db_);
 }
 
 void FrmInsert::deleteProduct()
@@ -271,7 +278,7 @@ void FrmInsert::editProduct()
         return;
     const QString number = Adodc1->value(QStringLiteral("编号")).toString();
     modMain::HandOver.PassKey1 = number;
-    FrmRevise::showFor(this, Adodc1->db(), Adodc1->currentId(), number, [this] { refreshList(); });
+    FrmRevise::showFor(this, db_, Adodc1->currentId(), number, [this] { refreshList(); });
 }
 
 void FrmInsert::refreshList() { Adodc1->requery(); }

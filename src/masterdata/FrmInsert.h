@@ -51,6 +51,9 @@ private:
 
     QString chosenFile_;
 
+    // The login context's connection; invalid for a window built without one,
+    // which works on the program's connection.
+    cc::Db db_;
     cc::RecordSource* Adodc1;
     cc::DataGrid* DataGrid1;
     QLabel* imgFile;

@@ -93,7 +93,8 @@ FrmRevise::FrmRevise(QWidget* parent, const Db& db, const QVariant& productId, c
 
     Adodc1 = new RecordSource(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Adodc1->setDb(db);
+    if (db.isValid())
+        Adodc1->setDb(db);
     Adodc1->setMessageParent(this);
     Adodc1->setTable(QStringLiteral("pet"));
     const char* columns[] = {"编号", "品名", "规格", "单价", "备注", "毛重", "净重", "尺码1", "尺码2", "尺码3"};
@@ -105,7 +106,11 @@ FrmRevise::FrmRevise(QWidget* parent, const Db& db, const QVariant& productId, c
     }
     // The category list: the categories of the firm, with the product's own
     // even when it is no longer among them.
-    category->fill(db, QStringLiteral("select 类别 from 类别 order by id"), {}, QStringLiteral("类别"));
+    const QString categories = QStringLiteral("select 类别 from 类别 order by id");
+    if (db.isValid())
+        category->fill(db, categories, {}, QStringLiteral("类别"));
+    else
+        category->fill(categories, {}, QStringLiteral("类别"));
     Adodc1->bind(DtComb1, QStringLiteral("类别"));
     Adodc1->bind(Combo1, QStringLiteral("单位"));
     Adodc1->open(QStringLiteral("select * from pet where id = ?"), {productId});
@@ -115,8 +120,11 @@ FrmRevise::FrmRevise(QWidget* parent, const Db& db, const QVariant& productId, c
         Adodc1->refreshBoxes();
     }
 
-    modMain::OpenConn();
-    masterdata::showProductPhoto(imgFile, productId);
+    if (db.isValid())
+        modMain::OpenConn(db);
+    else
+        modMain::OpenConn();
+    masterdata::showProductPhoto(imgFile, productId, db);
 }
 
 FrmRevise::~FrmRevise()

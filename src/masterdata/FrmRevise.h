@@ -22,7 +22,8 @@ class RecordSource;
 class FrmRevise : public QWidget {
     Q_OBJECT
 public:
-    // Opens the dialog modally on the product row; stored runs after 确定
+    // Opens the dialog modally on the product row, on db (the product
+    // list's connection; invalid: the program's); stored runs after 确定
     // has stored the changes. nullptr (after a message) when the row is gone.
     static FrmRevise* showFor(QWidget* parent, const cc::Db& db, const QVariant& productId,
                               const QString& productNumber, std::function<void()> stored);
