@@ -37,6 +37,7 @@ void DataFormToolbar::enterNewState()
     for (int i : {New, Delete, Query, Print})
         buttons_[i]->setEnabled(false);
     buttons_[Store]->setEnabled(true);
+    adding_ = true;
 }
 
 void DataFormToolbar::enterStoredState()
@@ -44,6 +45,5 @@ void DataFormToolbar::enterStoredState()
     for (int i : {New, Delete, Query, Print})
         buttons_[i]->setEnabled(true);
     buttons_[Store]->setEnabled(false);
+    adding_ = false;
 }
-
-bool DataFormToolbar::isAdding() const { return buttons_[Store]->isEnabled(); }

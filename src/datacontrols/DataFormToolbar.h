@@ -23,7 +23,7 @@ public:
     void enterNewState();
     void enterStoredState();
     // Whether the window is between "新增" and a completed "存储".
-    bool isAdding() const;
+    bool isAdding() const { return adding_; }
 
 signals:
     void exitClicked();
@@ -37,4 +37,5 @@ signals:
 private:
     QAction* add(int index, const QString& caption, void (DataFormToolbar::*signal)());
     QAction* buttons_[10] = {};
+    bool adding_ = false;  // between "新增" and a completed "存储"
 };

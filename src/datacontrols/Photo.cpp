@@ -28,6 +28,8 @@ bool OpenConn()
     }
 }
 
+void OpenConn(const cc::Db& db) { PhotoConn = db; }
+
 bool OpenRs(const QString& sql, const QVariantList& values)
 {
     PhotoRs = {};

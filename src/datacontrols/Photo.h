@@ -23,6 +23,8 @@ inline cc::ResultSet PhotoRs;
 
 // Opens PhotoConn on ConnStr; box "打开数据库错误" on failure.
 bool OpenConn();
+// Makes the connection a window works on (its login context's) PhotoConn.
+void OpenConn(const cc::Db& db);
 // Reads the statement (a SELECT over the products, values bound) into
 // PhotoRs, positioned on its first row; box "打开记录集错误" on failure.
 bool OpenRs(const QString& sql, const QVariantList& values = {});

@@ -14,8 +14,8 @@
 #include "datacontrols/MessageBox.h"
 #include "core/Numbers.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
-#include "shell/MainFrm.h"
 #include "datacontrols/WheelPaging.h"
 
 using namespace cc;
@@ -29,7 +29,7 @@ const QString Lines = QStringLiteral("采购单");
 const QString UnlockedLine = QStringLiteral("coalesce(CK, 0) = 0 and coalesce(是否开单, 0) = 0");
 }  // namespace
 
-FrmCg::FrmCg(QWidget* parent) : QWidget(parent)
+FrmCg::FrmCg(const Session& session, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmCg"));
     setWindowTitle(QStringLiteral("采购录入"));
@@ -76,6 +76,8 @@ FrmCg::FrmCg(QWidget* parent) : QWidget(parent)
     ui::place(TxtBz, 1260, 3340, 4400, 600);
 
     Adodc1 = new RecordSource(this);
+
+    useSession(session, {Adodc1});
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
     Adodc1->setTable(QStringLiteral("供应商"));
     Adodc1->setMessageParent(this);
@@ -85,6 +87,8 @@ FrmCg::FrmCg(QWidget* parent) : QWidget(parent)
     ui::place(DataGrid1, 6000, 700, 6000, 3240);
 
     Adodc2 = new RecordSource(this);
+
+    useSession(session, {Adodc2});
     Adodc2->setObjectName(QStringLiteral("Adodc2"));
     Adodc2->setTable(Lines);
     Adodc2->setMessageParent(this);
@@ -117,7 +121,6 @@ FrmCg::FrmCg(QWidget* parent) : QWidget(parent)
     Adodc1->open(ListQuery::from(QStringLiteral("供应商")).select({QStringLiteral("供应商编号"), QStringLiteral("供应商名称")}));
     DataGrid1->setColumnWidthTwips(QStringLiteral("供应商编号"), 1000);
     DataGrid1->setColumnWidthTwips(QStringLiteral("供应商名称"), 10000);
-    MainFrm::setToolbar2Visible(false);
     WheelPaging::install(this);
     locked_ = true;
     Lock_Text();
@@ -295,8 +298,3 @@ void FrmCg::resizeEvent(QResizeEvent* event)
     Toolbar1->resize(width(), Toolbar1->height());
 }
 
-void FrmCg::closeEvent(QCloseEvent* event)
-{
-    MainFrm::setToolbar2Visible(true);
-    QWidget::closeEvent(event);
-}

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include "core/Session.h"
+
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -21,7 +23,8 @@ class RecordSource;
 class FrmCg : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmCg(QWidget* parent = nullptr);
+    // Built for the login context (an empty one keeps the program's connection).
+    explicit FrmCg(const cc::Session& session = {}, QWidget* parent = nullptr);
     ~FrmCg() override;
 
     static const QString ReviewedLineMessage;
@@ -36,7 +39,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void newLine();     // 新增

@@ -1,3 +1,6 @@
 #include "masterdata/FrmFindGys.h"
 
-FrmFindGys::FrmFindGys(QWidget* parent) : PartySearch(cc::masterdata::suppliers(), parent) {}
+FrmFindGys::FrmFindGys(const cc::Session& session, QWidget* parent)
+    : PartySearch(cc::masterdata::suppliers(), session, parent)
+{
+}

@@ -1,3 +1,6 @@
 #include "masterdata/FrmFindKh.h"
 
-FrmFindKh::FrmFindKh(QWidget* parent) : PartySearch(cc::masterdata::customers(), parent) {}
+FrmFindKh::FrmFindKh(const cc::Session& session, QWidget* parent)
+    : PartySearch(cc::masterdata::customers(), session, parent)
+{
+}

@@ -3,8 +3,11 @@
 
 #include "masterdata/PartySearch.h"
 
+#include "core/Session.h"
+
 class FrmFindKh : public cc::masterdata::PartySearch {
     Q_OBJECT
 public:
-    explicit FrmFindKh(QWidget* parent = nullptr);
+    // Built for the login context (an empty one keeps the program's connection).
+    explicit FrmFindKh(const cc::Session& session = {}, QWidget* parent = nullptr);
 };

@@ -26,12 +26,12 @@ QPointer<FrmFindhh> openDialog;
 
 FrmFindhh* FrmFindhh::instance() { return openDialog.data(); }
 
-FrmFindhh* FrmFindhh::showFor(QWidget* parent, const QString& hh, bool modal)
+FrmFindhh* FrmFindhh::showFor(QWidget* parent, const QString& hh, bool modal, const Db& db)
 {
     FrmFindhh* dlg = openDialog.data();
     const bool fresh = !dlg;
     if (fresh) {
-        dlg = new FrmFindhh(parent);
+        dlg = new FrmFindhh(parent, db);
         openDialog = dlg;
     }
     const QString wanted = hh.trimmed();
@@ -50,7 +50,7 @@ FrmFindhh* FrmFindhh::showFor(QWidget* parent, const QString& hh, bool modal)
     return dlg;
 }
 
-FrmFindhh::FrmFindhh(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+FrmFindhh::FrmFindhh(QWidget* parent, const Db& db) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("FrmFindhh"));
     setWindowTitle(QStringLiteral("修改明细"));
@@ -84,6 +84,8 @@ FrmFindhh::FrmFindhh(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindo
 
     Adodc1 = new RecordSource(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    if (db.isValid())
+        Adodc1->setDb(db);
     Adodc1->setMessageParent(this);
     Adodc1->setTable(QStringLiteral("包装明细"));
     Adodc1->bind(TxtBzl, QStringLiteral("包装率"));

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "core/Db.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -21,8 +23,9 @@ class FrmFindhh : public QWidget {
     Q_OBJECT
 public:
     // Opens the dialog on an item number (the rows of that number), or on the
-    // whole table when the number is empty; an open dialog is reused.
-    static FrmFindhh* showFor(QWidget* parent, const QString& hh, bool modal);
+    // whole table when the number is empty; an open dialog is reused. A new
+    // dialog works on db (the opener's connection) when one is given.
+    static FrmFindhh* showFor(QWidget* parent, const QString& hh, bool modal, const cc::Db& db = {});
     // The open dialog, or nullptr.
     static FrmFindhh* instance();
 
@@ -40,7 +43,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    explicit FrmFindhh(QWidget* parent);
+    FrmFindhh(QWidget* parent, const cc::Db& db);
     void loadAll();
     void search(const QString& hh);
     void setEditing(bool on);

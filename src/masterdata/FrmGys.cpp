@@ -1,3 +1,6 @@
 #include "masterdata/FrmGys.h"
 
-FrmGys::FrmGys(QWidget* parent) : PartyRegister(cc::masterdata::suppliers(), parent) {}
+FrmGys::FrmGys(const cc::Session& session, QWidget* parent)
+    : PartyRegister(cc::masterdata::suppliers(), session, parent)
+{
+}

@@ -3,8 +3,11 @@
 
 #include "masterdata/PartyRegister.h"
 
+#include "core/Session.h"
+
 class FrmGys : public cc::masterdata::PartyRegister {
     Q_OBJECT
 public:
-    explicit FrmGys(QWidget* parent = nullptr);
+    // Built for the login context (an empty one keeps the program's connection).
+    explicit FrmGys(const cc::Session& session = {}, QWidget* parent = nullptr);
 };

@@ -8,9 +8,9 @@
 
 #include "datacontrols/DataFormToolbar.h"
 #include "datacontrols/DataGrid.h"
-#include "shell/MainFrm.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
@@ -32,7 +32,7 @@ const QStringList GridColumns{
 constexpr int GridTop = 3700;
 }  // namespace
 
-FrmHh::FrmHh(QWidget* parent) : QWidget(parent)
+FrmHh::FrmHh(const Session& session, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmHh"));
     setWindowTitle(QStringLiteral("包装资料设置"));
@@ -40,6 +40,8 @@ FrmHh::FrmHh(QWidget* parent) : QWidget(parent)
     buildControls();
 
     Adodc1 = new RecordSource(this);
+
+    useSession(session, {Adodc1});
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
     Adodc1->setMessageParent(this);
     Adodc1->setTable(QStringLiteral("包装明细"));
@@ -59,8 +61,6 @@ FrmHh::FrmHh(QWidget* parent) : QWidget(parent)
     connect(CmdStr, &QPushButton::clicked, this, &FrmHh::toggleFixes);
     Txt_Hh->installEventFilter(this);
 
-    // The window's own toolbar stands in for the main window's shortcut buttons while it is open.
-    MainFrm::setToolbar2Visible(false);
     WheelPaging::install(this);
 }
 
@@ -112,7 +112,7 @@ void FrmHh::newEntry()
     pendingCheck_ = true;
     // The other boxes keep their text: a row like the last one is entered by
     // changing a few boxes.
-    Txt_Hh->setText(TxtStr->isVisible() ? TxtStr->text() : QString());
+    Txt_Hh->setText(fixesShown_ ? TxtStr->text() : QString());
     Txt_Hh->setFocus();
     Toolbar1->enterNewState();
 }
@@ -217,7 +217,7 @@ void FrmHh::deleteRow()
         Adodc1->remove();
 }
 
-void FrmHh::openQuery() { FrmFindhh::showFor(this, QString(), false); }
+void FrmHh::openQuery() { FrmFindhh::showFor(this, QString(), false, Adodc1->db()); }
 
 void FrmHh::openCurrentRow()
 {
@@ -225,20 +225,15 @@ void FrmHh::openCurrentRow()
         return;
     const QString hh = Adodc1->value(QStringLiteral("货号")).toString().trimmed();
     modMain::HandOver.PassKey2 = hh;
-    FrmFindhh::showFor(this, hh, true);
+    FrmFindhh::showFor(this, hh, true, Adodc1->db());
 }
 
 void FrmHh::toggleFixes()
 {
-    if (CmdStr->text() == QStringLiteral("附加字符")) {
-        TxtStr->clear();
-        TxtStr->show();
-        CmdStr->setText(QStringLiteral("删除字符"));
-    } else {
-        TxtStr->hide();
-        TxtStr->clear();
-        CmdStr->setText(QStringLiteral("附加字符"));
-    }
+    fixesShown_ = !fixesShown_;
+    TxtStr->clear();
+    TxtStr->setVisible(fixesShown_);
+    CmdStr->setText(fixesShown_ ? QStringLiteral("删除字符") : QStringLiteral("附加字符"));
 }
 
 void FrmHh::bucketToggled(bool on)
@@ -275,7 +270,6 @@ void FrmHh::resizeEvent(QResizeEvent* event)
 
 void FrmHh::closeEvent(QCloseEvent* event)
 {
-    MainFrm::setToolbar2Visible(true);
     WheelPaging::remove(this);
     QWidget::closeEvent(event);
 }

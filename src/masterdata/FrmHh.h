@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include "core/Session.h"
+
 class DataFormToolbar;
 class QCheckBox;
 class QLineEdit;
@@ -19,7 +21,8 @@ class RecordSource;
 class FrmHh : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmHh(QWidget* parent = nullptr);
+    // Built for the login context (an empty one keeps the program's connection).
+    explicit FrmHh(const cc::Session& session = {}, QWidget* parent = nullptr);
     ~FrmHh() override;
 
     // Toolbar actions, as the buttons run them.
@@ -32,6 +35,7 @@ public:
 
     cc::RecordSource* source() const { return Adodc1; }
     bool pendingCheck() const { return pendingCheck_; }
+    bool fixesShown() const { return fixesShown_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +50,8 @@ private:
     void bucketToggled(bool on);
 
     bool pendingCheck_ = false;
+    // The fixed characters box is open (附加字符 pressed): a new entry starts with its text.
+    bool fixesShown_ = false;
 
     DataFormToolbar* Toolbar1;
     cc::RecordSource* Adodc1;

@@ -16,6 +16,7 @@
 #include "core/Numbers.h"
 #include "datacontrols/Photo.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
 #include "masterdata/Boxes.h"
@@ -40,7 +41,7 @@ QString textOf(QWidget* box)
 }
 }  // namespace
 
-FrmInsert::FrmInsert(QWidget* parent) : QWidget(parent)
+FrmInsert::FrmInsert(const Session& session, QWidget* parent) : QWidget(parent), db_(session.db)
 {
     setObjectName(QStringLiteral("FrmInsert"));
     setWindowTitle(QStringLiteral("新产品入库"));
@@ -48,6 +49,8 @@ FrmInsert::FrmInsert(QWidget* parent) : QWidget(parent)
     buildControls();
 
     Adodc1 = new RecordSource(this);
+
+    useSession(session, {Adodc1});
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
     Adodc1->setMessageParent(this);
     Adodc1->setTable(QStringLiteral("pet"));
@@ -56,7 +59,11 @@ FrmInsert::FrmInsert(QWidget* parent) : QWidget(parent)
     DataGrid1->setForcedColumn(QStringLiteral("编号"));
     DataGrid1->setEditable(false);  // changes go through the edit dialog
     Adodc1->open(List);
-    DtComb1->fill(QStringLiteral("select 类别 from 类别 order by id"), {}, QStringLiteral("类别"));
+    const QString categories = QStringLiteral("select 类别 from 类别 order by id");
+    if (db_.isValid())
+        DtComb1->fill(db_, categories, {}, QStringLiteral("类别"));
+    else
+        DtComb1->fill(categories, {}, QStringLiteral("类别"));
     DtComb1->setCurrentIndex(-1);
     DtComb1->setEditText(QString());
 
@@ -67,7 +74,10 @@ FrmInsert::FrmInsert(QWidget* parent) : QWidget(parent)
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdDel, &QPushButton::clicked, this, &FrmInsert::deleteProduct);
 
-    modMain::OpenConn();
+    if (db_.isValid())
+        modMain::OpenConn(db_);
+    else
+        modMain::OpenConn();
     productChosen();
 }
 
@@ -251,7 +261,7 @@ void FrmInsert::productChosen()
     if (Adodc1->currentRow() < 0)
         return;
     modMain::HandOver.PassKey1 = Adodc1->value(QStringLiteral("编号")).toString();
-    masterdata::showProductPhoto(imgFile, Adodc1->currentId());
+    masterdata::showProductPhoto(imgFile, Adodc1->currentId(), db_);
 }
 
 void FrmInsert::deleteProduct()
@@ -268,8 +278,9 @@ void FrmInsert::editProduct()
 {
     if (Adodc1->currentRow() < 0)
         return;
-    modMain::HandOver.PassKey1 = Adodc1->value(QStringLiteral("编号")).toString();
-    FrmRevise::showFor(this, Adodc1->currentId(), [this] { refreshList(); });
+    const QString number = Adodc1->value(QStringLiteral("编号")).toString();
+    modMain::HandOver.PassKey1 = number;
+    FrmRevise::showFor(this, db_, Adodc1->currentId(), number, [this] { refreshList(); });
 }
 
 void FrmInsert::refreshList() { Adodc1->requery(); }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QWidget>
 
+#include "core/Session.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +24,8 @@ class RecordSource;
 class FrmInsert : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmInsert(QWidget* parent = nullptr);
+    // Built for the login context (an empty one keeps the program's connection).
+    explicit FrmInsert(const cc::Session& session = {}, QWidget* parent = nullptr);
     ~FrmInsert() override;
 
     // The product number a picture file gives: its title up to the first "."
@@ -48,6 +51,9 @@ private:
 
     QString chosenFile_;
 
+    // The login context's connection; invalid for a window built without one,
+    // which works on the program's connection.
+    cc::Db db_;
     cc::RecordSource* Adodc1;
     cc::DataGrid* DataGrid1;
     QLabel* imgFile;

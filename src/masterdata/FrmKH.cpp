@@ -1,3 +1,6 @@
 #include "masterdata/FrmKH.h"
 
-FrmKH::FrmKH(QWidget* parent) : PartyRegister(cc::masterdata::customers(), parent) {}
+FrmKH::FrmKH(const cc::Session& session, QWidget* parent)
+    : PartyRegister(cc::masterdata::customers(), session, parent)
+{
+}

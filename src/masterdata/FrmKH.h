@@ -3,8 +3,11 @@
 
 #include "masterdata/PartyRegister.h"
 
+#include "core/Session.h"
+
 class FrmKH : public cc::masterdata::PartyRegister {
     Q_OBJECT
 public:
-    explicit FrmKH(QWidget* parent = nullptr);
+    // Built for the login context (an empty one keeps the program's connection).
+    explicit FrmKH(const cc::Session& session = {}, QWidget* parent = nullptr);
 };

@@ -68,7 +68,7 @@ FrmLtdZd::FrmLtdZd(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     Adodc1->askBeforeLeaving(this);
     connect(Adodc1, &RecordSource::currentChanged, this, [this](int) { showRule(); });
     connect(RB1, &QTextEdit::textChanged, this, [this] {
-        if (!filling_ && !RB1->isReadOnly())
+        if (!filling_ && editing_)
             Adodc1->setValue(QStringLiteral("制度"), RB1->toHtml());
     });
 
@@ -112,13 +112,14 @@ void FrmLtdZd::showRule()
 
 void FrmLtdZd::setLocked(bool locked)
 {
+    editing_ = !locked;
     RB1->setReadOnly(locked);
     CmdADD->setText(locked ? AddCaption : StoreCaption);
 }
 
 void FrmLtdZd::addOrStore()
 {
-    if (CmdADD->text() == AddCaption) {
+    if (!editing_) {
         Adodc1->addNew();
         if (!Adodc1->isAdding())
             return;  // the user kept the row being changed

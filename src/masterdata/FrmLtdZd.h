@@ -23,6 +23,7 @@ public:
     void deleteRule();  // 删  除
     void printRule();   // 打  印
     cc::RecordSource* source() const { return Adodc1; }
+    bool isEditing() const { return editing_; }
 
     // The firm's texts of the report header, from Setup.ini.
     static QVariantMap firmFields();
@@ -38,6 +39,8 @@ private:
     void setLocked(bool locked);
 
     bool filling_ = false;
+    // The rule text is open for typing (after 添  加 or 修  改): 保  存 stores it.
+    bool editing_ = false;
 
     cc::RecordSource* Adodc1;
     cc::DataNavigator* Nav;

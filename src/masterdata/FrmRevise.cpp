@@ -18,9 +18,10 @@
 
 using namespace cc;
 
-FrmRevise* FrmRevise::showFor(QWidget* parent, const QVariant& productId, std::function<void()> stored)
+FrmRevise* FrmRevise::showFor(QWidget* parent, const Db& db, const QVariant& productId, const QString& productNumber,
+                              std::function<void()> stored)
 {
-    auto* dlg = new FrmRevise(parent, productId, std::move(stored));
+    auto* dlg = new FrmRevise(parent, db, productId, productNumber, std::move(stored));
     if (dlg->Adodc1->currentRow() < 0) {
         msg::warn(parent, QStringLiteral("此产品已不存在，无法修改！"));
         delete dlg;
@@ -31,11 +32,12 @@ FrmRevise* FrmRevise::showFor(QWidget* parent, const QVariant& productId, std::f
     return dlg;
 }
 
-FrmRevise::FrmRevise(QWidget* parent, const QVariant& productId, std::function<void()> stored)
+FrmRevise::FrmRevise(QWidget* parent, const Db& db, const QVariant& productId, const QString& productNumber,
+                     std::function<void()> stored)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), id_(productId), stored_(std::move(stored))
 {
     setObjectName(QStringLiteral("FrmRevise"));
-    setWindowTitle(QStringLiteral("产品信息修改--【") + modMain::HandOver.PassKey1 + QStringLiteral("】"));
+    setWindowTitle(QStringLiteral("产品信息修改--【") + productNumber + QStringLiteral("】"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(ui::px(9600), ui::px(5400));
 
@@ -91,6 +93,8 @@ FrmRevise::FrmRevise(QWidget* parent, const QVariant& productId, std::function<v
 
     Adodc1 = new RecordSource(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    if (db.isValid())
+        Adodc1->setDb(db);
     Adodc1->setMessageParent(this);
     Adodc1->setTable(QStringLiteral("pet"));
     const char* columns[] = {"编号", "品名", "规格", "单价", "备注", "毛重", "净重", "尺码1", "尺码2", "尺码3"};
@@ -102,7 +106,11 @@ FrmRevise::FrmRevise(QWidget* parent, const QVariant& productId, std::function<v
     }
     // The category list: the categories of the firm, with the product's own
     // even when it is no longer among them.
-    category->fill(QStringLiteral("select 类别 from 类别 order by id"), {}, QStringLiteral("类别"));
+    const QString categories = QStringLiteral("select 类别 from 类别 order by id");
+    if (db.isValid())
+        category->fill(db, categories, {}, QStringLiteral("类别"));
+    else
+        category->fill(categories, {}, QStringLiteral("类别"));
     Adodc1->bind(DtComb1, QStringLiteral("类别"));
     Adodc1->bind(Combo1, QStringLiteral("单位"));
     Adodc1->open(ListQuery::from(QStringLiteral("pet")).where(QStringLiteral("id = ?"), {productId}));
@@ -112,8 +120,11 @@ FrmRevise::FrmRevise(QWidget* parent, const QVariant& productId, std::function<v
         Adodc1->refreshBoxes();
     }
 
-    modMain::OpenConn();
-    masterdata::showProductPhoto(imgFile, productId);
+    if (db.isValid())
+        modMain::OpenConn(db);
+    else
+        modMain::OpenConn();
+    masterdata::showProductPhoto(imgFile, productId, db);
 }
 
 FrmRevise::~FrmRevise()

@@ -12,12 +12,12 @@
 #include "datacontrols/MessageBox.h"
 #include "core/Numbers.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
-#include "shell/MainFrm.h"
 
 using namespace cc;
 
-FrmSskc::FrmSskc(QWidget* parent) : QWidget(parent)
+FrmSskc::FrmSskc(const Session& session, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmSskc"));
     setWindowTitle(QStringLiteral("Form2"));
@@ -48,6 +48,8 @@ FrmSskc::FrmSskc(QWidget* parent) : QWidget(parent)
     Txtpm->installEventFilter(this);
 
     Adodc1 = new RecordSource(this);
+
+    useSession(session, {Adodc1});
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
     Adodc1->setTable(QStringLiteral("库存表"));
     DGSP = new DataGrid(this);
@@ -68,7 +70,6 @@ FrmSskc::FrmSskc(QWidget* parent) : QWidget(parent)
     Adodc1->open(ListQuery::from(QStringLiteral("库存表")));
     Txt_Count();
     connect(Txtpm, &QLineEdit::textChanged, this, &FrmSskc::search);
-    MainFrm::toggleToolbar2();
 }
 
 FrmSskc::~FrmSskc() = default;
@@ -141,13 +142,4 @@ void FrmSskc::resizeEvent(QResizeEvent* event)
     LabXc->move(ui::px(1300), totalsTop);
     labYyCaption_->move(ui::px(3600), totalsTop);
     LabYy->move(ui::px(4800), totalsTop);
-}
-
-void FrmSskc::closeEvent(QCloseEvent* event)
-{
-    if (!switchedBack_) {
-        switchedBack_ = true;
-        MainFrm::toggleToolbar2();
-    }
-    QWidget::closeEvent(event);
 }

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "core/Session.h"
+
 class QLabel;
 class QLineEdit;
 class QToolBar;
@@ -18,7 +20,8 @@ class RecordSource;
 class FrmSskc : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmSskc(QWidget* parent = nullptr);
+    // Built for the login context (an empty one keeps the program's connection).
+    explicit FrmSskc(const cc::Session& session = {}, QWidget* parent = nullptr);
     ~FrmSskc() override;
 
     // Shows the totals of the listed items (a missing quantity counts as 0).
@@ -28,7 +31,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -44,5 +46,4 @@ private:
     QLabel* labXcCaption_;
     QLabel* labYyCaption_;
     QString searched_;  // the text the list is filtered by
-    bool switchedBack_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
 #include "reports/Report.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
@@ -20,7 +21,7 @@ using namespace cc;
 using masterdata::labelledBox;
 
 
-FrmZxdj::FrmZxdj(QWidget* parent) : QWidget(parent)
+FrmZxdj::FrmZxdj(const Session& session, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmZxdj"));
     setWindowTitle(QStringLiteral("纸箱登记"));
@@ -63,6 +64,8 @@ FrmZxdj::FrmZxdj(QWidget* parent) : QWidget(parent)
     Command5 = button(QStringLiteral("Command5"), QStringLiteral("退出[&E]"), 4160, 1100);
 
     Adodc1 = new RecordSource(this);
+
+    useSession(session, {Adodc1});
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
     Adodc1->setMessageParent(this);
     Adodc1->setTable(QStringLiteral("纸箱表"));

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "core/Session.h"
+
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -15,7 +17,8 @@ class RecordSource;
 class FrmZxdj : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmZxdj(QWidget* parent = nullptr);
+    // Built for the login context (an empty one keeps the program's connection).
+    explicit FrmZxdj(const cc::Session& session = {}, QWidget* parent = nullptr);
     ~FrmZxdj() override;
 
     void addCarton();     // 添加[&A]

@@ -9,6 +9,7 @@
 #include "datacontrols/DataNavigator.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
 #include "shell/WindowRegistry.h"
 #include "masterdata/FixedChild.h"
@@ -27,7 +28,7 @@ struct NotStored {};
 }  // namespace
 
 
-PartyRegister::PartyRegister(const PartyKind& kind, QWidget* parent) : QWidget(parent), kind_(kind)
+PartyRegister::PartyRegister(const PartyKind& kind, const Session& session, QWidget* parent) : QWidget(parent), kind_(kind)
 {
     setObjectName(kind.registerWindow);
     setWindowTitle(kind.registerCaption);
@@ -63,6 +64,8 @@ PartyRegister::PartyRegister(const PartyKind& kind, QWidget* parent) : QWidget(p
     static_cast<QLineEdit*>(TxtKh[0])->setReadOnly(true);  // the key is given by the register
 
     Adodc1 = new RecordSource(this);
+
+    useSession(session, {Adodc1});
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
     Adodc1->setTable(kind.table);
     Adodc1->setMessageParent(this);
@@ -142,19 +145,21 @@ void PartyRegister::TxtSet()
     }
 }
 
-void PartyRegister::setAdding(bool adding)
+void PartyRegister::setMode(Mode mode)
 {
+    mode_ = mode;
     // An open addition is ended only by its own save or cancel.
-    navigator_->setEnabled(!adding);
-    CmdAdd->setText(adding ? Save : Add);
+    navigator_->setEnabled(mode != Mode::Adding);
+    CmdAdd->setText(mode == Mode::Adding ? Save : Add);
+    CmdModfiy->setText(mode == Mode::Adding ? Cancel : mode == Mode::Editing ? Save : Modify);
 }
 
 void PartyRegister::add()
 {
-    if (CmdAdd->text() == Add)
-        beginNew();
-    else
+    if (mode_ == Mode::Adding)
         storeNew();
+    else
+        beginNew();
 }
 
 void PartyRegister::beginNew()
@@ -175,8 +180,7 @@ void PartyRegister::beginNew()
     TxtClen();
     locked_ = false;
     TxtLock();
-    setAdding(true);
-    CmdModfiy->setText(Cancel);
+    setMode(Mode::Adding);
     CmdModfiy->setEnabled(true);
     CmdDel->setEnabled(false);
 }
@@ -199,10 +203,9 @@ bool PartyRegister::storeNew()
         msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
         return false;
     }
-    setAdding(false);
+    setMode(Mode::Viewing);
     AdoCap();
     CmdDel->setEnabled(true);
-    CmdModfiy->setText(Modify);
     return true;
 }
 
@@ -210,31 +213,33 @@ void PartyRegister::cancelNew()
 {
     Adodc1->cancel();
     loadList();
-    setAdding(false);
+    setMode(Mode::Viewing);
     locked_ = false;
     TxtLock();
     TxtSet();
-    CmdModfiy->setText(Modify);
     CmdModfiy->setEnabled(!wasEmpty_);
     CmdDel->setEnabled(!wasEmpty_);
 }
 
 void PartyRegister::modify()
 {
-    const QString caption = CmdModfiy->text();
-    if (caption == Cancel) {
+    switch (mode_) {
+    case Mode::Adding:
         cancelNew();
-    } else if (caption == Modify) {
+        return;
+    case Mode::Viewing:
         locked_ = false;
         TxtLock();
-        CmdModfiy->setText(Save);
-    } else {
+        setMode(Mode::Editing);
+        return;
+    case Mode::Editing:
         // A change that could not be stored stays editable for the user to correct.
         if (!Adodc1->store())
             return;
         locked_ = true;
         TxtLock();
-        CmdModfiy->setText(Modify);
+        setMode(Mode::Viewing);
+        return;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "core/Session.h"
 #include "datacontrols/RecordSource.h"
 #include "masterdata/Parties.h"
 
@@ -27,8 +28,13 @@ class PartyRegister : public QWidget {
 public:
     ~PartyRegister() override;
 
+    // What the register is doing: showing rows, adding one (增加 pressed,
+    // 保存 or 取消 ends it) or changing the current one (修改 pressed, 保存 ends it).
+    enum class Mode { Viewing, Adding, Editing };
+
     const PartyKind& kind() const { return kind_; }
     bool isLocked() const { return locked_; }
+    Mode mode() const { return mode_; }
 
     // Public procedures of the window.
     void TxtLock();  // applies the lock flag to every box but the key box
@@ -39,7 +45,7 @@ public:
     static inline const QString& LeaveQuestion = RecordSource::LeaveQuestion;
 
 protected:
-    PartyRegister(const PartyKind& kind, QWidget* parent);
+    PartyRegister(const PartyKind& kind, const Session& session, QWidget* parent);
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -50,10 +56,12 @@ private:
     void beginNew();
     bool storeNew();
     void cancelNew();
-    void setAdding(bool adding);
+    // Enters a mode: the buttons' captions and the navigation bar follow it.
+    void setMode(Mode mode);
 
     const PartyKind& kind_;
     bool locked_ = true;
+    Mode mode_ = Mode::Viewing;
     bool wasEmpty_ = false;  // the register held no row when the addition began
 
     RecordSource* Adodc1;

@@ -7,6 +7,7 @@
 
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
 #include "reports/Report.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
@@ -14,12 +15,14 @@
 
 namespace cc::masterdata {
 
-PartySearch::PartySearch(const PartyKind& kind, QWidget* parent) : QWidget(parent), kind_(kind)
+PartySearch::PartySearch(const PartyKind& kind, const Session& session, QWidget* parent) : QWidget(parent), kind_(kind)
 {
     setObjectName(kind.searchWindow);
     setWindowTitle(kind.searchCaption);
 
     Adodc1 = new RecordSource(this);
+
+    useSession(session, {Adodc1});
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
     Adodc1->setTable(kind.table);
     Adodc1->setMessageParent(this);

@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include "core/Session.h"
 #include "masterdata/Parties.h"
 
 class QFrame;
@@ -31,7 +32,7 @@ public:
     void LabCont();
 
 protected:
-    PartySearch(const PartyKind& kind, QWidget* parent);
+    PartySearch(const PartyKind& kind, const Session& session, QWidget* parent);
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -4,10 +4,14 @@
 
 #include <QVariant>
 
+#include "core/Db.h"
+
 class QLabel;
 
 namespace cc::masterdata {
 
-bool showProductPhoto(QLabel* image, const QVariant& productId);
+// The photo connection is opened on db (the window's connection) when it is
+// not open; without a db, on the program's connection.
+bool showProductPhoto(QLabel* image, const QVariant& productId, const Db& db = {});
 
 }  // namespace cc::masterdata

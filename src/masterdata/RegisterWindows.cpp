@@ -19,15 +19,15 @@ namespace cc::masterdata {
 void registerMasterdataWindows()
 {
     WindowRegistry& registry = windows();
-    registry.add(QStringLiteral("FrmInsert"), [] { return new FrmInsert; });
-    registry.add(QStringLiteral("FrmHh"), [] { return new FrmHh; });
-    registry.add(QStringLiteral("FrmZxdj"), [] { return new FrmZxdj; });
-    registry.add(QStringLiteral("FrmSskc"), [] { return new FrmSskc; });
-    registry.add(QStringLiteral("FrmKH"), [] { return new FrmKH; });
-    registry.add(QStringLiteral("FrmGys"), [] { return new FrmGys; });
-    registry.add(QStringLiteral("FrmFindKh"), [] { return new FrmFindKh; });
-    registry.add(QStringLiteral("FrmFindGys"), [] { return new FrmFindGys; });
-    registry.add(QStringLiteral("FrmCg"), [] { return new FrmCg; });
+    registry.add(QStringLiteral("FrmInsert"), [](const Session& s) { return new FrmInsert(s); });
+    registry.add(QStringLiteral("FrmHh"), [](const Session& s) { return new FrmHh(s); });
+    registry.add(QStringLiteral("FrmZxdj"), [](const Session& s) { return new FrmZxdj(s); });
+    registry.add(QStringLiteral("FrmSskc"), [](const Session& s) { return new FrmSskc(s); });
+    registry.add(QStringLiteral("FrmKH"), [](const Session& s) { return new FrmKH(s); });
+    registry.add(QStringLiteral("FrmGys"), [](const Session& s) { return new FrmGys(s); });
+    registry.add(QStringLiteral("FrmFindKh"), [](const Session& s) { return new FrmFindKh(s); });
+    registry.add(QStringLiteral("FrmFindGys"), [](const Session& s) { return new FrmFindGys(s); });
+    registry.add(QStringLiteral("FrmCg"), [](const Session& s) { return new FrmCg(s); });
     // The rules window is opened by no menu item; its report is known all the same.
     FrmLtdZd::registerReport();
 }

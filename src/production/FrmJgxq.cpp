@@ -11,6 +11,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 
@@ -48,7 +49,11 @@ QPixmap background(const QSize& size)
 }
 }  // namespace
 
-FrmJgxq::FrmJgxq(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Tool)
+FrmJgxq::FrmJgxq(const QString& orderNo, const QString& itemNo, const Session& session, QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Tool),
+      orderNo_(orderNo),
+      itemNo_(itemNo.trimmed()),
+      reviewer_(session.user.CurReviewer)
 {
     setObjectName(QStringLiteral("FrmJgxq"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -81,6 +86,7 @@ FrmJgxq::FrmJgxq(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt
     Adodc1 = new RecordSource(this);
     Adodc1->setTable(QStringLiteral("生产明细账"));
     Adodc1->setMessageParent(this);
+    useSession(session, {Adodc1});
     DataGrid1 = new DataGrid(Picture1);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setSource(Adodc1);
@@ -93,7 +99,7 @@ FrmJgxq::FrmJgxq(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt
     DataGrid1->column(QStringLiteral("换算合计")).setCaption(QStringLiteral("订单加工总数"));
     ui::place(DataGrid1, 60, 1900, 12855, 5350);
     // Only a user with the review right corrects entries.
-    if (!modMain::CurrentUser.CurReviewer.isEmpty()) {
+    if (!reviewer_.isEmpty()) {
         DataGrid1->setEditable(true);
         DataGrid1->setItemDelegate(new StoreDelegate(this, DataGrid1));
     }
@@ -114,7 +120,7 @@ void FrmJgxq::showEntries()
     const QString byRemark = db.contains(QStringLiteral("备注"), Txtjs->text(), byRemarkValues);
     Adodc1->open(ListQuery::from(QStringLiteral("生产明细账"))
                      .where(QStringLiteral("单号 = ? AND 货号 = ?"),
-                            {modMain::HandOver.PassDh, modMain::HandOver.PassKey1.trimmed()})
+                            {orderNo_, itemNo_})
                      .where(byName, byNameValues)
                      .where(byRemark, byRemarkValues)
                      .orderBy({QStringLiteral("id")}));
@@ -142,7 +148,7 @@ double FrmJgxq::JiSuan(const QString& step)
 void FrmJgxq::editCell(int row, const QString& column, const QString& text)
 {
     const schema::Column* c = Adodc1->table()->column(column);
-    if (!c || modMain::CurrentUser.CurReviewer.isEmpty())
+    if (!c || reviewer_.isEmpty())
         return;
     QString message;
     ProductionStore::EditResult result;

@@ -1,11 +1,12 @@
 #pragma once
-// Processing details of one order line (PassDh, PassKey1): every entry of the
-// line, filtered by household and remark, with what is done and what remains
+// Processing details of one order line (its order and item number, handed
+// over by the entry window): every entry of the line, filtered by household and remark, with what is done and what remains
 // per step. A reviewer may correct unissued entries in the list. A frameless
 // dialog that closes on a right click and centres itself when activated.
 
 #include <QDialog>
 
+#include "core/Session.h"
 #include "production/ProductionStore.h"
 
 namespace cc {
@@ -18,7 +19,8 @@ class QLineEdit;
 class FrmJgxq : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmJgxq(QWidget* parent = nullptr);
+    FrmJgxq(const QString& orderNo, const QString& itemNo, const cc::Session& session = {},
+            QWidget* parent = nullptr);
 
     // Lists the line's entries under the filters and writes the summary.
     void showEntries();
@@ -33,6 +35,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QString orderNo_;
+    QString itemNo_;
+    QString reviewer_;  // who may correct entries; empty: nobody
     QLabel* Picture1;
     QLineEdit* TxtName;
     QLineEdit* Txtjs;

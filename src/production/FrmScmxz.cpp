@@ -17,6 +17,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "production/FrmJgxq.h"
@@ -48,7 +49,8 @@ const QStringList StepRemarks = {QStringLiteral("加工"), QStringLiteral("打�
                                  QStringLiteral("附件加工"), QStringLiteral("包装材料")};
 }  // namespace
 
-FrmScmxz::FrmScmxz(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+FrmScmxz::FrmScmxz(const Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FrmScmxz"));
@@ -191,14 +193,17 @@ FrmScmxz::FrmScmxz(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTit
     connect(TxtPm, &QLineEdit::textChanged, this, &FrmScmxz::stockTyped);
     connect(TxtHh, &QLineEdit::textChanged, this, &FrmScmxz::itemDefaults);
     connect(CmdXq, &QPushButton::clicked, this, [this] {
+        // The details read the line they are handed; the shared slots
+        // carry the same values for whoever reads them.
         modMain::HandOver.PassDh = TxtDh->text().trimmed();
         modMain::HandOver.PassKey1 = TxtHh->text().trimmed();
-        ui::showModal(new FrmJgxq(this));
+        ui::showModal(new FrmJgxq(TxtDh->text().trimmed(), TxtHh->text(), session_, this));
     });
     TxtPm->installEventFilter(this);
     TxtTc->installEventFilter(this);
     TxtBz->installEventFilter(this);
 
+    useSession(session, {Adodc1, Adodc2, AdoKC});
     Adodc1->open(ListQuery::from(QStringLiteral("生产明细账")).where(QStringLiteral("1 = 0")));
     AddNewMx();
     setStoredState(false);
@@ -207,7 +212,7 @@ FrmScmxz::FrmScmxz(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowTit
 
 ProductionStore FrmScmxz::store() const { return ProductionStore(Adodc1->db()); }
 
-QString FrmScmxz::orderUnit() const { return modMain::HandOver.PassText.trimmed(); }
+QString FrmScmxz::orderUnit() const { return orderUnit_; }
 
 bool FrmScmxz::stockMode() const { return TxtJgh->text().trimmed() == production::Stock; }
 
@@ -216,7 +221,7 @@ void FrmScmxz::postLine(const QString& orderNo, const QString& itemNo, const QSt
 {
     TxtDh->setText(orderNo);
     TxtHh->setText(itemNo);
-    modMain::HandOver.PassText = unit.trimmed();
+    orderUnit_ = unit.trimmed();
     orderQuantity_ = quantity;
     TxtDds->setText(num::show(quantity));
     TxtBz->setPlainText(itemNo.trimmed() + QStringLiteral("加工"));

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "core/Session.h"
 #include "production/ProductionStore.h"
 
 namespace cc {
@@ -26,10 +27,10 @@ class FrmScmxz : public QWidget {
 public:
     enum Button { Exit = 2, New = 4, Delete = 5, Modify = 6, Store = 7, Print = 8 };
 
-    explicit FrmScmxz(QWidget* parent = nullptr);
+    explicit FrmScmxz(const cc::Session& session = {}, QWidget* parent = nullptr);
 
     // Fills the boxes for one ledger line, as the ledger hands it over:
-    // order number and item as listed, the trimmed order unit (PassText),
+    // order number and item as listed, the order unit,
     // the stored order quantity and the item's inner packing.
     void postLine(const QString& orderNo, const QString& itemNo, const QString& unit, double quantity,
                   const QString& innerPacking);
@@ -52,6 +53,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    cc::Session session_;
+    QString orderUnit_;  // the order line's unit, trimmed
     cc::ProductionStore store() const;
     QString orderUnit() const;
     void itemDefaults();

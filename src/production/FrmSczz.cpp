@@ -13,13 +13,15 @@
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
+#include "core/SharedState.h"
+#include "datacontrols/SessionSources.h"
 #include "production/FrmScmxz.h"
 #include "production/ProductionStore.h"
 #include "sales/OrderStore.h"
 
 using namespace cc;
 
-FrmSczz::FrmSczz(QWidget* parent) : QWidget(parent)
+FrmSczz::FrmSczz(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
 {
     setObjectName(QStringLiteral("FrmSczz"));
     setWindowTitle(QStringLiteral("生产总账"));
@@ -59,6 +61,7 @@ FrmSczz::FrmSczz(QWidget* parent) : QWidget(parent)
     Adodc1 = new RecordSource(this);
     Adodc1->setTable(QStringLiteral("生产总账"));
     Adodc1->setMessageParent(this);
+    useSession(session, {Adodc1});
     DataGrid3 = new DataGrid(this);
     DataGrid3->setObjectName(QStringLiteral("DataGrid3"));
     DataGrid3->setToolTip(QStringLiteral("按键盘上的Delete建删除选中项"));
@@ -127,9 +130,12 @@ FrmScmxz* FrmSczz::post(int row, bool byDoubleClick)
         msg::critical(this, e.boxText(), QStringLiteral("错误"));
         return nullptr;
     }
-    auto* w = new FrmScmxz(this);
-    w->postLine(Adodc1->value(row, QStringLiteral("单号")).toString(), item,
-                Adodc1->value(row, QStringLiteral("单位")).toString(),
+    const QString unit = Adodc1->value(row, QStringLiteral("单位")).toString();
+    // The entry window is handed the line; the shared slot carries its unit
+    // for whoever reads it.
+    modMain::HandOver.PassText = unit.trimmed();
+    auto* w = new FrmScmxz(session_, this);
+    w->postLine(Adodc1->value(row, QStringLiteral("单号")).toString(), item, unit,
                 Adodc1->value(row, QStringLiteral("数量")).toDouble(), inner);
     // Closing the entry window reads the list again under the filter in force.
     connect(w, &FrmScmxz::closed, this, [this] { Adodc1->requery(); });

@@ -14,10 +14,12 @@ class QPushButton;
 class QRadioButton;
 class FrmScmxz;
 
+#include "core/Session.h"
+
 class FrmSczz : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmSczz(QWidget* parent = nullptr);
+    explicit FrmSczz(const cc::Session& session = {}, QWidget* parent = nullptr);
 
     // The option filter: empty, "完工 = 1" or "完工 = 0".
     QString Str;
@@ -32,6 +34,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    cc::Session session_;
     void optionsChanged();
     void deleteCurrent();
 

@@ -8,11 +8,11 @@ namespace cc {
 
 void registerProductionWindows()
 {
-    windows().add(QStringLiteral("FrmSczz"), [] { return new FrmSczz; });
+    windows().add(QStringLiteral("FrmSczz"), [](const Session& s) { return new FrmSczz(s); });
     // The entry window is the ledger's modal dialog: a window of its own,
     // not maximised, without a maximise button.
     WindowSpec entry;
-    entry.create = [] { return new FrmScmxz; };
+    entry.create = [](const Session& s) { return new FrmScmxz(s); };
     entry.placement = Placement::Outside;
     entry.modality = Modality::Modal;
     entry.maximised = false;

@@ -12,7 +12,7 @@
 #include "datacontrols/DataFormToolbar.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
-#include "shell/MainFrm.h"
+#include "datacontrols/SessionSources.h"
 #include "datacontrols/MessageBox.h"
 #include "core/Numbers.h"
 #include "reports/Report.h"
@@ -38,7 +38,7 @@ void label(QWidget* parent, const QString& text, int left, int top)
 }
 }  // namespace
 
-FrmDd::FrmDd(QWidget* parent) : QWidget(parent)
+FrmDd::FrmDd(const Session& session, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FrmDd"));
     setWindowTitle(QStringLiteral("客户订单"));
@@ -106,6 +106,7 @@ FrmDd::FrmDd(QWidget* parent) : QWidget(parent)
 
     // Customers on the right, order lines across the bottom.
     Adodc4 = new RecordSource(this);
+    useSession(session, {Adodc4});
     Adodc4->setTable(QStringLiteral("petkh"));
     Adodc4->setMessageParent(this);
     DataGrid1 = new DataGrid(this);
@@ -123,6 +124,8 @@ FrmDd::FrmDd(QWidget* parent) : QWidget(parent)
     TxtKhmc->installEventFilter(this);
 
     Adodc1 = new RecordSource(this);
+
+    useSession(session, {Adodc1});
     Adodc1->setTable(QStringLiteral("订单"));
     Adodc1->setMessageParent(this);
     // An edited line carries its change into its own ledger line, in the same transaction.
@@ -158,8 +161,6 @@ FrmDd::FrmDd(QWidget* parent) : QWidget(parent)
 
     resize(ui::px(15000), ui::px(9000));
     showOrderLines({});
-    // The shortcut buttons make room for the order while it is open.
-    MainFrm::setToolbar2Visible(false);
     EntryLocked = true;
     Lock_Text();
     WheelPaging::install(this);
@@ -167,7 +168,9 @@ FrmDd::FrmDd(QWidget* parent) : QWidget(parent)
 
 FrmDd::~FrmDd() = default;
 
-OrderStore FrmDd::orderStore() const { return OrderStore(Db::forConnStr(modMain::DbSettings.ConnStr)); }
+OrderStore FrmDd::orderStore() const { return OrderStore(db()); }
+
+Db FrmDd::db() const { return Adodc1->db(); }
 
 // ---------------------------------------------------------------- boxes
 
@@ -476,8 +479,3 @@ void FrmDd::resizeEvent(QResizeEvent* event)
         DataGrid2->resize(w2, h2);
 }
 
-void FrmDd::closeEvent(QCloseEvent* event)
-{
-    MainFrm::setToolbar2Visible(true);
-    QWidget::closeEvent(event);
-}

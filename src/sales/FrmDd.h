@@ -12,6 +12,8 @@
 #include "core/Db.h"
 #include "sales/OrderStore.h"
 
+#include "core/Session.h"
+
 class DataFormToolbar;
 namespace cc {
 class DataGrid;
@@ -25,7 +27,8 @@ class QRadioButton;
 class FrmDd : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmDd(QWidget* parent = nullptr);
+    // Built for the login context (an empty one keeps the program's connection).
+    explicit FrmDd(const cc::Session& session = {}, QWidget* parent = nullptr);
     ~FrmDd() override;
 
     // Empties the line boxes (item, quantity, price, cartons, amount); the
@@ -34,6 +37,9 @@ public:
     // Locks or unlocks the entry boxes by EntryLocked; once a line is stored
     // the order header stays fixed.
     void Lock_Text();
+
+    // The connection the window works on (its login context's).
+    cc::Db db() const;
 
     // A customer chosen outside the window (the customer picker).
     void setCustomer(const QString& customerNo, const QString& customerName);
@@ -54,7 +60,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

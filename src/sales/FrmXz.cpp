@@ -29,6 +29,9 @@ FrmXz::FrmXz(FrmDd* orderWindow, QWidget* parent) : QDialog(parent), orderWindow
 
     Adodc1 = new RecordSource(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    // The picker works on its order window's connection.
+    if (orderWindow)
+        Adodc1->setDb(orderWindow->db());
     Adodc1->setTable(QStringLiteral("petkh"));
     Adodc1->setMessageParent(this);
     DataGrid1 = new DataGrid(this);
@@ -48,7 +51,7 @@ FrmXz::FrmXz(FrmDd* orderWindow, QWidget* parent) : QDialog(parent), orderWindow
 
 void FrmXz::search()
 {
-    const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
+    const Db db = Adodc1->db();
     QVariantList params;
     QString where;
     const QString text = Text1->text();

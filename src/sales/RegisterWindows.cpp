@@ -7,7 +7,7 @@ namespace cc {
 
 void registerSalesWindows()
 {
-    windows().add(QStringLiteral("FrmDd"), [] { return new FrmDd; });
+    windows().add(QStringLiteral("FrmDd"), [](const Session& s) { return new FrmDd(s); });
 }
 
 }  // namespace cc

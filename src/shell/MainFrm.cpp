@@ -61,12 +61,6 @@ QMenu::item:selected { background: #FFFBC6; border: 1px solid #0000FF; color: #0
 QMenu::item:disabled { color: #808080; }
 )";
 
-bool rightGranted(const QVariantMap& row, const QString& code)
-{
-    const QVariant v = row.value(code);
-    return !v.isNull() && v.toInt() == 1;
-}
-
 }  // namespace
 
 MainFrm::MainFrm()
@@ -200,11 +194,18 @@ void MainFrm::buildLeftPanel()
 
 MainFrm* MainFrm::showMain()
 {
+    Session session;
+    session.user = modMain::CurrentUser;
+    return showMain(session);
+}
+
+MainFrm* MainFrm::showMain(const Session& session)
+{
     if (MainFrm* old = current().data())
         old->close();
     auto* w = new MainFrm();
     current() = w;
-    w->load();
+    w->load(session);
     ui::fillScreen(w);
     w->show();
     w->arrange();
@@ -213,20 +214,21 @@ MainFrm* MainFrm::showMain()
 
 MainFrm* MainFrm::instance() { return current().data(); }
 
-void MainFrm::load()
+void MainFrm::load(const Session& session)
 {
-    const auto& user = modMain::CurrentUser;
+    session_ = session;
+    const auto& user = session_.user;
     // The rights row is the row of the user who logged in, found by login name
     // as the login found it; without a row no right switches anything off.
-    rights_.clear();
     try {
-        const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
-        rights_ = db.firstRow(
-            db.firstRowOnly(QStringLiteral("SELECT * FROM 系统人员 WHERE 用户名 = ? ORDER BY id")),
-            {user.CurLoginName});
+        if (!session_.isOpen())
+            session_.db = Db::forConnStr(modMain::DbSettings.ConnStr);
+        session_.readRights();
     } catch (const DbError& e) {
+        session_.rights.clear();
         msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
     }
+    windows().setSession(session_);
 
     setStatusText(QStringLiteral("澄川ERP管理"), 1);
     setStatusText(user.CurUserName, 2);
@@ -275,10 +277,12 @@ void MainFrm::UserTools()
 {
     QVariantMap choice;
     try {
-        const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
+        const Db& db = session_.db;
+        if (!db.isValid())
+            throw DbError(QStringLiteral("未连接数据库"));
         choice = db.firstRow(
             db.firstRowOnly(QStringLiteral("SELECT * FROM 自定义工具栏 WHERE 使用者 = ? ORDER BY id")),
-            {modMain::CurrentUser.CurUserName});
+            {session_.user.CurUserName});
     } catch (const DbError& e) {
         msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
     }
@@ -293,8 +297,7 @@ void MainFrm::UserTools()
 void MainFrm::QuanXian()
 {
     for (const QString& code : schema::MenuRightsCodes()) {
-        const QVariant v = rights_.value(code);
-        if (v.isNull() || v.toInt() != 0)
+        if (session_.allows(code))
             continue;
         for (const mainmenu::Menu& m : mainmenu::menus())
             for (const mainmenu::MenuItem& item : m.items) {
@@ -337,7 +340,8 @@ void MainFrm::runCommand(Does does, const QString& target)
         msg::box(this, NotYet);
         break;
     case Does::AdminRepair:
-        openDataRepair();
+        // The registry lets only the administrator open it.
+        windows().open(target);
         break;
     case Does::CompanyRules:
         startCompanyRules();
@@ -363,21 +367,14 @@ void MainFrm::clickTreeNode(const QString& text)
     for (const mainmenu::TreeAction& a : mainmenu::treeActions()) {
         if (a.text != text)
             continue;
-        // A right the tree needs is granted only by a stored 1; otherwise nothing happens.
-        if (!a.right.isEmpty() && !rightGranted(rights_, a.right))
+        // The node's own right is granted only by a stored 1; otherwise
+        // nothing happens. The window's right is then checked by the registry
+        // as for every other opening.
+        if (!session_.grants(a.right))
             return;
         runCommand(a.does, a.target);
         return;
     }
-}
-
-void MainFrm::openDataRepair()
-{
-    if (modMain::CurrentUser.CurLoginName.trimmed() == AdminLoginName()) {
-        windows().open(QStringLiteral("FrmErr"));
-        return;
-    }
-    msg::warn(this, QStringLiteral("您的权限不够，请联系系统管理员！"));
 }
 
 void MainFrm::startCompanyRules()
@@ -450,6 +447,7 @@ bool MainFrm::lockSystem()
         return false;
     // No window may act for the last user any more.
     modMain::CurrentUser = {};
+    windows().setSession({});
     // The login is on screen before the main window goes, so the program
     // never stands without a window.
     frmLogin::showLogin(true);

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QVariantMap>
 
+#include "core/Session.h"
 #include "shell/MainMenus.h"
 
 class FrmBk;
@@ -22,8 +23,11 @@ class QTreeWidgetItem;
 class MainFrm : public QMainWindow {
     Q_OBJECT
 public:
-    // Creates, loads and shows the main window for the logged-in user
-    // (modMain::CurrentUser); a main window still open is closed first.
+    // Creates, loads and shows the main window for the login context (its
+    // rights row is read now); a main window still open is closed first. The
+    // context goes to the window registry for every window opened from now on.
+    static MainFrm* showMain(const cc::Session& session);
+    // The same for the user of modMain::CurrentUser on the program's connection.
     static MainFrm* showMain();
     // The open main window, or nullptr.
     static MainFrm* instance();
@@ -62,7 +66,8 @@ public:
     QString statusText(int panel) const;
     void setStatusText(const QString& text, int panel);
     // The rights row the window read at its load (empty when there is none).
-    const QVariantMap& rightsRow() const { return rights_; }
+    const QVariantMap& rightsRow() const { return session_.rights; }
+    const cc::Session& session() const { return session_; }
 
     // Applies the layout rule for the current window and screen size.
     void arrange();
@@ -79,11 +84,10 @@ private:
     void buildToolbar();
     void buildStatusBar();
     void buildLeftPanel();
-    void load();
+    void load(const cc::Session& session);
     void run(const cc::mainmenu::MenuItem& item);
     void runToolButton(int index);
     void runCommand(cc::mainmenu::Does does, const QString& target);
-    void openDataRepair();
     void startCompanyRules();
     void switchToolbarFromMenu();
     bool closeOtherWindows();
@@ -97,7 +101,7 @@ private:
     QList<QLabel*> panels_;
     QHash<QString, QAction*> menuActions_;
     QHash<int, QAction*> buttons_;
-    QVariantMap rights_;
+    cc::Session session_;
 };
 
 // Puts a text into panel (1 to 4) of the main window's status bar; does

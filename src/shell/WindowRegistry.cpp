@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "shell/MainFrm.h"
+#include "shell/MainMenus.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
 
@@ -19,27 +20,32 @@ struct Known {
     Placement placement;
     Modality modality;
     bool maximised;
+    ShortcutBar shortcutBar = ShortcutBar::Kept;
+    bool administratorOnly = false;
 };
 
 // Every window the shell opens, with the way its opener shows it. Windows
-// that stand outside the main window stay open when it closes.
+// that stand outside the main window stay open when it closes. The rights
+// code of each window is the one the menus give it (MainMenus.cpp).
 constexpr Placement In = Placement::Child;
 constexpr Placement Out = Placement::Outside;
 constexpr Modality Free = Modality::Modeless;
 constexpr Modality Modal = Modality::Modal;
+constexpr ShortcutBar HidesBar = ShortcutBar::Hidden;
+constexpr ShortcutBar SwitchesBar = ShortcutBar::Switched;
 const Known knownWindows[] = {
     // master data, purchasing and stock
     {"FrmInsert", "新产品入库", In, Free, true},
-    {"FrmHh", "包装资料设置", In, Free, true},
+    {"FrmHh", "包装资料设置", In, Free, true, HidesBar},
     {"FrmZxdj", "纸箱登记", In, Free, false},
     {"FrmKH", "客户资料登记", In, Free, false},
     {"FrmGys", "供应商资料登记", In, Free, false},
     {"FrmFindKh", "客户查询", In, Free, true},
     {"FrmFindGys", "供应商查询", In, Free, true},
-    {"FrmCg", "采购录入", In, Free, true},
-    {"FrmSskc", "Form2", In, Free, true},
+    {"FrmCg", "采购录入", In, Free, true, HidesBar},
+    {"FrmSskc", "Form2", In, Free, true, SwitchesBar},
     // sales documents
-    {"FrmDd", "客户订单", In, Free, true},
+    {"FrmDd", "客户订单", In, Free, true, HidesBar},
     {"FrmWt", "海运出口委托登记单", In, Free, true},
     {"FrmHzd", "核账单", In, Free, true},
     {"FrmBjd", "产品报价登记单", In, Free, true},
@@ -69,7 +75,7 @@ const Known knownWindows[] = {
     {"FrmBack", "数据备份与恢复", In, Modal, false},
     {"FrmUse", "全部赋予", In, Modal, false},
     {"FrmYhgl", "用户管理", In, Free, true},
-    {"FrmErr", "数据错误处理", Out, Free, true},
+    {"FrmErr", "数据错误处理", Out, Free, true, ShortcutBar::Kept, true},
     {"FrmSetTool", "自定义工具栏", In, Modal, false},
     {"frmAbout", "关于 澄川软件ERP管理系统", In, Modal, false},
 };
@@ -103,14 +109,21 @@ void WindowRegistry::resetToPlaceholders()
         const QString target = QString::fromUtf8(k.target);
         const QString caption = QString::fromUtf8(k.caption);
         WindowSpec s;
-        s.create = [target, caption] { return new PlaceholderWindow(target, caption); };
+        s.create = [target, caption](const Session&) { return new PlaceholderWindow(target, caption); };
         s.placement = k.placement;
         s.modality = k.modality;
         s.maximised = k.maximised;
         s.caption = caption;
         s.placeholder = true;
+        s.shortcutBar = k.shortcutBar;
+        s.administratorOnly = k.administratorOnly;
         specs_.insert(target, s);
     }
+    // Each window needs the right its menu item needs, whoever opens it.
+    for (const mainmenu::Menu& m : mainmenu::menus())
+        for (const mainmenu::MenuItem& item : m.items)
+            if (!item.target.isEmpty() && !item.right.isEmpty() && specs_.contains(item.target))
+                specs_[item.target].right = item.right;
 }
 
 void WindowRegistry::add(const QString& target, WindowSpec spec) { specs_.insert(target, std::move(spec)); }
@@ -121,6 +134,21 @@ void WindowRegistry::add(const QString& target, Creator create)
     s.create = std::move(create);
     s.placeholder = false;
     specs_.insert(target, std::move(s));
+}
+
+void WindowRegistry::add(const QString& target, PlainCreator create)
+{
+    add(target, Creator([create = std::move(create)](const Session&) { return create(); }));
+}
+
+bool WindowRegistry::mayOpen(const QString& target) const
+{
+    const WindowSpec* s = spec(target);
+    if (!s)
+        return false;
+    if (s->administratorOnly && !session_.isAdministrator())
+        return false;
+    return session_.allows(s->right);
 }
 
 const WindowSpec* WindowRegistry::spec(const QString& target) const
@@ -176,8 +204,13 @@ QWidget* WindowRegistry::open(const QString& target, Modality modality)
         bringToFront(w);
         return w;
     }
+    MainFrm* main = MainFrm::instance();
+    if (!mayOpen(target)) {
+        msg::warn(main, RefusedText);
+        return nullptr;
+    }
     const WindowSpec how = *s;  // the factory may register windows itself
-    QWidget* w = how.create();
+    QWidget* w = how.create(session_);
     if (!w)
         return nullptr;
     if (w->objectName().isEmpty())
@@ -185,8 +218,8 @@ QWidget* WindowRegistry::open(const QString& target, Modality modality)
     // Each opening is a fresh window, as the windows load their data when they open.
     w->setAttribute(Qt::WA_DeleteOnClose);
     open_.insert(target, w);
+    applyShortcutBar(w, how.shortcutBar);
 
-    MainFrm* main = MainFrm::instance();
     if (modality == Modality::Modal) {
         w->setParent(main, w->windowFlags() | Qt::Dialog);
         w->adjustSize();
@@ -220,6 +253,24 @@ QWidget* WindowRegistry::open(const QString& target, Modality modality)
     w->raise();
     w->activateWindow();
     return w;
+}
+
+void WindowRegistry::applyShortcutBar(QWidget* w, ShortcutBar rule)
+{
+    // Undone when the window is gone: a window that refuses to close keeps
+    // the toolbar as it had it.
+    switch (rule) {
+    case ShortcutBar::Kept:
+        return;
+    case ShortcutBar::Hidden:
+        MainFrm::setToolbar2Visible(false);
+        QObject::connect(w, &QObject::destroyed, [] { MainFrm::setToolbar2Visible(true); });
+        return;
+    case ShortcutBar::Switched:
+        MainFrm::toggleToolbar2();
+        QObject::connect(w, &QObject::destroyed, [] { MainFrm::toggleToolbar2(); });
+        return;
+    }
 }
 
 void WindowRegistry::bringToFront(QWidget* w) const

@@ -181,9 +181,12 @@ void frmLogin::logIn()
     const QString name = DCName->currentText();
     bool ok = false;
     QVariantMap user;
+    // The login context: the connection the user logged in on, and the user.
+    Session session;
     if (!name.isEmpty()) {
         try {
-            const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
+            session.db = Db::forConnStr(modMain::DbSettings.ConnStr);
+            const Db& db = session.db;
             user = db.firstRow(
                 db.firstRowOnly(QStringLiteral("SELECT 用户名, 姓名, 口令, CK FROM 系统人员 WHERE 用户名 = ? ORDER BY id")),
                 {name});
@@ -218,7 +221,8 @@ void frmLogin::logIn()
 
     Timer1->stop();
     // The main window first: the program ends when its last window closes.
-    MainFrm::showMain();
+    session.user = cu;
+    MainFrm::showMain(session);
     close();
 }
 

@@ -30,7 +30,11 @@ private slots:
         QCOMPARE(enabled(t), (QList<bool>{true, false, false, false, true, false}));
         t.button(8)->trigger();
         QCOMPARE(store.count(), 1);
+        // The mode is the toolbar's own, not the state of a button a window may switch.
+        t.button(8)->setEnabled(false);
+        QVERIFY(t.isAdding());
         t.enterStoredState();
+        QVERIFY(!t.isAdding());
         QCOMPARE(enabled(t), (QList<bool>{true, true, true, true, false, true}));
         QVERIFY(!t.button(6)->isVisible());
     }

@@ -240,6 +240,22 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 包装明细")).toInt(), 2);
     }
 
+    // The item number reaches the row dialog as an argument: the shared
+    // hand-over record may be empty.
+    void rowDialogGetsTheItemNumberByArgument()
+    {
+        TestHome home;
+        addPacking(home.db(), QStringLiteral("H9"), 6, QStringLiteral("inner"));
+        addPacking(home.db(), QStringLiteral("H8"), 6);
+        modMain::HandOver = {};
+        FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QStringLiteral("H9"), false, home.db());
+        QVERIFY(dlg);
+        QCOMPARE(box(dlg, "TxtHh")->text(), QStringLiteral("H9"));
+        QCOMPARE(box(dlg, "TxtNbz")->text(), QStringLiteral("inner"));
+        QCOMPARE(dlg->findChild<cc::DataNavigator*>()->caption(), QStringLiteral("共检索到 1 条记录！"));
+        QVERIFY(modMain::HandOver.PassKey2.isEmpty());
+    }
+
     void prefixAndBucketBoxes()
     {
         TestHome home;
@@ -248,11 +264,13 @@ private slots:
         auto* str = w.findChild<QPushButton*>(QStringLiteral("CmdStr"));
         str->click();
         QCOMPARE(str->text(), QStringLiteral("删除字符"));
+        QVERIFY(w.fixesShown());
         box(&w, "TxtStr")->setText(QStringLiteral("AB-"));
         press(w, DataFormToolbar::New);
         QCOMPARE(box(&w, "Txt_Hh")->text(), QStringLiteral("AB-"));
         str->click();
         QVERIFY(box(&w, "TxtStr")->isHidden());
+        QVERIFY(!w.fixesShown());
         press(w, DataFormToolbar::Store);  // refused: no rate; the entry goes on
         msg::script::clear();
         w.findChild<DataFormToolbar*>()->enterStoredState();

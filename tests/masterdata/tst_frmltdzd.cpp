@@ -54,12 +54,15 @@ private slots:
         QCOMPARE(rb1(w)->toPlainText(), QStringLiteral("准时"));
         QVERIFY(rb1(w)->isReadOnly());
         auto* add = w->findChild<QPushButton*>(QStringLiteral("CmdADD"));
+        QVERIFY(!w->isEditing());
         add->click();
         QCOMPARE(add->text(), QStringLiteral("保  存"));
+        QVERIFY(w->isEditing());
         QVERIFY(!rb1(w)->isReadOnly());
         rb1(w)->setHtml(QStringLiteral("<b>上班</b>不迟到"));
         add->click();
         QCOMPARE(add->text(), QStringLiteral("添  加"));
+        QVERIFY(!w->isEditing());
         QVERIFY(rb1(w)->isReadOnly());
         const QString stored = home.db().scalar(QStringLiteral("SELECT 制度 FROM 制度 ORDER BY 编号 DESC")).toString();
         QVERIFY(Qt::mightBeRichText(stored));

@@ -6,11 +6,14 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "datacontrols/DataGrid.h"
 #include "shell/MainFrm.h"
 #include "core/SharedState.h"
 #include "masterdata/FrmSskc.h"
+#include "masterdata/RegisterWindows.h"
+#include "shell/WindowRegistry.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
@@ -71,12 +74,15 @@ private slots:
         home.addUser(QStringLiteral("u1"), QStringLiteral("库管"), QStringLiteral("pw"));
         modMain::CurrentUser = {QStringLiteral("库管"), QStringLiteral("u1"), {}};
         QVERIFY(MainFrm::showMain());
+        masterdata::registerMasterdataWindows();
         MainFrm::setToolbar2Visible(false);
-        auto* w = new FrmSskc;
+        QPointer<QWidget> w = windows().open(QStringLiteral("FrmSskc"));
+        QVERIFY(qobject_cast<FrmSskc*>(w));
         QVERIFY(MainFrm::toolbar2Visible());
-        w->close();
+        QVERIFY(w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
         QVERIFY(!MainFrm::toolbar2Visible());
-        delete w;
     }
 };
 

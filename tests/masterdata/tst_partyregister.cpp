@@ -69,7 +69,8 @@ private slots:
         QFETCH(QString, window);
         QFETCH(int, topTwips);
         TestHome home;
-        home.addUser(QStringLiteral("u1"), QStringLiteral("文员"), QStringLiteral("pw"));
+        home.addUser(QStringLiteral("u1"), QStringLiteral("文员"), QStringLiteral("pw"),
+                     {{QStringLiteral("A3"), 1}, {QStringLiteral("A4"), 1}});
         modMain::CurrentUser = {QStringLiteral("文员"), QStringLiteral("u1"), {}};
         QVERIFY(MainFrm::showMain());
         masterdata::registerMasterdataWindows();
@@ -85,6 +86,49 @@ private slots:
         QVERIFY(qAbs(sub->x() + sub->width() / 2 - areaWidth / 2) <= 4);  // a scroll bar may come and go
     }
 
+    // The register's 查询 opens the search through the registry, which
+    // answers as the menu does: a right of 0 refuses it, with the refusal box.
+    void searchFromTheRegisterNeedsTheRight_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("menuItem");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QVariant>("value");
+        // menuItem: the register's own item, which the same code switches off.
+        QTest::newRow("customers, 0") << "FrmKH" << "A3" << "Khzl" << "FrmFindKh" << QVariant(0);
+        QTest::newRow("suppliers, 0") << "FrmGys" << "A4" << "Cjzl" << "FrmFindGys" << QVariant(0);
+        QTest::newRow("customers, 1") << "FrmKH" << "A3" << "Khzl" << "FrmFindKh" << QVariant(1);
+        QTest::newRow("customers, empty") << "FrmKH" << "A3" << "Khzl" << "FrmFindKh"
+                                          << QVariant(QMetaType(QMetaType::Int));
+    }
+    void searchFromTheRegisterNeedsTheRight()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, code);
+        QFETCH(QString, menuItem);
+        QFETCH(QString, search);
+        QFETCH(QVariant, value);
+        TestHome home;
+        home.addUser(QStringLiteral("u1"), QStringLiteral("文员"), QStringLiteral("pw"), {{code, value}});
+        modMain::CurrentUser = {QStringLiteral("文员"), QStringLiteral("u1"), {}};
+        MainFrm* main = MainFrm::showMain();
+        masterdata::registerMasterdataWindows();
+        const bool granted = value.isNull() || value.toInt() != 0;
+        QCOMPARE(main->menuAction(menuItem)->isEnabled(), granted);
+
+        // The register as another window builds it, for the same login.
+        std::unique_ptr<PartyRegister> reg;
+        if (window == QLatin1String("FrmKH"))
+            reg = std::make_unique<FrmKH>(home.session(QStringLiteral("u1")));
+        else
+            reg = std::make_unique<FrmGys>(home.session(QStringLiteral("u1")));
+        button(reg.get(), "CmdFind")->click();
+        QCOMPARE(windows().find(search) != nullptr, granted);
+        QCOMPARE(msg::script::texts(),
+                 granted ? QStringList() : QStringList{QStringLiteral("您的权限不够，请联系系统管理员！")});
+    }
+
     void emptyRegisterStoresTheFirstRow_data() { kinds(); }
     void emptyRegisterStoresTheFirstRow()
     {
@@ -98,6 +142,7 @@ private slots:
         QCOMPARE(box(w.get(), 0)->text(), kind.numbers.prefix + QStringLiteral("0001"));
         QCOMPARE(button(w.get(), "CmdAdd")->text(), QStringLiteral("保存[&S]"));
         QCOMPARE(button(w.get(), "CmdModfiy")->text(), QStringLiteral("取消[&C]"));
+        QCOMPARE(w->mode(), PartyRegister::Mode::Adding);
         QVERIFY(button(w.get(), "CmdModfiy")->isEnabled() && !button(w.get(), "CmdDel")->isEnabled());
         QVERIFY(!w->findChild<DataNavigator*>()->isEnabled());  // an open addition is not left by moving
         box(w.get(), 5)->setText(QStringLiteral("岚峰贸易"));

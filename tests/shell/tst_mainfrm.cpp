@@ -108,6 +108,13 @@ class TestMainFrm : public QObject {
         modMain::CurrentUser = {n, l, {}};
         return MainFrm::showMain();
     }
+    // The login context from now on acts for that login name.
+    static void actAs(const QString& login)
+    {
+        Session s = windows().session();
+        s.user.CurLoginName = login;
+        windows().setSession(s);
+    }
     void chooseButtons(const QString& user, const QList<int>& shown)
     {
         QVariantMap row{{QStringLiteral("使用者"), user}};
@@ -385,7 +392,7 @@ private slots:
         QFETCH(QString, login);
         QFETCH(bool, passes);
         MainFrm* main = logIn(allRights(0));
-        modMain::CurrentUser.CurLoginName = login;
+        actAs(login);
         main->menuAction(QStringLiteral("Data_err"))->trigger();
         QWidget* repair = windows().find(QStringLiteral("FrmErr"));
         QCOMPARE(repair != nullptr, passes);
@@ -470,6 +477,95 @@ private slots:
         QVERIFY(MainFrm::toolbar2Visible());
     }
 
+    // The registry hides the shortcut toolbar while a window that has its own
+    // toolbar is open, and shows it again when the window is gone.
+    void shortcutToolbarHiddenWhileFlaggedWindowIsOpen_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("packaging") << "PetHh" << "FrmHh" << true;
+        QTest::newRow("purchase") << "LtdCg" << "FrmCg" << true;
+        QTest::newRow("customer order") << "Khdd" << "FrmDd" << true;
+        QTest::newRow("products keep it") << "PetRk" << "FrmInsert" << false;
+    }
+    void shortcutToolbarHiddenWhileFlaggedWindowIsOpen()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, target);
+        QFETCH(bool, hides);
+        MainFrm* main = logIn(allRights(1));
+        main->menuAction(item)->trigger();
+        QPointer<QWidget> w = windows().find(target);
+        QVERIFY(w);
+        QCOMPARE(MainFrm::toolbar2Visible(), !hides);
+        // Brought to the front again: still hidden.
+        main->menuAction(item)->trigger();
+        QCOMPARE(MainFrm::toolbar2Visible(), !hides);
+        QVERIFY(w->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+        QVERIFY(MainFrm::toolbar2Visible());
+    }
+
+    void shortcutToolbarStaysHiddenWhileTheWindowRefusesToClose()
+    {
+        windows().add(QStringLiteral("FrmHh"), [] {
+            auto* probe = new ClosingProbe;
+            probe->refuse = true;
+            return probe;
+        });
+        MainFrm* main = logIn(allRights(1));
+        main->menuAction(QStringLiteral("PetHh"))->trigger();
+        auto* probe = static_cast<ClosingProbe*>(windows().find(QStringLiteral("FrmHh")));
+        QVERIFY(probe);
+        QVERIFY(!probe->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!MainFrm::toolbar2Visible());
+        probe->refuse = false;
+        QVERIFY(probe->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(MainFrm::toolbar2Visible());
+    }
+
+    // Whoever opens a window (here another window, asking the registry by
+    // name), the answer is the menu's: 0 refuses, empty or 1 grants.
+    void windowOpenedByNameAnswersAsTheMenu_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("products 0") << "FrmInsert" << "PetRk" << "A1" << QVariant(0);
+        QTest::newRow("products empty") << "FrmInsert" << "PetRk" << "A1" << QVariant(QMetaType(QMetaType::Int));
+        QTest::newRow("products 1") << "FrmInsert" << "PetRk" << "A1" << QVariant(1);
+        QTest::newRow("wages 0, outside window") << "Frmdc" << "WorkGz" << "G4" << QVariant(0);
+        // The search needs its register's right (its own menu item is hidden).
+        QTest::newRow("supplier search 0") << "FrmFindGys" << "Cjzl" << "A4" << QVariant(0);
+        QTest::newRow("cartons need no right") << "FrmZxdj" << "PetZxdj" << "" << QVariant();
+    }
+    void windowOpenedByNameAnswersAsTheMenu()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, item);
+        QFETCH(QString, code);
+        QFETCH(QVariant, value);
+        QVariantMap rights = allRights(0);
+        if (!code.isEmpty())
+            rights.insert(code, value);
+        MainFrm* main = logIn(rights);
+        const bool menuAllows = main->menuAction(item)->isEnabled();
+        QCOMPARE(windows().mayOpen(target), menuAllows);
+        QWidget* w = windows().open(target);
+        QCOMPARE(w != nullptr, menuAllows);
+        QCOMPARE(windows().find(target) != nullptr, menuAllows);
+        QCOMPARE(msg::script::texts(),
+                 menuAllows ? QStringList() : QStringList{QStringLiteral("您的权限不够，请联系系统管理员！")});
+        if (!menuAllows)
+            QCOMPARE(msg::script::shown().first().icon, msg::Icon::Exclamation);
+        QCOMPARE(menuAllows, value.isNull() || value.toInt() != 0);
+    }
+
     void backgroundPanelClickSendsItBehind()
     {
         MainFrm* main = logIn(allRights(1));
@@ -513,7 +609,7 @@ private slots:
         MainFrm* main = logIn(allRights(1), QStringLiteral("前用户"));
         for (const char* item : {"Khdd", "PetYsyf", "WorkGz", "sysmm"})
             main->menuAction(QString::fromUtf8(item))->trigger();
-        modMain::CurrentUser.CurLoginName = QStringLiteral("admin");
+        actAs(QStringLiteral("admin"));
         main->menuAction(QStringLiteral("Data_err"))->trigger();
         QCOMPARE(windows().openWindows().size(), 5);
 
@@ -589,12 +685,20 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("opens");
-        QTest::newRow("granted") << "客户订单" << "C1" << QVariant(1) << "FrmDd";
-        QTest::newRow("0 denies") << "客户订单" << "C1" << QVariant(0) << "";
-        QTest::newRow("empty denies") << "生产总账" << "F1" << QVariant(QMetaType(QMetaType::Int)) << "";
-        QTest::newRow("tree meaning of B1") << "员工资料录入" << "B1" << QVariant(1) << "FrmWorker";
-        QTest::newRow("delivery note without right") << "发货单" << "" << QVariant() << "FrmFhd";
-        QTest::newRow("group node") << "业务管理" << "" << QVariant() << "";
+        // The right the window needs wherever it is opened from (its menu
+        // item's code), set to 1 here; "refused" rows set it to 0.
+        QTest::addColumn<QString>("windowCode");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("granted") << "客户订单" << "C1" << QVariant(1) << "FrmDd" << "D1" << false;
+        QTest::newRow("0 denies") << "客户订单" << "C1" << QVariant(0) << "" << "D1" << false;
+        QTest::newRow("empty denies") << "生产总账" << "F1" << QVariant(QMetaType(QMetaType::Int)) << "" << "B3" << false;
+        QTest::newRow("tree meaning of B1") << "员工资料录入" << "B1" << QVariant(1) << "FrmWorker" << "F1" << false;
+        QTest::newRow("tree's B1 0 denies") << "员工资料录入" << "B1" << QVariant(0) << "" << "F1" << false;
+        QTest::newRow("delivery note without right") << "发货单" << "" << QVariant() << "FrmFhd" << "" << false;
+        QTest::newRow("group node") << "业务管理" << "" << QVariant() << "" << "" << false;
+        // The node's own right does not stand in for the window's.
+        QTest::newRow("window's right 0") << "客户订单" << "C1" << QVariant(1) << "" << "D1" << true;
+        QTest::newRow("customer search without A3") << "客户资料查询" << "D2" << QVariant(1) << "" << "A3" << true;
     }
     void treeNodeClicks()
     {
@@ -602,12 +706,22 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QVariant, value);
         QFETCH(QString, opens);
+        QFETCH(QString, windowCode);
+        QFETCH(bool, refused);
         QVariantMap rights = allRights(0);
+        if (!windowCode.isEmpty())
+            rights.insert(windowCode, refused ? 0 : 1);
         if (!code.isEmpty())
             rights.insert(code, value);
         MainFrm* main = logIn(rights);
         main->clickTreeNode(node);
         const QList<QWidget*> open = windows().openWindows();
+        if (refused) {
+            // Refused as the menu refuses it: nothing opens, and the user is told.
+            QVERIFY(open.isEmpty());
+            QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("您的权限不够，请联系系统管理员！")});
+            return;
+        }
         QVERIFY(msg::script::shown().isEmpty());
         if (opens.isEmpty()) {
             QVERIFY(open.isEmpty());

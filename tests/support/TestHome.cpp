@@ -142,6 +142,17 @@ cc::Db TestHome::otherWorkstation(const QString& name) const
     return cc::Db::openSeparate(spec_, QStringLiteral("cc:test-") + name);
 }
 
+cc::Session TestHome::session(const QString& login, const QString& name) const
+{
+    cc::Session s;
+    s.db = db();
+    s.user.CurLoginName = login;
+    s.user.CurUserName = name;
+    if (!login.isEmpty())
+        s.readRights();
+    return s;
+}
+
 QVariant TestHome::addUser(const QString& login, const QString& name, const QString& password,
                            const QVariantMap& rights) const
 {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "core/Db.h"
+#include "core/Session.h"
 
 namespace testing {
 
@@ -40,6 +41,9 @@ public:
     cc::Db db() const;
     // Another workstation's connection to the same database.
     cc::Db otherWorkstation(const QString& name = QStringLiteral("other")) const;
+    // The login context of the test database: no user, or the user of that
+    // login name with the rights row stored for it.
+    cc::Session session(const QString& login = {}, const QString& name = {}) const;
     // Adds a user; returns its id.
     QVariant addUser(const QString& login, const QString& name, const QString& password,
                      const QVariantMap& rights = {}) const;

@@ -6,6 +6,7 @@
 #include "core/SharedState.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Photo.h"
+#include "shell/WindowRegistry.h"
 
 namespace testing {
 
@@ -15,6 +16,8 @@ bool installWindowSupport()
         setFixtureHooks({[] { cc::msg::script::enable(); },
                          [] {
                              closeAllWindows();
+                             // No login context outlives its fixture's database.
+                             cc::windows().setSession({});
                              modMain::PhotoConn.reset();
                              modMain::PhotoRs = {};
                              cc::msg::script::clear();

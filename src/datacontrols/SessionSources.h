@@ -1,0 +1,21 @@
+#pragma once
+// A window's record sources work on the connection of the login context the
+// window was given. A window built without one (a test building it on its
+// own) keeps the program's connection.
+
+#include <initializer_list>
+
+#include "core/Session.h"
+#include "datacontrols/RecordSource.h"
+
+namespace cc {
+
+inline void useSession(const Session& session, std::initializer_list<RecordSource*> sources)
+{
+    if (!session.isOpen())
+        return;
+    for (RecordSource* s : sources)
+        s->setDb(session.db);
+}
+
+}  // namespace cc
