@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include <algorithm>
+
 #include "core/Bootstrap.h"
 #include "core/ProgramFolder.h"
 
@@ -522,33 +524,167 @@ bool Db::tableExists(const QString& table) const
     return false;
 }
 
-void ensureSchema(const Db& db)
+namespace {
+
+bool listed(const QStringList& names, const QString& name)
 {
-    // Looked at inside the transaction, under a lock, so that two
-    // workstations meeting a new database do not both create it.
+    for (const QString& t : names)
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+const schema::Table* recordOf(const QList<schema::Table>& tables, const QString& name)
+{
+    for (const schema::Table& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+DbError newerDatabase(int stored, int known)
+{
+    return DbError(QStringLiteral("此数据库已由较新版本的程序升级（数据库版本 %1，本程序只能使用到版本 %2），"
+                                  "本程序不能使用它，数据库未作任何改动。请改用新版程序。")
+                       .arg(stored)
+                       .arg(known),
+                   NewerDatabaseCode);
+}
+
+int readVersion(const Db& db)
+{
+    return db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2")
+                         .arg(db.id(schema::VersionColumn), db.id(schema::versionTable().name)))
+        .toInt();
+}
+
+void createTable(const Db& db, const schema::Table& t)
+{
+    for (const QString& stmt : schema::createStatements(t, db.engine()))
+        db.query(stmt);
+    for (const QVariantMap& row : t.starterRows)
+        db.insert(t, row);
+}
+
+bool hasColumn(const Db& db, const QString& table, const QString& column)
+{
+    const QSqlRecord rec = db.qdb().record(table);
+    for (int i = 0; i < rec.count(); ++i)
+        if (rec.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// One change of a step. A change to a table the database lacks is left to
+// the table's creation from its record, which has the change already.
+void apply(const Db& db, const QList<schema::Table>& tables, const schema::Change& change)
+{
+    using Kind = schema::Change::Kind;
+    const bool exists = listed(db.qdb().tables(QSql::Tables), change.table);
+    switch (change.kind) {
+    case Kind::AddColumn:
+        if (change.column.type == schema::ColType::Identity)
+            throw DbError(QStringLiteral("不能给已有的表添加标识列：") + change.table);
+        if (exists && !hasColumn(db, change.table, change.column.name))
+            db.query(schema::addColumnStatement(change.table, change.column, db.engine()));
+        break;
+    case Kind::AddIndex:
+        if (exists) {
+            const schema::Table* record = recordOf(tables, change.table);
+            const schema::Table bare{change.table, {}, {}, {}, {}};
+            db.query(schema::createIndexStatement(record ? *record : bare, change.index, db.engine()));
+        }
+        break;
+    case Kind::AddTable:
+        if (!exists) {
+            const schema::Table* record = recordOf(tables, change.table);
+            if (!record)
+                throw DbError(QStringLiteral("未知的数据表：") + change.table);
+            createTable(db, *record);
+            onTableCreated(db, *record);
+        }
+        break;
+    }
+}
+
+}  // namespace
+
+int schemaVersion(const Db& db)
+{
+    return db.tableExists(schema::versionTable().name) ? readVersion(db) : 0;
+}
+
+void ensureSchema(const Db& db) { ensureSchema(db, schema::allTables(), schema::upgradeSteps()); }
+
+void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<schema::UpgradeStep>& steps)
+{
+    const schema::Table& versions = schema::versionTable();
+    const int known = schema::versionAfter(steps);
+    // Everything is looked at inside the transactions, under the schema lock,
+    // so that two workstations meeting the same database do not both change it.
+    const QString lock = QStringLiteral("schema");
+
+    // The version: recorded; or, for a database made before versions were
+    // recorded, the base version; or, for a new one, the current version,
+    // since its tables are made from the records as they are now.
+    int version = 0;
     db.transaction(
         [&] {
             const QStringList existing = db.qdb().tables(QSql::Tables);
-            auto has = [&](const QString& name) {
-                for (const QString& t : existing)
-                    if (t.compare(name, Qt::CaseInsensitive) == 0)
-                        return true;
-                return false;
-            };
-            QList<const schema::Table*> missing;
-            for (const schema::Table& t : schema::allTables())
-                if (!has(t.name))
-                    missing << &t;
-            for (const schema::Table* t : missing) {
-                for (const QString& stmt : schema::createStatements(*t, db.engine()))
-                    db.query(stmt);
-                for (const QVariantMap& row : t->starterRows)
-                    db.insert(t->name, row);
+            if (listed(existing, versions.name)) {
+                version = readVersion(db);
+                return;
             }
+            bool older = false;
+            for (const schema::Table& t : tables)
+                older = older || (t.name != versions.name && listed(existing, t.name));
+            version = older ? schema::BaseVersion : known;
+            createTable(db, versions);
+            // A plain INSERT: the table has no row identity to hand back.
+            db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(db.id(versions.name), db.id(schema::VersionColumn)),
+                    {version});
+        },
+        lock);
+    if (version > known)
+        throw newerDatabase(version, known);
+
+    QList<schema::UpgradeStep> ordered = steps;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const schema::UpgradeStep& a, const schema::UpgradeStep& b) { return a.version < b.version; });
+    for (const schema::UpgradeStep& step : ordered) {
+        if (step.version <= version)
+            continue;
+        db.transaction(
+            [&] {
+                // Another workstation may have done it meanwhile.
+                const int now = readVersion(db);
+                if (now > known)
+                    throw newerDatabase(now, known);
+                if (now >= step.version)
+                    return;
+                for (const schema::Change& change : step.changes)
+                    apply(db, tables, change);
+                db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(db.id(versions.name), db.id(schema::VersionColumn)),
+                        {step.version});
+            },
+            lock);
+        version = step.version;
+    }
+
+    // Tables the database lacks: all of them for a new database.
+    db.transaction(
+        [&] {
+            const QStringList existing = db.qdb().tables(QSql::Tables);
+            QList<const schema::Table*> missing;
+            for (const schema::Table& t : tables)
+                if (!listed(existing, t.name))
+                    missing << &t;
+            for (const schema::Table* t : missing)
+                createTable(db, *t);
             for (const schema::Table* t : missing)
                 onTableCreated(db, *t);
         },
-        QStringLiteral("schema"));
+        lock);
 }
 
 }  // namespace cc

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "schema/Schema.h"
+#include "schema/Upgrades.h"
 
 namespace cc {
 
@@ -123,7 +124,18 @@ private:
 // back folded names); a name no record knows comes back unchanged.
 QString canonicalColumnName(const QString& field);
 
-// Creates the tables a database lacks, with their starter rows.
+// The code of the DbError that refuses a database a newer program has
+// brought to a version this one does not know.
+inline const QString NewerDatabaseCode = QStringLiteral("CC-NEWER-DB");
+
+// Brings a database to the current schema version: a new one gets every
+// table with its starter rows; an older one the upgrade steps it lacks, one
+// transaction each, then any table it still lacks. A database of a newer
+// version is refused (DbError with NewerDatabaseCode) and left untouched.
 void ensureSchema(const Db& db);
+// The same for the given table records and steps.
+void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<schema::UpgradeStep>& steps);
+// The version the database records (0 when it records none).
+int schemaVersion(const Db& db);
 
 }  // namespace cc
