@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <algorithm>
@@ -82,6 +83,34 @@ QString ConnSpec::sqliteFile() const
     return programPath(name + QStringLiteral(".db"));
 }
 
+QString ConnSpec::problem() const
+{
+    switch (engine()) {
+    case Engine::Postgres: {
+        const QStringList parts = server.trimmed().mid(3).split(QLatin1Char(':'));
+        if (parts.size() > 2)
+            return QStringLiteral("服务器名“%1”的写法应为 pg:主机 或 pg:主机:端口。").arg(server.trimmed());
+        if (parts.size() == 2) {
+            static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+            const int port = parts[1].toInt();
+            if (!digits.match(parts[1]).hasMatch() || port < 1 || port > 65535)
+                return QStringLiteral("端口号“%1”不是有效的数字（1 到 65535）。").arg(parts[1]);
+        }
+        return {};
+    }
+    case Engine::Sqlite: {
+        const QString name = database.trimmed();
+        if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QStringLiteral("..")) ||
+            name.contains(QLatin1Char(':')) || name.contains(QChar(0)))
+            return QStringLiteral("数据库名“%1”只能是程序目录中的文件名，不能含有路径分隔符或“..”。").arg(name);
+        return {};
+    }
+    case Engine::SqlServer:
+        break;
+    }
+    return {};
+}
+
 // ---------------------------------------------------------------- registry
 
 namespace {
@@ -139,6 +168,8 @@ void Db::registerConnStr(const ConnSpec& spec)
 Db Db::openConnection(const ConnSpec& spec, const QString& name)
 {
     const Engine engine = spec.engine();
+    if (const QString problem = spec.problem(); !problem.isEmpty())
+        throw DbError(problem);
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase existing = QSqlDatabase::database(name, false);
         if (existing.isOpen())
@@ -179,10 +210,38 @@ Db Db::openConnection(const ConnSpec& spec, const QString& name)
     }
     Db handle(db, engine);
     if (engine == Engine::Sqlite) {
-        // Several program instances may share the file.
-        handle.query(QStringLiteral("PRAGMA journal_mode=WAL"));
+        try {
+            useWriteAheadLog(handle);
+        } catch (...) {
+            handle = Db();
+            close(name);
+            throw;
+        }
     }
     return handle;
+}
+
+void Db::useWriteAheadLog(const Db& db)
+{
+    // Several program instances may share the file. Switching it to WAL needs
+    // it to itself for a moment, and SQLite answers "database is locked" at
+    // once, without its busy wait, when another instance is switching or
+    // making the database just then: wait and try again like any statement.
+    db.query(QStringLiteral("PRAGMA busy_timeout = 15000"));
+    QDeadlineTimer deadline(15000);
+    for (;;) {
+        try {
+            db.query(QStringLiteral("PRAGMA journal_mode=WAL"));
+            return;
+        } catch (const DbError& e) {
+            const bool busy = e.code() == QLatin1String("5") || e.code() == QLatin1String("6") ||
+                              e.description().contains(QStringLiteral("locked")) ||
+                              e.description().contains(QStringLiteral("busy"));
+            if (!busy || deadline.hasExpired())
+                throw;
+            QThread::msleep(20);
+        }
+    }
 }
 
 void Db::ensureSchemaOrClose(Db& db)
@@ -253,21 +312,43 @@ void Db::closeAll()
 
 // ---------------------------------------------------------------- statements
 
+namespace {
+
+// A refusal of a typed value, told in a sentence the user understands in
+// place of the statement's error; the code stays for whoever looks further.
+DbError translated(const QSqlError& e, Engine engine, const QVariantList& params)
+{
+    const DbError raw = errorOf(e);
+    if (engine != Engine::Postgres)
+        return raw;
+    bool nul = false;
+    for (const QVariant& p : params)
+        nul = nul || (p.typeId() == QMetaType::QString && p.toString().contains(QChar(0)));
+    if (nul)
+        return DbError(QStringLiteral("输入的内容中含有空字符（不可见的控制字符），数据库不能保存。请删去后再试。"),
+                       raw.code());
+    if (raw.code() == QLatin1String("54000") || raw.description().contains(QStringLiteral("index row")))
+        return DbError(QStringLiteral("输入的内容太长，数据库无法为它建立检索，未能保存。请缩短后再试。"), raw.code());
+    return raw;
+}
+
+}  // namespace
+
 QSqlQuery Db::query(const QString& sql, const QVariantList& params) const
 {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (params.isEmpty()) {
         if (!q.exec(sql))
-            throw errorOf(q.lastError());
+            throw translated(q.lastError(), engine_, params);
         return q;
     }
     if (!q.prepare(sql))
-        throw errorOf(q.lastError());
+        throw translated(q.lastError(), engine_, params);
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec())
-        throw errorOf(q.lastError());
+        throw translated(q.lastError(), engine_, params);
     return q;
 }
 

@@ -54,6 +54,10 @@ struct ConnSpec {
     QString odbcConnectString() const;
     // File of the embedded database: <program folder>/<name>.db (pet_data when empty).
     QString sqliteFile() const;
+    // Why these settings cannot name a database, in a sentence for the user,
+    // or the empty text: a PostgreSQL port that is not a number, an embedded
+    // database name that is not a plain file name of the program folder.
+    QString problem() const;
 };
 
 class Db {
@@ -112,6 +116,7 @@ private:
     Db(QSqlDatabase db, Engine engine) : db_(std::move(db)), engine_(engine) {}
     static Db openConnection(const ConnSpec& spec, const QString& name);
     static void ensureSchemaOrClose(Db& db);
+    static void useWriteAheadLog(const Db& db);
     void begin() const;
     void lockNumber(const QString& numberLock) const;
     void commit() const;
