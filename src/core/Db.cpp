@@ -9,7 +9,10 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QDeadlineTimer>
 #include <QThread>
+
+#include <algorithm>
 
 #include "core/Bootstrap.h"
 #include "core/ProgramFolder.h"
@@ -80,6 +83,34 @@ QString ConnSpec::sqliteFile() const
     return programPath(name + QStringLiteral(".db"));
 }
 
+QString ConnSpec::problem() const
+{
+    switch (engine()) {
+    case Engine::Postgres: {
+        const QStringList parts = server.trimmed().mid(3).split(QLatin1Char(':'));
+        if (parts.size() > 2)
+            return QStringLiteral("服务器名“%1”的写法应为 pg:主机 或 pg:主机:端口。").arg(server.trimmed());
+        if (parts.size() == 2) {
+            static const QRegularExpression digits(QStringLiteral("^[0-9]{1,5}$"));
+            const int port = parts[1].toInt();
+            if (!digits.match(parts[1]).hasMatch() || port < 1 || port > 65535)
+                return QStringLiteral("端口号“%1”不是有效的数字（1 到 65535）。").arg(parts[1]);
+        }
+        return {};
+    }
+    case Engine::Sqlite: {
+        const QString name = database.trimmed();
+        if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QStringLiteral("..")) ||
+            name.contains(QLatin1Char(':')) || name.contains(QChar(0)))
+            return QStringLiteral("数据库名“%1”只能是程序目录中的文件名，不能含有路径分隔符或“..”。").arg(name);
+        return {};
+    }
+    case Engine::SqlServer:
+        break;
+    }
+    return {};
+}
+
 // ---------------------------------------------------------------- registry
 
 namespace {
@@ -137,6 +168,8 @@ void Db::registerConnStr(const ConnSpec& spec)
 Db Db::openConnection(const ConnSpec& spec, const QString& name)
 {
     const Engine engine = spec.engine();
+    if (const QString problem = spec.problem(); !problem.isEmpty())
+        throw DbError(problem);
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase existing = QSqlDatabase::database(name, false);
         if (existing.isOpen())
@@ -177,10 +210,38 @@ Db Db::openConnection(const ConnSpec& spec, const QString& name)
     }
     Db handle(db, engine);
     if (engine == Engine::Sqlite) {
-        // Several program instances may share the file.
-        handle.query(QStringLiteral("PRAGMA journal_mode=WAL"));
+        try {
+            useWriteAheadLog(handle);
+        } catch (...) {
+            handle = Db();
+            close(name);
+            throw;
+        }
     }
     return handle;
+}
+
+void Db::useWriteAheadLog(const Db& db)
+{
+    // Several program instances may share the file. Switching it to WAL needs
+    // it to itself for a moment, and SQLite answers "database is locked" at
+    // once, without its busy wait, when another instance is switching or
+    // making the database just then: wait and try again like any statement.
+    db.query(QStringLiteral("PRAGMA busy_timeout = 15000"));
+    QDeadlineTimer deadline(15000);
+    for (;;) {
+        try {
+            db.query(QStringLiteral("PRAGMA journal_mode=WAL"));
+            return;
+        } catch (const DbError& e) {
+            const bool busy = e.code() == QLatin1String("5") || e.code() == QLatin1String("6") ||
+                              e.description().contains(QStringLiteral("locked")) ||
+                              e.description().contains(QStringLiteral("busy"));
+            if (!busy || deadline.hasExpired())
+                throw;
+            QThread::msleep(20);
+        }
+    }
 }
 
 void Db::ensureSchemaOrClose(Db& db)
@@ -251,21 +312,43 @@ void Db::closeAll()
 
 // ---------------------------------------------------------------- statements
 
+namespace {
+
+// A refusal of a typed value, told in a sentence the user understands in
+// place of the statement's error; the code stays for whoever looks further.
+DbError translated(const QSqlError& e, Engine engine, const QVariantList& params)
+{
+    const DbError raw = errorOf(e);
+    if (engine != Engine::Postgres)
+        return raw;
+    bool nul = false;
+    for (const QVariant& p : params)
+        nul = nul || (p.typeId() == QMetaType::QString && p.toString().contains(QChar(0)));
+    if (nul)
+        return DbError(QStringLiteral("输入的内容中含有空字符（不可见的控制字符），数据库不能保存。请删去后再试。"),
+                       raw.code());
+    if (raw.code() == QLatin1String("54000") || raw.description().contains(QStringLiteral("index row")))
+        return DbError(QStringLiteral("输入的内容太长，数据库无法为它建立检索，未能保存。请缩短后再试。"), raw.code());
+    return raw;
+}
+
+}  // namespace
+
 QSqlQuery Db::query(const QString& sql, const QVariantList& params) const
 {
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (params.isEmpty()) {
         if (!q.exec(sql))
-            throw errorOf(q.lastError());
+            throw translated(q.lastError(), engine_, params);
         return q;
     }
     if (!q.prepare(sql))
-        throw errorOf(q.lastError());
+        throw translated(q.lastError(), engine_, params);
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec())
-        throw errorOf(q.lastError());
+        throw translated(q.lastError(), engine_, params);
     return q;
 }
 
@@ -524,33 +607,167 @@ bool Db::tableExists(const QString& table) const
     return false;
 }
 
-void ensureSchema(const Db& db)
+namespace {
+
+bool listed(const QStringList& names, const QString& name)
 {
-    // Looked at inside the transaction, under a lock, so that two
-    // workstations meeting a new database do not both create it.
+    for (const QString& t : names)
+        if (t.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+const schema::Table* recordOf(const QList<schema::Table>& tables, const QString& name)
+{
+    for (const schema::Table& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+DbError newerDatabase(int stored, int known)
+{
+    return DbError(QStringLiteral("此数据库已由较新版本的程序升级（数据库版本 %1，本程序只能使用到版本 %2），"
+                                  "本程序不能使用它，数据库未作任何改动。请改用新版程序。")
+                       .arg(stored)
+                       .arg(known),
+                   NewerDatabaseCode);
+}
+
+int readVersion(const Db& db)
+{
+    return db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2")
+                         .arg(db.id(schema::VersionColumn), db.id(schema::versionTable().name)))
+        .toInt();
+}
+
+void createTable(const Db& db, const schema::Table& t)
+{
+    for (const QString& stmt : schema::createStatements(t, db.engine()))
+        db.query(stmt);
+    for (const QVariantMap& row : t.starterRows)
+        db.insert(t, row);
+}
+
+bool hasColumn(const Db& db, const QString& table, const QString& column)
+{
+    const QSqlRecord rec = db.qdb().record(table);
+    for (int i = 0; i < rec.count(); ++i)
+        if (rec.fieldName(i).compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// One change of a step. A change to a table the database lacks is left to
+// the table's creation from its record, which has the change already.
+void apply(const Db& db, const QList<schema::Table>& tables, const schema::Change& change)
+{
+    using Kind = schema::Change::Kind;
+    const bool exists = listed(db.qdb().tables(QSql::Tables), change.table);
+    switch (change.kind) {
+    case Kind::AddColumn:
+        if (change.column.type == schema::ColType::Identity)
+            throw DbError(QStringLiteral("不能给已有的表添加标识列：") + change.table);
+        if (exists && !hasColumn(db, change.table, change.column.name))
+            db.query(schema::addColumnStatement(change.table, change.column, db.engine()));
+        break;
+    case Kind::AddIndex:
+        if (exists) {
+            const schema::Table* record = recordOf(tables, change.table);
+            const schema::Table bare{change.table, {}, {}, {}, {}};
+            db.query(schema::createIndexStatement(record ? *record : bare, change.index, db.engine()));
+        }
+        break;
+    case Kind::AddTable:
+        if (!exists) {
+            const schema::Table* record = recordOf(tables, change.table);
+            if (!record)
+                throw DbError(QStringLiteral("未知的数据表：") + change.table);
+            createTable(db, *record);
+            onTableCreated(db, *record);
+        }
+        break;
+    }
+}
+
+}  // namespace
+
+int schemaVersion(const Db& db)
+{
+    return db.tableExists(schema::versionTable().name) ? readVersion(db) : 0;
+}
+
+void ensureSchema(const Db& db) { ensureSchema(db, schema::allTables(), schema::upgradeSteps()); }
+
+void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<schema::UpgradeStep>& steps)
+{
+    const schema::Table& versions = schema::versionTable();
+    const int known = schema::versionAfter(steps);
+    // Everything is looked at inside the transactions, under the schema lock,
+    // so that two workstations meeting the same database do not both change it.
+    const QString lock = QStringLiteral("schema");
+
+    // The version: recorded; or, for a database made before versions were
+    // recorded, the base version; or, for a new one, the current version,
+    // since its tables are made from the records as they are now.
+    int version = 0;
     db.transaction(
         [&] {
             const QStringList existing = db.qdb().tables(QSql::Tables);
-            auto has = [&](const QString& name) {
-                for (const QString& t : existing)
-                    if (t.compare(name, Qt::CaseInsensitive) == 0)
-                        return true;
-                return false;
-            };
-            QList<const schema::Table*> missing;
-            for (const schema::Table& t : schema::allTables())
-                if (!has(t.name))
-                    missing << &t;
-            for (const schema::Table* t : missing) {
-                for (const QString& stmt : schema::createStatements(*t, db.engine()))
-                    db.query(stmt);
-                for (const QVariantMap& row : t->starterRows)
-                    db.insert(t->name, row);
+            if (listed(existing, versions.name)) {
+                version = readVersion(db);
+                return;
             }
+            bool older = false;
+            for (const schema::Table& t : tables)
+                older = older || (t.name != versions.name && listed(existing, t.name));
+            version = older ? schema::BaseVersion : known;
+            createTable(db, versions);
+            // A plain INSERT: the table has no row identity to hand back.
+            db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(db.id(versions.name), db.id(schema::VersionColumn)),
+                    {version});
+        },
+        lock);
+    if (version > known)
+        throw newerDatabase(version, known);
+
+    QList<schema::UpgradeStep> ordered = steps;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const schema::UpgradeStep& a, const schema::UpgradeStep& b) { return a.version < b.version; });
+    for (const schema::UpgradeStep& step : ordered) {
+        if (step.version <= version)
+            continue;
+        db.transaction(
+            [&] {
+                // Another workstation may have done it meanwhile.
+                const int now = readVersion(db);
+                if (now > known)
+                    throw newerDatabase(now, known);
+                if (now >= step.version)
+                    return;
+                for (const schema::Change& change : step.changes)
+                    apply(db, tables, change);
+                db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(db.id(versions.name), db.id(schema::VersionColumn)),
+                        {step.version});
+            },
+            lock);
+        version = step.version;
+    }
+
+    // Tables the database lacks: all of them for a new database.
+    db.transaction(
+        [&] {
+            const QStringList existing = db.qdb().tables(QSql::Tables);
+            QList<const schema::Table*> missing;
+            for (const schema::Table& t : tables)
+                if (!listed(existing, t.name))
+                    missing << &t;
+            for (const schema::Table* t : missing)
+                createTable(db, *t);
             for (const schema::Table* t : missing)
                 onTableCreated(db, *t);
         },
-        QStringLiteral("schema"));
+        lock);
 }
 
 }  // namespace cc

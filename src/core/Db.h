@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "schema/Schema.h"
+#include "schema/Upgrades.h"
 
 namespace cc {
 
@@ -53,6 +54,10 @@ struct ConnSpec {
     QString odbcConnectString() const;
     // File of the embedded database: <program folder>/<name>.db (pet_data when empty).
     QString sqliteFile() const;
+    // Why these settings cannot name a database, in a sentence for the user,
+    // or the empty text: a PostgreSQL port that is not a number, an embedded
+    // database name that is not a plain file name of the program folder.
+    QString problem() const;
 };
 
 class Db {
@@ -115,6 +120,7 @@ private:
     Db(QSqlDatabase db, Engine engine) : db_(std::move(db)), engine_(engine) {}
     static Db openConnection(const ConnSpec& spec, const QString& name);
     static void ensureSchemaOrClose(Db& db);
+    static void useWriteAheadLog(const Db& db);
     void begin() const;
     void lockNumber(const QString& numberLock) const;
     void commit() const;
@@ -127,7 +133,18 @@ private:
 // back folded names); a name no record knows comes back unchanged.
 QString canonicalColumnName(const QString& field);
 
-// Creates the tables a database lacks, with their starter rows.
+// The code of the DbError that refuses a database a newer program has
+// brought to a version this one does not know.
+inline const QString NewerDatabaseCode = QStringLiteral("CC-NEWER-DB");
+
+// Brings a database to the current schema version: a new one gets every
+// table with its starter rows; an older one the upgrade steps it lacks, one
+// transaction each, then any table it still lacks. A database of a newer
+// version is refused (DbError with NewerDatabaseCode) and left untouched.
 void ensureSchema(const Db& db);
+// The same for the given table records and steps.
+void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<schema::UpgradeStep>& steps);
+// The version the database records (0 when it records none).
+int schemaVersion(const Db& db);
 
 }  // namespace cc

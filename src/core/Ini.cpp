@@ -160,8 +160,19 @@ int findKey(const QStringList& lines, int from, int to, const QString& key)
 
 }  // namespace
 
+bool breaksLine(const QString& text)
+{
+    for (const QChar c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0) || c == QChar(0x2028) ||
+            c == QChar(0x2029) || c == QChar(0x85))
+            return true;
+    return false;
+}
+
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value)
 {
+    if (breaksLine(key) || breaksLine(value) || breaksLine(section))
+        return false;
     bool ok = true;
     QStringList lines = QFileInfo::exists(file) ? readLines(file, &ok) : QStringList();
     if (!ok)

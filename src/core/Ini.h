@@ -25,7 +25,12 @@ QString ReadIni(const QString& file, const QString& key, bool* readable = nullpt
 // (Server, User, Password, and DataBaseName with the given value).
 QString GetKey(const QString& file, const QString& key, const QString& databaseBoxText);
 
-// The profile writer. Returns false when the file cannot be written.
+// True when a text holds a line break or a NUL: written into Setup.ini it
+// would end its line and start another key ("pet_data\r\nServer Name=...").
+bool breaksLine(const QString& text);
+
+// The profile writer. Returns false when the file cannot be written, and
+// writes nothing when the key or the value breaks its line (breaksLine).
 bool WriteProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
 // Removes a key from the section (no-op when absent).
 bool RemoveProfileKey(const QString& file, const QString& section, const QString& key);

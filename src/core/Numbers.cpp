@@ -7,6 +7,31 @@ namespace cc::num {
 
 double val(const QString& text)
 {
+    bool ok = true;
+    return checked(text, &ok);
+}
+
+std::optional<double> product(double a, double b)
+{
+    const double r = a * b;
+    if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(r))
+        return std::nullopt;
+    return r;
+}
+
+std::optional<double> quotient(double a, double b)
+{
+    if (b == 0.0 || !std::isfinite(a) || !std::isfinite(b))
+        return std::nullopt;
+    const double r = a / b;
+    if (!std::isfinite(r))
+        return std::nullopt;
+    return r;
+}
+
+double checked(const QString& text, bool* ok)
+{
+    *ok = true;
     int i = 0;
     const int n = text.size();
     while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
@@ -44,12 +69,17 @@ double val(const QString& text)
         if (expDigits)
             digits += exp;
     }
-    return digits.toDouble();
+    const double v = digits.toDouble();
+    if (!std::isfinite(v)) {
+        *ok = false;
+        return 0.0;
+    }
+    return v;
 }
 
 QString show(double value)
 {
-    if (value == 0.0 || std::isnan(value))
+    if (value == 0.0 || !std::isfinite(value))
         return QStringLiteral("0");
     QString s = QString::number(value, 'g', 15);
     const int e = s.indexOf(QLatin1Char('e'));

@@ -29,52 +29,72 @@ QByteArray readKey(const QString& path)
     return key.size() == int(crypto_secretbox_KEYBYTES) ? key : QByteArray();
 }
 
-QByteArray machineKey()
+struct MachineKey {
+    QByteArray bytes;
+    bool stored = false;  // on disk, so that the next start opens what is sealed now
+};
+
+// Draws a key and stores it at path: created only when absent, readable by
+// its owner alone, so that two instances starting together keep one key, the
+// first one's; a damaged key (it opens nothing any more) is replaced.
+QByteArray storeFreshKey(const QString& path)
+{
+    QByteArray fresh(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
+    randombytes_buf(fresh.data(), fresh.size());
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QByteArray key;
+    if (!QFileInfo::exists(path)) {
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            const bool written = out.write(fresh) == fresh.size() && out.flush();
+            out.close();
+            if (!written)
+                out.remove();
+        }
+        for (int tries = 0; key.isEmpty() && tries < 20; ++tries) {
+            key = readKey(path);
+            if (key.isEmpty() && QFileInfo(path).isFile())
+                QThread::msleep(25);  // the other instance is writing it
+            else
+                break;
+        }
+    } else if (QFileInfo(path).isFile()) {
+        QSaveFile out(path);
+        if (out.open(QIODevice::WriteOnly)) {
+            out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            out.write(fresh);
+            if (out.commit())
+                key = readKey(path);
+        }
+    }
+    return key;
+}
+
+MachineKey machineKey()
 {
     initSodium();
-    // Kept for the run: a key that could not be stored still opens what this
-    // run sealed, and a fresh one is never drawn twice.
-    static QHash<QString, QByteArray> cache;
+    // A stored key is kept for the run. A key that could not be stored is
+    // kept too, so that this run opens what it sealed, but storing is tried
+    // again at each use: the place may have been put right meanwhile.
+    static QHash<QString, MachineKey> cache;
     const QString path = machineKeyPath();
-    if (const auto it = cache.constFind(path); it != cache.constEnd())
+    const auto it = cache.constFind(path);
+    if (it != cache.constEnd() && it->stored)
         return *it;
     QByteArray key = readKey(path);
-    if (key.isEmpty()) {
-        QByteArray fresh(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
-        randombytes_buf(fresh.data(), fresh.size());
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!QFileInfo::exists(path)) {
-            // Created only when absent, readable by its owner alone: two
-            // instances starting together keep one key, the first one's.
-            QFile out(path);
-            if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-                const bool written = out.write(fresh) == fresh.size() && out.flush();
-                out.close();
-                if (!written)
-                    out.remove();
-            }
-            for (int tries = 0; key.isEmpty() && tries < 20; ++tries) {
-                key = readKey(path);
-                if (key.isEmpty() && QFileInfo::exists(path))
-                    QThread::msleep(25);  // the other instance is writing it
-                else
-                    break;
-            }
-        } else {
-            // A damaged key opens nothing any more: replace it.
-            QSaveFile out(path);
-            if (out.open(QIODevice::WriteOnly)) {
-                out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-                out.write(fresh);
-                if (out.commit())
-                    key = readKey(path);
-            }
-        }
-        if (key.isEmpty())
-            key = fresh;
+    if (key.isEmpty())
+        key = storeFreshKey(path);
+    MachineKey k;
+    if (!key.isEmpty()) {
+        k = MachineKey{key, true};
+    } else if (it != cache.constEnd()) {
+        k = *it;
+    } else {
+        k.bytes = QByteArray(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
+        randombytes_buf(k.bytes.data(), k.bytes.size());
     }
-    cache.insert(path, key);
-    return key;
+    cache.insert(path, k);
+    return k;
 }
 
 }  // namespace
@@ -90,9 +110,11 @@ QString machineKeyPath()
 
 bool isProtected(const QString& stored) { return stored.startsWith(Marker); }
 
+bool machineKeyStored() { return machineKey().stored; }
+
 QString protect(const QString& plain)
 {
-    const QByteArray key = machineKey();
+    const QByteArray key = machineKey().bytes;
     const QByteArray msg = plain.toUtf8();
     QByteArray out(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + msg.size(), Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(out.data());
@@ -102,22 +124,24 @@ QString protect(const QString& plain)
     return Marker + QString::fromLatin1(out.toBase64());
 }
 
-QString unprotect(const QString& stored)
+std::optional<QString> open(const QString& stored)
 {
     if (!isProtected(stored))
         return stored;
-    const QByteArray key = machineKey();
+    const QByteArray key = machineKey().bytes;
     const QByteArray box = QByteArray::fromBase64(stored.mid(Marker.size()).trimmed().toLatin1());
     if (box.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))
-        return {};
+        return std::nullopt;
     const auto* nonce = reinterpret_cast<const unsigned char*>(box.constData());
     const int cipherLen = box.size() - crypto_secretbox_NONCEBYTES;
     QByteArray plain(cipherLen - crypto_secretbox_MACBYTES, Qt::Uninitialized);
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
                                    cipherLen, nonce, reinterpret_cast<const unsigned char*>(key.constData())) != 0)
-        return {};
+        return std::nullopt;
     return QString::fromUtf8(plain);
 }
+
+QString unprotect(const QString& stored) { return open(stored).value_or(QString()); }
 
 }  // namespace cc::secrets
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace cc::secrets {
 
 inline const QString Marker = QStringLiteral("CCSEAL1:");
@@ -14,11 +16,19 @@ QString protect(const QString& plain);
 // The secret; a value without the marker as it is; the empty text when a
 // sealed value cannot be opened here (sealed on another machine, damaged).
 QString unprotect(const QString& stored);
+// The same, but nothing when a sealed value cannot be opened here, so that
+// the caller can tell it from an empty secret.
+std::optional<QString> open(const QString& stored);
 bool isProtected(const QString& stored);
 
 // Where the machine key lives: $CHENGCHUAN_MACHINE_KEY, else the user's
-// configuration folder.
+// configuration folder. The key belongs to the operating-system account:
+// another account on the same computer has a key of its own.
 QString machineKeyPath();
+// True when the machine key is kept on disk (made now if need be). When it is
+// not (a folder in its place, no permission), what protect() seals now cannot
+// be opened at the next start: callers must not store it.
+bool machineKeyStored();
 
 }  // namespace cc::secrets
 

@@ -1,6 +1,10 @@
 #include "datacontrols/Ui.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QIcon>
 #include <QScreen>
 #include <QWidget>
@@ -52,4 +56,34 @@ void showModal(QWidget* w)
     w->raise();
     w->activateWindow();
 }
+}  // namespace cc::ui
+
+namespace cc::ui {
+
+namespace {
+// The application's style, with "*" as the password character.
+class StarPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+}  // namespace
+
+void passwordBox(QLineEdit* box)
+{
+    // One style for every password box, living as long as the application.
+    static QPointer<StarPasswordStyle> style;
+    if (!style) {
+        style = new StarPasswordStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    box->setStyle(style);
+    box->setEchoMode(QLineEdit::Password);
+}
+
 }  // namespace cc::ui

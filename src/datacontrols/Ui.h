@@ -9,6 +9,8 @@
 
 class QWidget;
 
+class QLineEdit;
+
 namespace cc::ui {
 
 constexpr int TwipsPerPixel = 15;
@@ -38,4 +40,8 @@ namespace cc::ui {
 // close: the caller's work is done when the window is on screen, and the
 // window itself carries on from its buttons.
 void showModal(QWidget* w);
+
+// A password box: what is typed shows as "*", one for each character, in
+// every style (styles draw their own dot otherwise).
+void passwordBox(QLineEdit* box);
 }  // namespace cc::ui

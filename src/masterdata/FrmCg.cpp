@@ -184,6 +184,17 @@ void FrmCg::store()
             return;
         }
     }
+    // A quantity or price too large to hold, or whose amount is, is refused
+    // like a missing one: nothing is written.
+    for (const auto& r : required) {
+        const bool number = r.box == Txtsl || r.box == Txtdj;
+        if (number && (!num::fits(r.box->text()) ||
+                       (r.box == Txtdj && !num::product(num::val(Txtsl->text()), num::val(Txtdj->text()))))) {
+            msg::box(this, QString::fromUtf8(r.message), msg::Icon::Exclamation);
+            r.box->setFocus();
+            return;
+        }
+    }
     QVariantMap line{
         {QStringLiteral("采购日期"), clock::today()},
         {QStringLiteral("供应商编号"), TxtGSbh->text().trimmed()},

@@ -41,6 +41,18 @@ std::optional<OrderField> OrderStore::firstMissing(const OrderLineInput& l)
     for (const auto& [field, text] : boxes)
         if (text.trimmed().isEmpty())
             return field;
+    // A number too large to hold counts as not given: it would store an
+    // infinite amount (or none at all) and wipe the receivable it is added to.
+    for (const auto& [field, text] : boxes)
+        if ((field == OrderField::Quantity || field == OrderField::Price || field == OrderField::Cartons) &&
+            !num::fits(text.trimmed()))
+            return field;
+    const double quantity = num::val(l.quantity.trimmed());
+    const double cartons = num::val(l.cartons.trimmed());
+    if (!num::product(quantity, num::val(l.price.trimmed())))
+        return OrderField::Price;
+    if (cartons != 0 && !num::quotient(quantity, cartons))
+        return OrderField::Cartons;
     return std::nullopt;
 }
 
@@ -113,7 +125,7 @@ OrderStore::Stored OrderStore::store(const OrderLineInput& l, const QString& vou
     const double price = num::val(l.price.trimmed());
     const double cartons = num::val(l.cartons.trimmed());
     // The amount is always the quantity times the price, whatever box was typed last.
-    const double amount = quantity * price;
+    const double amount = num::product(quantity, price).value_or(0.0);
     const QDate today = clock::today();
 
     Stored out;

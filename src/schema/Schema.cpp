@@ -1,5 +1,7 @@
 #include "schema/Schema.h"
 
+#include "schema/Upgrades.h"
+
 #include <QSet>
 
 namespace schema {
@@ -48,6 +50,7 @@ const QList<Table>& allTables()
         all += productionTables();
         all += voucherTables();
         all += staffTables();
+        all << versionTable();
         return all;
     }();
     return tables;
@@ -140,31 +143,48 @@ QString ident(const QString& name, Engine engine)
     return name;
 }
 
+QString columnDefinition(const Column& c, Engine engine)
+{
+    QString def = ident(c.name, engine) + QLatin1Char(' ') + typeName(c.type, engine);
+    if (c.defaultValue.isValid())
+        def += QStringLiteral(" DEFAULT ") + literal(c.defaultValue);
+    return def;
+}
+
+QString indexName(const Table& table, const Index& index)
+{
+    for (int i = 0; i < table.indexes.size(); ++i)
+        if (table.indexes[i].columns == index.columns && table.indexes[i].unique == index.unique &&
+            table.indexes[i].lengthOf == index.lengthOf)
+            return QStringLiteral("ix_%1_%2").arg(table.name).arg(i + 1);
+    return QStringLiteral("ix_%1_%2").arg(table.name, index.columns.join(QLatin1Char('_')));
+}
+
+QString indexStatement(const Table& table, const Index& index, const QString& name, Engine engine)
+{
+    QStringList icols;
+    for (const QString& c : index.columns) {
+        // A number column's index leads with the number's length, so the
+        // greatest number of a kind is read from the index's end; SQL Server
+        // indexes no expression and keeps the plain column.
+        if (c == index.lengthOf && engine != Engine::SqlServer)
+            icols << QStringLiteral("length(%1)").arg(ident(c, engine));
+        icols << ident(c, engine);
+    }
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), name, ident(table.name, engine),
+             icols.join(QStringLiteral(", ")));
+}
+
 QStringList createStatements(const Table& table, Engine engine)
 {
     QStringList cols;
-    for (const Column& c : table.columns) {
-        QString def = ident(c.name, engine) + QLatin1Char(' ') + typeName(c.type, engine);
-        if (c.defaultValue.isValid())
-            def += QStringLiteral(" DEFAULT ") + literal(c.defaultValue);
-        cols << def;
-    }
+    for (const Column& c : table.columns)
+        cols << columnDefinition(c, engine);
     QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (%2)").arg(ident(table.name, engine), cols.join(QStringLiteral(", ")));
-    int n = 0;
-    for (const Index& ix : table.indexes) {
-        QStringList icols;
-        for (const QString& c : ix.columns) {
-            if (c == ix.lengthOf && engine != Engine::SqlServer)
-                icols << QStringLiteral("length(%1)").arg(ident(c, engine));
-            icols << ident(c, engine);
-        }
-        out << QStringLiteral("CREATE %1INDEX ix_%2_%3 ON %4 (%5)")
-                   .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString())
-                   .arg(table.name)
-                   .arg(++n)
-                   .arg(ident(table.name, engine), icols.join(QStringLiteral(", ")));
-    }
+    for (int i = 0; i < table.indexes.size(); ++i)
+        out << indexStatement(table, table.indexes[i], QStringLiteral("ix_%1_%2").arg(table.name).arg(i + 1), engine);
     return out;
 }
 

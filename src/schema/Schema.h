@@ -72,6 +72,12 @@ const Table* findTable(const QString& name);
 
 // CREATE TABLE and CREATE INDEX statements for one table on one engine.
 QStringList createStatements(const Table& table, Engine engine);
+// One column's definition in CREATE TABLE or ALTER TABLE: name, type, default.
+QString columnDefinition(const Column& column, Engine engine);
+// The name of one of the table's indexes: ix_<table>_<position in the record>
+// (ix_<table>_<columns> for an index the record does not list).
+QString indexName(const Table& table, const Index& index);
+QString indexStatement(const Table& table, const Index& index, const QString& name, Engine engine);
 // The identifier as the engine is given it (quoted where it must be).
 QString ident(const QString& name, Engine engine);
 

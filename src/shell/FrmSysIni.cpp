@@ -1,5 +1,7 @@
 #include "shell/FrmSysIni.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -46,7 +48,7 @@ FrmSysIni::FrmSysIni() : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDia
     TxtServer = box("TxtServer", 480, 375, QStringLiteral("SQL Server服务器名"));
     TxtUser = box("TxtUser", 1080, 405, QStringLiteral("服务器用户名"));
     TxtPassword = box("TxtPassword", 1680, 405, QStringLiteral("服务器密码"));
-    TxtPassword->setEchoMode(QLineEdit::Password);
+    ui::passwordBox(TxtPassword);
     TxtDataBase = box("TxtDataBase", 2280, 405, QString());
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -103,6 +105,25 @@ void FrmSysIni::applySettings()
         TxtServer->setFocus();
         return;
     }
+    // A line break would end the value's line in Setup.ini and start another
+    // key there (a pasted "pet_data\r\nServer Name=..." names another server).
+    for (QLineEdit* box : {TxtServer, TxtUser, TxtPassword, TxtDataBase}) {
+        if (breaksLine(box->text())) {
+            msg::box(this, QStringLiteral("设置值中不能含有换行符！"), msg::Icon::Exclamation);
+            box->setFocus();
+            return;
+        }
+    }
+    // The password is sealed with the machine key: sealed with a key that is
+    // not kept, it could not be opened at the next start.
+    if (!secrets::machineKeyStored()) {
+        msg::box(this,
+                 QStringLiteral("无法保存本机密钥文件“%1”（该位置是文件夹，或没有写入权限），密码无法加密保存，设置未作改动。"
+                                "请检查该位置后再试。")
+                     .arg(QDir::toNativeSeparators(secrets::machineKeyPath())),
+                 msg::Icon::Critical);
+        return;
+    }
     const QString ini = setupIniPath();
     WriteProfileString(ini, SetupSection, QStringLiteral("Server Name"), TxtServer->text());
     WriteProfileString(ini, SetupSection, QStringLiteral("User"), TxtUser->text());
@@ -112,16 +133,7 @@ void FrmSysIni::applySettings()
     const ConnSpec spec{TxtServer->text().trimmed(), TxtUser->text().trimmed(), TxtPassword->text().trimmed(),
                         TxtDataBase->text().trimmed()};
     Text1->clear();
-    const QString testName = QStringLiteral("cc:settings-test");
-    try {
-        const Db db = Db::openSeparate(spec, testName);
-        const QVariantMap first =
-            db.firstRow(db.firstRowOnly(QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id")));
-        Text1->setText(first.value(QStringLiteral("用户名")).toString());
-    } catch (const DbError&) {
-        Text1->clear();
-    }
-    Db::close(testName);
+    const QString reason = testConnection(spec);
 
     if (!Text1->text().isEmpty()) {
         msg::info(this, QStringLiteral("设置成功,按确定键启动系统!"));
@@ -136,12 +148,39 @@ void FrmSysIni::applySettings()
         close();
         return;
     }
-    msg::box(this, QStringLiteral("设置失败，设置参数与SQL服务器参数不符，请重新设置"));
+    // The reason on a second line: a wrong password, a closed port and a
+    // refusing server do not read alike.
+    msg::box(this, QStringLiteral("设置失败，设置参数与SQL服务器参数不符，请重新设置") +
+                       (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
     TxtServer->clear();
     TxtUser->clear();
     TxtPassword->clear();
     TxtDataBase->clear();
     TxtServer->setFocus();
+}
+
+QString FrmSysIni::testConnection(const ConnSpec& spec)
+{
+    // A mistyped embedded database name would make a new, empty database
+    // with an administrator of its own: asked first.
+    if (spec.engine() == schema::Engine::Sqlite && spec.problem().isEmpty() && !QFileInfo::exists(spec.sqliteFile()) &&
+        !msg::ask(this, QStringLiteral("数据库文件“%1”不存在，是否新建？").arg(QDir::toNativeSeparators(spec.sqliteFile()))))
+        return QStringLiteral("数据库文件不存在，未新建。");
+    const QString testName = QStringLiteral("cc:settings-test");
+    QString reason;
+    try {
+        const Db db = Db::openSeparate(spec, testName);
+        const QVariantMap first =
+            db.firstRow(db.firstRowOnly(QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id")));
+        Text1->setText(first.value(QStringLiteral("用户名")).toString());
+        if (Text1->text().isEmpty())
+            reason = QStringLiteral("系统人员表中没有用户。");
+    } catch (const DbError& e) {
+        Text1->clear();
+        reason = e.description().trimmed();
+    }
+    Db::close(testName);
+    return reason;
 }
 
 void FrmSysIni::paintEvent(QPaintEvent*)

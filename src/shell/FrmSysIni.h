@@ -6,6 +6,10 @@
 #include <QDialog>
 
 class QLineEdit;
+
+namespace cc {
+struct ConnSpec;
+}
 class QPushButton;
 
 class FrmSysIni : public QDialog {
@@ -24,6 +28,10 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // The test of "设 定": Text1 gets the first login name; returns why the
+    // test failed (the driver's reason), or the empty text.
+    QString testConnection(const cc::ConnSpec& spec);
+
     QLineEdit* TxtServer;
     QLineEdit* TxtUser;
     QLineEdit* TxtPassword;

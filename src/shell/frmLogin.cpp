@@ -48,7 +48,7 @@ frmLogin::frmLogin() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool)
 
     Password = new QLineEdit(this);
     Password->setObjectName(QStringLiteral("Password"));
-    Password->setEchoMode(QLineEdit::Password);
+    ui::passwordBox(Password);
     ui::place(Password, 8040, 3199, 1815, 339);
 
     Chk1 = new QCheckBox(this);
@@ -95,7 +95,9 @@ frmLogin* frmLogin::showLogin(bool modal)
     auto* w = new frmLogin();
     ui::centre(w);
     if (!w->Set_Dabase()) {
-        msg::warn(nullptr, QStringLiteral("未设置数据库连接或设置有误，请重新设置！"));
+        // A database of a newer program is not a wrong setting: say so.
+        msg::warn(nullptr, w->newerDatabase_.isEmpty() ? QStringLiteral("未设置数据库连接或设置有误，请重新设置！")
+                                                       : w->newerDatabase_);
         delete w;
         FrmSysIni::showSettings();
         return nullptr;
@@ -128,7 +130,8 @@ bool frmLogin::Set_Dabase()
         const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
         const QVariantMap first = db.firstRow(db.firstRowOnly(QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id")));
         return !first.isEmpty() && !first.value(QStringLiteral("用户名")).isNull();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        newerDatabase_ = e.code() == NewerDatabaseCode ? e.description() : QString();
         return false;
     }
 }
@@ -156,8 +159,11 @@ void frmLogin::DefaultPS()
         const QString ini = setupIniPath();
         if (exists && name.trimmed() == ReadIni(ini, QStringLiteral("username")) &&
             ReadIni(ini, QStringLiteral("userselect")) == QStringLiteral("1")) {
-            refill = true;
-            remembered = secrets::unprotect(ReadIni(ini, QStringLiteral("userpassword")));
+            // A password sealed with a key this account does not have (another
+            // machine, a lost key) is not remembered any more.
+            const std::optional<QString> opened = secrets::open(ReadIni(ini, QStringLiteral("userpassword")));
+            refill = opened.has_value();
+            remembered = opened.value_or(QString());
         }
     } catch (const DbError&) {
         refill = false;
@@ -210,6 +216,10 @@ void frmLogin::logIn()
     cu.CurReviewer = user.value(QStringLiteral("CK")).toInt() != 0 ? cu.CurUserName : QString();
 
     const QString ini = setupIniPath();
+    // Without a machine key kept on disk a sealed password could not be
+    // opened at the next start: it is not remembered then.
+    if (Chk1->isChecked() && !secrets::machineKeyStored())
+        Chk1->setChecked(false);
     WriteProfileString(ini, SetupSection, QStringLiteral("userselect "),
                        Chk1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     WriteProfileString(ini, SetupSection, QStringLiteral("username "), name);

@@ -49,6 +49,9 @@ private:
     QPushButton* CmdCancel;
     QTimer* Timer1;
     int opacity_ = 255;
+    // The refusal of a database of a newer program, when that was why the
+    // connection test failed.
+    QString newerDatabase_;
 };
 
 // Window opacity 0 (invisible) to 255 (opaque).

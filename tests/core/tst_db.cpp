@@ -198,6 +198,112 @@ private slots:
             QCOMPARE(all[i], i + 1);
     }
 
+    // Settings that cannot name a database are refused with the reason, not
+    // taken for something else (port 5432, a file outside the program folder).
+    void settingsThatNameNoDatabaseAreRefused_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("port not a number") << "pg:127.0.0.1:55x" << "db" << "端口号“55x”不是有效的数字";
+        QTest::newRow("empty port") << "pg:127.0.0.1:" << "db" << "端口号“”不是有效的数字";
+        QTest::newRow("port too large") << "pg:127.0.0.1:70000" << "db" << "端口号“70000”";
+        QTest::newRow("two ports") << "pg:h:1:2" << "db" << "pg:主机:端口";
+        QTest::newRow("folder in the name") << "sqlite" << "sub/pet_data" << "不能含有路径分隔符";
+        QTest::newRow("backslash") << "sqlite" << "..\\pet_data" << "不能含有路径分隔符";
+        QTest::newRow("parent folder") << "SQLite" << "..pet" << "“..”";
+    }
+    void settingsThatNameNoDatabaseAreRefused()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, database);
+        QFETCH(QString, reason);
+        TestHome home(false);
+        const ConnSpec spec{server, QStringLiteral("postgres"), {}, database};
+        QVERIFY(spec.problem().contains(reason));
+        try {
+            Db::openSeparate(spec, QStringLiteral("cc:test-bad"));
+            QFAIL("settings taken");
+        } catch (const DbError& e) {
+            QCOMPARE(e.description(), spec.problem());
+        }
+        QVERIFY(QDir(home.dir()).entryList({QStringLiteral("*.db")}, QDir::Files).isEmpty());
+        QCOMPARE((ConnSpec{QStringLiteral("pg:h:6000")}.problem()), QString());
+        QCOMPARE((ConnSpec{QStringLiteral("pg:h")}.problem()), QString());
+        QCOMPARE((ConnSpec{QStringLiteral("sqlite"), {}, {}, QStringLiteral("pet_data")}.problem()), QString());
+    }
+
+    // Instances started together on a new program folder (a new database)
+    // all come up: none meets "database is locked" while switching to WAL.
+    void instancesStartingTogetherOnANewDatabaseAllComeUp()
+    {
+        for (int round = 0; round < 4; ++round) {
+            TestHome home(false);
+            home.writeSetupIni();
+            const ConnSpec spec = home.spec();
+            constexpr int Instances = 8;
+            QStringList failures[Instances];
+            int users[Instances] = {};
+            std::vector<std::thread> threads;
+            for (int i = 0; i < Instances; ++i)
+                threads.emplace_back([&, i] {
+                    const QString name = QStringLiteral("cc:start-%1").arg(i);
+                    try {
+                        const Db db = Db::openSeparate(spec, name);
+                        users[i] = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt();
+                    } catch (const DbError& e) {
+                        failures[i] << e.description();
+                    }
+                    Db::close(name);
+                });
+            for (std::thread& t : threads)
+                t.join();
+            for (int i = 0; i < Instances; ++i) {
+                QVERIFY2(failures[i].isEmpty(), qPrintable(failures[i].join(QLatin1Char(' '))));
+                QCOMPARE(users[i], 1);
+            }
+        }
+    }
+
+    // Values the server refuses (a NUL character, a text too long for an
+    // index) come back as a sentence for the user, not the statement's error.
+    void refusedValuesAreToldInASentence_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("NUL") << QStringLiteral("A1") + QChar(0) + QStringLiteral("x") << "空字符";
+        QString longText;
+        quint32 seed = 7;
+        for (int i = 0; i < 4000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            longText += QChar(0x4e00 + int((seed >> 8) % 20000));  // varied, so that it does not compress
+        }
+        QTest::newRow("too long for the index") << longText << "太长";
+    }
+    void refusedValuesAreToldInASentence()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, sentence);
+        TestHome home;
+        const Db db = home.db();
+        auto store = [&] { db.insert(QStringLiteral("订单"), {{QStringLiteral("单号"), value}, {QStringLiteral("数量"), 1}}); };
+        if (!TestHome::isPostgres()) {
+            // The embedded database keeps such values.
+            store();
+            QCOMPARE(db.scalar(QStringLiteral("SELECT 单号 FROM 订单")).toString(), value);
+            return;
+        }
+        try {
+            db.transaction(store);
+            QFAIL("value taken");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description().contains(sentence), qPrintable(e.description()));
+            QVERIFY(!e.description().contains(QStringLiteral("ERROR")));
+            QVERIFY(e.boxText().startsWith(QStringLiteral("错误描述:")));
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 订单")).toInt(), 0);
+    }
+
     void connStrKeepsItsFixedForm()
     {
         modMain::DbSettings.DbServer = QStringLiteral("  pg:db1 ");

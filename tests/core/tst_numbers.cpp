@@ -34,6 +34,46 @@ private slots:
         QCOMPARE(num::val(text), expected);
     }
 
+    // A number too large to hold is refused, never read as infinity.
+    void checked_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<double>("value");
+        QTest::newRow("ordinary") << "12.5" << true << 12.5;
+        QTest::newRow("no number") << "pcs" << true << 0.0;
+        QTest::newRow("largest double") << "1.7e308" << true << 1.7e308;
+        QTest::newRow("overflow") << "1e400" << false << 0.0;
+        QTest::newRow("negative overflow") << "-1e999kg" << false << 0.0;
+        QTest::newRow("many digits") << QString(400, QLatin1Char('9')) << false << 0.0;
+        QTest::newRow("tiny rounds to zero") << "1e-400" << true << 0.0;
+    }
+    void checked()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        QFETCH(double, value);
+        bool ok = !fits;
+        QCOMPARE(num::checked(text, &ok), value);
+        QCOMPARE(ok, fits);
+        QCOMPARE(num::fits(text), fits);
+        QCOMPARE(num::val(text), value);
+    }
+
+    void productsThatOverflowAreRefused()
+    {
+        QCOMPARE(num::product(3, 2.5), std::optional<double>(7.5));
+        QCOMPARE(num::product(1e200, 0), std::optional<double>(0.0));
+        QVERIFY(!num::product(1e200, 1e200));
+        QVERIFY(!num::product(-1e200, 1e200));
+        QVERIFY(!num::product(std::numeric_limits<double>::infinity(), 0));
+        QVERIFY(!num::product(std::numeric_limits<double>::quiet_NaN(), 1));
+        QCOMPARE(num::quotient(10, 4), std::optional<double>(2.5));
+        QVERIFY(!num::quotient(1, 0));
+        QVERIFY(!num::quotient(1e300, 1e-300));
+        QCOMPARE(num::show(std::numeric_limits<double>::infinity()), QStringLiteral("0"));
+    }
+
     void show_data()
     {
         QTest::addColumn<double>("value");

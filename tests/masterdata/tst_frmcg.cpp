@@ -59,6 +59,9 @@ private slots:
         QTest::newRow("no item") << "" << "3" << "2.5" << "请输入货号！";
         QTest::newRow("no quantity") << "H1" << "" << "" << "请输入数量~！";
         QTest::newRow("no price") << "H1" << "3" << "" << "请输入单价！";
+        QTest::newRow("quantity too large") << "H1" << "1e400" << "2.5" << "请输入数量~！";
+        QTest::newRow("price too large") << "H1" << "3" << "-1e999" << "请输入单价！";
+        QTest::newRow("amount too large") << "H1" << "1e200" << "1e200" << "请输入单价！";
         QTest::newRow("stored") << " H1 " << "3pcs" << "2.5" << "";
     }
     void storeChecksInOrderAndWritesTheLine()

@@ -131,6 +131,35 @@ private slots:
         QVERIFY(w->findChild<QAction*>(QStringLiteral("Toolbar1_8"))->isEnabled());
     }
 
+    // A number too large to hold gets the box's own message; nothing is stored.
+    void overflowingNumberIsRefusedWithTheBoxMessage_data()
+    {
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("数量") << "1e400" << "0" << "Txtsl" << "请输入数量~！";
+        QTest::newRow("单价") << "10" << "1e999" << "Txtdj" << "请输入单价！";
+        QTest::newRow("金额") << "1e200" << "1e200" << "Txtdj" << "请输入单价！";
+    }
+    void overflowingNumberIsRefusedWithTheBoxMessage()
+    {
+        QFETCH(QString, qty);
+        QFETCH(QString, price);
+        QFETCH(QString, boxName);
+        QFETCH(QString, message);
+        TestHome home;
+        FrmDd* w = open();
+        click(w, 4);
+        typeLine(w, QStringLiteral("N1"), qty);
+        type(w, "Txtdj", price);
+        click(w, 8);
+        QCOMPARE(script::texts(), QStringList{message});
+        QCOMPARE(QApplication::focusWidget(), w->findChild<QLineEdit*>(boxName));
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 订单")).toInt(), 0);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 应收应付")).toInt(), 0);
+    }
+
     void confirmedRepeatIsStoredOnceWithSuffix()
     {
         TestHome home;

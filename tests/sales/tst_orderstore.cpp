@@ -286,6 +286,38 @@ private slots:
             QCOMPARE(count(home.db(), QString::fromUtf8(t)), 0);
     }
 
+    // A number too large to hold is refused like a missing one, and the
+    // receivable already booked under the voucher keeps its amount.
+    void overflowingNumbersAreRefused_data()
+    {
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("cartons");
+        QTest::addColumn<cc::OrderField>("field");
+        QTest::newRow("quantity, price 0") << "1e400" << "0" << "1" << OrderField::Quantity;
+        QTest::newRow("price") << "10" << "-1e999" << "1" << OrderField::Price;
+        QTest::newRow("cartons") << "10" << "2" << "9e999" << OrderField::Cartons;
+        QTest::newRow("amount") << "1e200" << "1e200" << "1" << OrderField::Price;
+        QTest::newRow("packing rate") << "1e300" << "0" << "1e-300" << OrderField::Cartons;
+    }
+    void overflowingNumbersAreRefused()
+    {
+        QFETCH(QString, qty);
+        QFETCH(QString, price);
+        QFETCH(QString, cartons);
+        QFETCH(cc::OrderField, field);
+        TestHome home;
+        const OrderStore store(home.db());
+        const QString voucher = store.store(line("A1", "10", "2.5", "1"), {}).voucher;
+        const OrderLineInput bad = line("A2", qty, price, cartons);
+        QCOMPARE(OrderStore::firstMissing(bad), std::optional<OrderField>(field));
+        QVERIFY_THROWS_EXCEPTION(DbError, store.store(bad, voucher));
+        QCOMPARE(count(home.db(), QStringLiteral("订单")), 1);
+        const QVariantMap receivable = home.db().firstRow(QStringLiteral("SELECT * FROM 应收应付"));
+        QCOMPARE(receivable.value(QStringLiteral("应收")).toDouble(), 25.0);
+        QCOMPARE(receivable.value(QStringLiteral("数量")).toDouble(), 10.0);
+    }
+
     void failedWriteLeavesNothing_data()
     {
         QTest::addColumn<QString>("failAfter");

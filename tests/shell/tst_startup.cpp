@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 #include "shell/FrmSysIni.h"
 #include "core/Ini.h"
 #include "shell/MainFrm.h"
 #include "datacontrols/MessageBox.h"
 #include "core/Secrets.h"
+#include "schema/Upgrades.h"
 #include "core/SharedState.h"
 #include "shell/Startup.h"
 #include "shell/frmLogin.h"
@@ -34,6 +36,38 @@ T* child(QWidget* w, const char* name)
 }
 
 void click(QWidget* w, const char* name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+
+const QString Failed = QStringLiteral("设置失败，设置参数与SQL服务器参数不符，请重新设置");
+// The settings dialog's failure message: the message, then the reason.
+QString firstLine() { return script::texts().value(0).section(QLatin1Char('\n'), 0, 0); }
+QString reason() { return script::texts().value(0).section(QLatin1Char('\n'), 1); }
+
+void typeSettings(QWidget* d, const QString& server, const QString& user, const QString& password, const QString& database)
+{
+    child<QLineEdit>(d, "TxtServer")->setText(server);
+    child<QLineEdit>(d, "TxtUser")->setText(user);
+    child<QLineEdit>(d, "TxtPassword")->setText(password);
+    child<QLineEdit>(d, "TxtDataBase")->setText(database);
+}
+
+bool showsStars(QLineEdit* box)
+{
+    return box->echoMode() == QLineEdit::Password &&
+           box->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, box) == '*';
+}
+
+// Points the machine key elsewhere for a while.
+class OtherMachineKey {
+public:
+    explicit OtherMachineKey(const QString& path) : saved_(qgetenv("CHENGCHUAN_MACHINE_KEY"))
+    {
+        qputenv("CHENGCHUAN_MACHINE_KEY", path.toUtf8());
+    }
+    ~OtherMachineKey() { qputenv("CHENGCHUAN_MACHINE_KEY", saved_); }
+
+private:
+    QByteArray saved_;
+};
 }  // namespace
 
 class TestStartup : public QObject {
@@ -277,7 +311,9 @@ private slots:
         child<QLineEdit>(d, "TxtPassword")->setText(QStringLiteral("pw"));
         child<QLineEdit>(d, "TxtDataBase")->setText(QStringLiteral("db"));
         click(d, "LblSet");
-        QCOMPARE(script::texts(), QStringList{QStringLiteral("设置失败，设置参数与SQL服务器参数不符，请重新设置")});
+        QCOMPARE(script::texts().size(), 1);
+        QCOMPARE(firstLine(), Failed);
+        QVERIFY(!reason().isEmpty());  // the driver's reason on the second line
         QCOMPARE(modMain::DbSettings.ConnStr, before);
         for (const char* box : {"TxtServer", "TxtUser", "TxtPassword", "TxtDataBase"})
             QCOMPARE(child<QLineEdit>(d, box)->text(), QString());
@@ -298,7 +334,146 @@ private slots:
         child<QLineEdit>(d, "TxtUser")->setText(home.spec().user);
         child<QLineEdit>(d, "TxtDataBase")->setText(home.spec().database);
         click(d, "LblSet");
-        QCOMPARE(script::texts(), QStringList{QStringLiteral("设置失败，设置参数与SQL服务器参数不符，请重新设置")});
+        QCOMPARE(script::texts().size(), 1);
+        QCOMPARE(firstLine(), Failed);
+        QCOMPARE(reason(), QStringLiteral("系统人员表中没有用户。"));
+    }
+
+    void settingsRefuseLineBreaks_data()
+    {
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("pasted server line") << "TxtDataBase" << "pet_data\r\nServer Name=pg:evil";
+        QTest::newRow("line feed") << "TxtServer" << "sqlite\n";
+        QTest::newRow("NUL") << "TxtPassword" << QStringLiteral("pw") + QChar(0);
+        QTest::newRow("user") << "TxtUser" << "sa\rx";
+    }
+    void settingsRefuseLineBreaks()
+    {
+        QFETCH(QString, boxName);
+        QFETCH(QString, text);
+        TestHome home(false);
+        auto* d = FrmSysIni::showSettings();
+        typeSettings(d, QStringLiteral("sqlite"), {}, {}, QStringLiteral("pet_data"));
+        d->findChild<QLineEdit*>(boxName)->setText(text);
+        click(d, "LblSet");
+        QCOMPARE(script::texts(), QStringList{QStringLiteral("设置值中不能含有换行符！")});
+        QVERIFY(!PathExists(setupIniPath()));
+        QVERIFY(!testing::openWindow<frmLogin>());
+        // The profile writer never writes one either.
+        QVERIFY(!WriteProfileString(setupIniPath(), SetupSection, QStringLiteral("DataBaseName"), text));
+        QVERIFY(!PathExists(setupIniPath()));
+    }
+
+    void settingsAskBeforeMakingANewEmbeddedDatabase_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void settingsAskBeforeMakingANewEmbeddedDatabase()
+    {
+        QFETCH(bool, yes);
+        TestHome home(false);
+        auto* d = FrmSysIni::showSettings();
+        typeSettings(d, QStringLiteral("sqlite"), {}, {}, QStringLiteral("pet_dta"));
+        script::answer(yes ? msg::Answer::Yes : msg::Answer::No);
+        if (yes)
+            QVERIFY(testing::programGoesOnAfter([d] { click(d, "LblSet"); }));
+        else
+            click(d, "LblSet");
+        const QString file = QDir::toNativeSeparators(home.path(QStringLiteral("pet_dta.db")));
+        QCOMPARE(script::texts().value(0), QStringLiteral("数据库文件“%1”不存在，是否新建？").arg(file));
+        QCOMPARE(QFileInfo::exists(file), yes);
+        if (yes) {
+            QCOMPARE(script::texts().value(1), QStringLiteral("设置成功,按确定键启动系统!"));
+            return;
+        }
+        QCOMPARE(script::texts().size(), 2);
+        QCOMPARE(script::texts().value(1).section(QLatin1Char('\n'), 0, 0), Failed);
+        QVERIFY(testing::openWindow<FrmSysIni>());
+    }
+
+    void settingsNamingNoDatabaseFailWithTheReason_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("path in the name") << "sqlite" << "../pet_data" << "不能含有路径分隔符";
+        QTest::newRow("parent folder") << "sqlite" << ".." << "“..”";
+        QTest::newRow("port not a number") << "pg:127.0.0.1:5432x" << "pet_data" << "端口号“5432x”不是有效的数字";
+        QTest::newRow("closed port") << "pg:127.0.0.1:1" << "pet_data" << "127.0.0.1";
+    }
+    void settingsNamingNoDatabaseFailWithTheReason()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, database);
+        QFETCH(QString, why);
+        TestHome home(false);
+        auto* d = FrmSysIni::showSettings();
+        typeSettings(d, server, QStringLiteral("postgres"), {}, database);
+        click(d, "LblSet");
+        QCOMPARE(script::texts().size(), 1);
+        QCOMPARE(firstLine(), Failed);
+        QVERIFY2(reason().contains(why), qPrintable(reason()));
+        QVERIFY(QDir(home.dir()).entryList({QStringLiteral("*.db")}).isEmpty());
+        QVERIFY(QDir(home.dir() + QStringLiteral("/..")).entryList({QStringLiteral("pet_data.db")}).isEmpty());
+    }
+
+    void settingsRefusedWhenTheMachineKeyCannotBeKept()
+    {
+        TestHome home(false);
+        const QString keyPath = home.path(QStringLiteral("key-is-a-folder"));
+        QVERIFY(QDir().mkpath(keyPath));
+        OtherMachineKey key(keyPath);
+        auto* d = FrmSysIni::showSettings();
+        typeSettings(d, home.spec().server, home.spec().user, QStringLiteral("pw"), home.spec().database);
+        click(d, "LblSet");
+        QCOMPARE(script::texts().size(), 1);
+        QVERIFY2(script::texts().first().contains(QStringLiteral("“") + QDir::toNativeSeparators(keyPath) + QStringLiteral("”")),
+                 qPrintable(script::texts().first()));
+        QVERIFY(!PathExists(setupIniPath()));
+        QVERIFY(!testing::openWindow<frmLogin>());
+    }
+
+    void rememberedPasswordThatCannotBeOpenedIsNotRefilled()
+    {
+        TestHome home;
+        QTemporaryDir elsewhere;
+        QString sealedElsewhere;
+        {
+            OtherMachineKey key(elsewhere.filePath(QStringLiteral("machine.key")));
+            sealedElsewhere = secrets::protect(testing::AdminPassword);
+        }
+        home.writeSetupIni({"username=admin", "userselect=1", "userpassword=" + sealedElsewhere});
+        Main();
+        frmLogin* login = testing::openWindow<frmLogin>();
+        QVERIFY(login);
+        QCOMPARE(child<QComboBox>(login, "DCName")->currentText(), QStringLiteral("admin"));
+        QCOMPARE(child<QLineEdit>(login, "Password")->text(), QString());
+        QVERIFY(!child<QCheckBox>(login, "Chk1")->isChecked());
+    }
+
+    void passwordBoxesShowStars()
+    {
+        TestHome home;
+        home.writeSetupIni();
+        Main();
+        QVERIFY(showsStars(child<QLineEdit>(testing::openWindow<frmLogin>(), "Password")));
+        QVERIFY(showsStars(child<QLineEdit>(FrmSysIni::showSettings(), "TxtPassword")));
+    }
+
+    void databaseOfANewerProgramIsRefusedAtStart()
+    {
+        TestHome home;
+        home.writeSetupIni();
+        home.db().exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {schema::currentVersion() + 1});
+        Db::closeAll();
+        Main();
+        QCOMPARE(script::texts().size(), 1);
+        QVERIFY2(script::texts().first().contains(QStringLiteral("较新版本的程序")), qPrintable(script::texts().first()));
+        QVERIFY(testing::openWindow<FrmSysIni>());
+        QVERIFY(!testing::openWindow<frmLogin>());
     }
 
     void settingsSuccessSwitchesTheConnection()
@@ -310,9 +485,16 @@ private slots:
         child<QLineEdit>(d, "TxtUser")->setText(home.spec().user);
         child<QLineEdit>(d, "TxtPassword")->setText(home.spec().password);
         child<QLineEdit>(d, "TxtDataBase")->setText(home.spec().database + QStringLiteral("  "));
+        // A new embedded database is made only when the user agrees.
+        const bool asked = !TestHome::isPostgres();
+        if (asked)
+            script::answer(msg::Answer::Yes);
         QVERIFY(testing::programGoesOnAfter([d] { click(d, "LblSet"); }));
-        QCOMPARE(script::texts(), QStringList{QStringLiteral("设置成功,按确定键启动系统!")});
-        QCOMPARE(script::shown().first().icon, msg::Icon::Information);
+        QCOMPARE(script::texts().size(), asked ? 2 : 1);
+        if (asked)
+            QVERIFY(script::texts().first().endsWith(QStringLiteral("不存在，是否新建？")));
+        QCOMPARE(script::texts().last(), QStringLiteral("设置成功,按确定键启动系统!"));
+        QCOMPARE(script::shown().last().icon, msg::Icon::Information);
         // Stored as typed, used trimmed.
         QCOMPARE(ReadIni(setupIniPath(), QStringLiteral("DataBaseName")), home.spec().database);
         QVERIFY(fromCp936([&] { QFile f(setupIniPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }())

@@ -1,0 +1,89 @@
+#include "schema/Upgrades.h"
+
+namespace schema {
+
+// ---------------------------------------------------------------- the steps
+
+namespace {
+Index byLength(const QString& column) { return {{column}, false, column}; }
+}  // namespace
+
+// Every change to a table record of an installed program gets a step here,
+// at the end, with the next version number, e.g.
+//
+//     {2, {addColumn(QStringLiteral("订单"), real(QStringLiteral("折扣"), 0)),
+//          addIndex(QStringLiteral("订单"), {{QStringLiteral("货号")}, false}),
+//          addTable(QStringLiteral("样品"))}},
+//
+// and the record itself (src/schema/*Tables.cpp) is changed the same way.
+// A step is never edited once released: databases already past it keep it.
+const QList<UpgradeStep>& upgradeSteps()
+{
+    static const QList<UpgradeStep> steps = {
+        // Document numbers read the greatest number of a kind from the end of
+        // a (length, number) index; the register of drawn numbers is a new table.
+        {2,
+         {addIndex(QStringLiteral("petkh"), byLength(QStringLiteral("客户编号"))),
+          addIndex(QStringLiteral("供应商"), byLength(QStringLiteral("供应商编号"))),
+          addIndex(QStringLiteral("采购单"), byLength(QStringLiteral("单号"))),
+          addIndex(QStringLiteral("采购单"), byLength(QStringLiteral("凭证号"))),
+          addIndex(QStringLiteral("订单"), byLength(QStringLiteral("凭证号"))),
+          addIndex(QStringLiteral("总账"), byLength(QStringLiteral("凭证号"))),
+          addIndex(QStringLiteral("应收应付"), byLength(QStringLiteral("凭证号"))),
+          addTable(QStringLiteral("已用单号"))}},
+    };
+    return steps;
+}
+
+// ---------------------------------------------------------------- helpers
+
+const Table& versionTable()
+{
+    static const Table t{QStringLiteral("数据库版本"), QStringLiteral("schema"), {integer(VersionColumn)}, {}, {}};
+    return t;
+}
+
+Change addColumn(const QString& table, const Column& column)
+{
+    return Change{Change::Kind::AddColumn, table, column, {}};
+}
+
+Change addIndex(const QString& table, const Index& index) { return Change{Change::Kind::AddIndex, table, {}, index}; }
+
+Change addTable(const QString& table) { return Change{Change::Kind::AddTable, table, {}, {}}; }
+
+int versionAfter(const QList<UpgradeStep>& steps)
+{
+    int v = BaseVersion;
+    for (const UpgradeStep& s : steps)
+        v = std::max(v, s.version);
+    return v;
+}
+
+QString addColumnStatement(const QString& table, const Column& column, Engine engine)
+{
+    const QString def = columnDefinition(column, engine);
+    switch (engine) {
+    case Engine::SqlServer:
+        // WITH VALUES gives the rows already there the default, as the other
+        // engines do by themselves.
+        return QStringLiteral("ALTER TABLE %1 ADD %2%3")
+            .arg(ident(table, engine), def,
+                 column.defaultValue.isValid() ? QStringLiteral(" WITH VALUES") : QString());
+    case Engine::Sqlite:
+    case Engine::Postgres:
+        break;
+    }
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(ident(table, engine), def);
+}
+
+QString createIndexStatement(const Table& table, const Index& index, Engine engine)
+{
+    const QString name = indexName(table, index);
+    QString create = indexStatement(table, index, name, engine);
+    if (engine == Engine::SqlServer)
+        return QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = '%1') %2").arg(name, create);
+    return create.replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS "));
+}
+
+}  // namespace schema

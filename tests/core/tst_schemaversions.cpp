@@ -1,0 +1,163 @@
+// Schema versions: a database made by an earlier program is brought up to the
+// table records step by step, keeps its rows, and a database of a newer
+// program is refused and left as it is.
+#include <QtTest>
+
+#include <QSqlRecord>
+
+#include "core/Db.h"
+#include "schema/Upgrades.h"
+#include "support/TestHome.h"
+
+using namespace cc;
+using testing::TestHome;
+
+namespace {
+
+using namespace schema;
+
+const QString Sample = QStringLiteral("样品");
+
+// The sample table as the earlier program made it ...
+Table oldSample()
+{
+    return Table{Sample, QStringLiteral("test"), {text(QStringLiteral("名称")), real(QStringLiteral("数量")), identity()}, {}, {}};
+}
+
+// ... and as the records have it now, with the steps that lead there.
+QList<Table> newTables()
+{
+    Table sample = oldSample();
+    sample.columns.insert(2, real(QStringLiteral("单价"), 0));
+    sample.columns.insert(3, text(QStringLiteral("产地")));
+    sample.indexes << Index{{QStringLiteral("名称")}, false};
+    const Table detail{QStringLiteral("样品明细"), QStringLiteral("test"),
+                       {text(QStringLiteral("名称")), integer(QStringLiteral("件数"), 1), identity()},
+                       {},
+                       {{{QStringLiteral("名称"), QStringLiteral("起始行")}}}};
+    return {sample, detail};
+}
+
+QList<UpgradeStep> steps()
+{
+    return {{2, {addColumn(Sample, real(QStringLiteral("单价"), 0)), addIndex(Sample, {{QStringLiteral("名称")}, false})}},
+            {3, {addTable(QStringLiteral("样品明细")), addColumn(Sample, text(QStringLiteral("产地")))}}};
+}
+
+bool hasColumn(const Db& db, const QString& table, const QString& column)
+{
+    const QSqlRecord rec = db.qdb().record(table);
+    for (int i = 0; i < rec.count(); ++i)
+        if (rec.fieldName(i) == column)
+            return true;
+    return false;
+}
+
+// A database of the earlier program with three sample rows.
+Db olderDatabase(const TestHome& home)
+{
+    const Db db = Db::openSeparate(home.spec(), QStringLiteral("cc:test-older"), false);
+    for (const QString& stmt : createStatements(oldSample(), db.engine()))
+        db.query(stmt);
+    for (const char* name : {"甲", "乙", "丙"})
+        db.exec(QStringLiteral("INSERT INTO 样品 (名称, 数量) VALUES (?, ?)"), {QString::fromUtf8(name), 2.5});
+    return db;
+}
+
+}  // namespace
+
+class TestSchemaVersions : public QObject {
+    Q_OBJECT
+private slots:
+    void newDatabaseStartsAtTheCurrentVersion()
+    {
+        TestHome home;
+        QCOMPARE(schemaVersion(home.db()), currentVersion());
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 数据库版本")).toInt(), 1);
+    }
+
+    void olderDatabaseGainsTheNewColumnsAndKeepsItsRows()
+    {
+        TestHome home(false);
+        const Db db = olderDatabase(home);
+        QCOMPARE(schemaVersion(db), 0);
+        ensureSchema(db, newTables(), steps());
+        QCOMPARE(schemaVersion(db), 3);
+        QVERIFY(hasColumn(db, Sample, QStringLiteral("单价")));
+        QVERIFY(hasColumn(db, Sample, QStringLiteral("产地")));
+        const QList<QVariantMap> rows = db.rows(QStringLiteral("SELECT 名称, 数量, 单价, 产地 FROM 样品 ORDER BY id"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].value(QStringLiteral("名称")).toString(), QStringLiteral("甲"));
+        QCOMPARE(rows[2].value(QStringLiteral("名称")).toString(), QStringLiteral("丙"));
+        for (const QVariantMap& r : rows) {
+            QCOMPARE(r.value(QStringLiteral("数量")).toDouble(), 2.5);
+            QCOMPARE(r.value(QStringLiteral("单价")).toDouble(), 0.0);  // the default reaches the rows already there
+            QVERIFY(r.value(QStringLiteral("单价")).isValid() && !r.value(QStringLiteral("单价")).isNull());
+            QVERIFY(r.value(QStringLiteral("产地")).isNull());
+        }
+        // A new row gets the default too; the new table has its starter row.
+        db.exec(QStringLiteral("INSERT INTO 样品 (名称) VALUES ('丁')"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 单价 FROM 样品 WHERE 名称 = '丁'")).toDouble(), 0.0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 件数 FROM 样品明细 WHERE 名称 = '起始行'")).toInt(), 1);
+        // Meeting it again changes nothing.
+        ensureSchema(db, newTables(), steps());
+        QCOMPARE(schemaVersion(db), 3);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 样品明细")).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 样品")).toInt(), 4);
+    }
+
+    void failedStepUndoesItsOwnChangesOnly()
+    {
+        TestHome home(false);
+        const Db db = olderDatabase(home);
+        QList<UpgradeStep> broken = steps();
+        broken[1].changes.prepend(addColumn(Sample, text(QStringLiteral("等级"))));
+        broken[1].changes << addTable(QStringLiteral("无此表"));
+        QVERIFY_THROWS_EXCEPTION(DbError, ensureSchema(db, newTables(), broken));
+        QCOMPARE(schemaVersion(db), 2);
+        QVERIFY(hasColumn(db, Sample, QStringLiteral("单价")));
+        QVERIFY(!hasColumn(db, Sample, QStringLiteral("等级")));
+        QVERIFY(!db.tableExists(QStringLiteral("样品明细")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 样品")).toInt(), 3);
+    }
+
+    void newerDatabaseIsRefusedAndLeftUntouched()
+    {
+        TestHome home(false);
+        const Db db = olderDatabase(home);
+        ensureSchema(db, newTables(), steps());
+        db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = 4"));
+        db.exec(QStringLiteral("DROP TABLE 样品明细"));
+        try {
+            ensureSchema(db, newTables(), steps());
+            QFAIL("a newer database was taken");
+        } catch (const DbError& e) {
+            QCOMPARE(e.code(), NewerDatabaseCode);
+            QVERIFY2(e.description().contains(QStringLiteral("较新版本的程序")), qPrintable(e.description()));
+            QVERIFY(e.description().contains(QStringLiteral("未作任何改动")));
+        }
+        QCOMPARE(schemaVersion(db), 4);
+        QVERIFY(!db.tableExists(QStringLiteral("样品明细")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 样品")).toInt(), 3);
+    }
+
+    void programRefusesADatabaseOfANewerProgram()
+    {
+        TestHome home;
+        home.db().exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {currentVersion() + 1});
+        home.db().exec(QStringLiteral("DROP TABLE 总账"));
+        Db::closeAll();
+        try {
+            home.db();
+            QFAIL("a newer database was taken");
+        } catch (const DbError& e) {
+            QCOMPARE(e.code(), NewerDatabaseCode);
+        }
+        const Db look = Db::openSeparate(home.spec(), QStringLiteral("cc:test-look"), false);
+        QVERIFY(!look.tableExists(QStringLiteral("总账")));
+        QCOMPARE(schemaVersion(look), currentVersion() + 1);
+    }
+};
+
+QTEST_MAIN(TestSchemaVersions)
+#include "tst_schemaversions.moc"
