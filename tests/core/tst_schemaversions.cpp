@@ -141,6 +141,34 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 样品")).toInt(), 3);
     }
 
+    void installedDatabaseGainsTheProgramsOwnSteps()
+    {
+        // A database of the program before document numbers were read from
+        // (length, number) indexes: version 1, without those indexes and
+        // without the register of drawn numbers.
+        TestHome home;
+        const Table& customers = *findTable(QStringLiteral("petkh"));
+        const QString index = indexName(customers, Index{{QStringLiteral("客户编号")}, false, QStringLiteral("客户编号")});
+        const auto indexExists = [&](const Db& db) {
+            return db.scalar(db.engine() == Engine::Postgres
+                                 ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?")
+                                 : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                             {index})
+                       .toInt() == 1;
+        };
+        QVERIFY(indexExists(home.db()));
+        home.db().query(QStringLiteral("DROP INDEX %1").arg(index));
+        home.db().query(QStringLiteral("DROP TABLE 已用单号"));
+        home.db().exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = 1"));
+        home.db().insert(QStringLiteral("petkh"), {{QStringLiteral("客户编号"), QStringLiteral("Kh0001")}});
+        Db::closeAll();
+        const Db db = home.db();
+        QCOMPARE(schemaVersion(db), currentVersion());
+        QVERIFY(indexExists(db));
+        QVERIFY(db.tableExists(QStringLiteral("已用单号")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM petkh")).toInt(), 1);
+    }
+
     void programRefusesADatabaseOfANewerProgram()
     {
         TestHome home;
