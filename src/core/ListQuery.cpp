@@ -137,7 +137,24 @@ QString ListQuery::selectSql(const Db& db, QVariantList& out) const
 }
 
 
-QString ListQuery::pageSql(const Db& db, int offset, int limit, const QVariantList& excluded, QVariantList& out) const
+bool ListQuery::hasUniqueOrder() const { return !identityColumn().isEmpty() || (distinctRows && !columns.isEmpty()); }
+
+namespace {
+// One order term turned round: "a" and "a ASC" become "a DESC", "a DESC"
+// becomes "a". Every engine puts NULLs at the opposite end then too.
+QString turned(const QString& term)
+{
+    const QString t = term.trimmed();
+    if (t.endsWith(QStringLiteral(" DESC"), Qt::CaseInsensitive))
+        return t.chopped(5).trimmed();
+    if (t.endsWith(QStringLiteral(" ASC"), Qt::CaseInsensitive))
+        return t.chopped(4).trimmed() + QStringLiteral(" DESC");
+    return t + QStringLiteral(" DESC");
+}
+}  // namespace
+
+QString ListQuery::pageSql(const Db& db, int offset, int limit, const QVariantList& excluded, QVariantList& out,
+                           bool reversed) const
 {
     const QString id = identityColumn();
     QString sql = QStringLiteral("SELECT ") + selectList(*this);
@@ -149,7 +166,10 @@ QString ListQuery::pageSql(const Db& db, int offset, int limit, const QVariantLi
     if (!excluded.isEmpty() && !id.isEmpty())
         extra << id + QStringLiteral(" NOT IN (") + idList(excluded, out) + QLatin1Char(')');
     sql += whereClause(extra);
-    const QStringList by = uniqueOrder();
+    QStringList by = uniqueOrder();
+    if (reversed)
+        for (QString& term : by)
+            term = turned(term);
     if (db.engine() == Engine::SqlServer) {
         sql += QStringLiteral(" ORDER BY ") + (by.isEmpty() ? QStringLiteral("(SELECT NULL)") : by.join(QStringLiteral(", ")));
         sql += QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(limit);

@@ -69,7 +69,14 @@ struct ListQuery {
     // One page: the columns plus the identity as the last, hidden column
     // (RowIdColumn), in the list's order made unique by the identity; rows of
     // the identities in excluded are left out.
-    QString pageSql(const Db& db, int offset, int limit, const QVariantList& excluded, QVariantList& params) const;
+    // Reversed: the list read from its end (the order turned round), so a
+    // page near the end is as near as one at the start; offset then counts
+    // from the end and the rows come last first.
+    QString pageSql(const Db& db, int offset, int limit, const QVariantList& excluded, QVariantList& params,
+                    bool reversed = false) const;
+    // Whether the order tells every row apart (the identity, or every column
+    // of a distinct list): only then is the list the same read from its end.
+    bool hasUniqueOrder() const;
     // How many rows the list has, the excluded ones left out.
     QString countSql(const Db& db, const QVariantList& excluded, QVariantList& params) const;
     // The row of one identity as the list shows it (conditions not applied:

@@ -2,6 +2,8 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace cc {
 
 namespace {
@@ -26,7 +28,13 @@ QVariantList PagedQuery::appendedIds() const
 QVector<PagedQuery::Row> PagedQuery::readPage(int index, QStringList* names)
 {
     QVariantList params;
-    const QString sql = query_.pageSql(db_, index * pageSize_, pageSize_, appendedIds(), params);
+    // A page in the second half of a counted list is read from the list's
+    // end, so the last page of a million rows costs what the first does.
+    const int offset = index * pageSize_;
+    const int limit = dbCount_ >= 0 ? qMin(pageSize_, dbCount_ - offset) : pageSize_;
+    const bool fromEnd = dbCount_ >= 0 && limit > 0 && dbCount_ - offset - limit < offset && query_.hasUniqueOrder();
+    const QString sql = fromEnd ? query_.pageSql(db_, dbCount_ - offset - limit, limit, appendedIds(), params, true)
+                                : query_.pageSql(db_, offset, pageSize_, appendedIds(), params);
     QSqlQuery q = db_.query(sql, params);
     const QSqlRecord rec = q.record();
     const int n = rec.count();
@@ -43,6 +51,8 @@ QVector<PagedQuery::Row> PagedQuery::readPage(int index, QStringList* names)
             row[i] = q.value(i);
         rows << row;
     }
+    if (fromEnd)
+        std::reverse(rows.begin(), rows.end());
     return rows;
 }
 

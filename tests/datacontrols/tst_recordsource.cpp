@@ -338,6 +338,18 @@ private slots:
         QCOMPARE(rs.count(), 250);
         for (int r = 0; r < 250; r += 61)
             QCOMPARE(rs.rowId(r), ids.at(expected.at(r)));
+        // Opened again and counted, the end is read from the end (the order
+        // turned round): walked back from the last line, every line shows
+        // once, in the same order as scrolled to.
+        RecordSource back;
+        back.setTable(t);
+        QVERIFY(back.open(query));
+        QCOMPARE(back.count(), 250);
+        QVERIFY(back.moveLast());
+        QStringList fromEnd{back.value(QStringLiteral("货号")).toString()};
+        while (back.movePrevious())
+            fromEnd.prepend(back.value(QStringLiteral("货号")).toString());
+        QCOMPARE(fromEnd, want);
 
         // A store of the current row and a cell written from the grid.
         QVERIFY(rs.setCurrentRow(137));
