@@ -3,6 +3,7 @@
 #include "shell/WindowRegistry.h"
 #include "sales/FrmDd.h"
 #include "sales/FrmHzd.h"
+#include "sales/FrmWt.h"
 
 namespace cc {
 
@@ -10,6 +11,7 @@ void registerSalesWindows()
 {
     windows().add(QStringLiteral("FrmDd"), [] { return new FrmDd; });
     windows().add(QStringLiteral("FrmHzd"), [] { return new FrmHzd; });
+    windows().add(QStringLiteral("FrmWt"), [] { return new FrmWt; });
 }
 
 }  // namespace cc
