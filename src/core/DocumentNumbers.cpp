@@ -42,6 +42,8 @@ NumberRule orderVoucher()
     return rule;
 }
 
+DayNumberRule statement() { return {QStringLiteral("核账单"), QStringLiteral("单号"), 5}; }
+
 }  // namespace numbering
 
 namespace {
@@ -180,6 +182,48 @@ QString DocumentNumbers::store(const Db& db, const NumberRule& rule, const QStri
         },
         rule.lockName());
     return used;
+}
+
+// ---------------------------------------------------------------- numbers of the day
+
+QString DayNumbers::base(const QDate& date)
+{
+    return QStringLiteral("%1%2%3").arg(date.year() % 100, 2, 10, QLatin1Char('0')).arg(date.month()).arg(date.day());
+}
+
+QStringList DayNumbers::candidates(const DayNumberRule& rule, const QDate& date)
+{
+    const QString b = base(date);
+    QStringList out{b};
+    for (int i = 1; i <= rule.suffixes; ++i)
+        out << b + QStringLiteral("-%1").arg(i);
+    return out;
+}
+
+bool DayNumbers::isTaken(const Db& db, const DayNumberRule& rule, const QString& number)
+{
+    const schema::Table* t = schema::findTable(rule.table);
+    const schema::Column* c = t ? t->column(rule.column) : nullptr;
+    if (!c)
+        throw DbError(QStringLiteral("未知的编号列：") + rule.table + QLatin1Char('.') + rule.column);
+    const QString sql = db.firstRowOnly(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(db.id(t->name), db.id(c->name)));
+    return db.scalar(sql, {number}).isValid();
+}
+
+QString DayNumbers::firstFree(const Db& db, const DayNumberRule& rule, const QDate& date)
+{
+    for (const QString& n : candidates(rule, date))
+        if (!isTaken(db, rule, n))
+            return n;
+    return {};
+}
+
+QString DayNumbers::confirm(const Db& db, const DayNumberRule& rule, const QString& wanted, const QDate& date)
+{
+    const QString w = wanted.trimmed();
+    if (candidates(rule, date).contains(w) && !isTaken(db, rule, w))
+        return w;
+    return firstFree(db, rule, date);
 }
 
 }  // namespace cc

@@ -19,6 +19,7 @@
 // under the next free one, which it returns so the window can show it.
 // A number drawn only at store time passes an empty wanted number.
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -67,6 +68,38 @@ NumberRule voucher(QChar letter, const QString& linesTable);
 // (应收应付) and the income of pay-first lines (总账), registered.
 NumberRule orderVoucher();
 }  // namespace numbering
+
+// Numbers of the day: the last two digits of the year, the month and the day
+// without leading zeros (1 Apr 2013 gives "1341", 11 Jan and 1 Nov 2013 both
+// "13111"), then the first of base, base-1 .. base-N that no row carries.
+// A number counts as taken once a row stored under it exists; a window shows
+// the first free one and confirms it with its first store, inside that
+// store's transaction under the rule's number lock (confirmDaily).
+struct DayNumberRule {
+    QString table;       // table record holding the numbers
+    QString column;      // its column of numbers
+    int suffixes = 5;    // "-1" .. "-5" after the base
+    QString lockName() const { return QStringLiteral("number:day:") + table; }
+};
+
+namespace numbering {
+// Reconciliation statements: 核账单.单号, base and "-1".."-5".
+DayNumberRule statement();
+}  // namespace numbering
+
+class DayNumbers {
+public:
+    static QString base(const QDate& date);
+    // base, base-1 .. base-N in the order they are given.
+    static QStringList candidates(const DayNumberRule& rule, const QDate& date);
+    static bool isTaken(const Db& db, const DayNumberRule& rule, const QString& number);
+    // The first candidate of the date no row carries; empty when all are taken.
+    static QString firstFree(const Db& db, const DayNumberRule& rule, const QDate& date);
+    // Inside a transaction holding the rule's lock: the wanted number when it
+    // is one of the date's candidates and no row carries it yet, otherwise
+    // the first free candidate; empty when every candidate is taken.
+    static QString confirm(const Db& db, const DayNumberRule& rule, const QString& wanted, const QDate& date);
+};
 
 class DocumentNumbers {
 public:

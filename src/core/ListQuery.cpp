@@ -144,7 +144,12 @@ namespace {
 // becomes "a". Every engine puts NULLs at the opposite end then too.
 QString turned(const QString& term)
 {
-    const QString t = term.trimmed();
+    QString t = term.trimmed();
+    // Where the NULLs go is named: they go to the other end.
+    for (const auto& [from, to] : {std::pair{QStringLiteral(" NULLS FIRST"), QStringLiteral(" NULLS LAST")},
+                                   std::pair{QStringLiteral(" NULLS LAST"), QStringLiteral(" NULLS FIRST")}})
+        if (t.endsWith(from, Qt::CaseInsensitive))
+            return turned(t.chopped(from.size())) + to;
     if (t.endsWith(QStringLiteral(" DESC"), Qt::CaseInsensitive))
         return t.chopped(5).trimmed();
     if (t.endsWith(QStringLiteral(" ASC"), Qt::CaseInsensitive))

@@ -73,11 +73,22 @@ bool exists(const Db& db, const QString& hh)
 std::optional<PackingInfo> find(const Db& db, const QString& hh)
 {
     const QVariantMap row = db.firstRow(
-        db.firstRowOnly(QStringLiteral("SELECT 单位, 内包装, 包装率 FROM 包装明细 WHERE 货号 = ? ORDER BY id")), {hh.trimmed()});
+        db.firstRowOnly(QStringLiteral("SELECT 单位, 内包装, 包装率, 桶, 桶单价, 毛重, 净重, 尺码1, 尺码2, 尺码3, 单价 "
+                                       "FROM 包装明细 WHERE 货号 = ? ORDER BY id")),
+        {hh.trimmed()});
     if (row.isEmpty())
         return std::nullopt;
-    return PackingInfo{row.value(QStringLiteral("单位")).toString(), row.value(QStringLiteral("内包装")).toString(),
-                       row.value(QStringLiteral("包装率")).toDouble()};
+    const auto n = [&](const char* c) { return row.value(QString::fromUtf8(c)).toDouble(); };
+    PackingInfo p{row.value(QStringLiteral("单位")).toString(), row.value(QStringLiteral("内包装")).toString(), n("包装率")};
+    p.tong = row.value(QStringLiteral("桶")).toInt() == 1;
+    p.tongPrice = n("桶单价");
+    p.grossWeight = n("毛重");
+    p.netWeight = n("净重");
+    p.size1 = n("尺码1");
+    p.size2 = n("尺码2");
+    p.size3 = n("尺码3");
+    p.price = n("单价");
+    return p;
 }
 
 bool longerExists(const Db& db, const QString& text)

@@ -21,6 +21,12 @@ struct PackingInfo {
     QString unit;
     QString innerPacking;
     double rate = 0;  // 包装率: pieces per carton
+    bool tong = false;        // 桶: packed in buckets, charged on a line of their own
+    double tongPrice = 0;     // 桶单价
+    double grossWeight = 0;   // 毛重 of one carton
+    double netWeight = 0;     // 净重 of one carton
+    double size1 = 0, size2 = 0, size3 = 0;  // 尺码1..3 of the carton
+    double price = 0;         // 单价
 };
 
 }  // namespace cc

@@ -43,6 +43,52 @@ QList<Table> salesTables()
                   real(QStringLiteral("收入")), identity()},
                  {by(QStringLiteral("凭证号")), byLength(QStringLiteral("凭证号"))});
 
+    // Reconciliation statement lines: one statement is the lines under one
+    // 单号. 序号 is the line's position within one order import (empty on
+    // lines typed by hand). Statements are found by number and by contract.
+    out << table(QStringLiteral("核账单"),
+                 {text(QStringLiteral("单号")), date(QStringLiteral("日期")), text(QStringLiteral("合约号")),
+                  text(QStringLiteral("货号")), real(QStringLiteral("件数")), real(QStringLiteral("数量")),
+                  text(QStringLiteral("单位")), real(QStringLiteral("单价")), real(QStringLiteral("金额")),
+                  text(QStringLiteral("备注")), integer(QStringLiteral("序号")), identity()},
+                 {by(QStringLiteral("单号")), by(QStringLiteral("合约号")), {{QStringLiteral("序号"), QStringLiteral("id")}, false}});
+
+    // Print table of the statements: no window reads or writes it.
+    out << table(QStringLiteral("PrintHZD"), {identity()});
+
+    // The current sea-export consignment list, one list for all workstations.
+    out << table(QStringLiteral("出口委托"),
+                 {text(QStringLiteral("单号")), text(QStringLiteral("货号")), real(QStringLiteral("件数")),
+                  real(QStringLiteral("包装率")), real(QStringLiteral("合计数量")), text(QStringLiteral("单位")),
+                  real(QStringLiteral("单价")), real(QStringLiteral("件毛重")), real(QStringLiteral("毛重合计")),
+                  real(QStringLiteral("件净重")), real(QStringLiteral("净重合计")), text(QStringLiteral("尺码")),
+                  text(QStringLiteral("体积")), identity()});
+
+    // Delivery notes, queried by month.
+    out << table(QStringLiteral("发货单"),
+                 {text(QStringLiteral("月份")), date(QStringLiteral("发货日期")), text(QStringLiteral("采购单位")),
+                  real(QStringLiteral("总金额")), yesNo(QStringLiteral("是否含税")), yesNo(QStringLiteral("是否付款")),
+                  text(QStringLiteral("备注")), identity()},
+                 {by(QStringLiteral("月份"))});
+
+    // Quotation headers.
+    out << table(QStringLiteral("报价单"),
+                 {text(QStringLiteral("单号")), text(QStringLiteral("客户编号")), text(QStringLiteral("公司名称")),
+                  text(QStringLiteral("联系电话")), text(QStringLiteral("手机")), text(QStringLiteral("联系人")),
+                  text(QStringLiteral("E_mail")), text(QStringLiteral("交货地点")), date(QStringLiteral("报价日期")),
+                  text(QStringLiteral("备注")), text(QStringLiteral("操作员")), identity()},
+                 {by(QStringLiteral("单号"))});
+
+    // Quotation lines (报价产品明细) and the quotation being built (lsbjd,
+    // one scratch list for all workstations): the same columns.
+    for (const QString& name : {QStringLiteral("报价产品明细"), QStringLiteral("lsbjd")})
+        out << table(name,
+                     {text(QStringLiteral("单号")), text(QStringLiteral("编号")), text(QStringLiteral("品名")),
+                      text(QStringLiteral("规格")), real(QStringLiteral("装箱率")), real(QStringLiteral("单价")),
+                      text(QStringLiteral("单位")), text(QStringLiteral("外箱尺码")), text(QStringLiteral("备注")),
+                      identity()},
+                     {by(QStringLiteral("单号"))});
+
     return out;
 }
 

@@ -1,0 +1,146 @@
+#include "sales/FrmFhd.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/Clock.h"
+#include "core/Numbers.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
+#include "datacontrols/Ui.h"
+#include "datacontrols/WheelPaging.h"
+#include "sales/DeliveryNoteStore.h"
+#include "sales/StatementStore.h"
+
+using namespace cc;
+
+FrmFhd::FrmFhd(const Session& session, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmFhd"));
+    setWindowTitle(QStringLiteral("发货单"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    const auto label = [this](const QString& t, int top) { ui::place(new QLabel(t, this), 150, top + 45, 1100, 270); };
+    label(QStringLiteral("采购单位："), 200);
+    TxtLtd = new QLineEdit(this);
+    TxtLtd->setObjectName(QStringLiteral("TxtLtd"));
+    ui::place(TxtLtd, 1300, 200, 3200, 330);
+    label(QStringLiteral("发货日期："), 700);
+    DT1 = new QDateEdit(clock::today(), this);  // starts at today
+    DT1->setObjectName(QStringLiteral("DT1"));
+    DT1->setCalendarPopup(true);
+    DT1->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    ui::place(DT1, 1300, 700, 2000, 330);
+    label(QStringLiteral("总 金 额："), 1200);
+    TxtJe = new QLineEdit(this);
+    TxtJe->setObjectName(QStringLiteral("TxtJe"));
+    ui::place(TxtJe, 1300, 1200, 2000, 330);
+    ChkHs = new QCheckBox(QStringLiteral("含税"), this);
+    ChkHs->setObjectName(QStringLiteral("ChkHs"));
+    ui::place(ChkHs, 1300, 1700, 1000, 330);
+    ChkFk = new QCheckBox(QStringLiteral("已付款"), this);
+    ChkFk->setObjectName(QStringLiteral("ChkFk"));
+    ui::place(ChkFk, 2500, 1700, 1200, 330);
+    CmdAdd = new QPushButton(QStringLiteral("添  加"), this);
+    CmdAdd->setObjectName(QStringLiteral("CmdAdd"));
+    ui::place(CmdAdd, 600, 2400, 1500, 450);
+    CmdExit = new QPushButton(QStringLiteral("完  成"), this);
+    CmdExit->setObjectName(QStringLiteral("CmdExit"));
+    ui::place(CmdExit, 2600, 2400, 1500, 450);
+
+    Adodc2 = new RecordSource(this);
+    Adodc2->setTable(QStringLiteral("petkh"));
+    Adodc2->setMessageParent(this);
+    useSession(session, {Adodc2});
+    DataGrid1 = new DataGrid(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setSource(Adodc2);
+    ui::place(DataGrid1, 4800, 150, 4500, 2800);
+    setFixedSize(ui::px(9450), ui::px(3200));
+
+    connect(TxtLtd, &QLineEdit::textChanged, this, &FrmFhd::purchaserTyped);
+    connect(DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int row) {
+        if (row >= 0)
+            TxtLtd->setText(Adodc2->value(row, QStringLiteral("公司名称")).toString());
+    });
+    connect(CmdAdd, &QPushButton::clicked, this, &FrmFhd::addOrStore);
+    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+
+    Adodc2->open(ListQuery::from(QStringLiteral("petkh"))
+                     .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")}));
+    LockTxt();
+    WheelPaging::install(this);
+}
+
+void FrmFhd::ClearTxt()
+{
+    TxtLtd->clear();
+    TxtJe->clear();
+    ChkHs->setChecked(false);
+    ChkFk->setChecked(false);
+}
+
+void FrmFhd::LockTxt()
+{
+    for (QWidget* w : {static_cast<QWidget*>(TxtLtd), static_cast<QWidget*>(TxtJe), static_cast<QWidget*>(ChkHs),
+                       static_cast<QWidget*>(ChkFk)})
+        w->setEnabled(entering_);
+}
+
+void FrmFhd::purchaserTyped()
+{
+    QVariantList params;
+    const QString where = Adodc2->db().contains(QStringLiteral("公司名称"), TxtLtd->text().trimmed(), params);
+    Adodc2->open(ListQuery::from(QStringLiteral("petkh"))
+                     .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")})
+                     .where(where, params));
+    // One customer matching: the box takes the full name.
+    if (Adodc2->count() == 1) {
+        const QString name = Adodc2->value(0, QStringLiteral("公司名称")).toString();
+        if (name != TxtLtd->text())
+            TxtLtd->setText(name);
+    }
+}
+
+void FrmFhd::addOrStore()
+{
+    if (!entering_) {
+        entering_ = true;
+        LockTxt();
+        CmdAdd->setText(QStringLiteral("保  存"));
+        ClearTxt();
+        TxtLtd->setFocus();
+        return;
+    }
+    if (TxtLtd->text().isEmpty()) {
+        msg::box(this, QStringLiteral("尚未输入采购单位名称！"));
+        TxtLtd->setFocus();
+        return;
+    }
+    if (TxtJe->text().isEmpty()) {
+        msg::box(this, QStringLiteral("尚未输入总金额！"));
+        TxtJe->setFocus();
+        return;
+    }
+    if (!StatementStore::isNumber(TxtJe->text())) {
+        msg::warn(this, DeliveryNoteStore::AmountMessage);
+        TxtJe->setFocus();
+        return;
+    }
+    try {
+        DeliveryNoteStore(Adodc2->db())
+            .add({DT1->date(), TxtLtd->text(), num::val(TxtJe->text()), ChkHs->isChecked(), ChkFk->isChecked()});
+    } catch (const DbError& e) {
+        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+        return;
+    }
+    entering_ = false;
+    LockTxt();
+    CmdAdd->setText(QStringLiteral("添  加"));
+}

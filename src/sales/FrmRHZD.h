@@ -1,0 +1,47 @@
+#pragma once
+// The statement line dialog "核账单修改": edits the item, quantity, price and
+// remark of the one statement line it is given; cartons and amount follow
+// the quantity and price. A ticked "将此单号中所有日期修改为>>>>" gives a new
+// date to the statement's lines with the same item number, in the same
+// transaction. Closing it by its close box stores nothing.
+
+#include <QDialog>
+#include <QVariant>
+
+#include "core/Db.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+namespace cc {
+class MonthView;
+}
+
+class FrmRHZD : public QDialog {
+    Q_OBJECT
+public:
+    FrmRHZD(const cc::Db& db, const QVariant& lineId, QWidget* parent = nullptr);
+
+    // The boxes 0 to 7 (单号 合约号 日期 货号 件数 数量 单价 金额); the remark is TxtBz.
+    QLineEdit* TxtPet[8];
+    QPlainTextEdit* TxtBz;
+    QCheckBox* Check1;
+    QLineEdit* TxtRRq;
+    QPushButton* CmdOk;
+
+public slots:
+    void confirm();  // 确      定[&O]
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void quantityChanged();
+    void recomputeAmount();
+
+    cc::Db db_;
+    QVariant id_;
+    cc::MonthView* MonthView1;
+};

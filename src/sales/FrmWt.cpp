@@ -1,0 +1,305 @@
+#include "sales/FrmWt.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include "core/Numbers.h"
+#include "core/ProgramFolder.h"
+#include "core/SharedState.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
+#include "datacontrols/Ui.h"
+#include "datacontrols/WheelPaging.h"
+#include "reports/Report.h"
+
+using namespace cc;
+
+namespace {
+QLineEdit* box(QWidget* parent, const char* name, const QString& caption, int left, int top, int width = 1200,
+               bool readOnly = true)
+{
+    auto* l = new QLabel(caption, parent);
+    ui::place(l, left, top + 45, 1100, 270);
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setReadOnly(readOnly);
+    ui::place(b, left + 1100, top, width, 330);
+    return b;
+}
+QPushButton* button(QWidget* parent, const QString& caption, const char* name, int left, int top, int width = 1400)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    ui::place(b, left, top, width, 420);
+    return b;
+}
+void dbFailed(QWidget* parent, const DbError& e)
+{
+    msg::box(parent, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+}
+}  // namespace
+
+FrmWt::FrmWt(const Session& session, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmWt"));
+    setWindowTitle(QStringLiteral("海运出口委托登记单"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    TxtBh = box(this, "TxtBh", QStringLiteral("货  号："), 120, 120, 2000, false);
+    Fr1 = new QGroupBox(QStringLiteral("明细："), this);
+    Fr1->setObjectName(QStringLiteral("Fr1"));
+    ui::place(Fr1, 60, 600, 11000, 1900);
+    Txtjs = box(Fr1, "Txtjs", QStringLiteral("件数及包装："), 120, 300);
+    TxtBzl = box(Fr1, "TxtBzl", QStringLiteral("包装率："), 2600, 300);
+    TxtBzhj = box(Fr1, "TxtBzhj", QStringLiteral("合计数量："), 5100, 300, 1200, false);
+    Txtdw = box(Fr1, "Txtdw", QStringLiteral("单位："), 7600, 300, 800);
+    Txtdj = box(Fr1, "Txtdj", QStringLiteral("单价："), 9000, 300, 800);
+    TxtMz = box(Fr1, "TxtMz", QStringLiteral("毛重公斤/件："), 120, 800);
+    TxtMzhj = box(Fr1, "TxtMzhj", QStringLiteral("毛重合计：公斤"), 2600, 800);
+    TxtJz = box(Fr1, "TxtJz", QStringLiteral("净重公斤/件："), 5100, 800);
+    TxtJzhj = box(Fr1, "TxtJzhj", QStringLiteral("净重合计：公斤"), 7600, 800);
+    TxtCm = box(Fr1, "TxtCm", QStringLiteral("尺码：CM"), 120, 1300, 2200);
+    TxtTj = box(Fr1, "TxtTj", QStringLiteral("体积：立方米"), 3700, 1300);
+    CmdXls = button(Fr1, QStringLiteral("导出Excel报表"), "CmdXls", 7600, 1250, 2000);
+
+    CmdAdd = button(this, QStringLiteral("   添  加"), "CmdAdd", 11300, 120);
+    CmdDelete = button(this, QStringLiteral("   删  除"), "CmdDelete", 11300, 600);
+    CmdPrint = button(this, QStringLiteral("   打  印"), "CmdPrint", 11300, 1080);
+    CmdExit = button(this, QStringLiteral("  退  出"), "CmdExit", 11300, 1560);
+    CmdCls = button(this, QStringLiteral("清空原有数据[&L]"), "CmdCls", 11300, 2040, 2000);
+
+    Adodc1 = new RecordSource(this);
+    Adodc1->setTable(QStringLiteral("出口委托"));
+    Adodc1->setMessageParent(this);
+    useSession(session, {Adodc1});
+    DataGrid1 = new DataGrid(this);
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setSource(Adodc1);
+    for (const char* c : {"件数", "包装率", "合计数量", "件毛重", "毛重合计", "件净重", "净重合计"})
+        DataGrid1->column(QString::fromUtf8(c)).displayFormat(QStringLiteral("0"));
+    DataGrid1->column(QStringLiteral("单价")).displayFormat(QStringLiteral("\"￥\"#,##0.00"));
+    ui::place(DataGrid1, 0, 2600, 14850, 5800);
+
+    connect(TxtBh, &QLineEdit::textChanged, this, &FrmWt::itemTyped);
+    connect(TxtBzhj, &QLineEdit::textChanged, this, &FrmWt::quantityTyped);
+    TxtBh->installEventFilter(this);
+    TxtBzhj->installEventFilter(this);
+    connect(CmdAdd, &QPushButton::clicked, this, &FrmWt::addLine);
+    connect(CmdDelete, &QPushButton::clicked, this, &FrmWt::deleteItem);
+    connect(CmdCls, &QPushButton::clicked, this, &FrmWt::clearAll);
+    connect(CmdPrint, &QPushButton::clicked, this, &FrmWt::printList);
+    connect(CmdXls, &QPushButton::clicked, this, &FrmWt::exportWorkbook);
+    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+
+    resize(ui::px(15000), ui::px(8800));
+    Adodc1->open(ListQuery::from(QStringLiteral("出口委托")).orderBy({QStringLiteral("id")}));
+    WheelPaging::install(this);
+}
+
+ConsignmentStore FrmWt::store() const { return ConsignmentStore(Adodc1->db()); }
+
+void FrmWt::itemTyped()
+{
+    const QString item = TxtBh->text();
+    packing_.reset();
+    try {
+        const Db db = Adodc1->db();
+        if (!item.trimmed().isEmpty())
+            packing_ = packing::find(db, item);
+        TxtBzl->setText(packing_ ? num::show(packing_->rate) : QString());
+        Txtdw->setText(packing_ ? packing_->unit.trimmed() : QString());
+        Txtdj->setText(packing_ && packing_->price != 0 ? num::show(packing_->price) : QString());
+        TxtMz->setText(packing_ ? num::show(packing_->grossWeight) : QString());
+        TxtJz->setText(packing_ ? num::show(packing_->netWeight) : QString());
+        // Only a complete number moves on: no longer stored number begins with it.
+        if (packing_ && !packing::longerExists(db, item) && TxtBh->hasFocus())
+            TxtBzhj->setFocus();
+    } catch (const DbError&) {
+    }
+    // The figures follow the item in hand; an emptied item box leaves none.
+    if (item.isEmpty()) {
+        for (QLineEdit* b : {Txtjs, TxtMzhj, TxtJzhj, TxtCm, TxtTj})
+            b->clear();
+        return;
+    }
+    quantityTyped();
+}
+
+void FrmWt::quantityTyped()
+{
+    if (TxtBh->text().isEmpty()) {
+        if (!TxtBzhj->text().isEmpty()) {
+            msg::box(this, QStringLiteral("请先录入货号！"), msg::Icon::Information);
+            TxtBh->setFocus();
+        }
+        return;
+    }
+    const ConsignmentFigures f = ConsignmentStore::figures(packing_, TxtBzhj->text());
+    Txtjs->setText(f.cartons);
+    TxtMzhj->setText(f.gross);
+    TxtJzhj->setText(f.net);
+    TxtCm->setText(f.size);
+    TxtTj->setText(f.volume);
+}
+
+bool FrmWt::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == TxtBh || watched == TxtBzhj) && event->type() == QEvent::FocusIn)
+        static_cast<QLineEdit*>(watched)->clear();
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmWt::addLine()
+{
+    if (TxtBh->text().trimmed().isEmpty()) {
+        msg::warn(this, QStringLiteral("请输入要登记的货号!"));
+        TxtBh->setFocus();
+        return;
+    }
+    if (!packing_) {
+        msg::warn(this, QStringLiteral("未查询到任何记录，请重新输入货号！"));
+        TxtBh->setFocus();
+        return;
+    }
+    if (TxtBzhj->text().trimmed().isEmpty()) {
+        msg::warn(this, QStringLiteral("请输入“合计数量”！"));
+        TxtBzhj->setFocus();
+        return;
+    }
+    if (packing_->rate == 0) {
+        msg::warn(this, ConsignmentStore::ZeroRateMessage);
+        TxtBh->setFocus();
+        return;
+    }
+    try {
+        store().add(TxtBh->text(), *packing_, TxtBzhj->text());
+    } catch (const DbError& e) {
+        dbFailed(this, e);
+        return;
+    }
+    TxtBzhj->clear();
+    TxtBh->setFocus();
+    Adodc1->requery();
+}
+
+void FrmWt::deleteItem()
+{
+    const int row = Adodc1->currentRow();
+    if (row < 0)
+        return;
+    const QString item = Adodc1->value(row, QStringLiteral("货号")).toString();
+    if (!msg::ask(this, QStringLiteral("确实要删除货号为：") + item + QStringLiteral("的数据吗？")))
+        return;
+    try {
+        store().removeItem(item);
+    } catch (const DbError& e) {
+        dbFailed(this, e);
+        return;
+    }
+    Adodc1->requery();
+}
+
+void FrmWt::clearAll()
+{
+    bool empty = true;
+    try {
+        empty = store().isEmpty();
+    } catch (const DbError& e) {
+        dbFailed(this, e);
+        return;
+    }
+    if (empty) {
+        msg::warn(this, QStringLiteral("数据库中无任何数据！！"));
+        return;
+    }
+    if (!msg::ask(this, QStringLiteral("确实要清楚所有数据吗？")))
+        return;
+    try {
+        store().clear();
+    } catch (const DbError& e) {
+        dbFailed(this, e);
+        return;
+    }
+    Adodc1->requery();
+}
+
+void FrmWt::printList()
+{
+    modMain::ReportRequest.RptSql = QStringLiteral("SELECT * FROM 出口委托 ORDER BY id");
+    modMain::ReportRequest.RptFile = QStringLiteral("出口委托书.rpt");
+    report::printRequest(this);
+}
+
+QString FrmWt::workbookPath() { return programPath(QStringLiteral("EXCReport/海运出口委托书.xlsx")); }
+
+Workbook FrmWt::workbookOf(const QList<QVariantMap>& lines)
+{
+    Workbook book(QStringLiteral("Sheet1"));
+    book.merge(0, 0, 0, 11, QStringLiteral("海运出口委托书"));
+    book.rowFont(0, QStringLiteral("隶书"), 26, true, true);
+    const QStringList tall = {QStringLiteral("单号"), QStringLiteral("件数"), QStringLiteral("包装率"),
+                              QStringLiteral("合计数量"), QStringLiteral("单位"), QStringLiteral("单价")};
+    for (int c = 0; c < tall.size(); ++c)
+        book.merge(2, c, 3, c, tall[c]);
+    book.merge(2, 6, 2, 7, QStringLiteral("毛重（公斤）"));
+    book.merge(2, 8, 2, 9, QStringLiteral("净重（公斤）"));
+    for (int c : {6, 8}) {
+        book.text(3, c, QStringLiteral("每件"));
+        book.text(3, c + 1, QStringLiteral("合计"));
+    }
+    book.merge(2, 10, 3, 10, QStringLiteral("尺码"));
+    book.merge(2, 11, 3, 11, QStringLiteral("体积"));
+    int row = 4;
+    for (const QVariantMap& l : lines) {
+        book.text(row, 0, l.value(QStringLiteral("货号")).toString());
+        int col = 1;
+        for (const char* c : {"件数", "包装率", "合计数量", "单位", "单价", "件毛重", "毛重合计", "件净重", "净重合计", "尺码", "体积"}) {
+            const QString name = QString::fromUtf8(c);
+            const QVariant v = l.value(name);
+            const bool asText = name == QStringLiteral("单位") || name == QStringLiteral("尺码") || name == QStringLiteral("体积");
+            if (asText)
+                book.text(row, col, v.toString());
+            else if (!v.isNull())
+                book.number(row, col, v.toDouble());
+            ++col;
+        }
+        ++row;
+    }
+    book.centreOnPage();
+    book.printGridlines();
+    return book;
+}
+
+void FrmWt::exportWorkbook()
+{
+    QList<QVariantMap> lines;
+    try {
+        lines = store().lines();
+    } catch (const DbError& e) {
+        dbFailed(this, e);
+        return;
+    }
+    const QString path = workbookPath();
+    QString error;
+    if (!workbookOf(lines).save(path, &error)) {
+        msg::critical(this, error);
+        return;
+    }
+    Workbook::showFile(path);
+}
+
+void FrmWt::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int w = width() - ui::px(180), h = height() - Fr1->height() - ui::px(1260);
+    if (w > 0 && h > 0) {
+        DataGrid1->resize(w, h);
+        Fr1->resize(w, Fr1->height());
+    }
+}

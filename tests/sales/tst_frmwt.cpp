@@ -1,0 +1,141 @@
+// The consignment window: typing a line, the refusals before a line is
+// stored, delete by item, clear, and the workbook read back from its file.
+#include <QtTest>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+#include "core/ProgramFolder.h"
+#include "datacontrols/MessageBox.h"
+#include "reports/Workbook.h"
+#include "sales/FrmWt.h"
+#include "support/TestWindows.h"
+
+using namespace cc;
+using testing::TestHome;
+namespace script = cc::msg::script;
+
+namespace {
+void addPacking(const Db& db, const QString& item, double rate)
+{
+    db.insert(QStringLiteral("包装明细"), {{QStringLiteral("货号"), item}, {QStringLiteral("包装率"), rate},
+                                       {QStringLiteral("单位"), QStringLiteral("PCS")}, {QStringLiteral("毛重"), 8.5},
+                                       {QStringLiteral("净重"), 7.2}, {QStringLiteral("尺码1"), 50.5},
+                                       {QStringLiteral("尺码2"), 40.0}, {QStringLiteral("尺码3"), 30.0}});
+}
+
+// A part of the written workbook, as text (unzip from Debian).
+QString unzipped(const QString& file, const QString& member)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+}  // namespace
+
+class TestFrmWt : public QObject {
+    Q_OBJECT
+    FrmWt* open()
+    {
+        auto* w = new FrmWt;
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("consignment window not active");
+        return w;
+    }
+    static QLineEdit* box(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    static void type(QWidget* w, const char* name, const QString& text)
+    {
+        QLineEdit* b = box(w, name);
+        b->setFocus();
+        QTest::keyClicks(b, text);
+    }
+    static void click(QWidget* w, const char* name) { w->findChild<QPushButton*>(QString::fromLatin1(name))->click(); }
+
+private slots:
+    void initTestCase() { Workbook::setShowFiles(false); }
+    void cleanup() { testing::closeAllWindows(); }
+
+    void typedLinesDeleteAndClear()
+    {
+        TestHome home;
+        addPacking(home.db(), QStringLiteral("A1"), 12);
+        addPacking(home.db(), QStringLiteral("Z0"), 0);
+        FrmWt* w = open();
+        type(w, "TxtBh", QStringLiteral("A1"));
+        QVERIFY(box(w, "TxtBzhj")->hasFocus());
+        type(w, "TxtBzhj", QStringLiteral("100"));
+        QCOMPARE(box(w, "Txtjs")->text(), QStringLiteral("8.33333333333333"));
+        QCOMPARE(box(w, "TxtCm")->text(), QStringLiteral("50.5×40×30"));
+        click(w, "CmdAdd");
+        QVERIFY(box(w, "TxtBh")->hasFocus());
+        type(w, "TxtBh", QStringLiteral("A1"));
+        type(w, "TxtBzhj", QStringLiteral("12"));
+        click(w, "CmdAdd");
+        type(w, "TxtBh", QStringLiteral("Z0"));
+        type(w, "TxtBzhj", QStringLiteral("12"));
+        QVERIFY(box(w, "Txtjs")->text().isEmpty());
+        script::clear();
+        click(w, "CmdAdd");
+        QCOMPARE(script::texts(), QStringList{"此货号包装率为0，请先修改包装资料！"});
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 出口委托")).toInt(), 2);
+
+        script::clear();
+        script::answer(msg::Answer::Yes);
+        click(w, "CmdDelete");
+        QCOMPARE(script::texts(), QStringList{"确实要删除货号为：A1的数据吗？"});
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 出口委托")).toInt(), 0);
+        script::clear();
+        click(w, "CmdCls");
+        QCOMPARE(script::texts(), QStringList{"数据库中无任何数据！！"});
+    }
+
+    void workbookReadBack()
+    {
+        TestHome home;
+        setProgramFolder(home.dir());
+        addPacking(home.db(), QStringLiteral("A1"), 12);
+        home.db().insert(QStringLiteral("出口委托"), {{QStringLiteral("货号"), QStringLiteral("A1")}, {QStringLiteral("件数"), 10.0},
+                                                   {QStringLiteral("单位"), QStringLiteral("PCS")}, {QStringLiteral("体积"), QStringLiteral("0.6")}});
+        FrmWt* w = open();
+        script::clear();
+        click(w, "CmdXls");
+        QCOMPARE(script::texts(), QStringList{});
+        const QString file = FrmWt::workbookPath();
+        QVERIFY(QFile::exists(file));
+        const QString sheet = unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+        for (const char* ref : {"A1:L1", "A3:A4", "F3:F4", "G3:H3", "I3:J3", "K3:K4", "L3:L4"})
+            QVERIFY2(sheet.contains(QStringLiteral("<mergeCell ref=\"%1\"/>").arg(QString::fromLatin1(ref))), ref);
+        QVERIFY(sheet.contains(QStringLiteral("<c r=\"B5\"")));
+        QVERIFY(sheet.contains(QStringLiteral("<v>10</v>")));               // 件数 a number
+        QVERIFY(QRegularExpression(QStringLiteral("<c r=\"L5\"[^>]*t=\"s\"")).match(sheet).hasMatch());  // 体积 a text
+        QVERIFY(!sheet.contains(QStringLiteral("<c r=\"F5\"")));            // no unit price: empty
+        QVERIFY(sheet.contains(QStringLiteral("horizontalCentered=\"1\"")));
+        QVERIFY(sheet.contains(QStringLiteral("verticalCentered=\"1\"")));
+        QVERIFY(sheet.contains(QStringLiteral("gridLines=\"1\"")));
+        const QString styles = unzipped(file, QStringLiteral("xl/styles.xml"));
+        QVERIFY(styles.contains(QStringLiteral("隶书")));
+        QVERIFY(styles.contains(QStringLiteral("<sz val=\"26\"/>")));
+        QVERIFY(unzipped(file, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("海运出口委托书")));
+    }
+
+    void folderThatCannotBeMade()
+    {
+        TestHome home;
+        setProgramFolder(home.dir());
+        QFile blocker(home.path(QStringLiteral("EXCReport")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        FrmWt* w = open();
+        script::clear();
+        click(w, "CmdXls");
+        QCOMPARE(script::texts().size(), 1);
+        QVERIFY(script::texts().first().contains(QStringLiteral("EXCReport")));
+        QVERIFY(!QFile::exists(FrmWt::workbookPath()));
+    }
+};
+
+QTEST_MAIN(TestFrmWt)
+#include "tst_frmwt.moc"
