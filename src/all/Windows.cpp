@@ -2,6 +2,7 @@
 
 #include "masterdata/RegisterWindows.h"
 #include "sales/RegisterWindows.h"
+#include "staff/RegisterWindows.h"
 
 namespace cc {
 
@@ -13,6 +14,7 @@ void registerAllWindows()
 {
     masterdata::registerMasterdataWindows();
     registerSalesWindows();
+    registerStaffWindows();
 }
 
 }  // namespace cc

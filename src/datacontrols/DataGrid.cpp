@@ -87,6 +87,8 @@ public:
     QString shownText(int row, int sourceCol) const
     {
         const QVariant v = source_->value(row, sourceCol);
+        if (const GridColumn& spec = settings(sourceCol); spec.formatter)
+            return spec.formatter(v);
         if (v.isNull() || !v.isValid())
             return {};
         const schema::ColType type = source_->columnType(sourceCol);

@@ -33,6 +33,9 @@ struct GridColumn {
     QString format;      // number display format (cc::num::format), e.g. "0", "\"￥\"#,##0.00"
     bool readOnly = false;
     bool hidden = false;
+    // A text of its own for each value (a value map such as the reports'
+    // "map:" format); set, it takes the place of format.
+    std::function<QString(const QVariant&)> formatter;
 
     GridColumn& setCaption(const QString& c) { caption = c; return *this; }
     GridColumn& width(int twips) { widthTwips = twips; return *this; }
