@@ -3,6 +3,7 @@
 #include "masterdata/RegisterWindows.h"
 #include "production/RegisterWindows.h"
 #include "sales/RegisterWindows.h"
+#include "staff/RegisterWindows.h"
 
 namespace cc {
 
@@ -15,6 +16,7 @@ void registerAllWindows()
     masterdata::registerMasterdataWindows();
     registerSalesWindows();
     registerProductionWindows();
+    registerStaffWindows();
 }
 
 }  // namespace cc

@@ -583,6 +583,26 @@ QString Db::contains(const QString& column, const QString& text, QVariantList& p
     return {};
 }
 
+QString Db::containsIgnoringCase(const QString& column, const QString& text, QVariantList& params) const
+{
+    if (text.isEmpty())
+        return QStringLiteral("1=1");
+    params << text;
+    const QString col = id(column);
+    switch (engine_) {
+    case Engine::Sqlite: return QStringLiteral("instr(upper(%1), upper(?)) > 0").arg(col);
+    case Engine::Postgres: return QStringLiteral("strpos(upper(%1), upper(?)) > 0").arg(col);
+    case Engine::SqlServer: return QStringLiteral("CHARINDEX(UPPER(?), UPPER(%1)) > 0").arg(col);
+    }
+    return {};
+}
+
+QString Db::equalsIgnoringCase(const QString& column, const QString& text, QVariantList& params) const
+{
+    params << text;
+    return QStringLiteral("upper(%1) = upper(?)").arg(id(column));
+}
+
 QString Db::firstRowOnly(const QString& select) const { return firstRowOnly(select, engine_); }
 
 QString Db::firstRowOnly(const QString& select, Engine engine)

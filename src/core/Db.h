@@ -109,6 +109,10 @@ public:
     // "column contains text" with the text bound (so % _ [ match themselves);
     // an empty text matches every row.
     QString contains(const QString& column, const QString& text, QVariantList& params) const;
+    // The same with letter case ignored on every engine (zs finds ZS).
+    QString containsIgnoringCase(const QString& column, const QString& text, QVariantList& params) const;
+    // "column equals text" with letter case ignored on every engine.
+    QString equalsIgnoringCase(const QString& column, const QString& text, QVariantList& params) const;
     // The statement limited to its first row.
     QString firstRowOnly(const QString& select) const;
     static QString firstRowOnly(const QString& select, Engine engine);

@@ -52,7 +52,7 @@ struct AttendTotalsRecord {
     double WorkHours = 0;
     double OvertimeTotal = 0;
     double NoonOvertime = 0;
-    float EveningOvertime = 0;
+    double EveningOvertime = 0;
     QString MonthSummary;
 };
 

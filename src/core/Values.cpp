@@ -84,6 +84,9 @@ QString cellText(const QVariant& value, schema::ColType type, const QString& for
 {
     if (value.isNull() || !value.isValid())
         return {};
+    // Listed values shown as words ("map:1=半天;0=NO"), as the reports print them.
+    if (format.startsWith(QLatin1String("map:"), Qt::CaseInsensitive))
+        return reportText(value, format);
     if (type == schema::ColType::YesNo)
         return value.toInt() != 0 ? QStringLiteral("是") : QStringLiteral("否");
     if (!format.isEmpty()) {

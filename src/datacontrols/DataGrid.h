@@ -30,7 +30,9 @@ class RecordModel;
 struct GridColumn {
     QString caption;     // header text; empty: the column name as the table records spell it
     int widthTwips = 0;  // 0: the grid's default width
-    QString format;      // number display format (cc::num::format), e.g. "0", "\"￥\"#,##0.00"
+    // Number display format (cc::num::format), e.g. "0", "\"￥\"#,##0.00", or
+    // the reports' value map "map:1=半天;0=NO".
+    QString format;
     bool readOnly = false;
     bool hidden = false;
 

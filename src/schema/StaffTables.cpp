@@ -2,9 +2,42 @@
 
 namespace schema {
 
+namespace {
+Table table(const QString& name, QList<Column> columns, QList<Index> indexes = {})
+{
+    return Table{name, QStringLiteral("staff"), std::move(columns), std::move(indexes), {}};
+}
+}  // namespace
+
 QList<Table> staffTables()
 {
-    return {};
+    QList<Table> out;
+
+    // The staff file. name holds the pinyin initials of 姓名, stored when the
+    // employee is added; the production orders pick their persons from here too.
+    out << table(QStringLiteral("ygb"),
+                 {text(QStringLiteral("姓名")), text(QStringLiteral("name")), text(QStringLiteral("电话")),
+                  text(QStringLiteral("地址")), text(QStringLiteral("备注")), identity()});
+
+    // One employee on one day, each half-day either present/absent (上午,
+    // 下午) or in hours (上午工时, 下午工时). A month is stored once: the
+    // unique (姓名, 日期) key refuses a second set of rows for the same days.
+    out << table(QStringLiteral("工时记录"),
+                 {text(QStringLiteral("姓名")), text(QStringLiteral("月份")), date(QStringLiteral("日期")),
+                  integer(QStringLiteral("上午")), integer(QStringLiteral("下午")), real(QStringLiteral("上午工时")),
+                  real(QStringLiteral("下午工时")), real(QStringLiteral("中午加班")), real(QStringLiteral("晚上加班")),
+                  text(QStringLiteral("备注")), identity()},
+                 {{{QStringLiteral("姓名"), QStringLiteral("日期")}, true},
+                  {{QStringLiteral("月份"), QStringLiteral("姓名")}, false}});
+
+    // Summary sentences of the all-employees run. Each workstation works on
+    // its own rows (工作站): opening the summary window clears only those.
+    out << table(QStringLiteral("工时汇总"),
+                 {text(QStringLiteral("姓名")), text(QStringLiteral("月份")), longText(QStringLiteral("月度汇总")),
+                  text(QStringLiteral("工作站")), identity()},
+                 {{{QStringLiteral("工作站"), QStringLiteral("月份")}, false}});
+
+    return out;
 }
 
 }  // namespace schema

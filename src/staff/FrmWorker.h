@@ -1,0 +1,60 @@
+#pragma once
+// 员工信息登记: the staff file ygb. Lists the employees, finds them by name
+// (or initials), telephone or address, adds, edits and deletes them. A new
+// employee is stored with the pinyin initials of the name beside it, by
+// which the attendance windows find him.
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace cc {
+class DataGrid;
+class RecordSource;
+}  // namespace cc
+
+class FrmWorker : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmWorker(QWidget* parent = nullptr);
+    ~FrmWorker() override;
+
+    // Makes the four boxes read-only while TL is set.
+    void TxtLockd();
+
+    cc::RecordSource* Adodc1 = nullptr;
+    cc::DataGrid* DataGrid1 = nullptr;
+    QLineEdit* Txt1 = nullptr;  // 姓名
+    QLineEdit* Txt2 = nullptr;  // 电话
+    QLineEdit* Txt3 = nullptr;  // 地址
+    QPlainTextEdit* Txt4 = nullptr;  // 备注
+    QPushButton* CmdAddNew = nullptr;
+    QPushButton* CmdEdit = nullptr;
+    QPushButton* Cmddel = nullptr;
+    QLineEdit* TxtYg = nullptr;
+    QLineEdit* TxtDh = nullptr;
+    QLineEdit* TxtDz = nullptr;
+    QPushButton* CmdOk = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void addNew();
+    void edit();
+    void removeRow();
+    // The second click of "添加[&A]" / "修改[&E]": the row is stored.
+    void saveAdd();
+    void saveEdit();
+    // Puts the initials of the typed name into the new row.
+    void setInitials();
+    void showAll();
+    void search(const QString& column, const QString& text, bool initialsFallback);
+
+    bool TL = true;
+    bool adding_ = false;
+    bool editing_ = false;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// 员工考勤汇总: one employee's month in the detail list with its summary
+// sentence, or (name box empty) one stored sentence per employee for this
+// workstation; "汇总表打印" previews the list shown (DWorker or DWorkCount).
+
+#include <QWidget>
+
+#include "staff/AttendanceStore.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace cc {
+class DataGrid;
+class RecordSource;
+namespace staff {
+class MonthChooser;
+class StaffLookup;
+}  // namespace staff
+}  // namespace cc
+
+class FrmWorkerCount : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmWorkerCount(QWidget* parent = nullptr);
+    ~FrmWorkerCount() override;
+
+    static const QString FindHint;
+    static const QString SummaryHint;
+
+    // The computation for one employee and the month of the last "查 询".
+    void JiSuan(const QString& name);
+    QString workDays() const { return WorkDays; }
+
+    QLineEdit* TxtName;
+    cc::staff::MonthChooser* months;
+    QPushButton* CmdFind;
+    QPushButton* CmdPrint;
+    cc::RecordSource* Adodc1;  // detail rows (工时记录)
+    cc::RecordSource* Adodc2;  // this workstation's 工时汇总 rows
+    cc::DataGrid* DataGrid1;
+    cc::DataGrid* DataGrid2;
+    QLabel* LabName;
+    QLabel* LabYf;
+    QPlainTextEdit* LabCount;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void find();
+    void findOne();
+    void findAll();
+    void print();
+    void summaryRowChanged();
+    void openSummaryList();
+    QString monthLine() const;
+
+    cc::staff::StaffLookup* lookup_;
+    QWidget* topBar_;
+    QString MonthKey;
+    QString WorkDays;
+    // What the detail list shows: the employee and month of the last
+    // one-employee "查 询" and whether it found rows.
+    QString shownName_;
+    QString shownMonth_;
+    bool shownRows_ = false;
+    bool summaryShown_ = false;  // which list is shown
+};

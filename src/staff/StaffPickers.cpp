@@ -1,0 +1,84 @@
+#include "staff/StaffPickers.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/Clock.h"
+#include "core/MonthKey.h"
+#include "core/SharedState.h"
+#include "datacontrols/MessageBox.h"
+#include "staff/AttendanceStore.h"
+
+namespace cc::staff {
+
+Db programDb() { return Db::forConnStr(modMain::DbSettings.ConnStr); }
+
+void YearLabel::mousePressEvent(QMouseEvent* event)
+{
+    QLabel::mousePressEvent(event);
+    emit clicked();
+}
+
+MonthChooser::MonthChooser(QWidget* window) : QObject(window)
+{
+    LabYear = new YearLabel(QString::number(clock::currentYear()), window);
+    LabYear->setObjectName(QStringLiteral("LabYear"));
+    LabYear->setCursor(Qt::PointingHandCursor);
+    LabYear->setToolTip(QStringLiteral("单击选择年份"));
+    MV1 = new QCalendarWidget(window);
+    MV1->setObjectName(QStringLiteral("MV1"));
+    MV1->setWindowFlags(Qt::Popup);
+    MV1->hide();
+    Comb1 = new QComboBox(window);
+    Comb1->setObjectName(QStringLiteral("Comb1"));
+    for (int m = 1; m <= 12; ++m)
+        Comb1->addItem(QString::number(m));
+    Comb1->setCurrentIndex(-1);
+    connect(LabYear, &YearLabel::clicked, this, &MonthChooser::showCalendar);
+    connect(MV1, &QCalendarWidget::clicked, this, &MonthChooser::pickDate);
+}
+
+int MonthChooser::year() const { return LabYear->text().toInt(); }
+bool MonthChooser::monthPicked() const { return Comb1->currentIndex() >= 0; }
+int MonthChooser::month() const { return monthPicked() ? Comb1->currentText().toInt() : 0; }
+QString MonthChooser::monthKey() const { return MonthKey(year(), month()); }
+
+void MonthChooser::showCalendar()
+{
+    MV1->setSelectedDate(QDate(year(), monthPicked() ? month() : 1, 1));
+    MV1->move(LabYear->mapToGlobal(QPoint(0, LabYear->height())));
+    MV1->show();
+}
+
+void MonthChooser::pickDate(const QDate& date)
+{
+    LabYear->setText(QString::number(date.year()));
+    MV1->hide();
+}
+
+StaffLookup::StaffLookup(QLineEdit* box, bool trimName) : QObject(box), box_(box), trimName_(trimName)
+{
+    connect(box, &QLineEdit::textChanged, this, &StaffLookup::refresh);
+}
+
+void StaffLookup::refresh()
+{
+    const QString text = box_->text();
+    try {
+        rows_ = AttendanceStore(programDb()).findStaff(text, trimName_ ? text.trimmed() : text);
+    } catch (const DbError& e) {
+        rows_.clear();
+        msg::critical(box_->window(), e.boxText(), QStringLiteral("错误"));
+        return;
+    }
+    if (rows_.size() == 1)
+        box_->setText(firstName());
+}
+
+QString StaffLookup::firstName() const
+{
+    return rows_.isEmpty() ? QString() : rows_.first().value(QStringLiteral("姓名")).toString().trimmed();
+}
+
+}  // namespace cc::staff

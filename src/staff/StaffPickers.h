@@ -1,0 +1,74 @@
+#pragma once
+// What both attendance windows share: the year label with its calendar and
+// the month list that together name a month, and the staff lookup behind
+// the name box (initials or full name; one match puts the full name in).
+
+#include <QLabel>
+#include <QList>
+#include <QObject>
+#include <QVariantMap>
+
+#include "core/Db.h"
+
+class QCalendarWidget;
+class QComboBox;
+class QLineEdit;
+
+namespace cc::staff {
+
+// The year label: a click opens the calendar.
+class YearLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+class MonthChooser : public QObject {
+    Q_OBJECT
+public:
+    // Creates LabYear (this year), the calendar MV1 and the month list Comb1
+    // ("1" to "12", nothing picked) on the window.
+    explicit MonthChooser(QWidget* window);
+
+    YearLabel* LabYear;
+    QCalendarWidget* MV1;
+    QComboBox* Comb1;
+
+    int year() const;
+    bool monthPicked() const;
+    int month() const;  // 0 when none is picked
+    QString monthKey() const;
+    // MV1 below the year label; a clicked date sets the year only.
+    void showCalendar();
+    void pickDate(const QDate& date);
+};
+
+class StaffLookup : public QObject {
+    Q_OBJECT
+public:
+    // Follows every change of the box: ygb rows whose initials equal the text
+    // (letter case ignored) or whose 姓名 equals it (trimmed when trimName);
+    // exactly one match replaces the box by that row's trimmed 姓名.
+    StaffLookup(QLineEdit* box, bool trimName);
+
+    const QList<QVariantMap>& rows() const { return rows_; }
+    bool isEmpty() const { return rows_.isEmpty(); }
+    // 姓名 of the first row (lowest id).
+    QString firstName() const;
+    void refresh();
+
+private:
+    QLineEdit* box_;
+    bool trimName_;
+    QList<QVariantMap> rows_;
+};
+
+// The program's connection (on ConnStr).
+Db programDb();
+
+}  // namespace cc::staff

@@ -1,0 +1,133 @@
+// The staff file window: the searches of "员工检索" (initials found whatever
+// their letter case), and the initials of a new employee stored whatever
+// stores the row (second click, a search, closing the window).
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/RecordSource.h"
+#include "staff/FrmWorker.h"
+#include "support/TestWindows.h"
+
+using namespace cc;
+using testing::TestHome;
+
+namespace {
+void addStaff(const Db& db, const QString& name, const QString& initials, const QString& tel, const QString& addr)
+{
+    db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), name},
+                                      {QStringLiteral("name"), initials},
+                                      {QStringLiteral("电话"), tel},
+                                      {QStringLiteral("地址"), addr}});
+}
+QStringList listed(FrmWorker* w)
+{
+    QStringList out;
+    for (int r = 0; r < w->Adodc1->count(); ++r)
+        out << w->Adodc1->value(r, QStringLiteral("姓名")).toString();
+    return out;
+}
+QStringList stored(const Db& db)
+{
+    QStringList out;
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 姓名, name FROM ygb ORDER BY id")))
+        out << r.value("姓名").toString() + "|" + r.value("name").toString();
+    return out;
+}
+}  // namespace
+
+class TestFrmWorker : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { testing::closeAllWindows(); }
+
+    void searches_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("name") << "TxtYg" << "张" << QStringList{"张三"};
+        QTest::newRow("initials, small letters") << "TxtYg" << "zs" << QStringList{"张三"};
+        QTest::newRow("initials, capitals") << "TxtYg" << "L" << QStringList{"李四"};
+        QTest::newRow("telephone") << "TxtDh" << "139" << QStringList{"李四"};
+        QTest::newRow("address") << "TxtDz" << "宁波" << QStringList{"张三"};
+        QTest::newRow("nothing found") << "TxtDz" << "上海" << QStringList{};
+        QTest::newRow("empty: everybody") << "TxtYg" << "" << QStringList{"张三", "李四"};
+    }
+    void searches()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QStringList, names);
+        TestHome home;
+        addStaff(home.db(), "张三", "ZS", "13800001111", "宁波江北");
+        addStaff(home.db(), "李四", "LS", "13900002222", "杭州");
+        auto* w = new FrmWorker;
+        w->show();
+        QCOMPARE(w->DataGrid1->shownColumns(), (QStringList{"姓名", "name", "电话", "地址", "备注"}));
+        auto* search = w->findChild<QLineEdit*>(box);
+        search->setText(QStringLiteral("x-none"));
+        search->setText(text);
+        QCOMPARE(listed(w), names);
+    }
+
+    void newEmployeeGetsInitialsWhateverStoresIt()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addStaff(db, "张三", "ZS", "", "");
+        auto* w = new FrmWorker;
+        w->show();
+        QVERIFY(w->Txt1->isReadOnly());
+
+        // Second click.
+        w->CmdAddNew->click();
+        QCOMPARE(w->CmdAddNew->text(), QStringLiteral("保存[&S]"));
+        QVERIFY(!w->Txt1->isReadOnly());
+        w->Txt1->setText(QStringLiteral(" 王五 "));
+        w->CmdAddNew->click();
+        QCOMPARE(w->CmdAddNew->text(), QStringLiteral("添加[&A]"));
+        QVERIFY(w->Txt1->isReadOnly());
+
+        // A search while adding stores the new row as the second click would.
+        w->CmdAddNew->click();
+        w->Txt1->setText(QStringLiteral("赵六"));
+        w->TxtYg->setText(QStringLiteral("赵"));
+        QCOMPARE(listed(w), QStringList{"赵六"});
+        QCOMPARE(w->CmdAddNew->text(), QStringLiteral("添加[&A]"));
+
+        // An edit keeps the initials; closing stores an open add.
+        w->TxtYg->clear();
+        w->Adodc1->setCurrentRow(0);
+        w->CmdEdit->click();
+        w->Txt1->setText(QStringLiteral("张三丰"));
+        w->CmdEdit->click();
+        w->CmdAddNew->click();
+        w->Txt1->setText(QStringLiteral("钱七"));
+        w->close();
+        QCOMPARE(stored(db), (QStringList{"张三丰|ZS", " 王五 |WW", "赵六|ZL", "钱七|QQ"}));
+    }
+
+    void deletingTheLastListedRowDisablesDelete()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addStaff(db, "张三", "ZS", "", "");
+        addStaff(db, "李四", "LS", "", "");
+        auto* w = new FrmWorker;
+        w->show();
+        w->TxtYg->setText(QStringLiteral("李"));
+        w->Cmddel->click();
+        QVERIFY(!w->Cmddel->isEnabled());
+        QCOMPARE(stored(db), QStringList{"张三|ZS"});
+        w->CmdAddNew->click();
+        w->Txt1->setText(QStringLiteral("孙八"));
+        w->CmdAddNew->click();
+        QVERIFY(w->Cmddel->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestFrmWorker)
+#include "tst_frmworker.moc"

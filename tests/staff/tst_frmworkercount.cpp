@@ -1,0 +1,198 @@
+// The attendance summary window: one employee's month with its sentence and
+// marks, the all-employees run on this workstation's rows, and the two
+// previews printing what the lists show. Also the wages window's print.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "core/SharedState.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "reports/FrmRpt.h"
+#include "reports/Report.h"
+#include "reports/ReportLayout.h"
+#include "shell/WindowRegistry.h"
+#include "staff/FrmWorkerCount.h"
+#include "staff/Frmdc.h"
+#include "staff/RegisterWindows.h"
+#include "staff/StaffPickers.h"
+#include "support/TestWindows.h"
+
+using namespace cc;
+using testing::TestHome;
+
+namespace {
+void addStaff(const Db& db, const QString& name, const QString& initials)
+{
+    db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), name}, {QStringLiteral("name"), initials}});
+}
+// A March 2013 for the employee: all present, evening overtime on day 1.
+void fullMarch(const Db& db, const QString& name, const QString& evening)
+{
+    QList<DayEntry> days(31);
+    for (DayEntry& d : days)
+        d = DayEntry{{false, true, {}}, {false, true, {}}, {}, {}};
+    days[0].eveningText = evening;
+    AttendanceStore(db).saveMonth(MonthEntry{name, 2013, 3, days});
+}
+FrmWorkerCount* openWindow()
+{
+    registerStaffWindows();
+    auto* w = qobject_cast<FrmWorkerCount*>(windows().open(QStringLiteral("FrmWorkerCount")));
+    Q_ASSERT(w);
+    w->months->pickDate(QDate(2013, 1, 1));
+    w->months->Comb1->setCurrentIndex(2);
+    return w;
+}
+QString previewText()
+{
+    auto* preview = testing::openWindow<FrmRpt>();
+    if (!preview)
+        return {};
+    const QString text = preview->document().pageTexts().join('\n');
+    preview->close();
+    return text;
+}
+}  // namespace
+
+class TestFrmWorkerCount : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { msg::script::clear(); }
+    void cleanup()
+    {
+        testing::closeAllWindows();
+        AttendanceStore::setThisWorkstation({});
+    }
+
+    void oneEmployeeAndHisPrint()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addStaff(db, "张三", "ZS");
+        addStaff(db, "李四", "LS");
+        fullMarch(db, "张三", "1.2");
+        auto* w = openWindow();
+        w->TxtName->setText(QStringLiteral("zs"));
+        QCOMPARE(w->TxtName->text(), QStringLiteral("张三"));
+        w->CmdFind->click();
+        QVERIFY(w->DataGrid1->isVisible() && !w->DataGrid2->isVisible());
+        QCOMPARE(w->Adodc1->count(), 31);
+        QCOMPARE(w->DataGrid1->text(0, QStringLiteral("上午")), QStringLiteral("半天"));
+        const QString summary =
+            QStringLiteral("2013年3月累计工作：31天+0小时；累计加班：1.2个小时（其中午班0个小时，晚班1.2个小时）。");
+        QCOMPARE(w->LabCount->toPlainText(), summary);
+        QCOMPARE(w->LabName->text(), QStringLiteral("员工：张三"));
+        QCOMPARE(w->LabYf->text(), QStringLiteral("2013年3月份工作情况："));
+        QCOMPARE(modMain::AttendTotals.EveningOvertime, 1.2);
+        QCOMPARE(w->workDays(), QStringLiteral("31"));
+
+        // Another name typed since: the print is still 张三's month.
+        w->TxtName->setText(QStringLiteral("李四"));
+        w->CmdPrint->click();
+        const QString page = previewText();
+        for (const QString& text : {QStringLiteral("员工考勤表"), QStringLiteral("张三"), QStringLiteral("√"),
+                                    QStringLiteral("上午：15.5"), QStringLiteral("下午：15.5"),
+                                    QStringLiteral("总结：") + summary, QStringLiteral("2013-03-31")})
+            QVERIFY2(page.contains(text), qPrintable(text));
+        QVERIFY(!page.contains(QStringLiteral("李四")));
+
+        // An employee without rows: the print shows no other employee's totals.
+        w->CmdFind->click();
+        QCOMPARE(w->LabCount->toPlainText(), QStringLiteral("查不到相关工作记录！"));
+        w->CmdPrint->click();
+        const QString empty = previewText();
+        QVERIFY(empty.contains(QStringLiteral("上午：0")) && empty.contains(QStringLiteral("下午：0")));
+        QVERIFY(!empty.contains(QStringLiteral("累计")));
+    }
+
+    void marksOfHalfDaysInHoursAndAbsent()
+    {
+        QCOMPARE(report::formatValue(QVariant(0), QStringLiteral("map:1=√;0=计工时")), QStringLiteral("计工时"));
+        QCOMPARE(report::formatValue(QVariant(), QStringLiteral("map:1=√;0=计工时")), QString());
+    }
+
+    void allEmployeesRunOnThisWorkstation()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addStaff(db, "张三", "ZS");
+        addStaff(db, "李四", "LS");
+        fullMarch(db, "张三", "");
+        // Rows of another workstation stay whatever this one does.
+        AttendanceStore(db).runAll(QStringLiteral("2013年3月"), QStringLiteral("other"));
+        AttendanceStore::setThisWorkstation(QStringLiteral("here"));
+        auto* w = openWindow();
+        w->CmdFind->click();
+        QVERIFY(w->DataGrid2->isVisible() && !w->DataGrid1->isVisible());
+        QCOMPARE(w->Adodc2->count(), 2);
+        QCOMPARE(w->Adodc2->value(1, QStringLiteral("月度汇总")).toString(), QStringLiteral("查无相关工作记录！"));
+        QCOMPARE(w->LabName->text(), QStringLiteral("员工：张三"));
+
+        w->CmdFind->click();
+        QCOMPARE(msg::script::texts(), QStringList{"目前已经对2013年3月做过统计，请勿重复操作！"});
+        QCOMPARE(w->Adodc2->count(), 2);
+
+        w->CmdPrint->click();
+        const QString page = previewText();
+        QVERIFY(page.contains(QStringLiteral("员工考勤汇总表")));
+        QVERIFY(page.contains(QStringLiteral("累计工作：31天+0小时，累计加班：0个小时（其中午班0个小时晚班，0个小时）。")));
+        QCOMPARE(page.count(QStringLiteral("查无相关工作记录！")), 1);
+
+        w->close();
+        openWindow();  // opening again clears this workstation's rows only
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 工时汇总 WHERE 工作站 = ?"), {QStringLiteral("here")}).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 工时汇总 WHERE 工作站 = ?"), {QStringLiteral("other")}).toInt(), 2);
+    }
+
+    void printRightAfterOpening()
+    {
+        TestHome home;
+        modMain::AttendTotals = {};
+        auto* w = openWindow();
+        w->CmdPrint->click();
+        const QString page = previewText();
+        QVERIFY(page.contains(QStringLiteral("上午：0")));
+        QVERIFY(page.contains(QStringLiteral("总结：")));
+    }
+
+    void wagesWindowPrintsTwoLinesPerClick()
+    {
+        TestHome home;
+        home.addUser(QStringLiteral("boss"), QStringLiteral("老板"), QStringLiteral("pw"));
+        QList<QStringList> printed;
+        report::setPrintTarget([&](const report::Document& doc, QWidget*) {
+            printed << doc.pageTexts();
+            return true;
+        });
+        registerStaffWindows();
+        auto* w = qobject_cast<Frmdc*>(windows().open(QStringLiteral("Frmdc")));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Form1"));
+        const QString first = db1stUser(home);
+        w->Command1->click();
+        w->Command1->click();
+        report::setPrintTarget({});
+        QCOMPARE(printed.size(), 2);
+        QCOMPARE(printed.at(0), printed.at(1));
+        QVERIFY(printed.at(0).join('\n').contains(QStringLiteral("用户名          姓名")));
+        QVERIFY(printed.at(0).join('\n').contains(first));
+        w->cmdRun->click();
+        QVERIFY(!w->isVisible());
+    }
+
+private:
+    static QString db1stUser(const TestHome& home)
+    {
+        const QVariantMap u = home.db().firstRow(
+            home.db().firstRowOnly(QStringLiteral("SELECT 用户名, 姓名 FROM 系统人员 ORDER BY id")));
+        return u.value("用户名").toString() + QStringLiteral("         ") + u.value("姓名").toString();
+    }
+};
+
+QTEST_MAIN(TestFrmWorkerCount)
+#include "tst_frmworkercount.moc"

@@ -1,0 +1,133 @@
+// The attendance entry window: initials turning into the name, "查 询"
+// opening a month not yet entered, day rows marked by pictures, hours and
+// day buttons, and the save storing the month all or nothing.
+#include <QtTest>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "datacontrols/MessageBox.h"
+#include "staff/FrmWorkertime.h"
+#include "staff/StaffPickers.h"
+#include "support/TestWindows.h"
+
+using namespace cc;
+using testing::TestHome;
+
+namespace {
+FrmWorkertime* openFor(const QString& typed, int year, int month)
+{
+    auto* w = new FrmWorkertime;
+    w->show();
+    w->TxtName->setText(typed);
+    w->months->pickDate(QDate(year, 7, 9));
+    w->months->Comb1->setCurrentIndex(month - 1);
+    w->CmdFind->click();
+    return w;
+}
+// Empty for a NULL, whatever type the engine gives it.
+QString cell(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble()); }
+QStringList days(const Db& db)
+{
+    QStringList out;
+    for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 姓名, 上午, 下午, 上午工时 FROM 工时记录 ORDER BY 日期")))
+        out << QStringList{r.value("姓名").toString(), cell(r.value("上午")), cell(r.value("下午")),
+                           cell(r.value("上午工时"))}
+                   .join('|');
+    return out;
+}
+}  // namespace
+
+class TestFrmWorkertime : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        msg::script::clear();
+    }
+    void cleanup() { testing::closeAllWindows(); }
+
+    void monthIsEnteredAndSaved()
+    {
+        TestHome home;
+        const Db db = home.db();
+        db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("张三")}, {QStringLiteral("name"), QStringLiteral("ZS")}});
+        auto* w = openFor(QStringLiteral("zs"), 2013, 2);
+        QCOMPARE(w->TxtName->text(), QStringLiteral("张三"));
+        QVERIFY(w->CmdSave->isEnabled());
+        QVERIFY(!w->FrmWorkertime::picture(FrmWorkertime::Am, true).isNull());
+
+        w->CmdFull->click();
+        QCOMPARE(w->CmdFull->text(), QStringLiteral("整    休"));
+        w->CmdRq[0]->click();  // day 1: both halves absent now
+        QVERIFY(!w->isPresent(FrmWorkertime::Am, 0) && !w->isPresent(FrmWorkertime::Pm, 0));
+        w->toHours(FrmWorkertime::Am, 1);  // day 2 morning in hours
+        w->Txt1[1]->setText(QStringLiteral("4.5"));
+        w->TxtName->setText(QStringLiteral("别人"));  // the save is for the employee of "查 询"
+        w->CmdSave->click();
+        QVERIFY(!w->CmdSave->isEnabled() && !w->CmdFull->isEnabled());
+        const QStringList rows = days(db);
+        QCOMPARE(rows.size(), 28);
+        QCOMPARE(rows.at(0), QStringLiteral("张三|0|0|"));
+        QCOMPARE(rows.at(1), QStringLiteral("张三||1|4.5"));
+        QCOMPARE(rows.at(27), QStringLiteral("张三|1|1|"));
+
+        // The month entered: "查 询" changes nothing and saving stays off.
+        w->TxtName->setText(QStringLiteral("张三"));
+        w->CmdFind->click();
+        QVERIFY(!w->CmdSave->isEnabled());
+        QVERIFY(msg::script::texts().isEmpty());
+    }
+
+    void findRefusals()
+    {
+        TestHome home;
+        auto* w = new FrmWorkertime;
+        w->show();
+        w->CmdFind->click();
+        QCOMPARE(msg::script::texts(), QStringList{"必须选择月份！"});
+        msg::script::clear();
+        auto* again = openFor(QStringLiteral("nobody"), 2013, 3);
+        QCOMPARE(msg::script::texts(), QStringList{"系统中不存在此姓名，请查证！"});
+        QVERIFY(!again->CmdSave->isEnabled());
+    }
+
+    void failedSaveKeepsEverything()
+    {
+        TestHome home;
+        const Db db = home.db();
+        db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("张三")}, {QStringLiteral("name"), QStringLiteral("ZS")}});
+        auto* w = openFor(QStringLiteral("ZS"), 2013, 3);
+        w->CmdFull->click();
+        w->afterSavedRow = [](int row) {
+            if (row == 10)
+                throw DbError(QStringLiteral("网络中断"));
+        };
+        w->CmdSave->click();
+        QCOMPARE(msg::script::shown().size(), 1);
+        QVERIFY(msg::script::texts().first().contains(QStringLiteral("网络中断")));
+        QVERIFY(days(db).isEmpty());
+        QVERIFY(w->CmdSave->isEnabled());
+        QVERIFY(w->isPresent(FrmWorkertime::Am, 30));
+        w->afterSavedRow = nullptr;
+        w->CmdSave->click();
+        QCOMPARE(days(db).size(), 31);
+    }
+
+    void monthStoredMeanwhileElsewhere()
+    {
+        TestHome home;
+        const Db db = home.db();
+        db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("张三")}, {QStringLiteral("name"), QStringLiteral("ZS")}});
+        auto* w = openFor(QStringLiteral("ZS"), 2013, 4);
+        QVERIFY(w->CmdSave->isEnabled());
+        AttendanceStore(home.otherWorkstation()).saveMonth(MonthEntry{QStringLiteral("张三"), 2013, 4, {}});
+        w->CmdSave->click();
+        QCOMPARE(msg::script::texts(), QStringList{AttendanceStore::AlreadyEnteredMessage});
+        QCOMPARE(days(db).size(), 30);
+    }
+};
+
+QTEST_MAIN(TestFrmWorkertime)
+#include "tst_frmworkertime.moc"
