@@ -29,11 +29,11 @@ struct CurrentUserRecord {
     QString CurReviewer;   // 姓名 when the CK right is set, else empty
 };
 
-// What a print button hands to the preview. The report connection and result
-// set belong to the report layer, which opens them on ConnStr per request.
+// The voucher being printed, shared with the vouchers subsystem: its number,
+// kind and party, set by the window that hands the voucher over. What a print
+// button prints (layout file and statement) travels with the print itself
+// (cc::report::Request), never through here.
 struct ReportRequestRecord {
-    QString RptFile;
-    QString RptSql;
     QString CurPzh;
     QString BillKind;
     QString BillParty;

@@ -116,9 +116,7 @@ void FrmZxdj::printCartons()
     // The list prints what is stored: a carton still being typed is settled first.
     if (!Adodc1->settlePending(this))
         return;
-    modMain::ReportRequest.RptSql = QStringLiteral("select * from 纸箱表 order by id");
-    modMain::ReportRequest.RptFile = QStringLiteral("纸箱明细表.rpt");
-    report::printRequest(this);
+    report::printRequest(this, {QStringLiteral("纸箱明细表.rpt"), QStringLiteral("select * from 纸箱表 order by id")});
 }
 
 void FrmZxdj::closeEvent(QCloseEvent* event)

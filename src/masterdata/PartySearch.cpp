@@ -91,9 +91,7 @@ void PartySearch::filterBy(int box, const QString& text)
 void PartySearch::print()
 {
     // The report reads the list's own statement, so it prints exactly the rows listed.
-    modMain::ReportRequest.RptSql = Adodc1->statement();
-    modMain::ReportRequest.RptFile = kind_.reportFile;
-    report::printRequest(this, Adodc1->parameters());
+    report::printRequest(this, {kind_.reportFile, Adodc1->statement(), Adodc1->parameters()});
 }
 
 void PartySearch::resizeEvent(QResizeEvent* event)

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "datacontrols/MessageBox.h"
@@ -20,6 +21,9 @@ struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
+
+// Layout time per slice: short enough that the window keeps answering.
+constexpr int SliceMs = 40;
 }  // namespace
 
 FrmRpt::FrmRpt(QWidget* parent, std::unique_ptr<report::Document> doc, bool requestPreview,
@@ -49,12 +53,31 @@ FrmRpt::FrmRpt(QWidget* parent, std::unique_ptr<report::Document> doc, bool requ
     CmdZoomOut = button("CmdZoomOut", QStringLiteral("缩小"), 855);
     CmdFitWidth = button("CmdFitWidth", QStringLiteral("适合宽度"), 1095);
     CmdFitPage = button("CmdFitPage", QStringLiteral("整页"), 855);
+    CmdCancel = button("CmdCancel", QStringLiteral("取消"), 855);
+    ProgressBar = new QProgressBar(this);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->resize(ui::px(3000), ui::px(375));
+    ProgressBar->setFormat(QStringLiteral("正在排版 %p%"));
     connect(CmdPrint, &QPushButton::clicked, this, &FrmRpt::printReport);
     connect(CmdZoomIn, &QPushButton::clicked, this, &FrmRpt::zoomIn);
     connect(CmdZoomOut, &QPushButton::clicked, this, &FrmRpt::zoomOut);
     connect(CmdFitWidth, &QPushButton::clicked, this, &FrmRpt::fitWidth);
     connect(CmdFitPage, &QPushButton::clicked, this, &FrmRpt::fitPage);
+    connect(CmdCancel, &QPushButton::clicked, this, &FrmRpt::cancelLayout);
     CRViewer91->fitToWidth();
+
+    // The rest of the layout runs from the event loop, one slice at a time.
+    layoutTimer_.setInterval(0);
+    connect(&layoutTimer_, &QTimer::timeout, this, &FrmRpt::layoutSlice);
+    shownPages_ = doc_->pageCount();
+    if (doc_->isComplete() || doc_->isCancelled()) {
+        ProgressBar->hide();
+        CmdCancel->hide();
+    } else {
+        ProgressBar->setValue(qRound(doc_->progress() * 100));
+        layoutTimer_.start();
+    }
 }
 
 FrmRpt::~FrmRpt() = default;
@@ -68,21 +91,24 @@ FrmRpt* FrmRpt::open(QWidget* parent, const QString& layoutPath, const ResultSet
         WaitCursor hourglass;
         report::Layout layout = report::Layout::load(layoutPath, &error);
         if (error.isEmpty()) {
-            auto doc = std::make_unique<report::Document>(std::move(layout), rows, fields);
+            auto doc = std::make_unique<report::Document>(std::move(layout), rows, fields,
+                                                          report::Document::Start::Deferred);
             error = doc->error();
-            if (error.isEmpty())
+            if (error.isEmpty()) {
+                // The window opens with its first page (a short report complete);
+                // the rest is laid out while it shows.
+                while (doc->pageCount() == 0 && !doc->layoutMore(0)) {
+                }
                 w = new FrmRpt(parent, std::move(doc), requestPreview, std::move(onClose));
+            }
         }
     }
     if (!w) {
-        // A layout that cannot be used abandons the print, releasing what
-        // the request opened.
-        if (requestPreview) {
-            report::releaseRequest();
+        // A layout that cannot be used abandons the print.
+        if (requestPreview)
             modMain::ClearVoucherPart();
-        } else if (onClose) {
+        else if (onClose)
             onClose();
-        }
         msg::critical(parent, QStringLiteral("报表格式错误：") + error, QStringLiteral("打印预览"));
         return nullptr;
     }
@@ -91,16 +117,68 @@ FrmRpt* FrmRpt::open(QWidget* parent, const QString& layoutPath, const ResultSet
     return w;
 }
 
-FrmRpt* FrmRpt::showRequest(QWidget* parent, const QVariantMap& fields)
+FrmRpt* FrmRpt::showRequest(QWidget* parent, const report::Request& request, ResultSet rows)
 {
-    const auto& rs = report::RptRs();
-    return open(parent, report::layoutPath(modMain::ReportRequest.RptFile), rs ? *rs : ResultSet(), fields, true, {});
+    FrmRpt* w = open(parent, report::layoutPath(request.file), rows, request.fields, true, {});
+    if (w) {
+        w->request_ = request;
+        w->rows_ = std::move(rows);
+    }
+    return w;
 }
 
 FrmRpt* FrmRpt::showBuiltIn(QWidget* parent, const report::BuiltIn& rpt, const ResultSet& rows,
                             const QVariantMap& fields, std::function<void()> onClose)
 {
-    return open(parent, rpt.layout, rows, fields, false, std::move(onClose));
+    FrmRpt* w = open(parent, rpt.layout, rows, fields, false, std::move(onClose));
+    if (w)
+        w->rows_ = rows;
+    return w;
+}
+
+const report::Document& FrmRpt::document()
+{
+    if (!doc_->isComplete() && !doc_->isCancelled()) {
+        WaitCursor hourglass;
+        doc_->layoutAll();
+        layoutFinished();
+    }
+    return *doc_;
+}
+
+void FrmRpt::layoutSlice()
+{
+    const bool done = doc_->layoutMore(SliceMs);
+    ProgressBar->setValue(qRound(doc_->progress() * 100));
+    if (done) {
+        layoutFinished();
+        return;
+    }
+    // The first page shows as soon as it is laid out; later ones whenever the
+    // pages laid out have doubled, so that redrawing the viewer costs no more
+    // than twice its final drawing.
+    if (doc_->pageCount() > 0 && doc_->pageCount() >= 2 * shownPages_ + (shownPages_ == 0 ? 1 : 0)) {
+        shownPages_ = doc_->pageCount();
+        CRViewer91->updatePreview();
+    }
+}
+
+void FrmRpt::layoutFinished()
+{
+    layoutTimer_.stop();
+    ProgressBar->hide();
+    CmdCancel->hide();
+    if (shownPages_ != doc_->pageCount()) {
+        shownPages_ = doc_->pageCount();
+        CRViewer91->updatePreview();
+    }
+}
+
+void FrmRpt::cancelLayout()
+{
+    // The pages laid out so far stay shown; they are what "打印" prints.
+    doc_->cancel();
+    layoutFinished();
 }
 
 void FrmRpt::printReport()
@@ -117,7 +195,7 @@ void FrmRpt::printReport()
             return;
         }
     }
-    report::print(*doc_, this);
+    report::print(document(), this);
     close();
     if (voucher && hook.afterPrint)
         hook.afterPrint();
@@ -132,10 +210,11 @@ void FrmRpt::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     CRViewer91->setGeometry(rect());
-    // The buttons lie over the viewer's top left corner.
+    // The buttons lie over the viewer's top left corner, the layout's
+    // progress after them.
     ui::placeAt(CmdPrint, 10, 5);
     int left = CmdPrint->geometry().right() + 1 + ui::px(60);
-    for (QPushButton* b : {CmdZoomIn, CmdZoomOut, CmdFitWidth, CmdFitPage}) {
+    for (QWidget* b : std::initializer_list<QWidget*>{CmdZoomIn, CmdZoomOut, CmdFitWidth, CmdFitPage, ProgressBar, CmdCancel}) {
         b->move(left, CmdPrint->y());
         left += b->width() + ui::px(30);
         b->raise();
@@ -147,12 +226,11 @@ void FrmRpt::closeEvent(QCloseEvent* event)
 {
     if (!closed_) {
         closed_ = true;
-        // The request served this one preview: its connection and rows are
-        // released, and no later print is taken for a voucher print.
-        if (requestPreview_) {
-            report::releaseRequest();
+        layoutTimer_.stop();
+        // The request served this one preview: no later print is taken for
+        // a voucher print.
+        if (requestPreview_)
             modMain::ClearVoucherPart();
-        }
         if (onClose_)
             onClose_();
     }

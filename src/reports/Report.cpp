@@ -22,8 +22,6 @@ namespace cc::report {
 namespace {
 
 struct State {
-    std::optional<Db> conn;
-    std::optional<ResultSet> rs;
     PrintTarget target;
     VoucherCommit voucher;
     QList<BuiltIn> builtIns{
@@ -59,52 +57,29 @@ bool dialogTarget(const Document& doc, QWidget* parent)
 
 }  // namespace
 
-std::optional<Db>& RptConn() { return state().conn; }
-std::optional<ResultSet>& RptRs() { return state().rs; }
-
-namespace {
-void openConnection()
+ResultSet readRequest(const Request& request)
 {
-    releaseRequest();
-    state().conn = Db::forConnStr(modMain::DbSettings.ConnStr);
+    const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
+    QSqlQuery q = db.query(request.statement, request.values);
+    return ResultSet::fromQuery(q);
 }
 
-void openResult(const QVariantList& params)
-{
-    QSqlQuery q = state().conn->query(modMain::ReportRequest.RptSql, params);
-    state().rs = ResultSet::fromQuery(q);
-}
-}  // namespace
-
-void openRequest(const QVariantList& params)
-{
-    openConnection();
-    openResult(params);
-}
-
-void releaseRequest()
-{
-    state().rs.reset();
-    state().conn.reset();
-}
-
-FrmRpt* printRequest(QWidget* parent, const QVariantList& params, const QVariantMap& fields)
+FrmRpt* printRequest(QWidget* parent, const Request& request)
 {
     try {
-        openConnection();
+        Db::forConnStr(modMain::DbSettings.ConnStr);
     } catch (const DbError& e) {
-        releaseRequest();
         msg::critical(parent, e.boxText(), QStringLiteral("打开数据库错误"));
         return nullptr;
     }
+    ResultSet rows;
     try {
-        openResult(params);
+        rows = readRequest(request);
     } catch (const DbError& e) {
-        releaseRequest();
         msg::critical(parent, e.boxText(), QStringLiteral("打开记录集错误"));
         return nullptr;
     }
-    return FrmRpt::showRequest(parent, fields);
+    return FrmRpt::showRequest(parent, request, std::move(rows));
 }
 
 QString layoutPath(const QString& rptFile) { return programPath(QStringLiteral("CReport/") + rptFile); }

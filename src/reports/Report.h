@@ -1,23 +1,19 @@
 #pragma once
-// The report request that a print button hands to the preview: the report
-// connection and result set (opened on ConnStr, read-only), the layout file
-// under CReport, the built-in reports compiled into the program, where
-// "打印" sends a document, and the voucher commit that the print of a voucher
-// preview runs first.
+// Printing: the report request that a print button hands to the preview (the
+// layout file under CReport and the statement of its rows), the built-in
+// reports compiled into the program, where "打印" sends a document, and the
+// voucher commit that the print of a voucher preview runs first.
 //
 // A print button:
-//     modMain::ReportRequest.RptSql = "SELECT ... WHERE 客户编号 = ?";
-//     modMain::ReportRequest.RptFile = "客户资料.rpt";
-//     cc::report::printRequest(this, {typedValue});
-// which opens the request and shows FrmRpt modally, or shows the error box
-// and returns nullptr.
+//     cc::report::printRequest(this, {"客户资料.rpt", "SELECT ... WHERE 客户编号 = ?", {typedValue}});
+// which reads the rows on the current connection and shows FrmRpt modally,
+// or shows the error box and returns nullptr.
 
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <functional>
-#include <optional>
 
 #include "core/Db.h"
 #include "core/ResultSet.h"
@@ -31,23 +27,24 @@ class Document;
 
 // ---------------------------------------------------------------- request
 
-// The report connection and its result set while a request is open; both
-// empty before the first print and after the preview closed.
-std::optional<Db>& RptConn();
-std::optional<ResultSet>& RptRs();
+// What a print button prints: the layout file of CReport over the rows of a
+// statement with its bound values; fields are extra values for the layout's
+// templates (captions set at run time ...).
+struct Request {
+    QString file;
+    QString statement;
+    QVariantList values = {};
+    QVariantMap fields = {};
+};
 
-// Steps 2 and 3 of the print protocol: closes an open report connection and
-// result set, opens the connection on the current ConnStr and reads RptSql
-// with the bound values. Throws DbError (connection or statement).
-void openRequest(const QVariantList& params = {});
-// Releases the connection and result set (the preview's close).
-void releaseRequest();
+// Reads the request's rows on the current connection (ConnStr). Throws
+// DbError (connection or statement).
+ResultSet readRequest(const Request& request);
 
-// The whole protocol: opens the request (RptSql with params) and shows the
-// preview of RptFile modally. fields are extra values for the layout's
-// templates. On a failure the error box ("打开数据库错误" or "打开记录集错误",
-// or the layout fault) is shown, the request released, and nullptr returned.
-FrmRpt* printRequest(QWidget* parent, const QVariantList& params = {}, const QVariantMap& fields = {});
+// Reads the rows and shows the preview of the request's layout modally. On a
+// failure the error box ("打开数据库错误" or "打开记录集错误", or the layout
+// fault) is shown and nullptr returned.
+FrmRpt* printRequest(QWidget* parent, const Request& request);
 
 // Path of a layout file of the program folder: <program folder>/CReport/<file>.
 QString layoutPath(const QString& rptFile);

@@ -1,14 +1,21 @@
 #include "reports/ReportLayout.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
 
 #include <kainjow/mustache.hpp>
 
@@ -311,19 +318,211 @@ Layout Layout::load(const QString& path, QString* error)
 
 // ---------------------------------------------------------------- document
 
+namespace {
+
+enum TemplateKind { PageHeader, ReportHeader, ReportFooter, PageFooter, TemplateKinds };
+
+// Rows formatted and measured per step of the layout.
+constexpr int RowsPerStep = 500;
+
+// Whether a template repeats the rows ({{#rows}}, {{^rows}}, {{rows}}): only
+// then are all rows handed to the templates.
+bool namesRows(const QString& tmpl)
+{
+    static const QRegularExpression rows(QStringLiteral("\\{\\{\\s*[#^&{]?\\s*rows\\s*\\}?\\}\\}"));
+    return rows.match(tmpl).hasMatch();
+}
+
+}  // namespace
+
+// The four templates, read once per document, and the values they print:
+// built once when the rows are read; only the page number changes per page.
+struct Document::Templates {
+    std::unique_ptr<mus::mustache> parsed[TemplateKinds];
+    bool empty[TemplateKinds] = {};
+    mus::data context{mus::data::type::object};
+    mus::data first{mus::data::type::object};  // the first row
+    mus::data rows{mus::data::type::list};     // every row, when a template repeats them
+};
+
+// The table of a report is drawn by the engine itself, cell by cell, so that
+// a row's height is known from its texts alone: a cell is as tall as its text
+// plus padding and rule. A text on one line is as tall as the tallest font it
+// uses (each character's font is learned once); a text that wraps is laid out
+// by a QTextLayout at its column's width, once per column and text. Drawing
+// uses the same text layout, so what is measured is what prints.
+class Document::Table {
+public:
+    static constexpr double Padding = 3;
+
+    Table(const Layout& layout, double pageWidth)
+        : font_(QFont(ui::font(layout.fontFamily, layout.fontSize), measureDevice())),
+          bold_(font_), metrics_(font_, measureDevice()), boldMetrics_(bold_, measureDevice()),
+          rule_(layout.border ? 1.0 : 0.0)
+    {
+        bold_.setBold(true);
+        boldMetrics_ = QFontMetricsF(bold_, measureDevice());
+        double total = rule_;
+        for (const LayoutColumn& col : layout.columns)
+            total += mmToPx(col.widthMm);
+        // A table wider than the page is narrowed to it, every column alike.
+        const double scale = total > pageWidth ? (pageWidth - rule_) / (total - rule_) : 1.0;
+        double x = 0;
+        for (const LayoutColumn& col : layout.columns) {
+            const double w = mmToPx(col.widthMm) * scale;
+            left_ << x;
+            widths_ << w;
+            x += w;
+        }
+        wrapped_.resize(layout.columns.size());
+        for (const LayoutColumn& col : layout.columns)
+            aligns_ << (col.align | Qt::AlignTop);
+    }
+
+    double width() const { return widths_.isEmpty() ? 0 : left_.last() + widths_.last() + rule_; }
+    double rule() const { return rule_; }
+    double textWidth(int column) const { return qMax(1.0, widths_.at(column) - rule_ - 2 * Padding); }
+
+    // Height of a row of cells (bold: the heading and the totals row).
+    double rowHeight(const QStringList& cells, bool bold = false)
+    {
+        double h = 0;
+        for (int c = 0; c < cells.size() && c < widths_.size(); ++c)
+            h = qMax(h, textHeight(c, cells.at(c), bold));
+        return h + 2 * Padding + rule_;
+    }
+
+    // Draws a row with its top at y; returns its height.
+    double paintRow(QPainter& p, double y, const QStringList& cells, double height, bool bold, bool centred) const
+    {
+        p.setFont(bold ? bold_ : font_);
+        for (int c = 0; c < cells.size() && c < widths_.size(); ++c) {
+            QTextOption option(centred ? Qt::AlignHCenter | Qt::AlignTop : aligns_.at(c));
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            const QRectF box(left_.at(c) + rule_ + Padding, y + rule_ + Padding, textWidth(c),
+                             height - rule_ - 2 * Padding);
+            p.drawText(box, cells.at(c).simplified(), option);
+        }
+        if (rule_ > 0) {
+            p.drawLine(QPointF(0, y + rule_ / 2), QPointF(width(), y + rule_ / 2));
+            for (int c = 0; c <= widths_.size(); ++c) {
+                const double x = (c < widths_.size() ? left_.at(c) : width() - rule_) + rule_ / 2;
+                p.drawLine(QPointF(x, y), QPointF(x, y + height + rule_));
+            }
+        }
+        return height;
+    }
+
+    // The rule under the last row.
+    void paintBottom(QPainter& p, double y) const
+    {
+        if (rule_ > 0)
+            p.drawLine(QPointF(0, y + rule_ / 2), QPointF(width(), y + rule_ / 2));
+    }
+
+private:
+    double textHeight(int column, const QString& raw, bool bold)
+    {
+        // Blanks and line breaks print as one blank, as in the rich text parts.
+        const QString text = raw.simplified();
+        const QFontMetricsF& m = bold ? boldMetrics_ : metrics_;
+        if (m.horizontalAdvance(text) <= textWidth(column))
+            return lineHeight(text, bold);
+        auto& cache = wrapped_[column];
+        const QString key = bold ? QStringLiteral("\x01") + text : text;
+        const auto hit = cache.constFind(key);
+        if (hit != cache.constEnd())
+            return *hit;
+        QTextLayout layout(text, bold ? bold_ : font_, measureDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        double h = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(textWidth(column));
+            h += line.height();
+        }
+        layout.endLayout();
+        cache.insert(key, h);
+        return h;
+    }
+
+    double lineHeight(const QString& text, bool bold)
+    {
+        auto& glyphs = glyphs_[bold ? 1 : 0];
+        auto measure = [&](const QString& sample) {
+            QTextLayout layout(sample, bold ? bold_ : font_, measureDevice());
+            layout.beginLayout();
+            const QTextLine line = layout.createLine();
+            layout.endLayout();
+            return QPair<double, double>(line.ascent(), line.descent());
+        };
+        if (!glyphs.contains(0))
+            glyphs.insert(0, measure(QStringLiteral("x")));
+        QPair<double, double> h = glyphs.value(0);
+        for (const QChar ch : text) {
+            if (ch.unicode() < 0x80)
+                continue;
+            auto it = glyphs.constFind(ch.unicode());
+            if (it == glyphs.constEnd())
+                it = glyphs.insert(ch.unicode(), measure(QString(ch)));
+            h.first = qMax(h.first, it->first);
+            h.second = qMax(h.second, it->second);
+        }
+        return h.first + h.second;
+    }
+
+    QFont font_, bold_;
+    QFontMetricsF metrics_, boldMetrics_;
+    double rule_;
+    QList<double> left_, widths_;
+    QList<Qt::Alignment> aligns_;
+    QHash<char16_t, QPair<double, double>> glyphs_[2];  // ascent, descent of each character's font
+    QList<QHash<QString, double>> wrapped_;             // heights of wrapped texts per column
+};
+
 struct Document::Page {
     QList<int> rows;
     bool table = false;
     bool totals = false;
     bool first = false;
     bool last = false;
-    std::unique_ptr<QTextDocument> header, body, footer;
+    std::unique_ptr<QTextDocument> header, reportHeader, reportFooter, footer;
 };
 
 Document::Document(Layout layout, const ResultSet& rows, const QVariantMap& fields)
-    : layout_(std::move(layout)), fields_(fields)
+    : Document(std::move(layout), rows, fields, Start::Deferred)
 {
-    build(rows);
+    layoutAll();
+}
+
+Document::Document(Layout layout, const ResultSet& rows, const QVariantMap& fields, Start)
+    : layout_(std::move(layout)), fields_(fields), rows_(rows), templates_(std::make_unique<Templates>())
+{
+    const QString* texts[TemplateKinds] = {&layout_.pageHeader, &layout_.reportHeader, &layout_.reportFooter,
+                                           &layout_.pageFooter};
+    for (int t = 0; t < TemplateKinds; ++t) {
+        templates_->parsed[t] = std::make_unique<mus::mustache>(texts[t]->toStdString());
+        templates_->empty[t] = texts[t]->trimmed().isEmpty();
+        if (!templates_->parsed[t]->is_valid() && error_.isEmpty())
+            error_ = QString::fromStdString(templates_->parsed[t]->error_message());
+        rowsInTemplates_ = rowsInTemplates_ || namesRows(*texts[t]);
+    }
+    for (const LayoutColumn& col : layout_.columns) {
+        colIndex_ << rows_.columnIndex(col.field);
+        hasTotals_ = hasTotals_ || col.total;
+        captions_ << col.caption;
+    }
+    sums_ = QList<double>(layout_.columns.size(), 0.0);
+    decimals_ = QList<int>(layout_.columns.size(), 0);
+
+    const QRectF paint = layout_.pageLayout().paintRect(QPageLayout::Point);
+    contentSize_ = QSizeF(paint.width() * LayoutDpi / 72.0, paint.height() * LayoutDpi / 72.0);
+    if (!layout_.columns.isEmpty()) {
+        table_ = std::make_unique<Table>(layout_, contentSize_.width());
+        headingH_ = table_->rowHeight(captions_, true);
+    }
 }
 
 Document::~Document() = default;
@@ -346,213 +545,223 @@ double Document::height(const QString& html) const
     return textDocument(html)->size().height();
 }
 
-QString Document::renderTemplate(const QString& tmpl, int page, int pages) const
+QString Document::renderTemplate(int which, int page, int pages) const
 {
-    if (tmpl.trimmed().isEmpty())
+    if (templates_->empty[which])
         return {};
-    QVariantMap ctx = fields_;
-    auto put = [&](const QString& key, const QVariant& v) {
-        if (!ctx.contains(key))
-            ctx.insert(key, v);
-    };
-    put(QStringLiteral("title"), layout_.title);
-    put(QStringLiteral("today"), clock::today().toString(QStringLiteral("yyyy-MM-dd")));
-    put(QStringLiteral("todayLong"), clock::today().toString(QStringLiteral("yyyy年M月d日")));
-    const QString ini = setupIniPath();
-    put(QStringLiteral("firm"), PathExists(ini) ? ReadIni(ini, QStringLiteral("CompanyName")) : QString());
-    put(QStringLiteral("firmAddress"), PathExists(ini) ? ReadIni(ini, QStringLiteral("CompanyAddress")) : QString());
-    put(QStringLiteral("count"), QString::number(rowMaps_.size()));
-    ctx.insert(QStringLiteral("page"), QString::number(page));
-    ctx.insert(QStringLiteral("pages"), QString::number(pages));
-    QVariantList rows;
-    for (const QVariantMap& r : rowMaps_)
-        rows << r;
-    put(QStringLiteral("rows"), rows);
-    put(QStringLiteral("first"), rowMaps_.isEmpty() ? QVariantMap() : rowMaps_.first());
-    QVariantMap totals;
-    for (int c = 0; c < layout_.columns.size(); ++c)
-        if (layout_.columns.at(c).total)
-            totals.insert(layout_.columns.at(c).field, totals_.at(c));
-    put(QStringLiteral("totals"), totals);
-
-    mus::mustache m{tmpl.toStdString()};
-    const std::string out = m.render(toData(ctx));
+    mus::data& ctx = templates_->context;
+    ctx.set("page", mus::data(QString::number(page).toStdString()));
+    ctx.set("pages", mus::data(QString::number(pages).toStdString()));
+    mus::mustache& m = *templates_->parsed[which];
+    const std::string out = m.render(ctx);
     if (!m.is_valid())
         return QString::fromStdString(m.error_message()).toHtmlEscaped();
     return QString::fromStdString(out);
 }
 
-QString Document::rowHtml(int row) const
+// The totals row as printed: the sums, and the caption in the first column
+// when that column has no sum.
+QStringList Document::totalsRow() const
 {
-    QString html = QStringLiteral("<tr>");
-    const QStringList& cells = cells_.at(row);
-    for (int c = 0; c < layout_.columns.size(); ++c) {
-        const LayoutColumn& col = layout_.columns.at(c);
-        const char* align = col.align == Qt::AlignRight ? "right" : col.align == Qt::AlignHCenter ? "center" : "left";
-        html += QStringLiteral("<td width=\"%1\" align=\"%2\">%3</td>")
-                    .arg(qRound(mmToPx(col.widthMm)))
-                    .arg(QLatin1String(align), cells.at(c).toHtmlEscaped());
-    }
-    return html + QStringLiteral("</tr>");
+    QStringList cells = totals_;
+    if (!cells.isEmpty() && !layout_.columns.first().total)
+        cells[0] = layout_.totalsCaption;
+    return cells;
 }
 
-QString Document::tableHtml(const QList<int>& rows, bool withTotals) const
+// Cells as printed, column totals and row heights of the rows up to upTo;
+// the rows for the templates too when a template repeats them.
+void Document::prepareRows(int upTo)
 {
-    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\" border=\"%1\" "
-                                  "style=\"border-collapse: collapse; border-color: black; border-style: solid;\">")
-                       .arg(layout_.border ? 1 : 0);
-    html += QStringLiteral("<tr>");
-    for (const LayoutColumn& col : layout_.columns)
-        html += QStringLiteral("<th width=\"%1\" align=\"center\">%2</th>")
-                    .arg(qRound(mmToPx(col.widthMm)))
-                    .arg(col.caption.toHtmlEscaped());
-    html += QStringLiteral("</tr>");
-    for (int r : rows)
-        html += rowHtml(r);
-    if (withTotals) {
-        html += QStringLiteral("<tr>");
-        for (int c = 0; c < layout_.columns.size(); ++c) {
-            const LayoutColumn& col = layout_.columns.at(c);
-            QString text = totals_.at(c);
-            if (c == 0 && !col.total)
-                text = layout_.totalsCaption;
-            const char* align = col.align == Qt::AlignRight ? "right" : col.align == Qt::AlignHCenter ? "center" : "left";
-            html += QStringLiteral("<td width=\"%1\" align=\"%2\"><b>%3</b></td>")
-                        .arg(qRound(mmToPx(col.widthMm)))
-                        .arg(QLatin1String(align), text.toHtmlEscaped());
-        }
-        html += QStringLiteral("</tr>");
-    }
-    return html + QStringLiteral("</table>");
-}
-
-void Document::build(const ResultSet& rs)
-{
-    const int n = rs.RecordCount();
-    const bool hasTable = !layout_.columns.isEmpty();
-    bool hasTotals = false;
-
-    // Cells as printed, the column totals, and the rows the templates see.
-    QList<int> colIndex;
-    for (const LayoutColumn& col : layout_.columns) {
-        colIndex << rs.columnIndex(col.field);
-        hasTotals = hasTotals || col.total;
-    }
-    QList<double> sums(layout_.columns.size(), 0.0);
-    QList<int> decimals(layout_.columns.size(), 0);
-    for (int r = 0; r < n; ++r) {
-        const QVariantList& row = rs.rows().at(r);
-        QStringList cells;
-        for (int c = 0; c < layout_.columns.size(); ++c) {
-            const QVariant v = colIndex.at(c) >= 0 ? row.value(colIndex.at(c)) : QVariant();
-            cells << formatValue(v, layout_.columns.at(c).format);
-            if (layout_.columns.at(c).total) {
-                sums[c] += toNumber(v);
-                decimals[c] = qMax(decimals[c], decimalsOf(toNumber(v)));
-            }
-        }
-        cells_ << cells;
-        QVariantMap map;
-        for (int i = 0; i < rs.columns().size(); ++i) {
-            QString key = rs.columns().at(i);
+    // Each result column as the templates name it (the layout's spelling of a
+    // column it prints) and in the format the layout gives it.
+    QList<std::string> keys;
+    QStringList formats;
+    const bool needRowData = rowsInTemplates_ || cells_.isEmpty();
+    if (needRowData) {
+        for (const QString& column : rows_.columns()) {
+            QString key = column;
             QString format;
             for (const LayoutColumn& col : layout_.columns)
-                if (col.field.compare(key, Qt::CaseInsensitive) == 0) {
+                if (col.field.compare(column, Qt::CaseInsensitive) == 0) {
                     key = col.field;
                     format = col.format;
                     break;
                 }
-            map.insert(key, formatValue(row.value(i), format));
+            keys << key.toStdString();
+            formats << format;
         }
-        rowMaps_ << map;
     }
+    for (int r = int(cells_.size()); r < upTo; ++r) {
+        const QVariantList& row = rows_.rows().at(r);
+        QStringList cells;
+        for (int c = 0; c < layout_.columns.size(); ++c) {
+            const QVariant v = colIndex_.at(c) >= 0 ? row.value(colIndex_.at(c)) : QVariant();
+            cells << formatValue(v, layout_.columns.at(c).format);
+            if (layout_.columns.at(c).total) {
+                const double n = toNumber(v);
+                sums_[c] += n;
+                decimals_[c] = qMax(decimals_[c], decimalsOf(n));
+            }
+        }
+        if (table_)
+            rowHeights_ << table_->rowHeight(cells);
+        cells_ << cells;
+        if (rowsInTemplates_ || r == 0) {
+            mus::data map{mus::data::type::object};
+            for (int i = 0; i < keys.size(); ++i)
+                map.set(keys.at(i), mus::data(formatValue(row.value(i), formats.at(i)).toStdString()));
+            if (rowsInTemplates_)
+                templates_->rows.push_back(map);
+            if (r == 0)
+                templates_->first = std::move(map);
+        }
+    }
+}
+
+// The totals and the values every template sees, once all rows are read.
+void Document::finishPreparing()
+{
     for (int c = 0; c < layout_.columns.size(); ++c) {
         const LayoutColumn& col = layout_.columns.at(c);
         // Amounts such as 0.1 are binary fractions: seventy of them add up to
         // 6.9999999999999; the total carries no more decimals than its values.
-        sums[c] = QString::number(sums.at(c), 'f', decimals.at(c)).toDouble();
-        totals_ << (col.total ? (col.format.isEmpty() || col.format.contains(QLatin1Char(':')) ? num::show(sums.at(c))
-                                                                                               : num::format(sums.at(c), col.format))
+        sums_[c] = QString::number(sums_.at(c), 'f', decimals_.at(c)).toDouble();
+        totals_ << (col.total ? (col.format.isEmpty() || col.format.contains(QLatin1Char(':')) ? num::show(sums_.at(c))
+                                                                                               : num::format(sums_.at(c), col.format))
                               : QString());
     }
 
-    const QRectF paint = layout_.pageLayout().paintRect(QPageLayout::Point);
-    contentSize_ = QSizeF(paint.width() * LayoutDpi / 72.0, paint.height() * LayoutDpi / 72.0);
+    mus::data& ctx = templates_->context;
+    for (auto it = fields_.constBegin(); it != fields_.constEnd(); ++it)
+        ctx.set(it.key().toStdString(), toData(it.value()));
+    auto put = [&](const QString& key, const mus::data& v) {
+        if (!fields_.contains(key))
+            ctx.set(key.toStdString(), v);
+    };
+    auto text = [](const QString& s) { return mus::data(s.toStdString()); };
+    put(QStringLiteral("title"), text(layout_.title));
+    put(QStringLiteral("today"), text(clock::today().toString(QStringLiteral("yyyy-MM-dd"))));
+    put(QStringLiteral("todayLong"), text(clock::today().toString(QStringLiteral("yyyy年M月d日"))));
+    // The firm lines: Setup.ini is read once per print.
+    const QString ini = setupIniPath();
+    const bool hasIni = PathExists(ini);
+    put(QStringLiteral("firm"), text(hasIni ? ReadIni(ini, QStringLiteral("CompanyName")) : QString()));
+    put(QStringLiteral("firmAddress"), text(hasIni ? ReadIni(ini, QStringLiteral("CompanyAddress")) : QString()));
+    put(QStringLiteral("count"), text(QString::number(cells_.size())));
+    put(QStringLiteral("first"), templates_->first);
+    put(QStringLiteral("rows"), templates_->rows);
+    mus::data totals{mus::data::type::object};
+    for (int c = 0; c < layout_.columns.size(); ++c)
+        if (layout_.columns.at(c).total)
+            totals.set(layout_.columns.at(c).field.toStdString(), text(totals_.at(c)));
+    put(QStringLiteral("totals"), totals);
+}
 
-    // Heights of the parts, measured once; rows are measured inside a table
-    // with its heading so borders count as printed.
-    const double headerH = height(renderTemplate(layout_.pageHeader, 1, 1));
-    const double footerH = height(renderTemplate(layout_.pageFooter, 1, 1));
-    const double reportHeaderH = height(renderTemplate(layout_.reportHeader, 1, 1));
-    const double reportFooterH = height(renderTemplate(layout_.reportFooter, 1, 1));
-    const double avail = contentSize_.height() - headerH - footerH;
-    const double theadH = hasTable ? height(tableHtml({}, false)) : 0;
-    const double totalsH = hasTable && hasTotals ? height(tableHtml({}, true)) - theadH : 0;
+// Pages from the measured rows: as many rows as fit below the page's header
+// and above its footer, the heading on every page, the report header on the
+// first and the totals and report footer on the last.
+void Document::planPages()
+{
+    const double headerH = height(renderTemplate(PageHeader, 1, 1));
+    const double footerH = height(renderTemplate(PageFooter, 1, 1));
+    reportHeaderH_ = height(renderTemplate(ReportHeader, 1, 1));
+    reportFooterH_ = height(renderTemplate(ReportFooter, 1, 1));
+    avail_ = contentSize_.height() - headerH - footerH;
+    if (table_ && hasTotals_)
+        totalsH_ = table_->rowHeight(totalsRow(), true);
+    planFrom(0, 0);
+    planned_ = true;
+}
 
-    QList<QList<int>> split{{}};
-    double used = reportHeaderH + theadH;
-    for (int r = 0; r < n && hasTable; ++r) {
-        const double rowH = height(tableHtml({r}, false)) - theadH;
-        QList<int>& cur = split.last();
+// Plans the pages from page on, that page beginning with row firstRow.
+void Document::planFrom(int page, int firstRow)
+{
+    const int n = int(cells_.size());
+    const double tableH = table_ ? headingH_ + table_->rule() : 0;
+    plan_.resize(page + 1);
+    plan_[page].clear();
+    double used = (page == 0 ? reportHeaderH_ : 0) + tableH;
+    for (int r = firstRow; r < n && table_; ++r) {
+        const double rowH = rowHeights_.at(r);
+        QList<int>& cur = plan_.last();
         const bool full = (layout_.rowsPerPage > 0 && cur.size() >= layout_.rowsPerPage) ||
-                          (!cur.isEmpty() && used + rowH > avail);
+                          (!cur.isEmpty() && used + rowH > avail_);
         if (full) {
-            split.append(QList<int>{});
-            used = theadH;
+            plan_.append(QList<int>{});
+            used = tableH;
         }
-        split.last() << r;
+        plan_.last() << r;
         used += rowH;
     }
-    if (used + totalsH + reportFooterH > avail && !split.last().isEmpty())
-        split.append(QList<int>{});
+    if (used + totalsH_ + reportFooterH_ > avail_ && !plan_.last().isEmpty())
+        plan_.append(QList<int>{});
+}
 
-    // Lays out each page; a page that came out longer than measured gives
-    // its last rows to the next page.
-    for (int i = 0; i < split.size(); ++i) {
-        for (;;) {
-            const bool first = i == 0;
-            const bool last = i == split.size() - 1;
-            QString html;
-            if (first)
-                html += renderTemplate(layout_.reportHeader, 1, 1);
-            if (hasTable && (!split.at(i).isEmpty() || (last && hasTotals) || (first && last)))
-                html += tableHtml(split.at(i), last && hasTotals);
-            if (last)
-                html += renderTemplate(layout_.reportFooter, 1, 1);
-            if (height(html) <= avail + 0.5 || split.at(i).size() <= 1)
-                break;
-            const int moved = split[i].takeLast();
-            if (last)
-                split.append(QList<int>{});
-            split[i + 1].prepend(moved);
-        }
-    }
+void Document::renderPageEdges(Page& page, int number) const
+{
+    const int pages = int(plan_.size());
+    page.header = textDocument(renderTemplate(PageHeader, number, pages));
+    page.footer = textDocument(renderTemplate(PageFooter, number, pages));
+}
 
-    const int pages = int(split.size());
-    for (int i = 0; i < pages; ++i) {
-        auto page = std::make_shared<Page>();
-        page->rows = split.at(i);
-        page->first = i == 0;
-        page->last = i == pages - 1;
-        page->totals = page->last && hasTotals;
-        page->table = hasTable && (!page->rows.isEmpty() || page->totals || (page->first && page->last));
-        QString body;
-        if (page->first)
-            body += renderTemplate(layout_.reportHeader, i + 1, pages);
-        if (page->table)
-            body += tableHtml(page->rows, page->totals);
-        if (page->last)
-            body += renderTemplate(layout_.reportFooter, i + 1, pages);
-        page->header = textDocument(renderTemplate(layout_.pageHeader, i + 1, pages));
-        page->body = textDocument(body);
-        page->footer = textDocument(renderTemplate(layout_.pageFooter, i + 1, pages));
-        pages_ << page;
-    }
+// Lays out the next page: its rows are known from the plan, and its rich
+// text parts are laid out here.
+void Document::layoutNextPage()
+{
+    const int i = int(pages_.size());
+    const int pages = int(plan_.size());
+    auto page = std::make_shared<Page>();
+    page->rows = plan_.at(i);
+    page->first = i == 0;
+    page->last = i == pages - 1;
+    page->totals = page->last && hasTotals_;
+    page->table = table_ && (!page->rows.isEmpty() || page->totals || (page->first && page->last));
+    if (page->first)
+        page->reportHeader = textDocument(renderTemplate(ReportHeader, i + 1, pages));
+    if (page->last)
+        page->reportFooter = textDocument(renderTemplate(ReportFooter, i + 1, pages));
+    renderPageEdges(*page, i + 1);
+    pages_ << page;
+}
 
-    for (const QString* tmpl : {&layout_.pageHeader, &layout_.reportHeader, &layout_.reportFooter, &layout_.pageFooter}) {
-        mus::mustache m{tmpl->toStdString()};
-        if (!m.is_valid() && error_.isEmpty())
-            error_ = QString::fromStdString(m.error_message());
+bool Document::isComplete() const { return planned_ && pages_.size() == plan_.size(); }
+
+double Document::progress() const
+{
+    if (isComplete())
+        return 1;
+    const int n = rows_.RecordCount();
+    // Reading and measuring the rows is about a quarter of the work.
+    const double read = n == 0 ? 1.0 : double(cells_.size()) / n;
+    const double laid = plan_.isEmpty() ? 0.0 : double(pages_.size()) / plan_.size();
+    return 0.25 * read + 0.75 * laid;
+}
+
+void Document::cancel() { cancelled_ = true; }
+
+bool Document::layoutMore(int budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const int n = rows_.RecordCount();
+    do {
+        if (cancelled_ || isComplete())
+            break;
+        if (cells_.size() < n)
+            prepareRows(qMin(n, int(cells_.size()) + RowsPerStep));
+        else if (!planned_) {
+            finishPreparing();
+            planPages();
+        } else
+            layoutNextPage();
+    } while (clock.elapsed() < budgetMs);
+    return cancelled_ || isComplete();
+}
+
+void Document::layoutAll()
+{
+    while (!layoutMore(1000)) {
     }
 }
 
@@ -561,9 +770,21 @@ QStringList Document::pageTexts() const
     QStringList out;
     for (const auto& p : pages_) {
         QStringList parts;
-        for (const QTextDocument* d : {p->header.get(), p->body.get(), p->footer.get()})
-            if (!d->isEmpty())
+        auto add = [&](const QTextDocument* d) {
+            if (d && !d->isEmpty())
                 parts << d->toPlainText();
+        };
+        add(p->header.get());
+        add(p->reportHeader.get());
+        if (p->table) {
+            parts << captions_.join(QLatin1Char('\n'));
+            for (int r : p->rows)
+                parts << cells_.at(r).join(QLatin1Char('\n'));
+            if (p->totals)
+                parts << totalsRow().join(QLatin1Char('\n'));
+        }
+        add(p->reportFooter.get());
+        add(p->footer.get());
         out << parts.join(QLatin1Char('\n'));
     }
     return out;
@@ -583,15 +804,30 @@ bool Document::print(QPagedPaintDevice* device) const
         const Page& p = *pages_.at(i);
         painter.save();
         painter.scale(sx, sy);
-        p.header->drawContents(&painter);
-        const double headerH = p.header->isEmpty() ? 0 : p.header->size().height();
-        painter.translate(0, headerH);
-        p.body->drawContents(&painter);
-        painter.translate(0, -headerH);
-        if (!p.footer->isEmpty()) {
-            painter.translate(0, contentSize_.height() - p.footer->size().height());
-            p.footer->drawContents(&painter);
+        painter.setPen(QPen(Qt::black, table_ ? table_->rule() : 1.0));
+        auto draw = [&](QTextDocument* d, double y) {
+            if (!d || d->isEmpty())
+                return 0.0;
+            painter.save();
+            painter.translate(0, y);
+            d->drawContents(&painter);
+            painter.restore();
+            return d->size().height();
+        };
+        double y = draw(p.header.get(), 0);
+        y += draw(p.reportHeader.get(), y);
+        if (p.table) {
+            y += table_->paintRow(painter, y, captions_, headingH_, true, true);
+            for (int r : p.rows)
+                y += table_->paintRow(painter, y, cells_.at(r), rowHeights_.at(r), false, false);
+            if (p.totals)
+                y += table_->paintRow(painter, y, totalsRow(), totalsH_, true, false);
+            table_->paintBottom(painter, y);
+            y += table_->rule();
         }
+        draw(p.reportFooter.get(), y);
+        if (p.footer && !p.footer->isEmpty())
+            draw(p.footer.get(), contentSize_.height() - p.footer->size().height());
         painter.restore();
     }
     return painter.end();

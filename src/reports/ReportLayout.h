@@ -2,8 +2,10 @@
 // The report engine: a layout (a user-editable text file, see
 // docs/report-layouts.md) filled with a result set and laid out into pages.
 // The sections of a layout are mustache templates producing the rich text
-// that Qt lays out; the table of result columns is built by the engine so
-// that it can be split across pages with its heading row on every page.
+// that Qt lays out; the table of result columns is measured and drawn by the
+// engine itself, cell by cell, so that it splits across pages with its
+// heading row on every page and a long table costs no more per row than a
+// short one.
 
 #include <QList>
 #include <QMarginsF>
@@ -63,18 +65,43 @@ struct Layout {
 QString formatValue(const QVariant& value, const QString& format);
 
 // A layout filled with its rows and laid out into pages.
+//
+// Laying out goes in steps so that a long report never holds the window:
+// the rows are formatted and measured in slices of rows, the pages are then
+// planned from those measures, and each page is laid out on its own. A
+// document made with Start::Deferred does none of it until layoutMore() is
+// called (the preview calls it from a timer, and shows the first page as soon
+// as it is ready); the plain constructor lays out everything at once.
 class Document {
 public:
+    enum class Start { Deferred };
+
     // fields: the caller's own values for the templates (captions set at
     // run time, the firm's name ...), next to the engine's own.
     Document(Layout layout, const ResultSet& rows, const QVariantMap& fields = {});
+    Document(Layout layout, const ResultSet& rows, const QVariantMap& fields, Start);
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
+    // Works for about budgetMs milliseconds (at least one step) and returns
+    // true when nothing is left to lay out (complete or cancelled).
+    bool layoutMore(int budgetMs);
+    // Lays out everything that is left (unless cancelled).
+    void layoutAll();
+    // Stops the layout: the pages laid out so far are the document.
+    void cancel();
+    bool isComplete() const;
+    bool isCancelled() const { return cancelled_; }
+    // How far the layout has come, 0 to 1.
+    double progress() const;
+    // Pages of the whole document once the rows are measured (0 before).
+    int plannedPages() const { return int(plan_.size()); }
+
     // Empty when the layout's templates rendered; otherwise what failed.
     const QString& error() const { return error_; }
     const Layout& layout() const { return layout_; }
+    // Pages laid out so far: the pages shown and printed.
     int pageCount() const { return int(pages_.size()); }
     // The text of each page as it is printed (for tests and searching).
     QStringList pageTexts() const;
@@ -84,19 +111,43 @@ public:
 
 private:
     struct Page;
-    void build(const ResultSet& rows);
-    QString renderTemplate(const QString& tmpl, int page, int pages) const;
-    QString tableHtml(const QList<int>& rows, bool withTotals) const;
-    QString rowHtml(int row) const;
+    struct Templates;
+    class Table;
+
+    void prepareRows(int upTo);
+    void finishPreparing();
+    void planPages();
+    void planFrom(int page, int firstRow);
+    void layoutNextPage();
+    void renderPageEdges(Page& page, int number) const;
+    QString renderTemplate(int which, int page, int pages) const;
+    QStringList totalsRow() const;
     std::unique_ptr<QTextDocument> textDocument(const QString& html) const;
     double height(const QString& html) const;
 
     Layout layout_;
     QVariantMap fields_;
+    ResultSet rows_;
+    QList<int> colIndex_;             // result column of each layout column
+    bool hasTotals_ = false;
+    bool rowsInTemplates_ = false;    // a template repeats {{#rows}}
     QList<QStringList> cells_;        // [row][column]
+    QList<double> rowHeights_;        // measured height of each row
+    QList<double> sums_;
+    QList<int> decimals_;
     QStringList totals_;              // per column, empty where not summed
-    QList<QVariantMap> rowMaps_;      // rows for the templates
     QString error_;
+    std::unique_ptr<Templates> templates_;
+    std::unique_ptr<Table> table_;    // the table of the columns; none without columns
+    QStringList captions_;            // the heading row
+    double headingH_ = 0;
+    bool planned_ = false;
+    bool cancelled_ = false;
+    QList<QList<int>> plan_;          // rows of each page
+    double avail_ = 0;                // height of a page's body
+    double totalsH_ = 0;              // height of the totals row
+    double reportHeaderH_ = 0;
+    double reportFooterH_ = 0;
     QList<std::shared_ptr<Page>> pages_;
     QSizeF contentSize_;              // in layout pixels (96 per inch)
 };

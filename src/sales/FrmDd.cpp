@@ -432,9 +432,8 @@ void FrmDd::printOrder()
     if (row < 0)
         return;
     const QString orderNo = Adodc1->value(row, QStringLiteral("单号")).toString().trimmed();
-    modMain::ReportRequest.RptSql = QStringLiteral("SELECT * FROM 订单 WHERE 单号 = ? ORDER BY id");
-    modMain::ReportRequest.RptFile = QStringLiteral("客户订单.rpt");
-    report::printRequest(this, {orderNo});
+    report::printRequest(this, {QStringLiteral("客户订单.rpt"),
+                                QStringLiteral("SELECT * FROM 订单 WHERE 单号 = ? ORDER BY id"), {orderNo}});
 }
 
 void FrmDd::showOrderLines(const QString& orderNo)

@@ -438,12 +438,11 @@ void FrmHzd::printStatement()
         msg::warn(this, QStringLiteral("此单号尚未启用，请重新录入您要打印的有效单号！"));
         return;
     }
-    const bool nullsFirstByDefault = Adodc1->db().engine() == Engine::SqlServer;
-    modMain::ReportRequest.RptSql = nullsFirstByDefault
-                                        ? QStringLiteral("SELECT * FROM 核账单 WHERE 单号 = ? ORDER BY 序号, id")
-                                        : QStringLiteral("SELECT * FROM 核账单 WHERE 单号 = ? ORDER BY 序号 NULLS FIRST, id");
-    modMain::ReportRequest.RptFile = QStringLiteral("岚峰核账单.rpt");
-    report::printRequest(this, {number});
+    // Lines typed by hand (no 序号) first, then the imported ones in their order.
+    report::printRequest(this, {QStringLiteral("岚峰核账单.rpt"),
+                                QStringLiteral("SELECT * FROM 核账单 WHERE 单号 = ? "
+                                               "ORDER BY CASE WHEN 序号 IS NULL THEN 0 ELSE 1 END, 序号, id"),
+                                {number}});
 }
 
 void FrmHzd::editLine(int row)

@@ -231,9 +231,7 @@ void FrmWt::clearAll()
 
 void FrmWt::printList()
 {
-    modMain::ReportRequest.RptSql = QStringLiteral("SELECT * FROM 出口委托 ORDER BY id");
-    modMain::ReportRequest.RptFile = QStringLiteral("出口委托书.rpt");
-    report::printRequest(this);
+    report::printRequest(this, {QStringLiteral("出口委托书.rpt"), QStringLiteral("SELECT * FROM 出口委托 ORDER BY id")});
 }
 
 QString FrmWt::workbookPath() { return programPath(QStringLiteral("EXCReport/海运出口委托书.xlsx")); }

@@ -88,7 +88,7 @@ void DataEnvironment::runGroup(const std::function<void(Connection&)>& body)
 {
     conn.Open();
     try {
-        body(conn);
+        conn.db().transaction([&] { body(conn); });
     } catch (...) {
         conn.Close();
         throw;

@@ -5,6 +5,7 @@
 //
 //     auto& de = cc::Data1();
 //     de.run("DELETE FROM 工时汇总");                          // statement run
+//     de.runGroup([&](auto& c) { c.Execute(del, {month}); c.Execute(ins, {month}); });  // all or nothing
 //     de.setCommandText("CmdWorkJl", "select * from 工时记录 where 姓名 = ? and 月份 = ? order by 日期");
 //     de.showReport(this, "DWorker", {name, month}, {{"LabZj", text}});  // report run
 
@@ -63,7 +64,10 @@ public:
     // A statement run: open conn, execute, close conn (also on failure).
     // Returns the number of rows changed; throws DbError.
     int run(const QString& sql, const QVariantList& params = {});
-    // A group of statements run together in one opening of conn.
+    // A group of statements run together in one opening of conn and in one
+    // transaction: all of them are kept, or (when one throws) none of them.
+    // The error is passed on once the transaction is rolled back and conn
+    // closed.
     void runGroup(const std::function<void(Connection&)>& body);
 
     // A report run: opens conn, runs the built-in report's command with the

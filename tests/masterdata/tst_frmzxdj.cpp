@@ -152,9 +152,9 @@ private slots:
         box(w, "Txtdw")->setText(QStringLiteral("唛头丙"));
         msg::script::answer(msg::Answer::Yes);
         click(w, "Command4");
-        QCOMPARE(modMain::ReportRequest.RptFile, QStringLiteral("纸箱明细表.rpt"));
         auto* preview = testing::openWindow<FrmRpt>();
         QVERIFY(preview);
+        QCOMPARE(preview->request().file, QStringLiteral("纸箱明细表.rpt"));
         preview->printReport();
         report::setPrintTarget({});
         const QString all = printed.join(QLatin1Char('\n'));

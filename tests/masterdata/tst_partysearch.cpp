@@ -108,11 +108,10 @@ private slots:
         w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
         auto* preview = testing::openWindow<FrmRpt>();
         QVERIFY(preview);
-        QCOMPARE(modMain::ReportRequest.RptFile, kind.reportFile);
-        QVERIFY(report::RptRs());
+        QCOMPARE(preview->request().file, kind.reportFile);
         QStringList printed;
-        for (int r = 0; r < report::RptRs()->RecordCount(); ++r)
-            printed << report::RptRs()->value(r, kind.keyColumn).toString();
+        for (int r = 0; r < preview->rows().RecordCount(); ++r)
+            printed << preview->rows().value(r, kind.keyColumn).toString();
         printed.sort();
         QCOMPARE(printed, (QStringList{kind.numbers.prefix + "0003", kind.numbers.prefix + "0012"}));
         const QString page = preview->document().pageTexts().join(QLatin1Char('\n'));

@@ -1,12 +1,14 @@
-// The print protocol on the engine under test: a print button fills the
-// report request, the preview shows the layout over the request's rows and
-// "打印" sends it to the print target (a PDF here); the preview's close
-// releases the request and empties the voucher part; the voucher commit
-// runs only for the three voucher kinds; the data environment runs
-// statements and built-in reports.
+// The print protocol on the engine under test: a print button hands its
+// request (layout file, statement, values) to the print, the preview shows
+// the layout over the request's rows and "打印" sends it to the print target
+// (a PDF here); the preview's close empties the voucher part; the voucher
+// commit runs only for the three voucher kinds; a long report shows its first
+// page while the rest is laid out; the data environment runs statements (a
+// group in one transaction) and built-in reports.
 #include <QtTest>
 
 #include <QPrintPreviewWidget>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "shell/DataEnvironment.h"
@@ -67,16 +69,15 @@ private slots:
         installShippedLayout(QStringLiteral("客户资料.rpt"));
         PdfTarget target;
 
-        modMain::ReportRequest.RptSql = CustomersSql;
-        modMain::ReportRequest.RptFile = QStringLiteral("客户资料.rpt");
-        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("admin")});
+        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}});
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("打印预览"));
         QVERIFY(w->windowState() & Qt::WindowMaximized);
         QCOMPARE(w->windowModality(), Qt::ApplicationModal);
-        QVERIFY(report::RptConn() && report::RptRs());
-        QCOMPARE(report::RptRs()->RecordCount(), 2);
+        QCOMPARE(w->request().file, QStringLiteral("客户资料.rpt"));
+        QCOMPARE(w->rows().RecordCount(), 2);
+        QVERIFY(!w->isLayingOut());
         QVERIFY(w->findChild<QPrintPreviewWidget*>(QStringLiteral("CRViewer91")));
         auto* print = w->findChild<QPushButton*>(QStringLiteral("CmdPrint"));
         QCOMPARE(print->text(), QStringLiteral("打印"));
@@ -95,36 +96,77 @@ private slots:
                                     QStringLiteral("第 1 页，共 1 页")})
             QVERIFY2(page.contains(text), qPrintable(text + QStringLiteral(" in ") + page));
         QVERIFY(!page.contains(QStringLiteral("admin")));  // the bound value selected the rows
-        // The close released the request.
-        QVERIFY(!report::RptConn() && !report::RptRs());
     }
 
     void emptyResultStillOpensThePreview()
     {
         TestHome home;
         installShippedLayout(QStringLiteral("客户资料.rpt"));
-        modMain::ReportRequest.RptSql = CustomersSql;
-        modMain::ReportRequest.RptFile = QStringLiteral("客户资料.rpt");
-        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("admin")});
+        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}});
         QVERIFY(w);
         QCOMPARE(w->document().pageCount(), 1);
         QVERIFY(w->document().pageTexts().first().contains(QStringLiteral("共 0 家客户")));
         QVERIFY(msg::script::shown().isEmpty());
     }
 
-    void secondPrintReopensTheRequest()
+    void eachPrintReadsItsOwnRequest()
+    {
+        TestHome home;
+        home.addUser(QStringLiteral("kh1"), QStringLiteral("岚峰贸易"), QStringLiteral("x"));
+        QCOMPARE(report::readRequest({QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}}).RecordCount(), 1);
+        QCOMPARE(report::readRequest({QStringLiteral("客户资料.rpt"), QStringLiteral("SELECT 用户名 AS 客户编号 FROM 系统人员")})
+                     .RecordCount(),
+                 2);
+        // The fields of a request reach the layout's templates.
+        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        const QString layout = report::layoutPath(QStringLiteral("客户资料.rpt"));
+        QFile f(layout);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("\n[report-header]\n<p>{{LabZj}}</p>\n");
+        f.close();
+        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")},
+                                                   {{QStringLiteral("LabZj"), QStringLiteral("本月新增")}}});
+        QVERIFY(w);
+        QVERIFY(w->document().pageTexts().first().contains(QStringLiteral("本月新增")));
+        w->close();
+    }
+
+    // Ten thousand customers: the preview opens at once, shows its first page
+    // while the rest is laid out, and "取消" stops the layout with the pages
+    // laid out so far.
+    void longReportShowsItsFirstPageAndCancelStopsIt()
     {
         TestHome home;
         installShippedLayout(QStringLiteral("客户资料.rpt"));
-        home.addUser(QStringLiteral("kh1"), QStringLiteral("岚峰贸易"), QStringLiteral("x"));
-        modMain::ReportRequest.RptSql = CustomersSql;
-        modMain::ReportRequest.RptFile = QStringLiteral("客户资料.rpt");
-        report::openRequest({QStringLiteral("admin")});
-        QCOMPARE(report::RptRs()->RecordCount(), 1);
-        modMain::ReportRequest.RptSql = QStringLiteral("SELECT 用户名 AS 客户编号 FROM 系统人员");
-        report::openRequest();
-        QCOMPARE(report::RptRs()->RecordCount(), 2);
-        report::releaseRequest();
+        const report::Request numbers{
+            QStringLiteral("客户资料.rpt"),
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT i AS 客户编号, 'Firm ' || i AS 公司名称 FROM n ORDER BY i"),
+            {10000}};
+        FrmRpt* w = report::printRequest(nullptr, numbers);
+        QVERIFY(w);
+        QCOMPARE(w->rows().RecordCount(), 10000);
+        QVERIFY(w->isLayingOut());
+        auto* viewer = w->findChild<QPrintPreviewWidget*>(QStringLiteral("CRViewer91"));
+        auto* progress = w->findChild<QProgressBar*>(QStringLiteral("ProgressBar"));
+        auto* cancel = w->findChild<QPushButton*>(QStringLiteral("CmdCancel"));
+        QVERIFY(progress->isVisible() && cancel->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(w->pagesShown() >= 1, 10000);
+        QCOMPARE(viewer->pageCount(), w->pagesShown());
+        QVERIFY(w->isLayingOut());  // the first page shows before the last is laid out
+        QVERIFY(progress->value() > 0 && progress->value() < 100);
+
+        cancel->click();
+        QVERIFY(!w->isLayingOut());
+        QVERIFY(!progress->isVisible() && !cancel->isVisible());
+        const int pages = w->document().pageCount();
+        QTest::qWait(200);
+        QCOMPARE(w->document().pageCount(), pages);
+        QVERIFY(pages >= 1 && pages < w->document().plannedPages());
+        QCOMPARE(viewer->pageCount(), pages);
+        QVERIFY(w->document().pageTexts().first().contains(
+            QStringLiteral("第 1 页，共 %1 页").arg(w->document().plannedPages())));
+        w->close();
     }
 
     void failuresAreShownAndNothingOpens_data()
@@ -145,16 +187,13 @@ private slots:
         QFETCH(QString, text);
         TestHome home;
         installShippedLayout(QStringLiteral("客户资料.rpt"));
-        modMain::ReportRequest.RptSql = sql;
-        modMain::ReportRequest.RptFile = file;
         modMain::ReportRequest.BillKind = QStringLiteral("加工单");
-        QVERIFY(!report::printRequest(nullptr));
+        QVERIFY(!report::printRequest(nullptr, {file, sql}));
         QVERIFY(!testing::openWindow<FrmRpt>());
         QCOMPARE(msg::script::shown().size(), 1);
         QCOMPARE(msg::script::shown().first().caption, caption);
         QCOMPARE(msg::script::shown().first().icon, msg::Icon::Critical);
         QVERIFY2(msg::script::shown().first().text.contains(text), qPrintable(msg::script::shown().first().text));
-        QVERIFY(!report::RptConn() && !report::RptRs());
     }
 
     void voucherCommitRunsOnlyForVoucherKinds_data()
@@ -182,13 +221,11 @@ private slots:
                                       modMain::ClearVoucherPart();
                                   },
                                   [&] { calls << QStringLiteral("after:") + QString::number(target.prints); }});
-        modMain::ReportRequest.RptSql = CustomersSql;
-        modMain::ReportRequest.RptFile = QStringLiteral("客户资料.rpt");
         modMain::ReportRequest.BillKind = kind;
         modMain::ReportRequest.BillParty = QStringLiteral("张三");
         modMain::ReportRequest.CurPzh = QStringLiteral("J13000001");
         modMain::HandOver.PassKey1 = QStringLiteral("建账");
-        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("admin")});
+        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}});
         QVERIFY(w);
         w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
         report::setVoucherCommit({});
@@ -208,19 +245,17 @@ private slots:
         PdfTarget target;
         int commits = 0;
         report::setVoucherCommit({[&](QWidget*) { ++commits; }, {}});
-        modMain::ReportRequest.RptSql = CustomersSql;
-        modMain::ReportRequest.RptFile = QStringLiteral("客户资料.rpt");
         modMain::ReportRequest.BillKind = QStringLiteral("加工单");
         modMain::ReportRequest.BillParty = QStringLiteral("张三");
         modMain::HandOver.PassKey1 = QStringLiteral("建账");
-        report::printRequest(nullptr, {QStringLiteral("admin")})->close();
+        const report::Request customers{QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}};
+        report::printRequest(nullptr, customers)->close();
         QVERIFY(modMain::ReportRequest.BillKind.isEmpty());
         QVERIFY(modMain::ReportRequest.BillParty.isEmpty());
         QVERIFY(modMain::HandOver.PassKey1.isEmpty());
-        QVERIFY(!report::RptConn());
 
         // The next print is a plain print.
-        report::printRequest(nullptr, {QStringLiteral("admin")})
+        report::printRequest(nullptr, customers)
             ->findChild<QPushButton*>(QStringLiteral("CmdPrint"))
             ->click();
         report::setVoucherCommit({});
@@ -234,10 +269,8 @@ private slots:
         installShippedLayout(QStringLiteral("客户资料.rpt"));
         PdfTarget target;
         report::setVoucherCommit({[](QWidget*) { throw DbError(QStringLiteral("磁盘已满"), QStringLiteral("9002")); }, {}});
-        modMain::ReportRequest.RptSql = CustomersSql;
-        modMain::ReportRequest.RptFile = QStringLiteral("客户资料.rpt");
         modMain::ReportRequest.BillKind = QStringLiteral("采购单");
-        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("admin")});
+        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}});
         w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
         report::setVoucherCommit({});
         QCOMPARE(target.prints, 0);
@@ -271,6 +304,33 @@ private slots:
         QCOMPARE(de.runCommand(QStringLiteral("CmdWorkJl"), {QStringLiteral("u1' OR '1'='1")}).RecordCount(), 0);
         de.conn.Close();
         de.setCommandText(QStringLiteral("CmdWorkJl"), QStringLiteral("select * from 工时记录"));
+    }
+
+    // The attendance summary replaces a month with a delete and an insert: a
+    // group keeps both, or neither when a statement fails.
+    void statementGroupKeepsAllOrNothing()
+    {
+        TestHome home;
+        home.addUser(QStringLiteral("u1"), QStringLiteral("张三"), QStringLiteral("x"));
+        const Db db = home.db();
+        const QString select = QStringLiteral("SELECT COUNT(*) FROM 系统人员 WHERE 用户名 = ?");
+        DataEnvironment& de = Data1();
+        QVERIFY_THROWS_EXCEPTION(DbError, de.runGroup([](DataEnvironment::Connection& c) {
+            c.Execute(QStringLiteral("DELETE FROM 系统人员 WHERE 用户名 = ?"), {QStringLiteral("u1")});
+            c.Execute(QStringLiteral("INSERT INTO 没有的表 (a) VALUES (?)"), {1});
+        }));
+        QVERIFY(!de.conn.isOpen());
+        QCOMPARE(db.scalar(select, {QStringLiteral("u1")}).toInt(), 1);
+
+        de.runGroup([](DataEnvironment::Connection& c) {
+            c.Execute(QStringLiteral("DELETE FROM 系统人员 WHERE 用户名 = ?"), {QStringLiteral("u1")});
+            c.Execute(QStringLiteral("UPDATE 系统人员 SET 职务 = ? WHERE 用户名 = ?"),
+                      {QStringLiteral("经理"), QStringLiteral("admin")});
+        });
+        QVERIFY(!de.conn.isOpen());
+        QCOMPARE(db.scalar(select, {QStringLiteral("u1")}).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 职务 FROM 系统人员 WHERE 用户名 = ?"), {QStringLiteral("admin")}).toString(),
+                 QStringLiteral("经理"));
     }
 
     void builtInReportShowsItsCommandRows()

@@ -97,6 +97,76 @@ private slots:
         QCOMPARE(pdfPages(pdf), pages);
     }
 
+    // Ten thousand rows: the first page is ready while the rest is still to
+    // be laid out, and the whole document prints every row once, the page
+    // numbers counting the pages as laid out.
+    void tenThousandRowsLayOutInSteps()
+    {
+        QString error;
+        const Layout layout = Layout::parse(SalesLayout, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const int n = 10000;
+        Document doc(layout, salesRows(n), {}, Document::Start::Deferred);
+        QCOMPARE(doc.pageCount(), 0);
+        while (doc.pageCount() == 0)
+            QVERIFY(!doc.layoutMore(0));
+        QCOMPARE(doc.pageCount(), 1);
+        QVERIFY(!doc.isComplete());
+        const int planned = doc.plannedPages();
+        QVERIFY2(planned > 200, qPrintable(QString::number(planned)));
+        QVERIFY(doc.pageTexts().first().contains(QStringLiteral("第 1 页 / 共 %1 页").arg(planned)));
+
+        doc.layoutAll();
+        QVERIFY(doc.isComplete());
+        QCOMPARE(doc.progress(), 1.0);
+        QCOMPARE(doc.pageCount(), doc.plannedPages());
+        const QStringList texts = doc.pageTexts();
+        static const QRegularExpression code(QStringLiteral("\\bH\\d{4,5}\\b"));
+        int printedRows = 0;
+        for (int p = 0; p < texts.size(); ++p) {
+            QVERIFY(texts.at(p).contains(QStringLiteral("第 %1 页 / 共 %2 页").arg(p + 1).arg(texts.size())));
+            printedRows += int(texts.at(p).count(code));
+        }
+        QCOMPARE(printedRows, n);
+        QVERIFY(texts.last().contains(QStringLiteral("共 10000 行")));
+    }
+
+    void cancelStopsTheLayout()
+    {
+        QString error;
+        const Layout layout = Layout::parse(SalesLayout, &error);
+        Document doc(layout, salesRows(3000), {}, Document::Start::Deferred);
+        while (doc.pageCount() < 2)
+            doc.layoutMore(0);
+        doc.cancel();
+        QVERIFY(doc.layoutMore(1000));
+        doc.layoutAll();
+        QCOMPARE(doc.pageCount(), 2);
+        QVERIFY(doc.isCancelled() && !doc.isComplete());
+        QCOMPARE(doc.pageTexts().size(), 2);
+    }
+
+    // Rows whose text wraps in its column are measured as printed: no page
+    // runs past its footer, and pages are filled.
+    void wrappedRowsFillPagesWithoutOverflow()
+    {
+        QString error;
+        const Layout layout = Layout::parse(QStringLiteral("[report]\npaper = A5\n[columns]\n货号 | 货号 | 20\n"
+                                                           "备注 | 备注 | 40\n[page-footer]\n<p>第 {{page}} 页</p>\n"),
+                                            &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QList<QVariantList> rows;
+        for (int i = 0; i < 300; ++i)
+            rows << QVariantList{QStringLiteral("H%1").arg(i), QStringLiteral("包装要求：").repeated(i % 5) + QStringLiteral("x").repeated(i % 37)};
+        Document doc(layout, ResultSet({QStringLiteral("货号"), QStringLiteral("备注")}, rows));
+        const QStringList texts = doc.pageTexts();
+        QCOMPARE(texts.size(), doc.plannedPages());
+        int printedRows = 0;
+        for (const QString& t : texts)
+            printedRows += int(t.count(QRegularExpression(QStringLiteral("\\bH\\d+\\b"))));
+        QCOMPARE(printedRows, 300);
+    }
+
     void rowsPerPageAndEmptyResult()
     {
         QString error;

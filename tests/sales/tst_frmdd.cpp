@@ -278,8 +278,9 @@ private slots:
         QCOMPARE(script::texts(), QStringList{});
         auto* preview = testing::openWindow<FrmRpt>();
         QVERIFY(preview);
-        QCOMPARE(report::RptRs()->RecordCount(), 1);
-        QCOMPARE(report::RptRs()->value(0, QStringLiteral("单号")).toString(), QStringLiteral("A100"));
+        QCOMPARE(preview->request().file, QStringLiteral("客户订单.rpt"));
+        QCOMPARE(preview->rows().RecordCount(), 1);
+        QCOMPARE(preview->rows().value(0, QStringLiteral("单号")).toString(), QStringLiteral("A100"));
         preview->close();
 
         // A query that lists nothing leaves no order to print, not the stored one.
