@@ -190,11 +190,8 @@ schema::ColType RecordSource::lookUpType(int col) const
         return c->type;
     // A list over a table other than the written one still shows its yes/no
     // and number columns as the table records say.
-    const QString name = columns_.value(col);
-    for (const schema::Table& t : schema::allTables())
-        if (const schema::Column* c = t.column(name))
-            return c->type;
-    return schema::ColType::Text;
+    const schema::Column* c = schema::findColumn(columns_.value(col));
+    return c ? c->type : schema::ColType::Text;
 }
 
 schema::ColType RecordSource::typeOf(const QString& column) const

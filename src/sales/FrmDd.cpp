@@ -221,7 +221,7 @@ void FrmDd::itemTyped()
     if (item.isEmpty())
         return;
     try {
-        const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
+        const Db db = Adodc1->db();
         if (item != Bucket) {
             packing_ = packing::find(db, item);
             // With a packing rate the cartons are computed, otherwise typed.

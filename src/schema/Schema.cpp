@@ -1,5 +1,7 @@
 #include "schema/Schema.h"
 
+#include <QHash>
+
 #include "schema/Upgrades.h"
 
 #include <QSet>
@@ -62,6 +64,20 @@ const Table* findTable(const QString& name)
         if (t.name.compare(name, Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
+}
+
+const Column* findColumn(const QString& name)
+{
+    // Looked up once per name: lists ask for every column each time they open.
+    static const QHash<QString, const Column*> byName = [] {
+        QHash<QString, const Column*> h;
+        for (const Table& t : allTables())
+            for (const Column& c : t.columns)
+                if (!h.contains(c.name.toLower()))
+                    h.insert(c.name.toLower(), &c);
+        return h;
+    }();
+    return byName.value(name.toLower());
 }
 
 namespace {

@@ -69,6 +69,9 @@ Column identity(const QString& name = QStringLiteral("id"));
 // Every table the program knows.
 const QList<Table>& allTables();
 const Table* findTable(const QString& name);
+// The column of that name in the first table record that has one (letter
+// case ignored), or nullptr: how a list over any table shows its columns.
+const Column* findColumn(const QString& name);
 
 // CREATE TABLE and CREATE INDEX statements for one table on one engine.
 QStringList createStatements(const Table& table, Engine engine);

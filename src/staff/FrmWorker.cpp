@@ -10,6 +10,7 @@
 #include "core/Pinyin.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 
@@ -22,7 +23,7 @@ const QString SaveCaption = QStringLiteral("保存[&S]");
 const QString Table = QStringLiteral("ygb");
 }  // namespace
 
-FrmWorker::FrmWorker(QWidget* parent) : QWidget(parent)
+FrmWorker::FrmWorker(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
 {
     setObjectName(QStringLiteral("FrmWorker"));
     setWindowTitle(QStringLiteral("员工信息登记"));
@@ -31,6 +32,7 @@ FrmWorker::FrmWorker(QWidget* parent) : QWidget(parent)
     Adodc1 = new RecordSource(this);
     Adodc1->setTable(Table);
     Adodc1->setMessageParent(this);
+    useSession(session_, {Adodc1});
     // Whatever leaves a new row (a search, another row clicked) stores it as
     // the second click of "添加[&A]" would: with its initials.
     Adodc1->setLeaveRule([this](RecordSource& source) {

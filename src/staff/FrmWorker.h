@@ -4,6 +4,7 @@
 // employee is stored with the pinyin initials of the name beside it, by
 // which the attendance windows find him.
 
+#include "core/Session.h"
 #include <QWidget>
 
 class QLabel;
@@ -19,7 +20,7 @@ class RecordSource;
 class FrmWorker : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmWorker(QWidget* parent = nullptr);
+    explicit FrmWorker(const cc::Session& session = {}, QWidget* parent = nullptr);
     ~FrmWorker() override;
 
     // Makes the four boxes read-only while TL is set.
@@ -57,4 +58,5 @@ private:
     bool TL = true;
     bool adding_ = false;
     bool editing_ = false;
+    cc::Session session_;  // the login context: its connection and user
 };

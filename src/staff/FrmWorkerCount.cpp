@@ -12,6 +12,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
@@ -50,7 +51,7 @@ void setStatus(const QString& text)
 }
 }  // namespace
 
-FrmWorkerCount::FrmWorkerCount(QWidget* parent) : QWidget(parent)
+FrmWorkerCount::FrmWorkerCount(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
 {
     setObjectName(QStringLiteral("FrmWorkerCount"));
     setWindowTitle(QStringLiteral("员工考勤汇总"));
@@ -59,7 +60,7 @@ FrmWorkerCount::FrmWorkerCount(QWidget* parent) : QWidget(parent)
     // This workstation's summary rows of an earlier opening go; other
     // workstations' rows stay.
     try {
-        AttendanceStore(programDb()).clearSummaries(AttendanceStore::thisWorkstation());
+        AttendanceStore(dbOf(session_)).clearSummaries(AttendanceStore::thisWorkstation());
     } catch (const DbError& e) {
         msg::critical(this, e.boxText(), QStringLiteral("错误"));
     }
@@ -85,14 +86,16 @@ FrmWorkerCount::FrmWorkerCount(QWidget* parent) : QWidget(parent)
     CmdPrint = new QPushButton(QStringLiteral("汇总表打印"), topBar_);
     CmdPrint->setObjectName(QStringLiteral("CmdPrint"));
     ui::place(CmdPrint, 7000, 60, 1500, 420);
-    lookup_ = new StaffLookup(TxtName, true);
+    lookup_ = new StaffLookup(TxtName, true, session_);
 
     Adodc1 = new RecordSource(this);
     Adodc1->setTable(QStringLiteral("工时记录"));
     Adodc1->setMessageParent(this);
+    useSession(session_, {Adodc1});
     Adodc2 = new RecordSource(this);
     Adodc2->setTable(QStringLiteral("工时汇总"));
     Adodc2->setMessageParent(this);
+    useSession(session_, {Adodc2});
 
     DataGrid1 = new DataGrid(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
@@ -201,7 +204,7 @@ void FrmWorkerCount::JiSuan(const QString& name)
 {
     AttendanceTotals t;
     try {
-        t = AttendanceStore(programDb()).totals(name, MonthKey);
+        t = AttendanceStore(dbOf(session_)).totals(name, MonthKey);
     } catch (const DbError& e) {
         msg::critical(this, e.boxText(), QStringLiteral("错误"));
         return;
@@ -222,7 +225,7 @@ void FrmWorkerCount::findAll()
     MonthKey = months->monthKey();
     AttendanceStore::RunResult r;
     try {
-        r = AttendanceStore(programDb()).runAll(MonthKey, AttendanceStore::thisWorkstation());
+        r = AttendanceStore(dbOf(session_)).runAll(MonthKey, AttendanceStore::thisWorkstation());
     } catch (const DbError& e) {
         // Nothing of the month was stored.
         openSummaryList();
@@ -274,7 +277,7 @@ void FrmWorkerCount::print()
                        {QStringLiteral("LabZj"), QStringLiteral("总结：")}};
     if (shownRows_) {
         try {
-            const AttendanceTotals t = AttendanceStore(programDb()).totals(shownName_, shownMonth_);
+            const AttendanceTotals t = AttendanceStore(dbOf(session_)).totals(shownName_, shownMonth_);
             const QString summary = AttendanceStore::monthSummary(shownMonth_, t);
             AttendanceStore::publish(t, summary);
         } catch (const DbError& e) {

@@ -3,6 +3,7 @@
 // sentence, or (name box empty) one stored sentence per employee for this
 // workstation; "汇总表打印" previews the list shown (DWorker or DWorkCount).
 
+#include "core/Session.h"
 #include <QWidget>
 
 #include "staff/AttendanceStore.h"
@@ -24,7 +25,7 @@ class StaffLookup;
 class FrmWorkerCount : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmWorkerCount(QWidget* parent = nullptr);
+    explicit FrmWorkerCount(const cc::Session& session = {}, QWidget* parent = nullptr);
     ~FrmWorkerCount() override;
 
     static const QString FindHint;
@@ -68,4 +69,5 @@ private:
     QString shownMonth_;
     bool shownRows_ = false;
     bool summaryShown_ = false;  // which list is shown
+    cc::Session session_;  // the login context: its connection and user
 };

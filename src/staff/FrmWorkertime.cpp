@@ -41,7 +41,7 @@ void HalfDayPicture::mouseDoubleClickEvent(QMouseEvent* event)
         emit doubleClicked();
 }
 
-FrmWorkertime::FrmWorkertime(QWidget* parent) : QWidget(parent)
+FrmWorkertime::FrmWorkertime(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
 {
     initStaffResources();
     setObjectName(QStringLiteral("FrmWorkertime"));
@@ -68,7 +68,7 @@ FrmWorkertime::FrmWorkertime(QWidget* parent) : QWidget(parent)
     CmdExit = new QPushButton(QStringLiteral("退  出"), topBar_);
     CmdExit->setObjectName(QStringLiteral("CmdExit"));
     ui::place(CmdExit, 7000, 60, 1200, 420);
-    lookup_ = new StaffLookup(TxtName, false);
+    lookup_ = new StaffLookup(TxtName, false, session_);
 
     dayArea_ = new QWidget(this);
     ui::place(dayArea_, 75, 720, 14700, 8400);
@@ -248,7 +248,7 @@ void FrmWorkertime::find()
     TxtName->setText(lookup_->firstName());
     bool entered = false;
     try {
-        entered = AttendanceStore(programDb()).monthEntered(TxtName->text(), key);
+        entered = AttendanceStore(dbOf(session_)).monthEntered(TxtName->text(), key);
     } catch (const DbError& e) {
         msg::critical(this, e.boxText(), QStringLiteral("错误"));
         return;
@@ -281,7 +281,7 @@ void FrmWorkertime::save()
         month.days << dayEntry(i);
     AttendanceStore::SaveResult result = AttendanceStore::SaveResult::Saved;
     try {
-        AttendanceStore store(programDb());
+        AttendanceStore store(dbOf(session_));
         store.afterRow = afterSavedRow;
         result = store.saveMonth(month);
     } catch (const DbError& e) {

@@ -4,6 +4,7 @@
 // or absent by its picture (or typed in hours), overtime typed beside it;
 // "保    存" stores the month in one go through the attendance store.
 
+#include "core/Session.h"
 #include <QLabel>
 #include <QList>
 #include <QPixmap>
@@ -37,7 +38,7 @@ protected:
 class FrmWorkertime : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmWorkertime(QWidget* parent = nullptr);
+    explicit FrmWorkertime(const cc::Session& session = {}, QWidget* parent = nullptr);
     ~FrmWorkertime() override;
 
     static constexpr int DayRows = 31;
@@ -94,4 +95,5 @@ private:
     QString fixedName_;  // of the last "查 询" that found the month open
     int fixedYear_ = 0;
     int fixedMonth_ = 0;
+    cc::Session session_;  // the login context: its connection and user
 };

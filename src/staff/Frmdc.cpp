@@ -11,7 +11,7 @@
 
 using namespace cc;
 
-Frmdc::Frmdc(QWidget* parent) : QWidget(parent)
+Frmdc::Frmdc(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
 {
     setObjectName(QStringLiteral("Frmdc"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -29,7 +29,7 @@ Frmdc::Frmdc(QWidget* parent) : QWidget(parent)
     connect(cmdRun, &QPushButton::clicked, this, &QWidget::close);
 
     try {
-        const Db db = staff::programDb();
+        const Db db = staff::dbOf(session_);
         const QVariantMap first =
             db.firstRow(db.firstRowOnly(QStringLiteral("SELECT 用户名, 姓名 FROM 系统人员 ORDER BY id")));
         hasUser_ = !first.isEmpty();

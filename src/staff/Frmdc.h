@@ -2,6 +2,7 @@
 // "Form1", behind the menu item 职工工资: no wage function yet. It shows a
 // fixed text and prints a heading with the first user of 系统人员.
 
+#include "core/Session.h"
 #include <QWidget>
 
 class QLabel;
@@ -10,7 +11,7 @@ class QPushButton;
 class Frmdc : public QWidget {
     Q_OBJECT
 public:
-    explicit Frmdc(QWidget* parent = nullptr);
+    explicit Frmdc(const cc::Session& session = {}, QWidget* parent = nullptr);
 
     // The two printed lines (only the heading when there is no user).
     QStringList printLines() const;
@@ -25,4 +26,5 @@ private:
     bool hasUser_ = false;
     QString login_;  // of the first user (lowest id)
     QString name_;
+    cc::Session session_;  // the login context: its connection and user
 };

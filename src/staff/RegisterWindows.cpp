@@ -16,10 +16,10 @@ void registerStaffWindows()
     initStaffResources();
     report::registerBuiltIn({QStringLiteral("DWorker"), QStringLiteral("CmdWorkJl"),
                              QStringLiteral(":/staff/reports/DWorker.rpt")});
-    windows().add(QStringLiteral("FrmWorker"), [] { return new FrmWorker; });
-    windows().add(QStringLiteral("FrmWorkertime"), [] { return new FrmWorkertime; });
-    windows().add(QStringLiteral("FrmWorkerCount"), [] { return new FrmWorkerCount; });
-    windows().add(QStringLiteral("Frmdc"), [] { return new Frmdc; });
+    windows().add(QStringLiteral("FrmWorker"), [](const Session& s) { return new FrmWorker(s); });
+    windows().add(QStringLiteral("FrmWorkertime"), [](const Session& s) { return new FrmWorkertime(s); });
+    windows().add(QStringLiteral("FrmWorkerCount"), [](const Session& s) { return new FrmWorkerCount(s); });
+    windows().add(QStringLiteral("Frmdc"), [](const Session& s) { return new Frmdc(s); });
 }
 
 }  // namespace cc

@@ -12,7 +12,10 @@
 
 namespace cc::staff {
 
-Db programDb() { return Db::forConnStr(modMain::DbSettings.ConnStr); }
+Db dbOf(const Session& session)
+{
+    return session.isOpen() ? session.db : Db::forConnStr(modMain::DbSettings.ConnStr);
+}
 
 void YearLabel::mousePressEvent(QMouseEvent* event)
 {
@@ -57,7 +60,8 @@ void MonthChooser::pickDate(const QDate& date)
     MV1->hide();
 }
 
-StaffLookup::StaffLookup(QLineEdit* box, bool trimName) : QObject(box), box_(box), trimName_(trimName)
+StaffLookup::StaffLookup(QLineEdit* box, bool trimName, const Session& session)
+    : QObject(box), box_(box), trimName_(trimName), session_(session)
 {
     connect(box, &QLineEdit::textChanged, this, &StaffLookup::refresh);
 }
@@ -66,7 +70,7 @@ void StaffLookup::refresh()
 {
     const QString text = box_->text();
     try {
-        rows_ = AttendanceStore(programDb()).findStaff(text, trimName_ ? text.trimmed() : text);
+        rows_ = AttendanceStore(dbOf(session_)).findStaff(text, trimName_ ? text.trimmed() : text);
     } catch (const DbError& e) {
         rows_.clear();
         msg::critical(box_->window(), e.boxText(), QStringLiteral("错误"));

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include "core/Session.h"
 #include "core/Db.h"
 
 class QCalendarWidget;
@@ -54,7 +55,7 @@ public:
     // Follows every change of the box: ygb rows whose initials equal the text
     // (letter case ignored) or whose 姓名 equals it (trimmed when trimName);
     // exactly one match replaces the box by that row's trimmed 姓名.
-    StaffLookup(QLineEdit* box, bool trimName);
+    StaffLookup(QLineEdit* box, bool trimName, const Session& session);
 
     const QList<QVariantMap>& rows() const { return rows_; }
     bool isEmpty() const { return rows_.isEmpty(); }
@@ -65,10 +66,12 @@ public:
 private:
     QLineEdit* box_;
     bool trimName_;
+    Session session_;
     QList<QVariantMap> rows_;
 };
 
-// The program's connection (on ConnStr).
-Db programDb();
+// The connection of the login context a window was given; a window built
+// without one (a test building it on its own) works on the program's.
+Db dbOf(const Session& session);
 
 }  // namespace cc::staff
