@@ -87,8 +87,9 @@ private slots:
     }
 
     // The register's 查询 opens the search through the registry, which
-    // answers as the menu does: a right of 0 refuses it, with the refusal box.
-    void searchFromTheRegisterNeedsTheRight_data()
+    // answers as the menu does: the search has no right of its own, so it
+    // opens whatever the register's right is.
+    void searchFromTheRegisterNeedsNoRightOfItsOwn_data()
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("code");
@@ -102,7 +103,7 @@ private slots:
         QTest::newRow("customers, empty") << "FrmKH" << "A3" << "Khzl" << "FrmFindKh"
                                           << QVariant(QMetaType(QMetaType::Int));
     }
-    void searchFromTheRegisterNeedsTheRight()
+    void searchFromTheRegisterNeedsNoRightOfItsOwn()
     {
         QFETCH(QString, window);
         QFETCH(QString, code);
@@ -124,9 +125,8 @@ private slots:
         else
             reg = std::make_unique<FrmGys>(home.session(QStringLiteral("u1")));
         button(reg.get(), "CmdFind")->click();
-        QCOMPARE(windows().find(search) != nullptr, granted);
-        QCOMPARE(msg::script::texts(),
-                 granted ? QStringList() : QStringList{QStringLiteral("您的权限不够，请联系系统管理员！")});
+        QVERIFY(windows().find(search) != nullptr);
+        QCOMPARE(msg::script::texts(), QStringList());
     }
 
     void emptyRegisterStoresTheFirstRow_data() { kinds(); }

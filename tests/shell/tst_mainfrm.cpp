@@ -540,8 +540,6 @@ private slots:
         QTest::newRow("products empty") << "FrmInsert" << "PetRk" << "A1" << QVariant(QMetaType(QMetaType::Int));
         QTest::newRow("products 1") << "FrmInsert" << "PetRk" << "A1" << QVariant(1);
         QTest::newRow("wages 0, outside window") << "Frmdc" << "WorkGz" << "G4" << QVariant(0);
-        // The search needs its register's right (its own menu item is hidden).
-        QTest::newRow("supplier search 0") << "FrmFindGys" << "Cjzl" << "A4" << QVariant(0);
         QTest::newRow("cartons need no right") << "FrmZxdj" << "PetZxdj" << "" << QVariant();
     }
     void windowOpenedByNameAnswersAsTheMenu()
@@ -698,7 +696,8 @@ private slots:
         QTest::newRow("group node") << "业务管理" << "" << QVariant() << "" << "" << false;
         // The node's own right does not stand in for the window's.
         QTest::newRow("window's right 0") << "客户订单" << "C1" << QVariant(1) << "" << "D1" << true;
-        QTest::newRow("customer search without A3") << "客户资料查询" << "D2" << QVariant(1) << "" << "A3" << true;
+        QTest::newRow("customer search by its node's right") << "客户资料查询" << "D2" << QVariant(1) << "FrmFindKh" << ""
+                                                             << false;
     }
     void treeNodeClicks()
     {
