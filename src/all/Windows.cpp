@@ -1,5 +1,6 @@
 #include "all/Windows.h"
 
+#include "administration/RegisterWindows.h"
 #include "masterdata/RegisterWindows.h"
 #include "production/RegisterWindows.h"
 #include "sales/RegisterWindows.h"
@@ -17,6 +18,7 @@ void registerAllWindows()
     registerSalesWindows();
     registerProductionWindows();
     registerStaffWindows();
+    registerAdministrationWindows();
 }
 
 }  // namespace cc

@@ -280,9 +280,10 @@ void MainFrm::UserTools()
         const Db& db = session_.db;
         if (!db.isValid())
             throw DbError(QStringLiteral("未连接数据库"));
+        // The owner is stored trimmed (自定义工具栏 dialog): compared trimmed.
         choice = db.firstRow(
-            db.firstRowOnly(QStringLiteral("SELECT * FROM 自定义工具栏 WHERE 使用者 = ? ORDER BY id")),
-            {session_.user.CurUserName});
+            db.firstRowOnly(QStringLiteral("SELECT * FROM 自定义工具栏 WHERE TRIM(使用者) = ? ORDER BY id")),
+            {session_.user.CurUserName.trimmed()});
     } catch (const DbError& e) {
         msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
     }

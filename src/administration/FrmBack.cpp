@@ -1,0 +1,73 @@
+#include "administration/FrmBack.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "administration/BackupStore.h"
+#include "core/SharedState.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/Ui.h"
+
+using namespace cc;
+
+namespace {
+const QString Caption = QStringLiteral("提示");
+}
+
+FrmBack::FrmBack(const Session&, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmBack"));
+    setWindowTitle(QStringLiteral("数据备份与恢复"));
+    mnuDBbackup = new QPushButton(QStringLiteral("备份"), this);
+    mnuDBbackup->setObjectName(QStringLiteral("mnuDBbackup"));
+    mnuDBbackup->setStyleSheet(QStringLiteral("color: blue; font-size: 24pt;"));
+    mnuDBrestore = new QPushButton(QStringLiteral("恢复"), this);
+    mnuDBrestore->setObjectName(QStringLiteral("mnuDBrestore"));
+    mnuDBrestore->setStyleSheet(QStringLiteral("color: red; font-size: 24pt;"));
+    for (QPushButton* b : {mnuDBbackup, mnuDBrestore})
+        b->setMinimumSize(ui::px(2000), ui::px(1500));
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(mnuDBbackup);
+    layout->addWidget(mnuDBrestore);
+    connect(mnuDBbackup, &QPushButton::clicked, this, &FrmBack::backup);
+}
+
+void FrmBack::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ui::centre(this);
+}
+
+void FrmBack::backup()
+{
+    if (job_ && job_->isRunning())
+        return;
+    const auto& s = modMain::DbSettings;
+    const ConnSpec spec{s.DbServer.trimmed(), s.DbUser.trimmed(), s.DbPassword, s.DbName.trimmed()};
+    delete job_;
+    job_ = new admin::BackupJob(spec, admin::backupFile(spec), this);
+    connect(job_, &admin::BackupJob::finished, this, &FrmBack::ended);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    mnuDBbackup->setEnabled(false);
+    job_->start();
+}
+
+void FrmBack::ended(bool ok, const QString& reason)
+{
+    QApplication::restoreOverrideCursor();
+    mnuDBbackup->setEnabled(true);
+    if (!ok) {
+        msg::critical(this, QStringLiteral("数据备份失败！请检查数据库是否正在打开！") + QStringLiteral("\n") + reason, Caption);
+        emit backupEnded(false);
+        return;
+    }
+    msg::info(this, QStringLiteral("数据备份成功！"), Caption);
+    QString where = QStringLiteral("数据备份文件存放路径:") + QDir::toNativeSeparators(job_->target());
+    if (job_->onServer())
+        where += QStringLiteral("\n（该路径在数据库服务器上）");
+    msg::box(this, where, msg::Icon::None, msg::Buttons::Ok, Caption);
+    emit backupEnded(true);
+    close();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// "数据备份与恢复": "备份" backs the configured database up into
+// Backup/<DataBaseName>.BAK and says where; "恢复" has no action. The
+// dialog stays responsive while the engine writes the backup.
+
+#include <QDialog>
+
+#include "core/Session.h"
+
+class QPushButton;
+namespace cc::admin {
+class BackupJob;
+}
+
+class FrmBack : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmBack(const cc::Session& session = {}, QWidget* parent = nullptr);
+
+    QPushButton* mnuDBbackup;
+    QPushButton* mnuDBrestore;
+    // The backup under way (tests wait for its end).
+    cc::admin::BackupJob* job() const { return job_; }
+
+signals:
+    void backupEnded(bool ok);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void backup();
+    void ended(bool ok, const QString& reason);
+    cc::admin::BackupJob* job_ = nullptr;
+};

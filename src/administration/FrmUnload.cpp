@@ -1,0 +1,76 @@
+#include "administration/FrmUnload.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/ProgramFolder.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/Ui.h"
+#include "shell/MainFrm.h"
+
+using namespace cc;
+
+FrmUnload::FrmUnload(const Session&, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmUnload"));
+    setWindowTitle(QStringLiteral("退出系统"));
+    CmdBackUp = new QPushButton(QStringLiteral("自动备份后退出"), this);
+    CmdBackUp->setObjectName(QStringLiteral("CmdBackUp"));
+    CmdEnd = new QPushButton(QStringLiteral("不备份直接退出"), this);
+    CmdEnd->setObjectName(QStringLiteral("CmdEnd"));
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(CmdBackUp);
+    layout->addWidget(CmdEnd);
+    connect(CmdBackUp, &QPushButton::clicked, this, &FrmUnload::backUpAndQuit);
+    connect(CmdEnd, &QPushButton::clicked, this, [] { MainFrm::quitProgram(); });
+}
+
+void FrmUnload::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    ui::centre(this);
+}
+
+QString FrmUnload::copyBackup()
+{
+    const QString source = programPath(QStringLiteral("Dsys.ASS"));
+    if (!QFile::exists(source))
+        return QStringLiteral("找不到文件：") + QDir::toNativeSeparators(source);
+    const QString target = programPath(QStringLiteral("backup/dbbackup.DBS"));
+    const QString temporary = target + QStringLiteral(".tmp");
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::remove(temporary);
+    if (!QFile::copy(source, temporary))
+        return QStringLiteral("无法复制到：") + QDir::toNativeSeparators(temporary);
+    std::error_code ec;
+    std::filesystem::rename(temporary.toStdString(), target.toStdString(), ec);
+    if (ec) {
+        QFile::remove(temporary);
+        return QStringLiteral("无法替换：") + QDir::toNativeSeparators(target);
+    }
+    return {};
+}
+
+void FrmUnload::backUpAndQuit()
+{
+    const QString failure = copyBackup();
+    if (!failure.isEmpty()) {
+        msg::critical(this, QStringLiteral("备份失败，程序未退出。\n") + failure);
+        return;
+    }
+    MainFrm::quitProgram();
+}
+
+void FrmUnload::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    // The user's click on the close box ends the program too.
+    if (event->spontaneous() && event->isAccepted())
+        MainFrm::quitProgram();
+}

@@ -1,0 +1,320 @@
+// The administration windows on the engine under test: the administrator's
+// buttons (enabled and checked again on click), the rights editor's
+// categories, save and concurrency, a password store that fails, the toolbar
+// choice shown at once, the backup's main road, data repair's find and
+// delete, and the calculator's key sequences.
+#include <QtTest>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "administration/Calculator.h"
+#include "administration/FrmAddUser.h"
+#include "administration/FrmBack.h"
+#include "administration/FrmDatabaseSet.h"
+#include "administration/FrmErr.h"
+#include "administration/FrmModifyPS.h"
+#include "administration/FrmSetTool.h"
+#include "administration/FrmUse.h"
+#include "administration/FrmYhgl.h"
+#include "all/Windows.h"
+#include "core/Secrets.h"
+#include "datacontrols/DataCombo.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "shell/MainFrm.h"
+#include "shell/WindowRegistry.h"
+#include "support/TestWindows.h"
+
+using namespace cc;
+using testing::TestHome;
+
+namespace {
+
+QVariant right(const Db& db, const QVariant& id, const QString& code)
+{
+    return db.firstRow(QStringLiteral("SELECT * FROM 系统人员 WHERE id = ?"), {id}).value(code);
+}
+
+}  // namespace
+
+class TestAdminWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerAllWindows(); }
+
+    void administratorButtons_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<bool>("admin");
+        QTest::newRow("admin") << "admin" << true;
+        QTest::newRow("blanks") << " admin " << true;
+        QTest::newRow("Admin") << "Admin" << false;
+        QTest::newRow("administrator") << "administrator" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void administratorButtons()
+    {
+        QFETCH(QString, login);
+        QFETCH(bool, admin);
+        TestHome home;
+        Session s = home.session();
+        s.user.CurLoginName = login;
+        QCOMPARE(s.isAdministrator(), admin);
+        FrmYhgl users(s);
+        QCOMPARE(users.CmdDel->isEnabled(), admin);
+        QCOMPARE(users.CmdSys->isEnabled(), admin);
+        FrmDatabaseSet check(s);
+        QCOMPARE(check.LblDelete->isEnabled(), admin);
+        // Checked again on click: a refused user deletes nothing.
+        const int before = home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt();
+        home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"));
+        users.RefDS();
+        QVERIFY(users.DataGrid1->model()->rowCount() == before + 1);
+        const int rowOfLi = before;
+        users.DataGrid1->selectRow(rowOfLi);
+        msg::script::clear();
+        QMetaObject::invokeMethod(users.CmdDel, "clicked");
+        const int after = home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt();
+        if (admin) {
+            QCOMPARE(after, before);
+        } else {
+            QCOMPARE(after, before + 1);
+            QCOMPARE(msg::script::texts(), QStringList{RefusedText});
+        }
+        msg::script::clear();
+        check.clear();
+        if (!admin)
+            QCOMPARE(msg::script::texts(), QStringList{RefusedText});
+    }
+
+    void addUserDialogRefreshesTheList()
+    {
+        TestHome home;
+        const Session s = home.session(QStringLiteral("admin"), QStringLiteral("系统管理员"));
+        windows().setSession(s);
+        QPointer<MainFrm> main = MainFrm::showMain(s);
+        auto* users = qobject_cast<FrmYhgl*>(windows().open(QStringLiteral("FrmYhgl")));
+        QVERIFY(users);
+        const int rows = users->DataGrid1->model()->rowCount();
+        users->CmdAdd->click();
+        auto* dialog = windows().find<FrmAddUser>(QStringLiteral("FrmAddUser"));
+        QVERIFY(dialog && dialog->isModal());
+        dialog->TxtUser->setText(QStringLiteral("ADMIN"));
+        dialog->TxtName->setText(QStringLiteral("新人"));
+        dialog->CmdOk->click();
+        QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("此登录名已经存在！")});
+        dialog->TxtUser->setText(QStringLiteral("xin"));
+        dialog->TxtPS->setText(QStringLiteral(" pw "));
+        dialog->CmdOk->click();
+        QCOMPARE(users->DataGrid1->model()->rowCount(), rows + 1);
+        QTRY_VERIFY(!windows().find(QStringLiteral("FrmAddUser")));
+    }
+
+    void rightsCategories()
+    {
+        QVERIFY(FrmUse::inCategory(QStringLiteral("CK"), 3));
+        QVERIFY(!FrmUse::inCategory(QStringLiteral("CK"), 4));
+        QVERIFY(FrmUse::inCategory(QStringLiteral("C1"), 4));
+        QVERIFY(!FrmUse::inCategory(QStringLiteral("G1"), 7));
+    }
+
+    void rightsEditorSavesWhatChanged()
+    {
+        TestHome home;
+        const QVariant li = home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"),
+                                         {{QStringLiteral("S2"), 1}, {QStringLiteral("A1"), 0}});
+        FrmUse editor(home.session());
+        editor.chooseLogin(QStringLiteral(" li "));
+        QCOMPARE(editor.TxtName->text(), QStringLiteral("李一"));
+        QVERIFY(!editor.DcCzy->isEnabled());
+        editor.CmbGnlx->setCurrentIndex(3);
+        QVERIFY(editor.listedCodes().contains(QStringLiteral("CK")));
+        editor.CmbGnlx->setCurrentIndex(4);
+        QVERIFY(!editor.listedCodes().contains(QStringLiteral("CK")));
+        // Granted under 基础资料A, then saved while 系统管理S is listed.
+        editor.CmbGnlx->setCurrentIndex(2);
+        editor.toggle(int(editor.listedCodes().indexOf(QStringLiteral("A1"))));
+        editor.CmbGnlx->setCurrentIndex(1);
+        editor.toggle(int(editor.listedCodes().indexOf(QStringLiteral("S2"))));
+        QVERIFY(editor.save());
+        QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("设置成功")});
+        QCOMPARE(right(home.db(), li, QStringLiteral("A1")).toInt(), 1);
+        QCOMPARE(right(home.db(), li, QStringLiteral("S2")).toInt(), 0);
+    }
+
+    void revokedThenAssignedListSaved()
+    {
+        TestHome home;
+        const QVariant li = home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"),
+                                         {{QStringLiteral("B1"), 1}, {QStringLiteral("B3"), 1}});
+        FrmUse editor(home.session(), admin::UserRef{li, QStringLiteral("li"), QStringLiteral("李一")});
+        editor.toggle(int(editor.listedCodes().indexOf(QStringLiteral("B1"))));
+        editor.CmdLookSet->click();
+        QVERIFY(!editor.listedCodes().contains(QStringLiteral("B1")));
+        QVERIFY(editor.listedCodes().contains(QStringLiteral("B3")));
+        QVERIFY(editor.save());
+        QCOMPARE(right(home.db(), li, QStringLiteral("B1")).toInt(), 0);
+        QCOMPARE(right(home.db(), li, QStringLiteral("B3")).toInt(), 1);
+    }
+
+    void twoEditorsStayApart()
+    {
+        TestHome home;
+        const QVariant li = home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"));
+        const QVariant wu = home.addUser(QStringLiteral("wu"), QStringLiteral("吴二"), QStringLiteral("x"));
+        Session other = home.session();
+        other.db = home.otherWorkstation();
+        FrmUse a(home.session(), admin::UserRef{li, QStringLiteral("li"), QStringLiteral("李一")});
+        FrmUse b(other, admin::UserRef{wu, QStringLiteral("wu"), QStringLiteral("吴二")});
+        a.toggle(int(a.listedCodes().indexOf(QStringLiteral("D1"))));
+        b.toggle(int(b.listedCodes().indexOf(QStringLiteral("D2"))));
+        QVERIFY(a.save());
+        QVERIFY(b.save());
+        QCOMPARE(right(home.db(), li, QStringLiteral("D1")).toInt(), 1);
+        QCOMPARE(right(home.db(), li, QStringLiteral("D2")).toInt(), 0);
+        QCOMPARE(right(home.db(), wu, QStringLiteral("D2")).toInt(), 1);
+        QCOMPARE(right(home.db(), wu, QStringLiteral("D1")).toInt(), 0);
+    }
+
+    void unknownCatalogueCodeAndDeletedUser()
+    {
+        TestHome home;
+        home.db().insert(QStringLiteral("权限设置"), {{QStringLiteral("界面编号"), QStringLiteral("口令")},
+                                                    {QStringLiteral("界面名称"), QStringLiteral("坏行")}});
+        const QVariant li = home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"));
+        const QString hash = right(home.db(), li, QStringLiteral("口令")).toString();
+        FrmUse editor(home.session(), admin::UserRef{li, QStringLiteral("li"), QStringLiteral("李一")});
+        editor.toggle(int(editor.listedCodes().indexOf(QStringLiteral("口令"))));
+        QVERIFY(editor.save());
+        QCOMPARE(right(home.db(), li, QStringLiteral("口令")).toString(), hash);
+        QVERIFY(msg::script::texts().first().contains(QStringLiteral("口令")));
+
+        msg::script::clear();
+        FrmUse late(home.session(), admin::UserRef{li, QStringLiteral("li"), QStringLiteral("李一")});
+        late.toggle(0);
+        home.otherWorkstation().exec(QStringLiteral("DELETE FROM 系统人员 WHERE id = ?"), {li});
+        QVERIFY(!late.save());
+        QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("该用户已不存在，权限未保存！")});
+    }
+
+    void failedPasswordStoreShowsTheError()
+    {
+        TestHome home;
+        home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("old"));
+        const Db db = home.db();
+        if (TestHome::isPostgres()) {
+            db.exec(QStringLiteral("CREATE FUNCTION refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                                   "LANGUAGE plpgsql"));
+            db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 系统人员 FOR EACH ROW EXECUTE FUNCTION refuse()"));
+        } else {
+            db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON 系统人员 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
+        FrmModifyPS dialog(home.session());
+        dialog.show();
+        dialog.TxtUsername->setText(QStringLiteral("li"));
+        dialog.TxtOldPs->setText(QStringLiteral("old"));
+        dialog.TxtNewPs->setText(QStringLiteral("n"));
+        dialog.TxtNewPs2->setText(QStringLiteral("n"));
+        dialog.CmdOk->click();
+        QCOMPARE(msg::script::shown().size(), 1);
+        QVERIFY(msg::script::texts().first().startsWith(QStringLiteral("错误描述:")));
+        QVERIFY(dialog.isVisible());
+    }
+
+    void toolbarChoiceShownAtOnce()
+    {
+        TestHome home;
+        const Session s = home.session(QStringLiteral("admin"), QStringLiteral("系统管理员"));
+        QPointer<MainFrm> main = MainFrm::showMain(s);
+        MainFrm::setToolbar2Visible(false);
+        auto* dialog = qobject_cast<FrmSetTool*>(windows().open(QStringLiteral("FrmSetTool")));
+        QVERIFY(dialog);
+        dialog->Check1[2]->setChecked(true);
+        dialog->Check1[5]->setChecked(true);
+        dialog->Check1[5]->setChecked(false);
+        dialog->CmdOk->click();
+        QVERIFY(MainFrm::toolbar2Visible());
+        QVERIFY(main->toolButton(6)->isVisible());
+        QVERIFY(!main->toolButton(9)->isVisible());
+    }
+
+    void backupMainRoad()
+    {
+        TestHome home;
+        home.db();
+        QDir(home.dir()).mkpath(QStringLiteral("Backup"));
+        FrmBack dialog;
+        QSignalSpy ended(&dialog, &FrmBack::backupEnded);
+        dialog.mnuDBbackup->click();
+        QVERIFY(ended.count() == 1 || ended.wait(60000));
+        QCOMPARE(ended.first().first().toBool(), true);
+        QCOMPARE(msg::script::texts().size(), 2);
+        QCOMPARE(msg::script::texts().first(), QStringLiteral("数据备份成功！"));
+        QVERIFY(msg::script::texts().last().startsWith(QStringLiteral("数据备份文件存放路径:")));
+        QVERIFY(QFile::exists(home.path(QStringLiteral("Backup/") + home.spec().database + QStringLiteral(".BAK"))));
+    }
+
+    void repairFindsAndDeletes()
+    {
+        TestHome home;
+        const Db db = home.db();
+        db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), QStringLiteral("A")}});
+        db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), QStringLiteral("B")}, {QStringLiteral("CK"), 1}});
+        db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), QStringLiteral("C")}, {QStringLiteral("备注"), QStringLiteral("x")}});
+        FrmErr repair(home.session(QStringLiteral("admin")));
+        repair.TxtTj->setEditText(QStringLiteral("备注 IS NULL OR 1=1"));
+        repair.find();
+        QCOMPARE(repair.LabPrint->text(), QStringLiteral("提示："));
+        QVERIFY(!repair.CmdDelete->isEnabled());
+        repair.TxtTj->setEditText(QStringLiteral("备注"));
+        repair.find();
+        QCOMPARE(repair.LabPrint->text(), QStringLiteral("提示：共找到2条符合条件的数据！"));
+        QVERIFY(repair.CmdDelete->isEnabled());
+        msg::script::answer(msg::Answer::Yes);
+        repair.deleteFound();
+        QCOMPARE(msg::script::texts().first(), QStringLiteral("共发现2条数据,确实要全部删除吗？"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 生产明细账")).toInt(), 2);
+    }
+
+    void calculator_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("point zero") << QStringList{"1", ".", "0", "5"} << "1.05" << "";
+        QTest::newRow("divide by zero") << QStringList{"7", "/", "0", "="} << "0" << "除数不能为零";
+        QTest::newRow("root") << QStringList{"9", "Sqrt"} << "3" << "";
+        QTest::newRow("root of negative") << QStringList{"4", "+/-", "Sqrt"} << "-4" << "函数的输入无效";
+        QTest::newRow("sin inv") << QStringList{"1", "Sin inv"} << "90" << "";
+        QTest::newRow("cos inv") << QStringList{"1", "+/-", "Cos inv"} << "180" << "";
+        QTest::newRow("cos inv 2") << QStringList{"2", "Cos inv"} << "2" << "函数的输入无效";
+        QTest::newRow("repeat") << QStringList{"5", "+", "3", "=", "="} << "13" << "";
+        QTest::newRow("no operator") << QStringList{"4", "="} << "4" << "";
+        QTest::newRow("third") << QStringList{"1", "/", "3", "="} << "0.333333333333333" << "";
+    }
+    void calculator()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, display);
+        QFETCH(QString, message);
+        Calculator c;
+        QString last;
+        for (const QString& k : keys)
+            if (const QString m = c.press(k); !m.isEmpty())
+                last = m;
+        QCOMPARE(last, message);
+        QCOMPARE(c.display(), display);
+    }
+};
+
+QTEST_MAIN(TestAdminWindows)
+#include "tst_adminwindows.moc"

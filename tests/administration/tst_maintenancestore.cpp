@@ -1,0 +1,340 @@
+// Backup, data repair and the database check on the engine under test: the
+// backup file holds the database (SQLite: opens with the same users;
+// PostgreSQL: pg_restore lists 系统人员), a failure keeps the last good file;
+// the repair's column comes only from the table record and its delete keeps
+// reviewed, issued and meanwhile filled rows; the check and the clearing
+// work on the second database only.
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "administration/BackupStore.h"
+#include "administration/DatabaseCheckStore.h"
+#include "administration/RepairStore.h"
+#include "core/ProgramFolder.h"
+#include "core/Secrets.h"
+#include "support/TestHome.h"
+
+using namespace cc;
+using namespace cc::admin;
+using testing::TestHome;
+
+namespace {
+
+struct Outcome {
+    bool ok = false;
+    QString reason;
+};
+
+Outcome runBackup(const ConnSpec& spec, const QString& target)
+{
+    BackupJob job(spec, target);
+    Outcome out;
+    bool done = false;
+    QObject::connect(&job, &BackupJob::finished, [&](bool ok, const QString& reason) {
+        out = {ok, reason};
+        done = true;
+    });
+    job.start();
+    if (!done)
+        (void)QTest::qWaitFor([&] { return done; }, 60000);
+    return out;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A second database beside the test's main one, with the given tables.
+class SecondDatabase {
+public:
+    SecondDatabase(const TestHome& home, const QStringList& tables) : home_(home)
+    {
+        spec_ = dsysSpec(home.spec(), TestHome::isPostgres() ? home.spec().database + QStringLiteral("_dsys")
+                                                             : QStringLiteral("Dsys"));
+        if (TestHome::isPostgres())
+            home.db().exec(QStringLiteral("CREATE DATABASE ") + spec_.database);
+        const QString name = QStringLiteral("cc:test-dsys-setup");
+        {
+            Db db = Db::openSeparate(spec_, name, false);
+            for (const QString& t : tables) {
+                db.exec(QStringLiteral("CREATE TABLE %1 (v INTEGER)").arg(db.id(t)));
+                db.exec(QStringLiteral("INSERT INTO %1 (v) VALUES (1)").arg(db.id(t)));
+            }
+        }
+        Db::close(name);
+    }
+    ~SecondDatabase()
+    {
+        if (TestHome::isPostgres())
+            home_.db().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(spec_.database));
+    }
+    const ConnSpec& spec() const { return spec_; }
+    int rows(const QString& table) const
+    {
+        const QString name = QStringLiteral("cc:test-dsys-read");
+        int n = -1;
+        {
+            Db db = Db::openSeparate(spec_, name, false);
+            n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db.id(table)).toInt();
+        }
+        Db::close(name);
+        return n;
+    }
+
+private:
+    const TestHome& home_;
+    ConnSpec spec_;
+};
+
+void addLine(const Db& db, const QString& orderNo, const QVariant& remark, int ck = 0, int issued = 0)
+{
+    db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), orderNo},
+                                            {QStringLiteral("备注"), remark},
+                                            {QStringLiteral("CK"), ck},
+                                            {QStringLiteral("是否开单"), issued}});
+}
+
+}  // namespace
+
+class TestMaintenanceStore : public QObject {
+    Q_OBJECT
+private slots:
+    void backupHoldsTheDatabase()
+    {
+        TestHome home;
+        home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"));
+        QDir(home.dir()).mkpath(QStringLiteral("Backup"));
+        const QString target = backupFile(home.spec());
+        QCOMPARE(target, home.path(QStringLiteral("Backup/") + home.spec().database + QStringLiteral(".BAK")));
+        const Outcome out = runBackup(home.spec(), target);
+        QVERIFY2(out.ok, qPrintable(out.reason));
+        QCOMPARE(QDir(home.path(QStringLiteral("Backup"))).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
+        if (TestHome::isPostgres()) {
+            QProcess list;
+            list.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), target});
+            QVERIFY(list.waitForFinished(30000));
+            QCOMPARE(list.exitCode(), 0);
+            QVERIFY(QString::fromUtf8(list.readAllStandardOutput()).contains(QStringLiteral("TABLE public 系统人员")));
+        } else {
+            {
+                QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("copy"));
+                copy.setDatabaseName(target);
+                QVERIFY(copy.open());
+                QSqlQuery q(QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id"), copy);
+                QStringList logins;
+                while (q.next())
+                    logins << q.value(0).toString();
+                QStringList expected;
+                for (const QVariantMap& r : home.db().rows(QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id")))
+                    expected << r.value(QStringLiteral("用户名")).toString();
+                QCOMPARE(logins, expected);
+                QVERIFY(logins.contains(QStringLiteral("li")));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("copy"));
+        }
+    }
+
+    void failedBackupKeepsTheLastFile_data()
+    {
+        QTest::addColumn<bool>("folderMissing");
+        QTest::newRow("engine refuses") << false;
+        QTest::newRow("no Backup folder") << true;
+    }
+    void failedBackupKeepsTheLastFile()
+    {
+        QFETCH(bool, folderMissing);
+        TestHome home;
+        home.db();
+        const QString target = backupFile(home.spec());
+        ConnSpec spec = home.spec();
+        if (folderMissing) {
+            QVERIFY(!QDir(home.path(QStringLiteral("Backup"))).exists());
+        } else {
+            QDir(home.dir()).mkpath(QStringLiteral("Backup"));
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("last good");
+            f.close();
+            // PostgreSQL: a login the server does not know; SQLite: a database file that is none.
+            if (TestHome::isPostgres()) {
+                spec.user = QStringLiteral("no_such_role");
+            } else {
+                QFile bad(home.path(QStringLiteral("broken.db")));
+                QVERIFY(bad.open(QIODevice::WriteOnly));
+                bad.write(QByteArray(4096, 'x'));
+                bad.close();
+                spec.database = QStringLiteral("broken");
+            }
+        }
+        const Outcome out = runBackup(spec, target);
+        QVERIFY(!out.ok);
+        QVERIFY(!out.reason.isEmpty());
+        if (folderMissing) {
+            QVERIFY(out.reason.contains(QStringLiteral("备份文件夹")));
+        } else {
+            QCOMPARE(contents(target), QByteArray("last good"));
+            QCOMPARE(QDir(home.path(QStringLiteral("Backup"))).entryList(QDir::Files).size(), 1);
+        }
+    }
+
+    void databaseNameWithEqualsStaysAName()
+    {
+        if (!TestHome::isPostgres())
+            QSKIP("a PostgreSQL database name");
+        TestHome home;
+        const QString odd = home.spec().database + QStringLiteral("=x");
+        home.db().exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(odd));
+        ConnSpec spec = home.spec();
+        spec.database = odd;
+        QDir(home.dir()).mkpath(QStringLiteral("Backup"));
+        const Outcome out = runBackup(spec, backupFile(spec));
+        home.db().exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(odd));
+        QVERIFY2(out.ok, qPrintable(out.reason));
+        QVERIFY(QFile::exists(home.path(QStringLiteral("Backup/") + odd + QStringLiteral(".BAK"))));
+    }
+
+    void repairColumnsComeFromTheRecord_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("as spelled") << "生产明细账" << " 备注 " << "备注";
+        QTest::newRow("other case") << "生产明细账" << "ck" << "CK";
+        QTest::newRow("condition") << "生产明细账" << "备注 IS NULL OR 1=1" << "";
+        QTest::newRow("other table's column") << "包装明细" << "加工户" << "";
+        QTest::newRow("unknown table") << "系统人员" << "口令" << "";
+        QTest::newRow("empty") << "采购单" << " " << "";
+    }
+    void repairColumnsComeFromTheRecord()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, typed);
+        QFETCH(QString, column);
+        QCOMPARE(repairColumn(table, typed), column);
+    }
+
+    void repairDeleteKeepsWhatMayNotGo()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addLine(db, QStringLiteral("A"), {});
+        addLine(db, QStringLiteral("B"), {}, 1);
+        addLine(db, QStringLiteral("C"), {}, 1, 1);
+        addLine(db, QStringLiteral("D"), {});
+        addLine(db, QStringLiteral("E"), QStringLiteral("有值"));
+        QVariantList ids;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT id FROM 生产明细账 WHERE 备注 IS NULL ORDER BY id")))
+            ids << r.value(QStringLiteral("id"));
+        QCOMPARE(ids.size(), 4);
+        // Filled on another workstation after the search.
+        home.otherWorkstation().exec(QStringLiteral("UPDATE 生产明细账 SET 备注 = ? WHERE 单号 = ?"),
+                                     {QStringLiteral("补上"), QStringLiteral("D")});
+        const RepairDeleted r = deleteEmptyRows(db, QStringLiteral("生产明细账"), QStringLiteral("备注"), ids);
+        QCOMPARE(r.deleted, 1);
+        QCOMPARE(r.kept, 3);
+        QStringList left;
+        for (const QVariantMap& row : db.rows(QStringLiteral("SELECT 单号 FROM 生产明细账 ORDER BY 单号")))
+            left << row.value(QStringLiteral("单号")).toString();
+        QCOMPARE(left, (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E")}));
+    }
+
+    void checkReadsTheSecondDatabase()
+    {
+        TestHome home;
+        home.db();
+        SecondDatabase dsys(home, {QStringLiteral("ygb"), QStringLiteral("订单")});
+        // 系统人员 exists in the main database only.
+        const CheckResult r =
+            checkTables(dsys.spec(), {QStringLiteral("订单"), QStringLiteral("系统人员"), QStringLiteral("ygb"), QStringLiteral("nope")});
+        QVERIFY(r.unreachable.isEmpty());
+        QCOMPARE(r.lines, (QStringList{QStringLiteral("表  ygb  配置正常"), QStringLiteral("表系统人员不存在"),
+                                       QStringLiteral("表  订单  配置正常")}));
+        QVERIFY(checkTables(dsys.spec(), {}).lines.isEmpty());
+    }
+
+    void unreachableSecondDatabaseIsOneMessage()
+    {
+        TestHome home;
+        home.db();
+        const ConnSpec missing = dsysSpec(home.spec(), QStringLiteral("cc_no_such_db"));
+        const CheckResult r = checkTables(missing, checkedTableNames());
+        QVERIFY(!r.unreachable.isEmpty());
+        QVERIFY(r.lines.isEmpty());
+        // An absent SQLite file is not made.
+        QVERIFY(!QFile::exists(home.path(QStringLiteral("cc_no_such_db.db"))));
+        QCOMPARE(clearTables(missing, {QStringLiteral("ygb")}).failed, QStringList{QStringLiteral("ygb")});
+    }
+
+    void clearingEmptiesOnlyTheTickedTablesOfTheSecondDatabase()
+    {
+        TestHome home;
+        home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"));
+        SecondDatabase dsys(home, {QStringLiteral("ygb"), QStringLiteral("订单"), QStringLiteral("系统人员")});
+        ClearResult r = clearTables(dsys.spec(), {QStringLiteral("ygb"), QStringLiteral("系统人员")});
+        QVERIFY(r.failed.isEmpty() && r.unreachable.isEmpty());
+        QCOMPARE(dsys.rows(QStringLiteral("ygb")), 0);
+        QCOMPARE(dsys.rows(QStringLiteral("系统人员")), 0);
+        QCOMPARE(dsys.rows(QStringLiteral("订单")), 1);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt(), 2);
+        r = clearTables(dsys.spec(), {QStringLiteral("订单"), QStringLiteral("pet")});
+        QCOMPARE(r.failed, QStringList{QStringLiteral("pet")});
+        QCOMPARE(dsys.rows(QStringLiteral("订单")), 0);
+    }
+
+    void usersOfTheSecondDatabase()
+    {
+        TestHome home;
+        home.db();
+        SecondDatabase dsys(home, {QStringLiteral("系统人员")});
+        {
+            const QString name = QStringLiteral("cc:test-dsys-users");
+            {
+                Db db = Db::openSeparate(dsys.spec(), name, false);
+                QStringList cols;
+                for (const char* c : {"Name", "Password", "EngineerUse", "PurchaseUse", "SalesUse", "StocksUse", "ManpowerUse",
+                                      "ClientUse", "ManageUse"})
+                    cols << db.id(QString::fromLatin1(c)) + QStringLiteral(" VARCHAR(200)");
+                db.exec(QStringLiteral("CREATE TABLE Users (%1)").arg(cols.join(QStringLiteral(", "))));
+                db.exec(QStringLiteral("ALTER TABLE 系统人员 ADD COLUMN 用户名 VARCHAR(50)"));
+                db.exec(QStringLiteral("INSERT INTO 系统人员 (用户名) VALUES ('li')"));
+            }
+            Db::close(name);
+        }
+        ClsUsers u(dsys.spec());
+        u.Name = QStringLiteral(" li ");
+        u.PasswordS = QStringLiteral(" pw ");
+        u.SalesUse = QStringLiteral("1");
+        u.Insert();
+        u.Name = QStringLiteral("li2");
+        u.Update(QStringLiteral("li "));
+        QVERIFY(u.In_DB(QStringLiteral(" li ")));
+        QVERIFY(!u.In_DB(QStringLiteral("li2")));
+        const QString name = QStringLiteral("cc:test-dsys-users");
+        QVariantMap row;
+        {
+            Db db = Db::openSeparate(dsys.spec(), name, false);
+            row = db.firstRow(QStringLiteral("SELECT * FROM Users"));
+        }
+        Db::close(name);
+        QCOMPARE(row.value(QStringLiteral("Name"), row.value(QStringLiteral("name"))).toString(), QStringLiteral("li2"));
+        QVERIFY(passwords::verify(row.value(QStringLiteral("Password"), row.value(QStringLiteral("password"))).toString(),
+                                  QStringLiteral("pw")));
+        u.Delete(QStringLiteral("li2 "));
+        {
+            Db db = Db::openSeparate(dsys.spec(), name, false);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Users")).toInt(), 0);
+        }
+        Db::close(name);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMaintenanceStore)
+#include "tst_maintenancestore.moc"
