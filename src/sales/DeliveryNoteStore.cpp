@@ -30,6 +30,11 @@ QString DeliveryNoteStore::sumLabel(const DeliveryFilter& f) const
     return QStringLiteral("合计：") + (sum.isNull() ? QString() : num::show(sum.toDouble())) + QStringLiteral("元整");
 }
 
+QString DeliveryNoteStore::printStatement(const DeliveryFilter& f)
+{
+    return QStringLiteral("SELECT * FROM 发货单 WHERE ") + f.where + QStringLiteral(" ORDER BY id");
+}
+
 void DeliveryNoteStore::add(const DeliveryNote& n) const
 {
     db_.insert(QStringLiteral("发货单"), {{QStringLiteral("月份"), monthKey(n.shipDate)},

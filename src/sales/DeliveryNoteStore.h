@@ -38,6 +38,8 @@ public:
                                  bool paid);
     // "合计：" + the sum + "元整" (nothing between them without a note).
     QString sumLabel(const DeliveryFilter& f) const;
+    // The notes of a condition as the print reads them (every column, by id).
+    static QString printStatement(const DeliveryFilter& f);
 
     void add(const DeliveryNote& note) const;
 

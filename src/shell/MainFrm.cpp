@@ -49,6 +49,7 @@ QPointer<MainFrm>& current()
 }
 
 const QString NotYet = QStringLiteral("尚待开发！");
+const QString ComingSoon = QStringLiteral("尚待开发,敬请关注！");
 
 // The menu skin: white to light blue menus, a pale yellow selection framed in blue.
 const char* const MenuSkin = R"(
@@ -339,6 +340,9 @@ void MainFrm::runCommand(Does does, const QString& target)
         break;
     case Does::Pending:
         msg::box(this, NotYet);
+        break;
+    case Does::Announced:
+        msg::box(this, ComingSoon);
         break;
     case Does::AdminRepair:
         // The registry lets only the administrator open it.

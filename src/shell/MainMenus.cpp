@@ -83,7 +83,7 @@ const QList<Menu>& menus()
              {item("客户订单", "Khdd", D::Open, "FrmDd", "D1", 10),
               item("海运出口委托", "PetWt", D::Open, "FrmWt", "D2", 11),
               item("核账单", "PetHzd", D::Open, "FrmHzd", "D3", 13),
-              item("报价单", "PetBjd", D::Open, "FrmBjd"),
+              item("报价单", "PetBjd", D::Announced),
               item("发货单", "PetChd", D::OpenModal, "FrmFhd"),
               line("line6"),
               item("单据查询", "FindBill", D::Submenu),

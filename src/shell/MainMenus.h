@@ -15,6 +15,7 @@ enum class Does {
     OpenModal,      // opens its target modally
     OpenModeless,   // opens its target modeless
     Pending,        // answers "尚待开发！"
+    Announced,      // answers "尚待开发,敬请关注！" (a window that is still to come)
     AdminRepair,    // data repair, administrator only
     CompanyRules,   // starts the outside rules program
     ToggleToolbar,  // shows or hides Toolbar2

@@ -48,7 +48,6 @@ const Known knownWindows[] = {
     {"FrmDd", "客户订单", In, Free, true, HidesBar},
     {"FrmWt", "海运出口委托登记单", In, Free, true},
     {"FrmHzd", "核账单", In, Free, true},
-    {"FrmBjd", "产品报价登记单", In, Free, true},
     {"FrmFhd", "发货单", In, Modal, false},
     {"FrmFindBjd", "产品报价单查询", In, Free, true},
     {"FrmFindFhd", "发货单查询", In, Free, true},

@@ -164,7 +164,6 @@ private slots:
         row("Khdd", "FrmDd", false, false);
         row("PetWt", "FrmWt", false, false);
         row("PetHzd", "FrmHzd", false, false);
-        row("PetBjd", "FrmBjd", false, false);
         row("PetChd", "FrmFhd", false, true);
         row("PetFindBjd", "FrmFindBjd", false, false);
         row("FindFhd", "FrmFindFhd", false, false);
@@ -247,6 +246,7 @@ private slots:
         QTest::newRow("工具发放记录") << "PetGj" << "尚待开发！";
         QTest::newRow("现金日记帐") << "PetJz" << "尚待开发！";
         QTest::newRow("显示/隐藏浮动面板") << "Petcalculator" << "尚待开发！";
+        QTest::newRow("报价单") << "PetBjd" << "尚待开发,敬请关注！";
         QTest::newRow("数据清空") << "clrsj" << "";
         QTest::newRow("公司信息输入") << "StsLtd" << "";
         QTest::newRow("订货单查询") << "FindDhd" << "";

@@ -1,0 +1,59 @@
+#pragma once
+// The quotation query "产品报价单查询": stored quotation headers and their
+// product lines, narrowed by a text the quotation number must contain and
+// one the product number must contain, with the photo of a listed product.
+// It only reads.
+
+#include "core/Session.h"
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+namespace cc {
+class DataGrid;
+class RecordSource;
+}
+
+class FrmFindBjd : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmFindBjd(const cc::Session& session = {}, QWidget* parent = nullptr);
+    ~FrmFindBjd() override;
+
+    cc::DataGrid* DataGrid1;  // lines
+    QGroupBox* Frame2;
+    QLabel* imgFile;
+    QLineEdit* TxtDh;
+    QLineEdit* TxtBh;
+    QRadioButton* OptPet;
+    QRadioButton* OptBjd;
+    QPushButton* CmdDel;
+    QPushButton* CmdQuit;
+    cc::DataGrid* DataGrid2;  // headers
+
+    // The product number of the last photo lookup.
+    QString colBh() const { return colBh_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void numberTyped();
+    void productTyped();
+    void headerChosen(int row);
+    void lineMoved(int row);
+    // The lines of both boxes, and the photo of the first product matching
+    // the product box (none without lines).
+    void applyLineRule();
+    void showPhoto(const QVariant& productId);
+
+    cc::RecordSource* Adodc1;  // 报价产品明细
+    cc::RecordSource* Adodc2;  // 报价单
+    QString colBh_;
+    // Set once the number box had the focus: only typing filters the headers,
+    // not a number put there by a double-click.
+    bool selDh_ = false;
+};

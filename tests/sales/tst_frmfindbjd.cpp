@@ -1,0 +1,146 @@
+// The quotation query: the number and product filters over headers and
+// lines, the photo that follows them, and a double-click on a header.
+#include <QtTest>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "sales/FrmFindBjd.h"
+#include "support/TestWindows.h"
+
+using namespace cc;
+using testing::TestHome;
+namespace script = cc::msg::script;
+
+namespace {
+QByteArray jpeg(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "JPG");
+    return bytes;
+}
+
+// Products P1 (40×30 photo), P2 (20×10), X9 without photo; quotations
+// Bjd0001 (P1, P2), Bjd0002 (P2), Bjd0010 (X9).
+void addQuotations(const Db& db)
+{
+    db.insert(QStringLiteral("pet"), {{QStringLiteral("编号"), QStringLiteral("P1")}, {QStringLiteral("photo"), jpeg(40, 30)}});
+    db.insert(QStringLiteral("pet"), {{QStringLiteral("编号"), QStringLiteral("P2")}, {QStringLiteral("photo"), jpeg(20, 10)}});
+    db.insert(QStringLiteral("pet"), {{QStringLiteral("编号"), QStringLiteral("X9")}});
+    for (const char* no : {"Bjd0001", "Bjd0002", "Bjd0010"})
+        db.insert(QStringLiteral("报价单"), {{QStringLiteral("单号"), QString::fromLatin1(no)}});
+    const QList<QPair<const char*, const char*>> lines = {{"Bjd0001", "P1"}, {"Bjd0001", "P2"}, {"Bjd0002", "P2"}, {"Bjd0010", "X9"}};
+    for (const auto& [no, product] : lines)
+        db.insert(QStringLiteral("报价产品明细"),
+                  {{QStringLiteral("单号"), QString::fromLatin1(no)}, {QStringLiteral("编号"), QString::fromLatin1(product)}});
+}
+
+void focusIn(QWidget* w)
+{
+    QFocusEvent e(QEvent::FocusIn);
+    QApplication::sendEvent(w, &e);
+}
+
+QSize photoSize(FrmFindBjd* w) { return w->imgFile->pixmap().isNull() ? QSize() : w->imgFile->pixmap().size(); }
+}  // namespace
+
+class TestFrmFindBjd : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { testing::closeAllWindows(); }
+
+    void filters_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<int>("headers");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QSize>("photo");
+        QTest::newRow("nothing typed") << "" << "" << 3 << 4 << QSize(40, 30);
+        QTest::newRow("digits of one number") << "0001" << "" << 1 << 2 << QSize(40, 30);
+        QTest::newRow("digits of two numbers") << "001" << "" << 2 << 3 << QSize(40, 30);
+        QTest::newRow("product of two quotations") << "" << "P2" << 3 << 2 << QSize(20, 10);
+        QTest::newRow("product without photo") << "" << "X9" << 3 << 1 << QSize();
+        QTest::newRow("no such product") << "" << "Q" << 3 << 0 << QSize();
+        QTest::newRow("both boxes") << "0002" << "P" << 1 << 1 << QSize(40, 30);
+    }
+    void filters()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, product);
+        QFETCH(int, headers);
+        QFETCH(int, lines);
+        QFETCH(QSize, photo);
+        TestHome home;
+        addQuotations(home.db());
+        auto* w = new FrmFindBjd;
+        w->show();
+        QCOMPARE(photoSize(w), QSize(40, 30));  // the first product at opening
+        focusIn(w->TxtDh);
+        w->TxtDh->setText(number);
+        w->TxtBh->setText(product);
+        QCOMPARE(w->DataGrid2->source()->count(), headers);
+        QCOMPARE(w->DataGrid1->source()->count(), lines);
+        QCOMPARE(photoSize(w), photo);
+        QVERIFY(!w->CmdDel->isEnabled());
+        QCOMPARE(script::texts(), QStringList{});
+    }
+
+    void doubleClickShowsOneQuotation()
+    {
+        TestHome home;
+        addQuotations(home.db());
+        auto* w = new FrmFindBjd;
+        w->show();
+        focusIn(w->TxtDh);
+        w->TxtDh->setText(QStringLiteral("001"));
+        QCOMPARE(w->DataGrid2->source()->count(), 2);
+        emit w->DataGrid2->rowDoubleClicked(1);
+        QCOMPARE(w->TxtDh->text(), QStringLiteral("Bjd0010"));
+        QCOMPARE(w->DataGrid2->source()->count(), 2);  // the header list keeps its filter
+        QCOMPARE(w->DataGrid1->source()->count(), 1);
+        // Typing after a click into the box filters the headers again.
+        focusIn(w->TxtDh);
+        w->TxtDh->setText(QStringLiteral("0002"));
+        QCOMPARE(w->DataGrid2->source()->count(), 1);
+    }
+
+    void movingThroughLinesShowsTheirPhotos()
+    {
+        TestHome home;
+        addQuotations(home.db());
+        auto* w = new FrmFindBjd;
+        w->show();
+        RecordSource* lines = w->DataGrid1->source();
+        QVERIFY(lines->setCurrentRow(1));
+        QCOMPARE(w->colBh(), QStringLiteral("P2"));
+        QCOMPARE(photoSize(w), QSize(20, 10));
+        QCOMPARE(w->DataGrid1->currentIndex().column(), w->DataGrid1->columnOf(QStringLiteral("编号")));
+        QVERIFY(lines->setCurrentRow(3));
+        QCOMPARE(photoSize(w), QSize());  // X9 has no photo
+    }
+
+    void emptyTables()
+    {
+        TestHome home;
+        auto* w = new FrmFindBjd;
+        w->show();
+        QCOMPARE(photoSize(w), QSize());
+        w->TxtBh->setText(QStringLiteral("P"));
+        QCOMPARE(w->DataGrid1->source()->count(), 0);
+        QCOMPARE(w->DataGrid2->source()->count(), 0);
+        QCOMPARE(script::texts(), QStringList{});
+    }
+};
+
+QTEST_MAIN(TestFrmFindBjd)
+#include "tst_frmfindbjd.moc"

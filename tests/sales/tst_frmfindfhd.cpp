@@ -1,0 +1,170 @@
+// The delivery note query: its filters with the sum label and the print
+// button, the month asked for first, and the print of the last query's
+// condition whatever the filters show by then.
+#include <QtTest>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/ProgramFolder.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
+#include "reports/FrmRpt.h"
+#include "reports/ReportLayout.h"
+#include "reports/Report.h"
+#include "sales/DeliveryNoteStore.h"
+#include "sales/FrmFindFhd.h"
+#include "support/TestWindows.h"
+
+using namespace cc;
+using testing::TestHome;
+namespace script = cc::msg::script;
+
+namespace {
+void addNotes(const Db& db)
+{
+    const DeliveryNoteStore store(db);
+    store.add({QDate(2013, 3, 5), QStringLiteral("ABC Trading"), 1500, true, false});
+    store.add({QDate(2013, 3, 9), QStringLiteral("乙公司"), 234.5, false, true});
+    store.add({QDate(2013, 11, 20), QStringLiteral("乙公司"), 99, false, true});
+}
+
+FrmFindFhd* openQuery(const QString& month)
+{
+    auto* w = new FrmFindFhd;
+    w->show();
+    w->CombNf->setCurrentText(QStringLiteral("2013年"));
+    w->CombYf->setCurrentText(month);
+    return w;
+}
+
+// The shipped layout, installed in the test's program folder.
+void installShippedLayout(const QString& file)
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    while (!dir.exists(QStringLiteral("CReport/") + file) && dir.cdUp()) {
+    }
+    QDir().mkpath(programPath(QStringLiteral("CReport")));
+    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("CReport/") + file), report::layoutPath(file)));
+}
+}  // namespace
+
+class TestFrmFindFhd : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { testing::closeAllWindows(); }
+
+    void opening()
+    {
+        TestHome home;
+        auto* w = new FrmFindFhd;
+        w->show();
+        QCOMPARE(w->CombNf->currentText(), QStringLiteral("%1年").arg(QDate::currentDate().year()));
+        QCOMPARE(w->CombNf->itemText(0), QStringLiteral("2011年"));
+        QCOMPARE(w->CombYf->currentIndex(), -1);
+        QVERIFY(!w->CmdPrint->isEnabled());
+        QCOMPARE(w->LabCount->text(), QStringLiteral("合计："));
+        script::clear();
+        w->CmdFind->click();
+        QCOMPARE(script::texts(), QStringList{"请先选择月份！"});
+        QVERIFY(!w->CmdPrint->isEnabled());
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("purchaser");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<bool>("paid");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("all of March") << "3月" << "" << true << false << 2 << "合计：1734.5元整";
+        QTest::newRow("unpaid only") << "3月" << "" << false << false << 1 << "合计：1500元整";
+        QTest::newRow("paid only") << "3月" << "" << false << true << 1 << "合计：234.5元整";
+        QTest::newRow("name is exact") << "3月" << "ABC" << true << false << 0 << "合计：元整";
+        QTest::newRow("full name") << "3月" << "ABC Trading" << true << false << 1 << "合计：1500元整";
+        QTest::newRow("empty month") << "4月" << "" << true << false << 0 << "合计：元整";
+    }
+    void filters()
+    {
+        QFETCH(QString, month);
+        QFETCH(QString, purchaser);
+        QFETCH(bool, all);
+        QFETCH(bool, paid);
+        QFETCH(int, rows);
+        QFETCH(QString, label);
+        TestHome home;
+        addNotes(home.db());
+        FrmFindFhd* w = openQuery(month);
+        w->TxtLtd->setText(purchaser);
+        if (paid)
+            w->ChkFk->setChecked(true);
+        if (all)
+            QTest::mouseClick(w->ChkAll, Qt::LeftButton, {}, w->ChkAll->rect().center());
+        QCOMPARE(w->ChkFk->isEnabled(), !all);  // 本月全部 takes the paid filter away
+        script::clear();
+        w->CmdFind->click();
+        QCOMPARE(script::texts(), QStringList{});
+        QCOMPARE(w->DataGrid1->source()->count(), rows);
+        QCOMPARE(w->LabCount->text(), label);
+        QCOMPARE(w->CmdPrint->isEnabled(), rows > 0);
+    }
+
+    void listShowsAmountsAndFlags()
+    {
+        TestHome home;
+        addNotes(home.db());
+        FrmFindFhd* w = openQuery(QStringLiteral("3月"));
+        w->ChkAll->click();
+        w->CmdFind->click();
+        QCOMPARE(w->DataGrid1->text(0, QStringLiteral("总金额")), QStringLiteral("￥1,500.00"));
+        QCOMPARE(w->DataGrid1->text(1, QStringLiteral("总金额")), QStringLiteral("￥234.50"));
+        QCOMPARE(w->DataGrid1->text(0, QStringLiteral("是否含税")), QStringLiteral("是"));
+        QCOMPARE(w->DataGrid1->text(0, QStringLiteral("是否付款")), QStringLiteral("否"));
+    }
+
+    void customerPopUp()
+    {
+        TestHome home;
+        for (const char* name : {"ABC Trading", "ABC Export", "乙公司"})
+            home.db().insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QString::fromUtf8(name)}});
+        FrmFindFhd* w = openQuery(QStringLiteral("3月"));
+        QVERIFY(!w->DataGrid2->isVisible());
+        w->TxtLtd->setText(QStringLiteral("ABC"));
+        QVERIFY(w->DataGrid2->isVisible());
+        QCOMPARE(w->DataGrid2->source()->count(), 2);
+        emit w->DataGrid2->rowDoubleClicked(1);
+        QCOMPARE(w->TxtLtd->text(), QStringLiteral("ABC Export"));
+        QVERIFY(!w->DataGrid2->isVisible());
+    }
+
+    void printKeepsTheQueriedCondition()
+    {
+        TestHome home;
+        installShippedLayout(QStringLiteral("发货单.rpt"));
+        addNotes(home.db());
+        FrmFindFhd* w = openQuery(QStringLiteral("3月"));
+        w->ChkAll->click();
+        w->CmdFind->click();
+        // The filters change after the query: the print still follows the query.
+        w->CombYf->setCurrentText(QStringLiteral("11月"));
+        w->ChkAll->click();
+        w->TxtLtd->setText(QStringLiteral("乙公司"));
+        script::clear();
+        w->CmdPrint->click();
+        QCOMPARE(script::texts(), QStringList{});
+        auto* preview = testing::openWindow<FrmRpt>();
+        QVERIFY(preview);
+        QCOMPARE(preview->request().file, QStringLiteral("发货单.rpt"));
+        QCOMPARE(preview->rows().RecordCount(), 2);
+        const QString page = preview->document().pageTexts().join(QLatin1Char('\n'));
+        QVERIFY(page.contains(QStringLiteral("ABC Trading")));
+        QVERIFY(page.contains(QStringLiteral("￥1,734.50")));
+        QVERIFY(!page.contains(QStringLiteral("2013年11月")));
+    }
+};
+
+QTEST_MAIN(TestFrmFindFhd)
+#include "tst_frmfindfhd.moc"
