@@ -8,6 +8,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/SessionSources.h"
+#include "datacontrols/TypingPause.h"
 #include "reports/Report.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
@@ -36,6 +37,8 @@ PartySearch::PartySearch(const PartyKind& kind, const Session& session, QWidget*
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::StyledPanel);
+    // The list follows typing after a pause, narrowed by the box changed last.
+    filter_ = new TypingPause(this, [this] { filterBy(lastBox_, Txt1.value(lastBox_)->text()); });
     const QStringList labels{kind.keyLabel, QStringLiteral("公司名称："), QStringLiteral("联系人：")};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(labels[i], Frame1);
@@ -43,7 +46,10 @@ PartySearch::PartySearch(const PartyKind& kind, const Session& session, QWidget*
         auto* box = new QLineEdit(Frame1);
         box->setObjectName(QStringLiteral("Txt1_%1").arg(i));
         ui::place(box, 1320 + i * 3000, 180, 1600, 360);
-        connect(box, &QLineEdit::textChanged, this, [this, i](const QString& t) { filterBy(i, t); });
+        connect(box, &QLineEdit::textChanged, this, [this, i] {
+            lastBox_ = i;
+            filter_->typed();
+        });
         Txt1 << box;
     }
     CmdPrint = new QPushButton(QStringLiteral("打印[&P]"), Frame1);
@@ -85,7 +91,9 @@ void PartySearch::filterBy(int box, const QString& text)
     else if (box == 0)
         list.orderBy({kind_.keyColumn});
     Adodc1->open(list);
-    LabCont();
+    // The count reads every matching row: it waits until the keys typed
+    // meanwhile have been handled, and a newer keystroke drops it.
+    filter_->later([this] { LabCont(); });
 }
 
 void PartySearch::print()

@@ -18,6 +18,7 @@ class QPushButton;
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }  // namespace cc
 
 namespace cc::masterdata {
@@ -41,6 +42,8 @@ private:
 
     const PartyKind& kind_;
     int total_ = 0;  // rows of the table when the window opened
+    TypingPause* filter_ = nullptr;
+    int lastBox_ = 0;  // the box whose change the list follows
 
     RecordSource* Adodc1;
     DataGrid* DataGrid1;
