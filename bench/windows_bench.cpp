@@ -40,7 +40,7 @@ QString numbered(const Db& db, const QString& prefix, int width)
 {
     if (db.engine() == Engine::Postgres)
         return QStringLiteral("'%1' || lpad(n::text, %2, '0')").arg(prefix).arg(width);
-    return QStringLiteral("printf('%1%0%2d', n)").arg(prefix).arg(width);
+    return QStringLiteral("printf('") + prefix + QStringLiteral("%0") + QString::number(width) + QStringLiteral("d', n)");
 }
 
 // Fills one table with rows 1..n, each column an expression of n.
@@ -216,7 +216,10 @@ Figures run(const Db& db, int rows, int reps)
             rs.setDb(db);
             rs.setTable(QStringLiteral("包装明细"));
             rs.open(list);
-            return timed([&] { rs.moveLast(); });
+            return timed([&] {
+                rs.moveLast();
+                rs.value(QStringLiteral("货号"));  // the row shown
+            });
         });
         f[QStringLiteral("4 ▶| 包装明细 by id")] = {last, rawPage(db, list)};
     }
