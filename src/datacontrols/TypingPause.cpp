@@ -53,7 +53,9 @@ void TypingPause::later(std::function<void()> step)
     queued_ = true;
     queuedFor_ = generation_;
     const quint64 at = generation_;
-    QTimer::singleShot(0, this, [this, at] {
+    // A timer, not a posted call: what is already waiting (keys typed,
+    // the paint of the list just read) goes first.
+    QTimer::singleShot(1, this, [this, at] {
         if (queuedFor_ == at)
             queued_ = false;
         if (at == generation_)

@@ -69,11 +69,12 @@ FrmSskc::FrmSskc(const Session& session, QWidget* parent) : QWidget(parent)
 
     Adodc1->setMessageParent(this);
     Adodc1->open(ListQuery::from(QStringLiteral("库存表")));
-    Txt_Count();
     // The list follows typing after a pause; the totals read every matching
     // item and are dropped when a newer keystroke overtakes them.
     filter_ = new TypingPause(this, [this] { search(Txtpm->text()); });
     filter_->watch(Txtpm);
+    // The totals read every item: they follow the first paint.
+    filter_->later([this] { Txt_Count(); });
 }
 
 FrmSskc::~FrmSskc() = default;

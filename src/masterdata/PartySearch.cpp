@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/SessionSources.h"
 #include "datacontrols/TypingPause.h"
@@ -66,8 +67,9 @@ PartySearch::PartySearch(const PartyKind& kind, const Session& session, QWidget*
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
     Adodc1->open(ListQuery::from(kind.table).orderBy({kind.keyColumn}));
-    total_ = Adodc1->count();
-    LabCont();
+    // The counts read every row: they follow the first paint instead of
+    // holding it up.
+    filter_->later([this] { LabCont(); });
     WheelPaging::install(this);
     resize(ui::px(15000), ui::px(9000));
 }
@@ -76,6 +78,17 @@ PartySearch::~PartySearch() = default;
 
 void PartySearch::LabCont()
 {
+    if (total_ < 0) {
+        // Rows of the whole table, counted once (typing may have narrowed the list meanwhile).
+        QVariantList params;
+        const Db db = Adodc1->db();
+        try {
+            total_ = db.scalar(ListQuery::from(kind_.table).countSql(db, {}, params), params).toInt();
+        } catch (const DbError& e) {
+            msg::dbError(this, e, QStringLiteral("打开记录集错误"));
+            return;
+        }
+    }
     Lab1->setText(QStringLiteral("总计： %1 条纪录！检索到符合条件纪录： %2 条！").arg(total_).arg(Adodc1->count()));
 }
 

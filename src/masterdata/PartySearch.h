@@ -41,7 +41,7 @@ private:
     void print();
 
     const PartyKind& kind_;
-    int total_ = 0;  // rows of the table when the window opened
+    int total_ = -1;  // rows of the table when the window opened; -1 until counted
     TypingPause* filter_ = nullptr;
     int lastBox_ = 0;  // the box whose change the list follows
 

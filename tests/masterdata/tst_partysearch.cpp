@@ -82,6 +82,7 @@ private slots:
         auto w = openSearch(window);
         const QString p = w->kind().numbers.prefix;
         auto* label = w->findChild<QLabel*>(QStringLiteral("Lab1"));
+        TypingPause::flushAll();
         QCOMPARE(label->text(), QStringLiteral("总计： 3 条纪录！检索到符合条件纪录： 3 条！"));
         w->findChild<QLineEdit*>(QStringLiteral("Txt1_0"))->setText(QStringLiteral("12"));
         TypingPause::flushAll();
@@ -114,6 +115,7 @@ private slots:
         const QString p = w->kind().numbers.prefix;
         auto* label = w->findChild<QLabel*>(QStringLiteral("Lab1"));
         auto* box = w->findChild<QLineEdit*>(QStringLiteral("Txt1_0"));
+        TypingPause::flushAll();
         const QString before = label->text();
         box->setText(QStringLiteral("0"));
         box->setText(QStringLiteral("01"));
