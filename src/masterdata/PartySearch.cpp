@@ -111,6 +111,7 @@ void PartySearch::filterBy(int box, const QString& text)
 
 void PartySearch::print()
 {
+    filter_->flush();  // what was typed last is what is printed
     // The report reads the list's own statement, so it prints exactly the rows listed.
     report::printRequest(this, {kind_.reportFile, Adodc1->statement(), Adodc1->parameters()});
 }
