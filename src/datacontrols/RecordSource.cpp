@@ -226,7 +226,7 @@ void RecordSource::fetchMore()
             emit aboutToInsertRows(first, last);
         rows_.fetchMore();
         if (last >= first)
-            emit rowsInserted();
+            rowsArrived(first, last);
     } catch (const DbError& e) {
         rows_.setDbCount(rows_.dbRows());  // no further rows are asked for until read again
         pageFailed(e);
@@ -248,7 +248,7 @@ int RecordSource::count()
     if (n > fetched) {
         emit aboutToInsertRows(fetched, n - 1);
         rows_.setDbCount(n);
-        emit rowsInserted();
+        rowsArrived(fetched, n - 1);
     } else {
         // Rows went away on another workstation since the pages were read.
         emit aboutToReset();
@@ -294,6 +294,20 @@ QVariant RecordSource::rowId(int row)
 
 PagedQuery::Row RecordSource::readRow(const QVariant& id) { return rows_.readRow(id); }
 
+void RecordSource::rowsArrived(int first, int last)
+{
+    // Rows of the statement come in before the rows stored through the list
+    // (they stay last): a current row among those moves down with them.
+    const int added = last - first + 1;
+    if (current_ >= first)
+        current_ += added;
+    if (beforeAdd_ >= first)
+        beforeAdd_ += added;
+    emit rowsInserted();
+    if (current_ >= first && !adding_)
+        emit currentChanged(current_);
+}
+
 // ---------------------------------------------------------------- current row
 
 void RecordSource::setCurrentQuietly(int row)
@@ -332,7 +346,9 @@ bool RecordSource::moveLast()
 bool RecordSource::moveNext()
 {
     const int from = adding_ ? beforeAdd_ : current_;
-    if (from + 1 >= rowCount() && canFetchMore())
+    // The rows of the statement not yet read come before the rows stored
+    // through the list.
+    if (from + 1 == rows_.dbRows() && canFetchMore())
         fetchMore();
     return from + 1 < rowCount() && setCurrentRow(from + 1);
 }
@@ -441,7 +457,9 @@ bool RecordSource::store()
     try {
         const TableWriter w = writer();
         if (adding_) {
-            count();  // the new row goes after every row of the list
+            // The new row is shown after the rows read so far and stays after
+            // every row of the list, read or not, until the list is read again:
+            // no count is needed to place it.
             const QVariant id = w.insert(buffer_);
             const PagedQuery::Row row = readRow(id);
             const int at = rowCount();
@@ -501,13 +519,15 @@ bool RecordSource::remove()
         return failed(e);
     }
     const int row = current_;
+    const bool readRow = row < rows_.dbRows();
     emit aboutToRemoveRow(row);
     rows_.removeRow(row);
     buffer_.clear();
     emit rowRemoved();
     // The last line read so far was deleted: the line after it is read, so
-    // that it, and not the one before, becomes current.
-    if (row >= rowCount() && canFetchMore())
+    // that it, and not the one before (or a row stored through the list),
+    // becomes current.
+    if (readRow && row >= rows_.dbRows() && canFetchMore())
         fetchMore();
     setCurrentQuietly(rowCount() == 0 ? -1 : qMin(row, rowCount() - 1));
     return true;

@@ -236,6 +236,8 @@ private:
     // A failed page read: told once per reading of the list.
     void pageFailed(const DbError& e);
     PagedQuery::Row readRow(const QVariant& id);
+    // Rows [first, last] of the statement have been added to the list.
+    void rowsArrived(int first, int last);
     TableWriter writer() const;
     bool leaveCurrent();
     void setCurrentQuietly(int row);

@@ -13,6 +13,7 @@
 #include "core/Numbers.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/SessionSources.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 
 using namespace cc;
@@ -68,8 +69,12 @@ FrmSskc::FrmSskc(const Session& session, QWidget* parent) : QWidget(parent)
 
     Adodc1->setMessageParent(this);
     Adodc1->open(ListQuery::from(QStringLiteral("库存表")));
-    Txt_Count();
-    connect(Txtpm, &QLineEdit::textChanged, this, &FrmSskc::search);
+    // The list follows typing after a pause; the totals read every matching
+    // item and are dropped when a newer keystroke overtakes them.
+    filter_ = new TypingPause(this, [this] { search(Txtpm->text()); });
+    filter_->watch(Txtpm);
+    // The totals read every item: they follow the first paint.
+    filter_->later([this] { Txt_Count(); });
 }
 
 FrmSskc::~FrmSskc() = default;
@@ -91,7 +96,7 @@ void FrmSskc::search(const QString& text)
     QVariantList params;
     const QString where = filter(params);
     Adodc1->open(ListQuery::from(QStringLiteral("库存表")).where(where, params));
-    Txt_Count();
+    filter_->later([this] { Txt_Count(); });
 }
 
 void FrmSskc::Txt_Count()

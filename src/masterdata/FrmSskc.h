@@ -15,6 +15,7 @@ class QAction;
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }  // namespace cc
 
 class FrmSskc : public QWidget {
@@ -38,6 +39,7 @@ private:
     QString filter(QVariantList& params) const;
 
     cc::RecordSource* Adodc1;
+    cc::TypingPause* filter_ = nullptr;
     cc::DataGrid* DGSP;
     QToolBar* Toolbar1;
     QLineEdit* Txtpm;

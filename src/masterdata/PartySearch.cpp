@@ -6,8 +6,10 @@
 #include <QPushButton>
 
 #include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/SessionSources.h"
+#include "datacontrols/TypingPause.h"
 #include "reports/Report.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
@@ -36,6 +38,8 @@ PartySearch::PartySearch(const PartyKind& kind, const Session& session, QWidget*
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::StyledPanel);
+    // The list follows typing after a pause, narrowed by the box changed last.
+    filter_ = new TypingPause(this, [this] { filterBy(lastBox_, Txt1.value(lastBox_)->text()); });
     const QStringList labels{kind.keyLabel, QStringLiteral("公司名称："), QStringLiteral("联系人：")};
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(labels[i], Frame1);
@@ -43,7 +47,10 @@ PartySearch::PartySearch(const PartyKind& kind, const Session& session, QWidget*
         auto* box = new QLineEdit(Frame1);
         box->setObjectName(QStringLiteral("Txt1_%1").arg(i));
         ui::place(box, 1320 + i * 3000, 180, 1600, 360);
-        connect(box, &QLineEdit::textChanged, this, [this, i](const QString& t) { filterBy(i, t); });
+        connect(box, &QLineEdit::textChanged, this, [this, i] {
+            lastBox_ = i;
+            filter_->typed();
+        });
         Txt1 << box;
     }
     CmdPrint = new QPushButton(QStringLiteral("打印[&P]"), Frame1);
@@ -60,8 +67,9 @@ PartySearch::PartySearch(const PartyKind& kind, const Session& session, QWidget*
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
     Adodc1->open(ListQuery::from(kind.table).orderBy({kind.keyColumn}));
-    total_ = Adodc1->count();
-    LabCont();
+    // The counts read every row: they follow the first paint instead of
+    // holding it up.
+    filter_->later([this] { LabCont(); });
     WheelPaging::install(this);
     resize(ui::px(15000), ui::px(9000));
 }
@@ -70,6 +78,17 @@ PartySearch::~PartySearch() = default;
 
 void PartySearch::LabCont()
 {
+    if (total_ < 0) {
+        // Rows of the whole table, counted once (typing may have narrowed the list meanwhile).
+        QVariantList params;
+        const Db db = Adodc1->db();
+        try {
+            total_ = db.scalar(ListQuery::from(kind_.table).countSql(db, {}, params), params).toInt();
+        } catch (const DbError& e) {
+            msg::dbError(this, e, QStringLiteral("打开记录集错误"));
+            return;
+        }
+    }
     Lab1->setText(QStringLiteral("总计： %1 条纪录！检索到符合条件纪录： %2 条！").arg(total_).arg(Adodc1->count()));
 }
 
@@ -85,11 +104,14 @@ void PartySearch::filterBy(int box, const QString& text)
     else if (box == 0)
         list.orderBy({kind_.keyColumn});
     Adodc1->open(list);
-    LabCont();
+    // The count reads every matching row: it waits until the keys typed
+    // meanwhile have been handled, and a newer keystroke drops it.
+    filter_->later([this] { LabCont(); });
 }
 
 void PartySearch::print()
 {
+    filter_->flush();  // what was typed last is what is printed
     // The report reads the list's own statement, so it prints exactly the rows listed.
     report::printRequest(this, {kind_.reportFile, Adodc1->statement(), Adodc1->parameters()});
 }

@@ -18,6 +18,7 @@ class QPushButton;
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }  // namespace cc
 
 namespace cc::masterdata {
@@ -40,7 +41,9 @@ private:
     void print();
 
     const PartyKind& kind_;
-    int total_ = 0;  // rows of the table when the window opened
+    int total_ = -1;  // rows of the table when the window opened; -1 until counted
+    TypingPause* filter_ = nullptr;
+    int lastBox_ = 0;  // the box whose change the list follows
 
     RecordSource* Adodc1;
     DataGrid* DataGrid1;

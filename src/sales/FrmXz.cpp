@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/DataGrid.h"
 #include "core/Db.h"
 #include "datacontrols/MessageBox.h"
@@ -43,7 +44,10 @@ FrmXz::FrmXz(FrmDd* orderWindow, QWidget* parent) : QDialog(parent), orderWindow
     ui::place(DataGrid1, 120, 600, 7260, 4200);
     setFixedSize(ui::px(7500), ui::px(5000));
 
-    connect(Text1, &QLineEdit::textChanged, this, &FrmXz::search);
+    // The list follows typing after a pause; Enter picks from the list of
+    // the final text.
+    filter_ = new TypingPause(this, [this] { search(); });
+    filter_->watch(Text1);
     connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmXz::pickCurrent);
     Text1->installEventFilter(this);
     search();
@@ -68,6 +72,7 @@ void FrmXz::search()
 
 void FrmXz::pickCurrent()
 {
+    filter_->flush();
     if (Adodc1->rowCount() == 0) {
         msg::warn(this, QStringLiteral("未找到任何记录！"), QStringLiteral("提示！"));
         return;

@@ -15,6 +15,7 @@ class QLineEdit;
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }  // namespace cc
 
 class FrmXz : public QDialog {
@@ -41,5 +42,6 @@ private:
     QLineEdit* Text1;
     QLabel* Label1;
     cc::RecordSource* Adodc1;
+    cc::TypingPause* filter_ = nullptr;
     cc::DataGrid* DataGrid1;
 };

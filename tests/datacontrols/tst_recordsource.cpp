@@ -253,6 +253,56 @@ private slots:
         QCOMPARE(rs.value(QStringLiteral("数量")).toDouble(), double(RecordSource::PageSize));
     }
 
+    // A new row stored into a long list not yet counted is placed without a
+    // count: it stays after every row of the list as pages come in, walking
+    // forward reaches it last, and the count, when asked, includes it.
+    void newRowStoredUncountedStaysLast()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const schema::Table t = testing::createLineTable(db);
+        const int total = 2 * RecordSource::PageSize + 30;
+        db.transaction([&] {
+            for (int i = 0; i < total; ++i)
+                testing::addLine(db, QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("H"), i);
+        });
+        RecordSource rs;
+        rs.setTable(t);
+        QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细")).orderBy({QStringLiteral("单号")})));
+        rs.addNew();
+        rs.setValue(QStringLiteral("单号"), QStringLiteral("A-NEW"));  // sorts first, shown last
+        QVERIFY(rs.store());
+        QVERIFY(!rs.countKnown());
+        QCOMPARE(rs.currentRow(), RecordSource::PageSize);
+        QCOMPARE(rs.value(QStringLiteral("单号")).toString(), QStringLiteral("A-NEW"));
+        // The pages read afterwards come in before it; it stays current.
+        rs.fetchMore();
+        QCOMPARE(rs.currentRow(), 2 * RecordSource::PageSize);
+        QCOMPARE(rs.value(QStringLiteral("单号")).toString(), QStringLiteral("A-NEW"));
+        QCOMPARE(rs.count(), total + 1);
+        QCOMPARE(rs.currentRow(), total);
+        QCOMPARE(rs.value(QStringLiteral("单号")).toString(), QStringLiteral("A-NEW"));
+        // Walked from the start, every stored row comes once, the new one last.
+        RecordSource walk;
+        walk.setTable(t);
+        QVERIFY(walk.open(ListQuery::from(QStringLiteral("测试明细")).orderBy({QStringLiteral("单号 DESC")})));
+        walk.addNew();
+        walk.setValue(QStringLiteral("单号"), QStringLiteral("Z-NEW"));  // sorts first, shown last
+        QVERIFY(walk.store());
+        QVERIFY(walk.moveFirst());
+        QStringList seen{walk.value(QStringLiteral("单号")).toString()};
+        while (walk.moveNext())
+            seen << walk.value(QStringLiteral("单号")).toString();
+        QCOMPARE(seen.size(), total + 2);
+        QCOMPARE(seen.last(), QStringLiteral("Z-NEW"));
+        QCOMPARE(seen.at(total), QStringLiteral("A-NEW"));  // stored by the first source, read from the table
+        QCOMPARE(int(QSet<QString>(seen.begin(), seen.end()).size()), total + 2);
+        QVERIFY(!walk.moveNext());
+        QCOMPARE(walk.count(), total + 2);
+        QVERIFY(walk.moveLast());
+        QCOMPARE(walk.value(QStringLiteral("单号")).toString(), QStringLiteral("Z-NEW"));
+    }
+
     // A long list ordered by a column many lines share (one item number)
     // shows every line exactly once however far it is scrolled.
     void linesSharingTheirSortKeyAreListedOnceEach()

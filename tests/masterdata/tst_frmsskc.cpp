@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/DataGrid.h"
 #include "shell/MainFrm.h"
 #include "core/SharedState.h"
@@ -51,6 +52,7 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Form2"));
         for (const QString& t : typed)
             w.findChild<QLineEdit*>(QStringLiteral("Txtpm"))->setText(t);
+        TypingPause::flushAll();
         QCOMPARE(w.findChild<DataGrid*>(QStringLiteral("DGSP"))->model()->rowCount(), listed);
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabXc"))->text(), inStock);
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabYy"))->text(), used);

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/DataGrid.h"
+#include "datacontrols/RecordSource.h"
 #include "reports/FrmRpt.h"
 #include "core/ProgramFolder.h"
 #include "reports/Report.h"
@@ -80,19 +82,63 @@ private slots:
         auto w = openSearch(window);
         const QString p = w->kind().numbers.prefix;
         auto* label = w->findChild<QLabel*>(QStringLiteral("Lab1"));
+        TypingPause::flushAll();
         QCOMPARE(label->text(), QStringLiteral("总计： 3 条纪录！检索到符合条件纪录： 3 条！"));
         w->findChild<QLineEdit*>(QStringLiteral("Txt1_0"))->setText(QStringLiteral("12"));
+        TypingPause::flushAll();
         QCOMPARE(listedKeys(w.get()), (QStringList{p + "0012", p + "0120"}));
         QCOMPARE(label->text(), QStringLiteral("总计： 3 条纪录！检索到符合条件纪录： 2 条！"));
         w->findChild<QLineEdit*>(QStringLiteral("Txt1_2"))->setText(QStringLiteral("张"));
+        TypingPause::flushAll();
         QCOMPARE(listedKeys(w.get()), (QStringList{p + "0003", p + "0012"}));
         w->findChild<QLineEdit*>(QStringLiteral("Txt1_1"))->setText(QStringLiteral("无此厂"));
+        TypingPause::flushAll();
         QCOMPARE(listedKeys(w.get()), QStringList{});
         QCOMPARE(label->text(), QStringLiteral("总计： 3 条纪录！检索到符合条件纪录： 0 条！"));
         // The grid never edits: rows change in the registers only.
         w->findChild<QLineEdit*>(QStringLiteral("Txt1_1"))->clear();
+        TypingPause::flushAll();
         auto* grid = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
         QVERIFY(!(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable));
+    }
+
+    // Typing never waits for the list: a keystroke only starts the pause;
+    // the list and its count follow the box's final text, and a count for a
+    // text a newer keystroke overtook is never shown.
+    void typingWaitsForAPauseAndShowsTheFinalText_data() { kinds(); }
+    void typingWaitsForAPauseAndShowsTheFinalText()
+    {
+        QFETCH(QString, window);
+        TestHome home;
+        fill(home.db(), kindOf(window));
+        auto w = openSearch(window);
+        const QString p = w->kind().numbers.prefix;
+        auto* label = w->findChild<QLabel*>(QStringLiteral("Lab1"));
+        auto* box = w->findChild<QLineEdit*>(QStringLiteral("Txt1_0"));
+        TypingPause::flushAll();
+        const QString before = label->text();
+        box->setText(QStringLiteral("0"));
+        box->setText(QStringLiteral("01"));
+        QCOMPARE(listedKeys(w.get()).size(), 3);  // nothing read inside the keystrokes
+        auto* filter = w->findChild<TypingPause*>();
+        QVERIFY(filter && filter->isPending());
+        // The pause runs out and the list of "01" is read; a key pressed
+        // meanwhile ("012") overtakes it: the count of "01" is never shown.
+        auto* source = w->findChild<RecordSource*>(QStringLiteral("Adodc1"));
+        connect(source, &RecordSource::wasReset, this, [&] {
+            if (box->text() == QLatin1String("01"))
+                box->setText(QStringLiteral("012"));
+        });
+        QTRY_COMPARE(listedKeys(w.get()), (QStringList{p + "0012", p + "0120"}));
+        QCOMPARE(box->text(), QStringLiteral("012"));
+        QCOMPARE(label->text(), before);
+        QVERIFY(filter->isPending());
+        TypingPause::flushAll();
+        QCOMPARE(listedKeys(w.get()), (QStringList{p + "0012", p + "0120"}));
+        QCOMPARE(label->text(), QStringLiteral("总计： 3 条纪录！检索到符合条件纪录： 2 条！"));
+        box->setText(QStringLiteral("0120"));
+        QTRY_COMPARE(listedKeys(w.get()), QStringList{p + "0120"});
+        QTRY_COMPARE(label->text(), QStringLiteral("总计： 3 条纪录！检索到符合条件纪录： 1 条！"));
     }
 
     void printPrintsExactlyTheListedRows_data() { kinds(); }
@@ -105,6 +151,7 @@ private slots:
         fill(home.db(), kind);
         auto w = openSearch(window);
         w->findChild<QLineEdit*>(QStringLiteral("Txt1_2"))->setText(QStringLiteral("张"));
+        TypingPause::flushAll();
         w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
         auto* preview = testing::openWindow<FrmRpt>();
         QVERIFY(preview);

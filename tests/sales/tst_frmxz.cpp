@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "sales/FrmDd.h"
@@ -48,6 +49,7 @@ private slots:
         picker->show();
         auto* search = picker->findChild<QLineEdit*>(QStringLiteral("Text1"));
         search->setText(typed);
+        TypingPause::flushAll();
         auto* grid = picker->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
         QCOMPARE(grid->model()->rowCount(), listed);
         QTest::keyClick(search, Qt::Key_Return);

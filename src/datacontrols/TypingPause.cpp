@@ -1,0 +1,96 @@
+#include "datacontrols/TypingPause.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+namespace cc {
+
+namespace {
+QList<QPointer<TypingPause>>& everyPause()
+{
+    static QList<QPointer<TypingPause>> pauses;
+    return pauses;
+}
+}  // namespace
+
+TypingPause::TypingPause(QObject* parent, std::function<void()> run, int pauseMs)
+    : QObject(parent), run_(std::move(run))
+{
+    timer_.setSingleShot(true);
+    timer_.setInterval(pauseMs);
+    connect(&timer_, &QTimer::timeout, this, &TypingPause::runNow);
+    everyPause() << this;
+}
+
+TypingPause::~TypingPause() { everyPause().removeAll(this); }
+
+void TypingPause::watch(QLineEdit* box) { connect(box, &QLineEdit::textChanged, this, &TypingPause::typed); }
+
+void TypingPause::typed()
+{
+    ++generation_;
+    steps_.clear();
+    timer_.start();
+}
+
+void TypingPause::runNow()
+{
+    timer_.stop();
+    steps_.clear();
+    // A key pressed while the run reads (and delivered meanwhile) makes the
+    // run's later steps stale before they are even given.
+    runFor_ = generation_;
+    run_();
+}
+
+void TypingPause::later(std::function<void()> step)
+{
+    if (runFor_ != generation_)
+        return;
+    steps_ << std::move(step);
+    if (queued_ && queuedFor_ == generation_)
+        return;
+    queued_ = true;
+    queuedFor_ = generation_;
+    const quint64 at = generation_;
+    // A timer, not a posted call: what is already waiting (keys typed,
+    // the paint of the list just read) goes first.
+    QTimer::singleShot(1, this, [this, at] {
+        if (queuedFor_ == at)
+            queued_ = false;
+        if (at == generation_)
+            runSteps();
+    });
+}
+
+void TypingPause::runSteps()
+{
+    const quint64 at = generation_;
+    while (!steps_.isEmpty() && at == generation_) {
+        const std::function<void()> step = steps_.takeFirst();
+        step();
+    }
+}
+
+void TypingPause::flush()
+{
+    if (timer_.isActive())
+        runNow();
+    runSteps();
+}
+
+void TypingPause::flushAll()
+{
+    for (int round = 0; round < 8; ++round) {
+        bool ran = false;
+        for (const QPointer<TypingPause>& p : QList<QPointer<TypingPause>>(everyPause()))
+            if (p && p->isPending()) {
+                p->flush();
+                ran = true;
+            }
+        if (!ran)
+            return;
+    }
+}
+
+}  // namespace cc
