@@ -1,5 +1,5 @@
 #pragma once
-// The processing issue register "加工发放纪录": work handed out to home
+// The register of work handed out "加工发放纪录": work handed out to home
 // processors and brought back. Rows are added through seven bound boxes
 // ("添加[&A]" begins a row, "保存[&S]" stores it), searched by name, item
 // or address, edited in the list, and the whole register prints as the

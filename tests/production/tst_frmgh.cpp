@@ -1,4 +1,4 @@
-// The processing issue register driven as a user would: a row added and
+// The register of work handed out driven as a user would: a row added and
 // saved, a begun row stored by moving or closing, edits by id, the three
 // searches and the whole register printed as Djgd (without the phone).
 #include <QtTest>
