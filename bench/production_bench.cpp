@@ -11,7 +11,9 @@
 
 #include "BenchEngines.h"
 #include "core/Clock.h"
+#include "production/ProductionOrderStore.h"
 #include "production/ProductionStore.h"
+#include "production/StockOrderStore.h"
 
 using namespace cc;
 
@@ -48,6 +50,83 @@ void fill(const Db& db, int rows)
     db.insert(QStringLiteral("库存表"), {{QStringLiteral("品名"), QStringLiteral("红盒")}, {QStringLiteral("现存数量"), 1e9}});
     if (db.engine() == Engine::Postgres)
         db.exec(QStringLiteral("ANALYZE"));
+}
+
+QString seriesOf(const Db& db)
+{
+    return db.engine() == Engine::Postgres ? QStringLiteral("SELECT g AS n FROM generate_series(0, ? - 1) g")
+                                           : QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 "
+                                                            "FROM s WHERE n + 1 < ?) SELECT n FROM s");
+}
+
+// Stock production orders and production orders at scale: 100,000 stock
+// lines over 10,000 stock items, 100,000 production-order lines over the
+// days of 2013 to 2016. Times one complete stock save (number confirmed under
+// its lock, line, stock addition, household memory, commit) and "新增单号".
+void benchOrders(const Db& db, const QString& engine, int reps)
+{
+    for (const char* t : {"库存生产单", "库存表", "日常生产信息", "生产单", "已用单号"})
+        db.exec(QStringLiteral("DELETE FROM %1").arg(db.id(QString::fromUtf8(t))));
+    const QString series = seriesOf(db);
+    const int lines = 100000, items = 10000;
+    db.transaction([&] {
+        db.exec(QStringLiteral("INSERT INTO 库存表 (代号, 品名, 现存数量, 单位) SELECT 'P', 'P' || CAST(n AS TEXT), 100, "
+                               "'个' FROM (%1) q")
+                    .arg(series),
+                {items});
+        // Numbers KC13000001 .. : every 10 lines share one order.
+        db.exec(QStringLiteral("INSERT INTO 库存生产单 (日期, 单号, 品名, 加工户, 数量, 单位, 单价, 提成, 主管) "
+                               "SELECT CURRENT_DATE, 'KC13' || SUBSTR(CAST(1000000 + n / 10 AS TEXT), 2), "
+                               "'P' || CAST(n % %2 AS TEXT), 'H' || CAST(n % 1000 AS TEXT), 1, '个', 0.5, 0.1, '主管' "
+                               "FROM (%1) q")
+                    .arg(series)
+                    .arg(items),
+                {lines});
+        db.exec(QStringLiteral("INSERT INTO 日常生产信息 (加工户, 货号, 单位, 单价) SELECT 'H' || CAST(n AS TEXT), "
+                               "'P' || CAST(n AS TEXT), '个', 0.5 FROM (%1) q")
+                    .arg(series),
+                {1000});
+        // Production orders: day numbers of 1,400 days, base and suffixes.
+        db.exec(QStringLiteral("INSERT INTO 生产单 (单号, 货号, 数量) SELECT CAST(n % 1400 AS TEXT) || "
+                               "CASE WHEN n / 1400 % 6 = 0 THEN '' ELSE '-' || CAST(n / 1400 % 6 AS TEXT) END, "
+                               "'A' || CAST(n AS TEXT), 10 FROM (%1) q")
+                    .arg(series),
+                {lines});
+    });
+    if (db.engine() == Engine::Postgres)
+        db.exec(QStringLiteral("ANALYZE"));
+
+    const StockOrderStore stock(db);
+    std::vector<double> saves, numbers;
+    QElapsedTimer t;
+    for (int i = 0; i < reps / 4; ++i) {
+        StockOrderEntry e{QStringLiteral("P%1").arg(i * 97 % (items + 50)),  // some new items
+                          QStringLiteral("H%1").arg(i * 13 % 1100),           // some new households
+                          QStringLiteral("5"),
+                          QStringLiteral("个"),
+                          QStringLiteral("0.5"),
+                          QStringLiteral("0.1"),
+                          QStringLiteral("主管"),
+                          {}};
+        const QString wanted = stock.draw();  // at the window's opening
+        t.start();
+        stock.store(wanted, e);
+        saves.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const ProductionOrderStore orders(db);
+    for (int i = 0; i < reps; ++i) {
+        const QDate d = QDate(2013, 1, 1).addDays(i * 7 % 1400);
+        t.start();
+        orders.newNumber(d);
+        numbers.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::printf("%-10s stock save (100,000 lines, 10,000 items): median %.2f ms, slowest %.2f ms   "
+                "新增单号 (100,000 order lines): median %.3f ms, slowest %.3f ms\n",
+                qPrintable(engine), median(saves), *std::max_element(saves.begin(), saves.end()), median(numbers),
+                *std::max_element(numbers.begin(), numbers.end()));
+    std::fflush(stdout);
+    for (const char* tb : {"库存生产单", "库存表", "日常生产信息", "生产单", "已用单号"})
+        db.exec(QStringLiteral("DELETE FROM %1").arg(db.id(QString::fromUtf8(tb))));
 }
 
 }  // namespace
@@ -102,5 +181,6 @@ int main(int argc, char** argv)
             std::fflush(stdout);
         }
         db.exec(QStringLiteral("DELETE FROM 生产明细账"));
+        benchOrders(db, engine, reps);
     });
 }

@@ -44,6 +44,8 @@ NumberRule orderVoucher()
 
 DayNumberRule statement() { return {QStringLiteral("核账单"), QStringLiteral("单号"), 5}; }
 
+DayNumberRule productionOrder() { return {QStringLiteral("生产单"), QStringLiteral("单号"), 5}; }
+
 }  // namespace numbering
 
 namespace {

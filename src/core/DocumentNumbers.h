@@ -85,6 +85,8 @@ struct DayNumberRule {
 namespace numbering {
 // Reconciliation statements: 核账单.单号, base and "-1".."-5".
 DayNumberRule statement();
+// Production orders: 生产单.单号, base and "-1".."-5", under a lock of their own.
+DayNumberRule productionOrder();
 }  // namespace numbering
 
 class DayNumbers {

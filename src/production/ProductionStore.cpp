@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/Numbers.h"
+#include "core/Pinyin.h"
 
 namespace cc {
 
@@ -117,6 +118,43 @@ bool takeStock(const Db& db, const QString& name, double quantity)
                                   "WHERE %1 = ? AND 现存数量 >= ?")
                        .arg(id),
                    {quantity, quantity, first, quantity}) > 0;
+}
+
+bool addStock(const Db& db, const QString& name, double quantity, const QString& unit, const QString& supervisor,
+              const QString& remark)
+{
+    const QString item = name.trimmed();
+    const QString id = db.id(QStringLiteral("ID"));
+    const auto addToFirst = [&] {
+        const QVariant first = db.scalar(
+            db.firstRowOnly(QStringLiteral("SELECT %1 FROM 库存表 WHERE TRIM(品名) = ? ORDER BY %1").arg(id)), {item});
+        if (!first.isValid())
+            return false;
+        db.exec(QStringLiteral("UPDATE 库存表 SET 现存数量 = COALESCE(现存数量, 0) + ?, 代号 = ?, 品名 = ?, 单位 = ? "
+                               "WHERE %1 = ?")
+                    .arg(id),
+                {quantity, ModTow::PinyinInitials(item), item, unit.trimmed(), first});
+        return true;
+    };
+    if (addToFirst())
+        return false;
+    bool created = false;
+    db.transaction(
+        [&] {
+            // Another workstation may have created the item while this one
+            // waited for the name's lock: add to that row then.
+            if (addToFirst())
+                return;
+            db.insert(StockTable, {{QStringLiteral("代号"), ModTow::PinyinInitials(item)},
+                                   {QStringLiteral("品名"), item},
+                                   {QStringLiteral("现存数量"), quantity},
+                                   {QStringLiteral("单位"), unit.trimmed()},
+                                   {QStringLiteral("主管"), supervisor.trimmed()},
+                                   {QStringLiteral("备注"), remark.trimmed()}});
+            created = true;
+        },
+        QStringLiteral("stock:") + item);
+    return created;
 }
 
 }  // namespace production

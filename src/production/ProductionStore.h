@@ -51,6 +51,15 @@ bool rememberHousehold(const Db& db, const QVariantMap& row);
 // Takes a quantity from the first stock row (lowest ID) of the trimmed name in
 // one conditional update; false when there is no such row or not enough stock.
 bool takeStock(const Db& db, const QString& name, double quantity);
+// Reused by the stock production orders, inside the caller's transaction:
+// adds a quantity to the first stock row (lowest ID) of the trimmed name in
+// the database (现存数量 = 现存数量 + quantity) and rewrites its 代号 (the
+// name's initials), 品名 and 单位; 主管, 备注 and 已用数量 stay. A name not
+// yet stocked gets a new row (already 已用数量 0) under a lock on the name,
+// so two workstations adding to one new item create one row. Returns whether
+// the row was created.
+bool addStock(const Db& db, const QString& name, double quantity, const QString& unit, const QString& supervisor,
+              const QString& remark);
 // The first stock row of the trimmed name, or empty.
 QVariantMap stockRow(const Db& db, const QString& name);
 }  // namespace production

@@ -59,6 +59,26 @@ QList<Table> productionTables()
                   text(QStringLiteral("备注")), text(QStringLiteral("凭证号")), text(QStringLiteral("审核人")),
                   text(QStringLiteral("主管")), yesNo(QStringLiteral("CK"), 0), identity()},
                  {{{QStringLiteral("单号")}, false}});
+
+    // Production orders: the factory's own plan of what to produce for one
+    // ship date. The lines of one order share 单号 (a number of the day);
+    // 货号 is kept as typed.
+    out << table(QStringLiteral("生产单"),
+                 {text(QStringLiteral("单号")), date(QStringLiteral("日期")), text(QStringLiteral("货号")),
+                  text(QStringLiteral("合约号")), real(QStringLiteral("件数")), real(QStringLiteral("数量")),
+                  text(QStringLiteral("单位")), text(QStringLiteral("负责人1")), text(QStringLiteral("负责人2")),
+                  text(QStringLiteral("负责人3")), text(QStringLiteral("备注")), identity()},
+                 {{{QStringLiteral("单号")}, false}});
+
+    // Print table of production orders, named by the data environment's
+    // command CmdScd; nothing writes it.
+    out << table(QStringLiteral("PrintScd"), {integer(QStringLiteral("序号")), identity()});
+
+    // The register of work handed out to home processors and brought back.
+    out << table(QStringLiteral("jiagong"),
+                 {text(QStringLiteral("姓名")), text(QStringLiteral("地址")), text(QStringLiteral("电话")),
+                  text(QStringLiteral("货号")), integer(QStringLiteral("发活数")), integer(QStringLiteral("收活数")),
+                  text(QStringLiteral("备注")), identity()});
     return out;
 }
 

@@ -1,0 +1,90 @@
+#pragma once
+// The production orders window "生产单": the ship date gives the order
+// number (a number of the day), lines are added one item at a time with the
+// item's unit, staff and cartons filled in from its packaging data, the list
+// shows every line of every order, one order prints through "生产单.rpt",
+// and a double-click opens the line editor (FrmModiyScd).
+
+#include <QWidget>
+
+#include "core/Session.h"
+#include "production/ProductionOrderStore.h"
+
+namespace cc {
+class DataGrid;
+class RecordSource;
+}
+class QCalendarWidget;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class FrmModiyScd;
+
+class FrmScd : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmScd(const cc::Session& session = {}, QWidget* parent = nullptr);
+
+    static inline const QString PastDateQuestion =
+        QStringLiteral("发货日期小于或等于当前日期，确定使用此日期吗？");
+    static inline const QString NoNumberMessage = QStringLiteral("请先选择发货日期，生成单号后再添加！");
+
+    // A click on a day of the month view (also what tests call).
+    void pickDate(const QDate& date);
+    // "新增单号".
+    void newNumber();
+    // A click and a double-click on a list line; the double-click returns the
+    // opened line editor.
+    void lineClicked(int row);
+    FrmModiyScd* lineDoubleClicked(int row);
+    // The item's unit as the window holds it.
+    QString unit() const { return unit_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    cc::ProductionOrderStore store() const;
+    void showMonthView();
+    QDate shipDate() const;
+    void itemChanged(const QString& text);
+    void itemLeft();
+    void quantityChanged();
+    void staffChanged(QLineEdit* box);
+    void add();
+    void deleteLine();
+    void print();
+    void listLines();
+
+    cc::Session session_;
+    // The number in the box was formed from the ship date and is not yet
+    // confirmed by a line of this window (a clicked line's number joins its order).
+    bool numberPending_ = false;
+    // Boxes emptied by the window itself run none of their change rules.
+    bool quiet_ = false;
+    bool fillingStaff_ = false;
+    cc::ProductionOrderStore::Packing packing_;
+    QString unit_;
+
+    QLineEdit* TxtHyh;
+    QLineEdit* TxtRq;
+    QPushButton* Cmdrq;
+    QCalendarWidget* MonthView1;
+    QLineEdit* TxtDh;
+    QPushButton* CmdDh;
+    QLineEdit* TxtBh;
+    QLineEdit* Txtsl;
+    QLineEdit* Txtjs;
+    QLineEdit* TxtYg;
+    QPushButton* CmdAnd;
+    QLineEdit* Txtyg2;
+    QLineEdit* TxtBz;
+    QLabel* Labdw;
+    QPushButton* CmdAdd;
+    QPushButton* CmdDelete;
+    QPushButton* CmdPrint;
+    QPushButton* CmdExit;
+    cc::RecordSource* Adodc1;
+    cc::DataGrid* DataGrid1;
+};

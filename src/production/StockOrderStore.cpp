@@ -1,0 +1,90 @@
+#include "production/StockOrderStore.h"
+
+#include "core/Clock.h"
+#include "core/DocumentNumbers.h"
+#include "core/Numbers.h"
+#include "production/ProductionStore.h"
+
+namespace cc {
+
+namespace {
+const QString LineTable = QStringLiteral("库存生产单");
+}
+
+std::optional<StockField> StockOrderStore::firstMissing(const StockOrderEntry& e)
+{
+    const std::pair<const QString*, StockField> order[] = {
+        {&e.name, StockField::Name},   {&e.household, StockField::Household}, {&e.quantity, StockField::Quantity},
+        {&e.unit, StockField::Unit},   {&e.price, StockField::Price},         {&e.supervisor, StockField::Supervisor}};
+    for (const auto& [text, field] : order)
+        if (text->trimmed().isEmpty())
+            return field;
+    return std::nullopt;
+}
+
+QString StockOrderStore::missingMessage(StockField field)
+{
+    switch (field) {
+    case StockField::Name: return QStringLiteral("请输入品名！");
+    case StockField::Household: return QStringLiteral("请输入加工户！");
+    case StockField::Quantity: return QStringLiteral("请输入数量~！");
+    case StockField::Unit: return QStringLiteral("请输入单位！");
+    case StockField::Price: return QStringLiteral("请输入单价！");
+    case StockField::Supervisor: return QStringLiteral("请输入主管姓名！");
+    }
+    return {};
+}
+
+QString StockOrderStore::draw() const { return DocumentNumbers::next(db_, numbering::stockOrder()); }
+
+StockOrderStore::Stored StockOrderStore::store(const QString& wantedNumber, const StockOrderEntry& e,
+                                               bool numberConfirmed) const
+{
+    Stored out;
+    const QString name = e.name.trimmed();
+    const double quantity = num::val(e.quantity);
+    const auto write = [&](const QString& number) {
+        out.id = db_.insert(LineTable, {{QStringLiteral("单号"), number},
+                                        {QStringLiteral("日期"), clock::today()},
+                                        {QStringLiteral("品名"), name},
+                                        {QStringLiteral("加工户"), e.household.trimmed()},
+                                        {QStringLiteral("数量"), quantity},
+                                        {QStringLiteral("单位"), e.unit.trimmed()},
+                                        {QStringLiteral("单价"), num::val(e.price)},
+                                        {QStringLiteral("提成"), num::val(e.commission)},
+                                        {QStringLiteral("主管"), e.supervisor.trimmed()},
+                                        {QStringLiteral("备注"), e.remark.trimmed()}});
+        written(LineTable);
+        out.itemCreated = production::addStock(db_, name, quantity, e.unit, e.supervisor, e.remark);
+        written(QStringLiteral("库存表"));
+        out.householdAdded = production::rememberHousehold(db_, {{QStringLiteral("加工户"), e.household},
+                                                                 {QStringLiteral("货号"), name},
+                                                                 {QStringLiteral("单位"), e.unit},
+                                                                 {QStringLiteral("单价"), num::val(e.price)},
+                                                                 {QStringLiteral("提成"), num::val(e.commission)},
+                                                                 {QStringLiteral("主管"), e.supervisor},
+                                                                 {QStringLiteral("备注"), e.remark}});
+        written(QStringLiteral("日常生产信息"));
+    };
+    if (numberConfirmed) {
+        out.number = wantedNumber.trimmed();
+        db_.transaction([&] { write(out.number); });
+    } else {
+        out.number = DocumentNumbers::store(db_, numbering::stockOrder(), wantedNumber, write);
+    }
+    return out;
+}
+
+StockOrderStore::Removal StockOrderStore::remove(const QVariant& id) const
+{
+    Removal r = Removal::Deleted;
+    db_.transaction([&] {
+        if (db_.exec(QStringLiteral("DELETE FROM 库存生产单 WHERE id = ? AND COALESCE(是否开单, 0) = 0"), {id}) > 0)
+            return;
+        r = db_.scalar(QStringLiteral("SELECT 1 FROM 库存生产单 WHERE id = ?"), {id}).isValid() ? Removal::Issued
+                                                                                              : Removal::Gone;
+    });
+    return r;
+}
+
+}  // namespace cc
