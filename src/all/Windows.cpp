@@ -4,6 +4,7 @@
 #include "production/RegisterWindows.h"
 #include "sales/RegisterWindows.h"
 #include "staff/RegisterWindows.h"
+#include "vouchers/RegisterWindows.h"
 
 namespace cc {
 
@@ -17,6 +18,7 @@ void registerAllWindows()
     registerSalesWindows();
     registerProductionWindows();
     registerStaffWindows();
+    registerVoucherWindows();
 }
 
 }  // namespace cc
