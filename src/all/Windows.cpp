@@ -5,6 +5,7 @@
 #include "production/RegisterWindows.h"
 #include "sales/RegisterWindows.h"
 #include "staff/RegisterWindows.h"
+#include "vouchers/RegisterWindows.h"
 
 namespace cc {
 
@@ -19,6 +20,7 @@ void registerAllWindows()
     registerProductionWindows();
     registerStaffWindows();
     registerAdministrationWindows();
+    registerVoucherWindows();
 }
 
 }  // namespace cc

@@ -29,15 +29,18 @@ NumberRule supplier()
 
 NumberRule voucher(QChar letter, const QString& linesTable)
 {
-    return {QString(letter), linesTable, QStringLiteral("凭证号"), 6, true, letter != QLatin1Char('X')};
+    NumberRule rule{QString(letter), linesTable, QStringLiteral("凭证号"), 6, true, letter != QLatin1Char('X')};
+    // A payable or receivable outlives the lines voided or deleted under its
+    // number: its row keeps the number taken.
+    rule.alsoIn = {{QStringLiteral("应收应付"), QStringLiteral("凭证号")}};
+    return rule;
 }
 
 NumberRule orderVoucher()
 {
     NumberRule rule = voucher(QLatin1Char('X'), QStringLiteral("订单"));
-    // A receivable outlives the order lines deleted under its number, and so
-    // does the income of a pay-first line.
-    rule.alsoIn = {{QStringLiteral("应收应付"), QStringLiteral("凭证号")}, {QStringLiteral("总账"), QStringLiteral("凭证号")}};
+    // The income of a pay-first line keeps its number too.
+    rule.alsoIn << NumberPlace{QStringLiteral("总账"), QStringLiteral("凭证号")};
     rule.registered = true;
     return rule;
 }

@@ -62,7 +62,8 @@ NumberRule customer();
 // Suppliers: 供应商.供应商编号, "GS" + 4 digits.
 NumberRule supplier();
 // Vouchers: letter + YY + 6 digits in the 凭证号 column of the table holding
-// the voucher's lines; "C", "J" and "K" restart yearly, "X" continues.
+// the voucher's lines and of 应收应付 (a payable or receivable holds its
+// number); "C", "J" and "K" restart yearly, "X" continues.
 NumberRule voucher(QChar letter, const QString& linesTable);
 // Customer order vouchers: "X" on order lines (订单), their receivables
 // (应收应付) and the income of pay-first lines (总账), registered.

@@ -1,7 +1,11 @@
 #include "core/Numbers.h"
 
 #include <QLocale>
+#include <QVariant>
+
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace cc::num {
 
@@ -126,6 +130,207 @@ QString format(double value, const QString& pattern)
     }
     const bool negative = value < 0 && rounded != 0.0;
     return (negative ? QStringLiteral("-") : QString()) + prefix + digits;
+}
+
+}  // namespace cc::num
+
+// ---------------------------------------------------------------- money
+
+namespace cc::num {
+
+namespace {
+using Wide = __int128;
+constexpr qint64 Max = std::numeric_limits<qint64>::max();
+
+qint64 narrow(Wide v)
+{
+    if (v > Wide(Max) || v < -Wide(Max))
+        throw std::overflow_error("amount out of range");
+    return static_cast<qint64>(v);
+}
+
+// q rounded half away from zero: n / d.
+Wide divideRounded(Wide n, Wide d)
+{
+    const bool negative = (n < 0) != (d < 0);
+    Wide an = n < 0 ? -n : n, ad = d < 0 ? -d : d;
+    Wide q = an / ad;
+    if ((an % ad) * 2 >= ad)
+        ++q;
+    return negative ? -q : q;
+}
+}  // namespace
+
+Money Money::fromText(const QString& text, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    const QString t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        negative = t[i++] == QLatin1Char('-');
+    QString digits;
+    int fraction = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            digits += c;
+            if (point)
+                ++fraction;
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits.isEmpty())
+        return {};
+    int exponent = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+        bool expOk = false;
+        exponent = t.mid(i + 1).toInt(&expOk);
+        if (!expOk)
+            return {};
+        i = t.size();
+    }
+    if (i != t.size())
+        return {};
+    // value = digits × 10^(exponent - fraction); in millionths × 10^6.
+    while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
+        digits.remove(0, 1);
+    const int shift = exponent - fraction + Decimals;
+    if (digits.size() + shift > 19)
+        throw std::overflow_error("amount out of range");
+    Wide v = 0;
+    for (const QChar c : digits)
+        v = v * 10 + (c.unicode() - '0');
+    if (shift >= 0) {
+        for (int k = 0; k < shift; ++k)
+            v *= 10;
+    } else if (-shift > 38) {
+        v = 0;
+    } else {
+        Wide d = 1;
+        for (int k = 0; k < -shift; ++k)
+            d *= 10;
+        v = divideRounded(v, d);
+    }
+    if (ok)
+        *ok = true;
+    return fromUnits(narrow(negative ? -v : v));
+}
+
+Money Money::fromStored(double value)
+{
+    if (!std::isfinite(value))
+        throw std::overflow_error("amount out of range");
+    return value == 0.0 ? Money() : fromText(QString::number(value, 'g', 15));
+}
+
+Money Money::fromValue(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    bool isNumber = false;
+    const double d = value.toDouble(&isNumber);
+    return isNumber ? fromStored(d) : fromTyped(value.toString());
+}
+
+Money Money::fromTyped(const QString& text) { return fromStored(val(text)); }
+
+double Money::toDouble() const { return text().toDouble(); }
+
+QString Money::text() const
+{
+    const bool negative = units_ < 0;
+    const quint64 a = negative ? 0 - static_cast<quint64>(units_) : static_cast<quint64>(units_);
+    QString whole = QString::number(a / Scale);
+    QString part = QStringLiteral("%1").arg(a % Scale, Decimals, 10, QLatin1Char('0'));
+    while (part.endsWith(QLatin1Char('0')))
+        part.chop(1);
+    const QString s = part.isEmpty() ? whole : whole + QLatin1Char('.') + part;
+    return negative ? QLatin1Char('-') + s : s;
+}
+
+QString Money::show() const { return num::show(toDouble()); }
+
+Money Money::operator+(Money o) const { return fromUnits(narrow(Wide(units_) + o.units_)); }
+Money Money::operator-(Money o) const { return fromUnits(narrow(Wide(units_) - o.units_)); }
+Money Money::operator*(Money o) const { return fromUnits(narrow(divideRounded(Wide(units_) * o.units_, Scale))); }
+
+QString capitalYuan(Money amount)
+{
+    static const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+    static const QString small = QStringLiteral("拾佰仟");  // within a group of four
+    static const QString groups = QStringLiteral(" 万亿");  // groups of four digits
+    const bool negative = amount.units() < 0;
+    const Wide a = divideRounded(negative ? -Wide(amount.units()) : Wide(amount.units()), Money::Scale / 100);
+    const qint64 fen = static_cast<qint64>(a);
+    qint64 yuan = fen / 100;
+    const int jiao = static_cast<int>((fen / 10) % 10), f = static_cast<int>(fen % 10);
+
+    QString whole;
+    if (yuan == 0) {
+        whole = QStringLiteral("零");
+    } else {
+        // Groups of four digits from the right; a zero run inside the number
+        // reads as one 零.
+        QList<int> parts;
+        while (yuan > 0) {
+            parts.prepend(static_cast<int>(yuan % 10000));
+            yuan /= 10000;
+        }
+        bool zeroPending = false;
+        for (int g = 0; g < parts.size(); ++g) {
+            const int value = parts[g];
+            const int level = parts.size() - 1 - g;
+            if (value == 0) {
+                zeroPending = true;
+                continue;
+            }
+            if (zeroPending || (g > 0 && value < 1000))
+                whole += QStringLiteral("零");
+            zeroPending = false;
+            QString group;
+            bool innerZero = false;
+            for (int pos = 3; pos >= 0; --pos) {
+                int p10 = 1;
+                for (int k = 0; k < pos; ++k)
+                    p10 *= 10;
+                const int d = (value / p10) % 10;
+                if (d == 0) {
+                    if (!group.isEmpty())
+                        innerZero = true;
+                    continue;
+                }
+                if (innerZero)
+                    group += QStringLiteral("零");
+                innerZero = false;
+                group += digits[d];
+                if (pos > 0)
+                    group += small[pos - 1];
+            }
+            whole += group;
+            if (level > 0)
+                whole += level < groups.size() ? QString(groups[level]) : QStringLiteral("万亿");
+        }
+    }
+    QString out = negative && fen != 0 ? QStringLiteral("负") : QString();
+    if (jiao == 0 && f == 0)
+        return out + whole + QStringLiteral("元整");
+    // Only jiao and fen: no "零元" before them.
+    const bool noYuan = whole == QStringLiteral("零");
+    if (!noYuan)
+        out += whole + QStringLiteral("元");
+    if (jiao != 0)
+        out += digits[jiao] + QStringLiteral("角");
+    else if (!noYuan)
+        out += QStringLiteral("零");
+    if (f != 0)
+        out += digits[f] + QStringLiteral("分");
+    return out;
 }
 
 }  // namespace cc::num

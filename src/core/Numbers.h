@@ -2,7 +2,9 @@
 // How the program reads numbers typed into boxes and shows computed ones.
 
 #include <QString>
+#include <QtGlobal>
 
+#include <compare>
 #include <optional>
 
 namespace cc::num {
@@ -46,5 +48,55 @@ QString format(double value, const QString& pattern);
 
 // The amount format of the lists: "￥"#,##0.00.
 inline QString yuan(double value) { return format(value, QStringLiteral("\"￥\"#,##0.00")); }
+
+// Money of vouchers and payments, exact: a 64-bit count of millionths of a
+// yuan. Amounts that are added, subtracted and compared (line amounts, voucher
+// sums, open amounts, payments) never go through floating point; a stored
+// float is taken at the value it shows (15 significant digits), a typed
+// amount by the leading-number rule of val(). Results are stored as the
+// nearest float and shown with show(). An amount too large to hold throws
+// std::overflow_error.
+class Money {
+public:
+    static constexpr int Decimals = 6;
+    static constexpr qint64 Scale = 1000000;
+
+    Money() = default;
+    static Money fromUnits(qint64 millionths) { Money m; m.units_ = millionths; return m; }
+    // A stored float at its shown value: 39923.84 is exactly 39923.84.
+    static Money fromStored(double value);
+    // A stored value of any kind (NULL and text without a number are 0).
+    static Money fromValue(const QVariant& value);
+    // Typed text by the leading-number rule ("12428.59元" is 12428.59).
+    static Money fromTyped(const QString& text);
+    // A decimal text exactly ("-12.5", "1E-20"); rounded half away from zero
+    // to six decimals. ok (when given) is false for a text that is no number.
+    static Money fromText(const QString& text, bool* ok = nullptr);
+
+    qint64 units() const { return units_; }
+    bool isZero() const { return units_ == 0; }
+    // The nearest float (what is stored).
+    double toDouble() const;
+    // The exact decimal text without trailing zeros ("12428.59", "0", "-0.5").
+    QString text() const;
+    // As sums are shown: num::show of the stored value.
+    QString show() const;
+
+    Money operator+(Money o) const;
+    Money operator-(Money o) const;
+    // The product rounded half away from zero to six decimals (amounts of
+    // three-decimal prices and quantities come out exact).
+    Money operator*(Money o) const;
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
+    auto operator<=>(const Money&) const = default;
+
+private:
+    qint64 units_ = 0;
+};
+
+// An amount in capital numerals as vouchers print it: "壹万贰仟叁佰肆拾伍元陆角柒分",
+// "伍拾元整", "零元整"; rounded to the fen, a negative one starting with "负".
+QString capitalYuan(Money amount);
 
 }  // namespace cc::num

@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <optional>
+
 #include "datacontrols/MessageBox.h"
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
@@ -183,21 +185,40 @@ void FrmRpt::cancelLayout()
 
 void FrmRpt::printReport()
 {
-    // A voucher preview commits the voucher before anything is printed; a
-    // failed commit prints nothing and leaves the preview open.
     const report::VoucherCommit hook = report::voucherCommit();
     const bool voucher = requestPreview_ && report::isVoucherKind(modMain::ReportRequest.BillKind) && hook.commit;
-    if (voucher) {
+    if (!voucher) {
+        report::print(document(), this);
+        close();
+        return;
+    }
+    // A voucher is committed only when its print is really sent: after the
+    // print dialog, before the paper. A cancelled dialog commits nothing and
+    // leaves the preview open; a failed commit prints nothing.
+    std::optional<DbError> failed;
+    std::optional<report::VoucherRefused> refused;
+    const report::Document& doc = document();
+    const bool sent = report::print(doc, this, [&] {
         try {
             hook.commit(this);
+            return true;
         } catch (const DbError& e) {
-            msg::critical(this, e.boxText(), QStringLiteral("错误"));
-            return;
+            failed = e;
+        } catch (const report::VoucherRefused& r) {
+            refused = r;
         }
+        return false;
+    });
+    if (failed) {
+        msg::critical(this, failed->boxText(), QStringLiteral("错误"));
+        return;
     }
-    report::print(document(), this);
+    if (refused)
+        msg::warn(this, refused->text);
+    else if (!sent)
+        return;
     close();
-    if (voucher && hook.afterPrint)
+    if (hook.afterPrint)
         hook.afterPrint();
 }
 

@@ -23,6 +23,7 @@ namespace {
 
 struct State {
     PrintTarget target;
+    PrintChoice choice;
     VoucherCommit voucher;
     QList<BuiltIn> builtIns{
         {QStringLiteral("Djgd"), QStringLiteral("Cmdjiagong"), QStringLiteral(":/reports/Djgd.rpt")},
@@ -43,7 +44,7 @@ State& state()
     return s;
 }
 
-bool dialogTarget(const Document& doc, QWidget* parent)
+bool dialogTarget(const Document& doc, QWidget* parent, const std::function<bool()>& beforeSend)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(doc.layout().pageLayout());
@@ -51,6 +52,8 @@ bool dialogTarget(const Document& doc, QWidget* parent)
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("打印"));
     if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (beforeSend && !beforeSend())
         return false;
     return doc.print(&printer);
 }
@@ -103,10 +106,17 @@ void registerBuiltIn(const BuiltIn& report)
 }
 
 void setPrintTarget(PrintTarget target) { state().target = std::move(target); }
+void setPrintChoice(PrintChoice choice) { state().choice = std::move(choice); }
 
-bool print(const Document& doc, QWidget* parent)
+bool print(const Document& doc, QWidget* parent, const std::function<bool()>& beforeSend)
 {
-    return state().target ? state().target(doc, parent) : dialogTarget(doc, parent);
+    if (!state().target)
+        return dialogTarget(doc, parent, beforeSend);
+    if (state().choice && !state().choice(parent))
+        return false;
+    if (beforeSend && !beforeSend())
+        return false;
+    return state().target(doc, parent);
 }
 
 bool printToPdf(const Document& doc, const QString& file)

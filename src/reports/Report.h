@@ -67,7 +67,14 @@ void registerBuiltIn(const BuiltIn& report);
 // (printer or PDF file) and returns false when the user cancels it.
 using PrintTarget = std::function<bool(const Document& doc, QWidget* parent)>;
 void setPrintTarget(PrintTarget target);  // an empty target restores the dialog
-bool print(const Document& doc, QWidget* parent);
+// The answer of the print dialog when a target stands in for it (tests):
+// false is a cancelled dialog. Empty: accepted.
+using PrintChoice = std::function<bool(QWidget* parent)>;
+void setPrintChoice(PrintChoice choice);
+// Sends the document: the print dialog (or the target's choice) first; once
+// it is accepted beforeSend runs, and a false from it sends nothing. False
+// when nothing was sent.
+bool print(const Document& doc, QWidget* parent, const std::function<bool()>& beforeSend = {});
 // Writes the document as a PDF file; false when the file cannot be written.
 bool printToPdf(const Document& doc, const QString& file);
 
@@ -77,14 +84,19 @@ bool printToPdf(const Document& doc, const QString& file);
 // commits the voucher first.
 bool isVoucherKind(const QString& billKind);
 
-// Filled in by the vouchers subsystem. commit runs when "打印" is pressed
-// on a voucher preview, before anything is printed; it reads and empties the
-// voucher part of the request. A DbError it throws is shown and nothing is
-// printed. afterPrint runs once the preview has closed (the issuing window
-// opens again).
+// Filled in by the vouchers subsystem. commit runs when "打印" of a voucher
+// preview is really sent: after the print dialog was accepted, before the
+// document goes to paper (a cancelled dialog commits nothing); it reads and
+// empties the voucher part of the request. A DbError it throws is shown and
+// nothing is printed; a VoucherRefused it throws shows its text, prints
+// nothing and closes the preview. afterPrint runs once the preview has
+// closed after a print or a refusal (the issuing window opens again).
 struct VoucherCommit {
     std::function<void(QWidget* preview)> commit;
     std::function<void()> afterPrint;
+};
+struct VoucherRefused {
+    QString text;
 };
 void setVoucherCommit(VoucherCommit hook);
 const VoucherCommit& voucherCommit();

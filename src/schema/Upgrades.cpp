@@ -31,6 +31,15 @@ const QList<UpgradeStep>& upgradeSteps()
           addIndex(QStringLiteral("总账"), byLength(QStringLiteral("凭证号"))),
           addIndex(QStringLiteral("应收应付"), byLength(QStringLiteral("凭证号"))),
           addTable(QStringLiteral("已用单号"))}},
+        // Vouchers are issued by household and numbered from the end of the
+        // lines' (length, voucher number) index; print parameters and the
+        // cash journal are new tables.
+        {3,
+         {addIndex(QStringLiteral("生产明细账"), byLength(QStringLiteral("凭证号"))),
+          addIndex(QStringLiteral("库存生产单"), {{QStringLiteral("加工户")}, false}),
+          addIndex(QStringLiteral("库存生产单"), byLength(QStringLiteral("凭证号"))),
+          addTable(QStringLiteral("参数传递")),
+          addTable(QStringLiteral("现金日记账"))}},
     };
     return steps;
 }

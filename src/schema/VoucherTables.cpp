@@ -18,6 +18,28 @@ QList<Table> voucherTables()
                  {{{QStringLiteral("凭证号")}, false}, {{QStringLiteral("凭证号")}, false, QStringLiteral("凭证号")}},
                  {}};
 
+    // The print parameters every voucher report joins to its lines: one row,
+    // overwritten at each issue (the preview is given the values themselves).
+    out << Table{QStringLiteral("参数传递"),
+                 QStringLiteral("vouchers"),
+                 {text(QStringLiteral("参数1")), text(QStringLiteral("参数2")), text(QStringLiteral("参数3")),
+                  text(QStringLiteral("参数4")), identity()},
+                 {},
+                 {QVariantMap{{QStringLiteral("参数1"), QString()}}}};
+
+    // The cash journal: one row per movement. A payment or receipt row
+    // carries its voucher number and leaves 今日支出 and 余额 empty; the
+    // amount columns default to 0, on which the statistics add up.
+    QList<Column> cash{date(QStringLiteral("日期")), text(QStringLiteral("凭证号")), longText(QStringLiteral("摘要"))};
+    for (const char* c : {"收入", "支出", "材料费", "加工费", "员工工资", "税金", "管理费用", "易耗品", "其它"})
+        cash << real(QString::fromUtf8(c), 0);
+    cash << identity() << integer(QStringLiteral("今日支出")) << real(QStringLiteral("余额"));
+    out << Table{QStringLiteral("现金日记账"),
+                 QStringLiteral("vouchers"),
+                 cash,
+                 {{{QStringLiteral("凭证号")}, false}, {{QStringLiteral("日期")}, false}},
+                 {}};
+
     return out;
 }
 

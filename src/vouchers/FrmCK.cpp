@@ -1,0 +1,259 @@
+#include "vouchers/FrmCK.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "core/ListQuery.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "datacontrols/Ui.h"
+#include "datacontrols/WheelPaging.h"
+#include "shell/WindowRegistry.h"
+#include "vouchers/FrmKd.h"
+
+using namespace cc;
+
+FrmCK::FrmCK(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
+{
+    setObjectName(QStringLiteral("FrmCK"));
+    setWindowTitle(QStringLiteral("准开单审核"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Opt1 = new QRadioButton(QStringLiteral("采购单审核"), this);
+    Opt2 = new QRadioButton(QStringLiteral("加工单审核"), this);
+    Opt3 = new QRadioButton(QStringLiteral("库存单审核"), this);
+    int left = 120;
+    for (auto [o, name] : {std::pair{Opt1, "Opt1"}, std::pair{Opt2, "Opt2"}, std::pair{Opt3, "Opt3"}}) {
+        o->setObjectName(QString::fromLatin1(name));
+        ui::place(o, left, 120, 1500, 330);
+        left += 1600;
+        connect(o, &QRadioButton::clicked, this, &FrmCK::viewChosen);
+    }
+    Opt1->setChecked(true);
+    LabName = new QLabel(this);
+    LabName->setObjectName(QStringLiteral("LabName"));
+    ui::place(LabName, 5000, 165, 1100, 270);
+    TxtName = new QLineEdit(this);
+    TxtName->setObjectName(QStringLiteral("TxtName"));
+    TxtName->setToolTip(QStringLiteral("可进行模糊搜索"));
+    ui::place(TxtName, 6100, 120, 1800, 330);
+    ChkCk = new QCheckBox(QStringLiteral("未审核"), this);
+    ChkCk->setObjectName(QStringLiteral("ChkCk"));
+    ChkCk->setChecked(true);
+    ui::place(ChkCk, 8100, 120, 1000, 330);
+    CmdCk = new QPushButton(QStringLiteral("审核通过"), this);
+    CmdCk->setObjectName(QStringLiteral("CmdCk"));
+    ui::place(CmdCk, 9300, 60, 1100, 420);
+    CmdNotCK = new QPushButton(QStringLiteral("反审核"), this);
+    CmdNotCK->setObjectName(QStringLiteral("CmdNotCK"));
+    ui::place(CmdNotCK, 10500, 60, 1100, 420);
+    CmdExit = new QPushButton(QStringLiteral("关 闭"), this);
+    CmdExit->setObjectName(QStringLiteral("CmdExit"));
+    ui::place(CmdExit, 11700, 60, 1100, 420);
+    CmdCk->setEnabled(false);
+    CmdNotCK->setEnabled(false);
+
+    grids_ = vouchers::makeLineGrids(
+        this, session,
+        {QStringList{"单号", "采购日期", "供应商编号", "供应商名称", "货号", "数量", "单位", "单价", "采购方式", "是否开单",
+                     "备注", "凭证号", "审核人", "CK", "id"},
+         QStringList{"日期", "单号", "货号", "订单数量", "内包装", "加工户", "加工数量", "单位", "单价", "提成", "是否开单",
+                     "生产流程", "备注", "凭证号", "审核人", "CK", "换算合计", "id"},
+         QStringList{"日期", "单号", "品名", "加工户", "数量", "单位", "单价", "提成", "是否开单", "备注", "凭证号",
+                     "审核人", "主管", "CK", "id"}},
+        true);
+    for (const vouchers::LineGrid& g : grids_) {
+        ui::place(g.grid, 0, 600, 12000, 7000);
+        if (g.kind->letter != QLatin1Char('K'))
+            g.grid->setToolTip(QStringLiteral("按Delete键删除选中项"));
+        g.grid->setEditable(true);
+        RecordSource* src = g.source;
+        g.grid->setRowEditable([src](int row) { return src->value(row, QStringLiteral("CK")).toInt() == 0; });
+        connect(g.grid, &DataGrid::keyRefused, this, [this] {
+            msg::box(this, QStringLiteral("此单已通过审核，需要反审核后才能修改相应内容。"));
+        });
+        g.grid->installEventFilter(this);
+    }
+
+    connect(TxtName, &QLineEdit::textChanged, this, [this] {
+        Vsb();
+        setButtons();
+    });
+    connect(ChkCk, &QCheckBox::clicked, this, [this] {
+        filter_ = ChkCk->isChecked() ? Filter::Unreviewed : Filter::Reviewed;
+        Vsb();
+        setButtons();
+    });
+    connect(CmdCk, &QPushButton::clicked, this, &FrmCK::review);
+    connect(CmdNotCK, &QPushButton::clicked, this, &FrmCK::reverseReview);
+    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    TxtName->installEventFilter(this);
+
+    resize(ui::px(12200), ui::px(8300));
+    Vsb();
+    WheelPaging::install(this);
+}
+
+const vouchers::LineGrid& FrmCK::current() const
+{
+    return grids_.at(Opt2->isChecked() ? 1 : Opt3->isChecked() ? 2 : 0);
+}
+
+void FrmCK::Vsb()
+{
+    const vouchers::LineGrid& g = current();
+    for (const vouchers::LineGrid& other : grids_)
+        other.grid->setVisible(other.grid == g.grid);
+    LabName->setText(vouchers::partyCaption(*g.kind));
+    QVariantList params;
+    const QString party = g.source->db().contains(g.kind->partyColumn, TxtName->text(), params);
+    ListQuery list = ListQuery::from(g.kind->table).where(party, params);
+    switch (filter_) {
+    case Filter::Unreviewed: list.where(QStringLiteral("CK = 0")); break;
+    case Filter::Reviewed: list.where(QStringLiteral("CK = 1")); break;
+    case Filter::Voucher: list.where(QStringLiteral("CK = 1 AND 凭证号 = ?"), {voucher_}); break;
+    }
+    g.source->open(list.orderBy({QStringLiteral("id")}));
+}
+
+void FrmCK::setButtons()
+{
+    const bool rows = !current().source->isEmpty();
+    CmdCk->setEnabled(rows && ChkCk->isChecked());
+    CmdNotCK->setEnabled(rows && !ChkCk->isChecked());
+}
+
+void FrmCK::viewChosen()
+{
+    Vsb();
+    TxtName->setFocus();
+}
+
+bool FrmCK::isReviewer()
+{
+    if (!session_.user.CurReviewer.trimmed().isEmpty())
+        return true;
+    msg::warn(this, RefusedText);
+    return false;
+}
+
+void FrmCK::review()
+{
+    const vouchers::LineGrid& g = current();
+    if (g.source->isEmpty() || !isReviewer())
+        return;
+    const int row = std::max(0, g.source->currentRow());
+    const QString party = g.source->value(row, g.kind->partyColumn).toString().trimmed();
+    const VoucherKind& kind = *g.kind;
+    bool stale = false;
+    try {
+        VoucherStore(g.source->db()).review(kind, vouchers::allIds(g.source), session_.user.CurReviewer.trimmed());
+    } catch (const VoucherStore::Refused&) {
+        stale = true;
+    } catch (const DbError& e) {
+        msg::dbError(this, e);
+        return;
+    }
+    if (stale) {
+        msg::warn(this, RecordSource::StaleRowMessage);
+        Vsb();
+        setButtons();
+        return;
+    }
+    CmdCk->setEnabled(false);
+    CmdNotCK->setEnabled(true);
+    if (!msg::ask(this, QStringLiteral("审核通过，是否进入开单管理？")))
+        return;
+    auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
+    if (!kd)
+        return;
+    kd->showFor(kind, party);
+    close();
+}
+
+void FrmCK::reverseReview()
+{
+    if (!isReviewer())
+        return;
+    const QString number = msg::input(this, QStringLiteral("请输入凭证号："), QStringLiteral("凭证号录入")).trimmed();
+    filter_ = Filter::Voucher;
+    voucher_ = number;
+    Vsb();
+    setButtons();
+    const vouchers::LineGrid& g = current();
+    if (g.source->isEmpty()) {
+        CmdCk->setEnabled(false);
+        CmdNotCK->setEnabled(true);
+        return;
+    }
+    const VoucherStore store(g.source->db());
+    int voided = 0;
+    try {
+        const VoucherStore::Payments paid = store.paymentsOf(number);
+        if (paid.count > 0 && !msg::ask(this, VoucherStore::reversePaymentsQuestion(number, paid)))
+            return;
+        voided = store.reverseReview(*g.kind, number, TxtName->text());
+    } catch (const DbError& e) {
+        msg::dbError(this, e);
+        return;
+    }
+    if (voided > 0)
+        msg::box(this, QStringLiteral("已撤销审核，原凭证号作废，并已消除应收应付账！"));
+    CmdCk->setEnabled(false);
+    CmdNotCK->setEnabled(true);
+    filter_ = Filter::Unreviewed;
+    Vsb();
+}
+
+void FrmCK::deleteCurrent()
+{
+    const vouchers::LineGrid& g = current();
+    const int row = g.source->currentRow();
+    if (row < 0 || !g.grid->currentRowEditable() || !isReviewer())
+        return;
+    auto v = [&](const char* c) { return g.source->value(row, QString::fromUtf8(c)).toString().trimmed(); };
+    QString question;
+    switch (g.kind->letter.unicode()) {
+    case 'C':
+        question = QStringLiteral("确定要删除“") + v("供应商名称") + QStringLiteral("”单号") + v("单号") +
+                   QStringLiteral("中货号为“") + v("货号") + QStringLiteral("”的数据吗？");
+        break;
+    case 'J':
+        question = QStringLiteral("确定要删除“") + v("加工户") + QStringLiteral("”加工的单号") + v("单号") +
+                   QStringLiteral("中货号为“") + v("货号") + QStringLiteral("”的数据吗？");
+        break;
+    default:
+        question = QStringLiteral("确定要删除“") + v("加工户") + QStringLiteral("”加工的品名为“") + v("品名") +
+                   QStringLiteral("”的数据吗？");
+    }
+    if (msg::ask(this, question))
+        g.source->remove();
+}
+
+bool FrmCK::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+        watched == current().grid && current().grid->currentRowEditable()) {
+        deleteCurrent();
+        return true;
+    }
+    if (watched == TxtName && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, TxtName, [this] { TxtName->selectAll(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmCK::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int w = width() - ui::px(150), h = height() - ui::px(600) - ui::px(600);
+    if (w > 0 && h > 0)
+        for (const vouchers::LineGrid& g : grids_)
+            g.grid->resize(w, h);
+    CmdExit->move(width() - CmdExit->width() - ui::px(150), CmdExit->y());
+}

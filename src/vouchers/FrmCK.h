@@ -1,0 +1,53 @@
+#pragma once
+// "准开单审核": a reviewer releases a party's purchase, processing or stock
+// production lines for vouchers ("审核通过"), voids an issued voucher
+// ("反审核") and edits or deletes lines not yet reviewed.
+
+#include <QWidget>
+
+#include "core/Session.h"
+#include "vouchers/LineGrids.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class FrmCK : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmCK(const cc::Session& session = {}, QWidget* parent = nullptr);
+
+    // Lists the current view under the review filter.
+    void Vsb();
+    void review();         // "审核通过"
+    void reverseReview();  // "反审核"
+    const cc::vouchers::LineGrid& current() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    enum class Filter { Unreviewed, Reviewed, Voucher };
+    bool isReviewer();
+    void setButtons();
+    void viewChosen();
+    void deleteCurrent();
+
+    cc::Session session_;
+    Filter filter_ = Filter::Unreviewed;
+    QString voucher_;  // the number of the Voucher filter
+    QList<cc::vouchers::LineGrid> grids_;
+
+    QRadioButton* Opt1;
+    QRadioButton* Opt2;
+    QRadioButton* Opt3;
+    QLabel* LabName;
+    QLineEdit* TxtName;
+    QCheckBox* ChkCk;
+    QPushButton* CmdCk;
+    QPushButton* CmdNotCK;
+    QPushButton* CmdExit;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// "开单管理": lists purchase, processing or stock production lines by party,
+// issued state and review state, with their count and money. A double-click
+// on a reviewed line issues its party's voucher: the next number of the kind
+// is shown in the print preview, whose "打印" commits it (VoucherPrint).
+
+#include <QWidget>
+
+#include "core/Numbers.h"
+#include "core/Session.h"
+#include "vouchers/LineGrids.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class FrmRpt;
+
+class FrmKd : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmKd(const cc::Session& session = {}, QWidget* parent = nullptr);
+
+    void Vsb();      // lists the current view, with the summary line
+    void JiSuan();   // the money of the listed lines
+    // The view of a kind ("采购单", ...) on a party: the review's hand-over.
+    void showFor(const cc::VoucherKind& kind, const QString& party);
+    // The double-click on a row of the visible grid: the preview, or nullptr.
+    FrmRpt* issue(int row);
+    const cc::vouchers::LineGrid& current() const;
+    cc::num::Money total() const { return total_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    cc::Session session_;
+    cc::num::Money total_;
+    QList<cc::vouchers::LineGrid> grids_;
+
+    QRadioButton* OptCg;
+    QRadioButton* OptJg;
+    QRadioButton* OptKc;
+    QRadioButton* Opt1;
+    QRadioButton* Opt2;
+    QRadioButton* Opt3;
+    QCheckBox* CK;
+    QLabel* LabName;
+    QLineEdit* TxtName;
+    QLabel* LabBg;
+    QLabel* Labfrm;
+    QPushButton* CmdExit;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// "账目详情": the lines of one voucher with their total. Purchase,
+// processing and stock vouchers list their lines; a customer-order voucher
+// ("X") its order lines, without widths and without a total.
+
+#include <QWidget>
+
+#include "core/Numbers.h"
+#include "core/Session.h"
+
+class QLabel;
+class QPushButton;
+namespace cc {
+class DataGrid;
+class RecordSource;
+}  // namespace cc
+
+class FrmZmxq : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmZmxq(const cc::Session& session = {}, const QString& number = {}, QWidget* parent = nullptr);
+    // Shows the details of a voucher modally; an empty number opens nothing.
+    static FrmZmxq* openFor(QWidget* parent, const cc::Session& session, const QString& number);
+
+    void js();  // the total and the result line
+    QString resultText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    cc::Session session_;
+    QString number_;
+
+    cc::RecordSource* Adodc1;
+    cc::DataGrid* VGrid1;
+    QLabel* LabPzh;
+    QPushButton* CmdOK;
+};

@@ -1,0 +1,61 @@
+#include "vouchers/LineGrids.h"
+
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/RecordSource.h"
+#include "datacontrols/SessionSources.h"
+
+namespace cc::vouchers {
+
+QList<LineGrid> makeLineGrids(QWidget* parent, const Session& session, const QList<QStringList>& shownColumns,
+                              bool reviewFormats)
+{
+    static const char* names[] = {"DGCg", "DGJg", "DGKc"};
+    QList<LineGrid> out;
+    for (int i = 0; i < 3; ++i) {
+        LineGrid g;
+        g.kind = &kinds().at(i);
+        g.source = new RecordSource(parent);
+        g.source->setTable(g.kind->table);
+        g.source->setMessageParent(parent);
+        useSession(session, {g.source});
+        g.grid = new DataGrid(parent);
+        g.grid->setObjectName(QString::fromLatin1(names[i]));
+        g.grid->setSource(g.source);
+        g.grid->setShownColumns(shownColumns.value(i));
+        g.grid->column(QStringLiteral("是否开单")).displayFormat(QStringLiteral("map:1=是;0=否"));
+        const bool stock = g.kind->letter == QLatin1Char('K');
+        if (!stock) {
+            g.grid->column(QStringLiteral("CK")).displayFormat(QStringLiteral("map:1=True;0=False"));
+            g.grid->column(QStringLiteral("单价")).displayFormat(QStringLiteral("\"￥\"#,##0.000"));
+        }
+        if (g.kind->letter == QLatin1Char('J'))
+            g.grid->column(QStringLiteral("提成"))
+                .displayFormat(reviewFormats ? QStringLiteral("\"￥\"#,##0.00") : QStringLiteral("\"￥\"#,##0.000"));
+        if (reviewFormats && g.kind->letter == QLatin1Char('J'))
+            g.grid->column(QStringLiteral("加工数量")).displayFormat(QStringLiteral("0"));
+        if (!reviewFormats && g.kind->letter == QLatin1Char('C'))
+            g.grid->column(QStringLiteral("数量")).displayFormat(QStringLiteral("0"));
+        // Edits only while a line is neither reviewed nor issued, checked
+        // again when written (a line reviewed meanwhile elsewhere is refused).
+        g.source->setWriteCondition(QStringLiteral("CK = 0 AND 是否开单 = 0"));
+        out << g;
+    }
+    return out;
+}
+
+QString partyCaption(const VoucherKind& kind)
+{
+    return kind.letter == QLatin1Char('C') ? QStringLiteral("供应商名称") : QStringLiteral("加工户姓名");
+}
+
+QVariantList allIds(RecordSource* source)
+{
+    QVariantList ids;
+    if (!source->isOpen())
+        return ids;
+    for (const QVariantMap& r : source->db().rows(source->statement(), source->parameters()))
+        ids << r.value(QStringLiteral("id"));
+    return ids;
+}
+
+}  // namespace cc::vouchers

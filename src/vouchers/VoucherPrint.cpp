@@ -1,0 +1,62 @@
+#include "vouchers/VoucherPrint.h"
+
+#include <optional>
+
+#include "core/SharedState.h"
+#include "reports/FrmRpt.h"
+#include "reports/Report.h"
+#include "shell/MainFrm.h"
+#include "shell/WindowRegistry.h"
+
+namespace cc::vouchers {
+
+namespace {
+struct Pending {
+    Session session;
+    VoucherStore::Issue issue;
+};
+// The one voucher preview open (the preview is modal).
+std::optional<Pending>& pending()
+{
+    static std::optional<Pending> p;
+    return p;
+}
+}  // namespace
+
+FrmRpt* showPreview(QWidget* parent, const Session& session, const VoucherStore::Issue& issue)
+{
+    modMain::ReportRequest.CurPzh = issue.number;
+    modMain::ReportRequest.BillKind = issue.kind->kind;
+    modMain::ReportRequest.BillParty = issue.party;
+    modMain::HandOver.PassKey1 = issue.firstIssue ? QStringLiteral("建账") : QString();
+    pending() = Pending{session, issue};
+    const VoucherStore store(session.db);
+    report::Request request;
+    request.file = issue.kind->layout;
+    request.statement = store.previewStatement(issue, request.values);
+    request.fields = store.previewFields(issue);
+    FrmRpt* w = report::printRequest(parent, request);
+    if (!w)
+        pending().reset();
+    return w;
+}
+
+void installVoucherCommit()
+{
+    report::setVoucherCommit(
+        {[](QWidget*) {
+             std::optional<Pending> p = std::move(pending());
+             pending().reset();
+             modMain::ClearVoucherPart();
+             if (!p || !p->issue.firstIssue)
+                 return;  // a reprint commits nothing
+             try {
+                 VoucherStore(p->session.db).commit(p->issue);
+             } catch (const VoucherStore::Refused& r) {
+                 throw report::VoucherRefused{r.text};
+             }
+         },
+         [] { windows().open(QStringLiteral("FrmKd")); }});
+}
+
+}  // namespace cc::vouchers

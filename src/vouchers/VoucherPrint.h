@@ -1,0 +1,19 @@
+#pragma once
+// The voucher between its preview and its print: the issue prepared at the
+// double-click, committed by the preview's "打印" once the print is sent.
+
+#include "core/Session.h"
+#include "vouchers/VoucherStore.h"
+
+class QWidget;
+class FrmRpt;
+
+namespace cc::vouchers {
+
+// Hands the issue over (the report request's voucher part and the
+// first-issue mark) and shows its preview; nullptr after an error box.
+FrmRpt* showPreview(QWidget* parent, const Session& session, const VoucherStore::Issue& issue);
+// Installs the commit of report::setVoucherCommit.
+void installVoucherCommit();
+
+}  // namespace cc::vouchers

@@ -1,0 +1,158 @@
+#pragma once
+// Review, vouchers and payments over the purchase (采购单), processing
+// (生产明细账) and stock production (库存生产单) lines:
+//
+// - review: the listed lines become reviewed (CK = 1, 审核人), all or none;
+// - issue: a reviewed line's party gets a numbered voucher. prepare() draws
+//   the number shown in the preview (nothing reserved), fixes the lines the
+//   preview prints by their ids and overwrites the print parameters
+//   (参数传递); commit() runs when the print is sent: under the kind's number
+//   lock it confirms the number, marks exactly those lines issued and books
+//   the payable (应收应付), all or nothing;
+// - reverse review: a voucher's lines go back to unreviewed, its payable and
+//   every cash row of its number are deleted;
+// - payment: a payable is paid or a receivable received, in part or in full,
+//   under a lock of the voucher, with one row of the cash journal (现金日记账).
+//
+// Money is exact (num::Money); refusals are thrown as VoucherStore::Refused
+// with the text the window shows, after the transaction has been undone.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <optional>
+
+#include "core/Db.h"
+#include "core/DocumentNumbers.h"
+#include "core/Numbers.h"
+
+namespace cc {
+
+// One kind of voucher: where its lines live, how a line's money is counted,
+// which layout prints it and how its payment is booked.
+struct VoucherKind {
+    QChar letter;            // "C", "J", "K"; "X" customer orders
+    QString kind;            // "采购单", "加工单", "库存单"; empty for "X"
+    QString table;           // the line table
+    QString partyColumn;     // 供应商名称, 加工户, 客户名称
+    QString quantityColumn;  // 数量, 加工数量
+    bool withBonus = false;  // the line amount is (单价 + 提成) × quantity, else 单价 × quantity
+    QString itemColumn;      // what the voucher prints as the item: 货号 or 品名
+    QString layout;          // the voucher's layout in CReport
+    QString title;           // its title: "采购凭证" ...
+    // The payment: "付"/"收" + party + words; the cash columns it fills.
+    QString verb;
+    QString fullWords;
+    QString partWords;
+    QStringList cashColumns;  // 支出 with 材料费 or 加工费; 收入
+    bool partAllowed = true;  // processing vouchers are paid in full only
+    bool payable = true;      // "X" vouchers are receivables
+
+    NumberRule numbers() const { return numbering::voucher(letter, table); }
+    bool isLineVoucher() const { return !kind.isEmpty(); }
+};
+
+namespace vouchers {
+const QList<VoucherKind>& kinds();
+// By the first letter of a voucher number; nullptr for an unknown letter.
+const VoucherKind* ofNumber(const QString& number);
+// By "采购单", "加工单", "库存单"; nullptr otherwise.
+const VoucherKind* named(const QString& kind);
+// The money of one line of a row holding 单价, 提成 and the quantity column.
+num::Money lineAmount(const VoucherKind& kind, const QVariantMap& row);
+// The text of a voucher that cannot be issued as it was previewed.
+inline const QString NumberTakenMessage =
+    QStringLiteral("单据或凭证号已被其他工作站使用，本凭证未开出，请重新开单！");
+inline const QString SettledMessage = QStringLiteral("该凭证已结清或已在其他工作站变动，请重新选择！");
+}  // namespace vouchers
+
+class VoucherStore {
+public:
+    // A refusal: nothing was written; text is what the user is told (empty:
+    // the rows changed meanwhile, the window shows its stale-row text).
+    struct Refused {
+        QString text;
+    };
+
+    explicit VoucherStore(Db db) : db_(std::move(db)) {}
+
+    // ---- review
+    // Marks exactly these lines reviewed by the reviewer, in one transaction;
+    // when any of them is reviewed already or gone, nothing is reviewed and
+    // Refused (empty text) is thrown.
+    void review(const VoucherKind& kind, const QVariantList& ids, const QString& reviewer) const;
+
+    struct Payments {
+        int count = 0;
+        num::Money sum;
+    };
+    // The cash rows carrying the number (paid or received).
+    Payments paymentsOf(const QString& number) const;
+    // The question asked before a reverse review deletes payments.
+    static QString reversePaymentsQuestion(const QString& number, const Payments& p);
+    // Voids the voucher: its reviewed lines of the kind whose party contains
+    // partyText go back to unreviewed ("0", "NoThing"); when any did, its
+    // 应收应付 row and every cash row of the number are deleted. One
+    // transaction; returns the lines voided (0: nothing changed).
+    int reverseReview(const VoucherKind& kind, const QString& number, const QString& partyText) const;
+
+    // ---- issue
+    struct Issue {
+        const VoucherKind* kind = nullptr;
+        QString number;
+        QString party;        // 对方单位 of the payable, the voucher's party
+        bool firstIssue = true;
+        QVariantList lineIds;  // the lines the preview prints and the commit issues
+        QStringList parameters;  // 参数1 .. 参数4 as written
+        num::Money total;      // of the lines listed at the preview
+    };
+    // The voucher of a clicked line (by its id). A first issue takes the next
+    // free number of the kind and the party's reviewed unissued lines (stock
+    // vouchers: the clicked line's household); a reprint the line's stored
+    // number and the reviewed lines carrying it. reviewedBox: the issuing
+    // window's "已审核" box (参数4). Throws Refused when the line is gone.
+    Issue prepare(const VoucherKind& kind, const QVariant& clickedId, bool reprint, const QString& issuer,
+                  bool reviewedBox) const;
+    // The rows a voucher's layout prints (its lines by id) and the values of
+    // its templates.
+    QString previewStatement(const Issue& issue, QVariantList& values) const;
+    QVariantMap previewFields(const Issue& issue) const;
+
+    struct Booked {
+        num::Money quantity;
+        num::Money amount;
+    };
+    // Issues a first-issue voucher: confirms its number and issues its lines
+    // by id under the kind's number lock, then books the payable; all in one
+    // transaction. Refused (NumberTakenMessage) when the number was taken or
+    // any line changed meanwhile. A reprint commits nothing.
+    Booked commit(const Issue& issue) const;
+
+    // ---- payment
+    struct Open {
+        QVariant id;
+        QString party;  // 对方单位
+        num::Money amount;  // 应付 (payables) or 应收 (receivables)
+    };
+    // The voucher's first 应收应付 row; nothing when there is none.
+    std::optional<Open> openAmount(const QString& number) const;
+    struct Paid {
+        bool full = false;
+        QString summary;  // 摘要 of the cash row
+    };
+    // Pays (or receives) amount on the voucher in one transaction under its
+    // lock: the open amount is read again; Refused (SettledMessage) when the
+    // row is gone or now below the amount. The exact rest settles in full.
+    // counterParty names the cash row when the voucher has no line left.
+    Paid pay(const QString& number, num::Money amount, const QString& counterParty) const;
+    static QString paymentLock(const QString& number) { return QStringLiteral("voucher:") + number.trimmed(); }
+
+private:
+    Db db_;
+};
+
+}  // namespace cc

@@ -1,0 +1,447 @@
+// The voucher store on the engine under test: numbering of "C", "J" and "K"
+// vouchers, the review of listed lines, the voucher's issue at the print
+// (sums, the stock household rule, lines changed between preview and print,
+// a number taken, two workstations at once), the reverse review with its
+// payments, and payments in part and in full.
+#include <QtTest>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "core/Clock.h"
+#include "support/TestHome.h"
+#include "vouchers/VoucherStore.h"
+
+using namespace cc;
+using num::Money;
+using testing::TestHome;
+
+namespace {
+
+const VoucherKind& kindOf(char letter) { return *vouchers::ofNumber(QString(QLatin1Char(letter))); }
+
+QVariant addProcessing(const Db& db, const QString& household, double qty, double price, double bonus, int ck = 1,
+                       const QString& voucher = QStringLiteral("0"), int issued = 0)
+{
+    return db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), QStringLiteral("S1")},
+                                                   {QStringLiteral("货号"), QStringLiteral("A1")},
+                                                   {QStringLiteral("加工户"), household},
+                                                   {QStringLiteral("加工数量"), qty},
+                                                   {QStringLiteral("单价"), price},
+                                                   {QStringLiteral("提成"), bonus},
+                                                   {QStringLiteral("CK"), ck},
+                                                   {QStringLiteral("是否开单"), issued},
+                                                   {QStringLiteral("凭证号"), voucher}});
+}
+
+QVariant addPurchase(const Db& db, const QString& supplier, double qty, double price, int ck = 1)
+{
+    return db.insert(QStringLiteral("采购单"), {{QStringLiteral("单号"), QStringLiteral("CG13000001")},
+                                               {QStringLiteral("供应商名称"), supplier},
+                                               {QStringLiteral("货号"), QStringLiteral("B1")},
+                                               {QStringLiteral("数量"), qty},
+                                               {QStringLiteral("单价"), price},
+                                               {QStringLiteral("CK"), ck},
+                                               {QStringLiteral("凭证号"), QStringLiteral("0")}});
+}
+
+QVariant addStock(const Db& db, const QString& orderNo, const QString& household, double qty, double price,
+                  double bonus, const QString& supervisor = QStringLiteral("王主管"), int ck = 1)
+{
+    return db.insert(QStringLiteral("库存生产单"), {{QStringLiteral("单号"), orderNo},
+                                                   {QStringLiteral("品名"), QStringLiteral("纸箱")},
+                                                   {QStringLiteral("加工户"), household},
+                                                   {QStringLiteral("数量"), qty},
+                                                   {QStringLiteral("单价"), price},
+                                                   {QStringLiteral("提成"), bonus},
+                                                   {QStringLiteral("主管"), supervisor},
+                                                   {QStringLiteral("CK"), ck},
+                                                   {QStringLiteral("凭证号"), QStringLiteral("0")}});
+}
+
+int count(const Db& db, const QString& sql, const QVariantList& params = {}) { return db.scalar(sql, params).toInt(); }
+
+QVariantMap payable(const Db& db, const QString& number)
+{
+    return db.firstRow(QStringLiteral("SELECT * FROM 应收应付 WHERE 凭证号 = ?"), {number});
+}
+
+void addPayable(const Db& db, const QString& number, const QString& party, double open, bool receivable = false)
+{
+    db.insert(QStringLiteral("应收应付"), {{QStringLiteral("凭证号"), number},
+                                          {QStringLiteral("对方单位"), party},
+                                          {QStringLiteral("数量"), 1},
+                                          {QStringLiteral("金额"), open},
+                                          {receivable ? QStringLiteral("应收") : QStringLiteral("应付"), open}});
+}
+
+}  // namespace
+
+class TestVoucherStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { clock::set(QDateTime(QDate(2014, 5, 6), QTime(9, 0))); }
+    void cleanup() { clock::set({}); }
+
+    void moneyIsExact()
+    {
+        const Money open = Money::fromStored(39923.84);
+        const Money rest = open - Money::fromTyped(QStringLiteral("12428.59")) - Money::fromTyped(QStringLiteral("11413.32"));
+        QCOMPARE(rest.text(), QStringLiteral("16081.93"));
+        QVERIFY(rest == Money::fromTyped(QStringLiteral("16081.93元")));
+        QCOMPARE((Money::fromStored(1.125) * Money::fromStored(3)).text(), QStringLiteral("3.375"));
+        QCOMPARE(num::capitalYuan(Money::fromStored(12345.67)), QStringLiteral("壹万贰仟叁佰肆拾伍元陆角柒分"));
+        QCOMPARE(num::capitalYuan(Money::fromStored(1005)), QStringLiteral("壹仟零伍元整"));
+        QCOMPARE(num::capitalYuan(Money::fromStored(100000.5)), QStringLiteral("壹拾万元伍角"));
+        QCOMPARE(num::capitalYuan(Money()), QStringLiteral("零元整"));
+    }
+
+    void numbering_data()
+    {
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QStringList{} << "J14000001";
+        QTest::newRow("last year restarts") << QStringList{QStringLiteral("J13000057")} << "J14000001";
+        QTest::newRow("this year continues") << QStringList{QStringLiteral("J13000099"), QStringLiteral("J14000057")}
+                                             << "J14000058";
+        QTest::newRow("clock set back") << QStringList{QStringLiteral("J15000003")} << "J14000004";
+        QTest::newRow("only voided") << QStringList{QStringLiteral("0"), QStringLiteral("0")} << "J14000001";
+    }
+    void numbering()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QString, expected);
+        TestHome home;
+        const Db db = home.db();
+        for (const QString& n : stored)
+            addProcessing(db, QStringLiteral("张三"), 1, 1, 0, 1, n, n == QStringLiteral("0") ? 0 : 1);
+        QCOMPARE(DocumentNumbers::next(db, kindOf('J').numbers()), expected);
+    }
+
+    void numberHeldOnlyByAPayableIsTaken()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addPayable(db, QStringLiteral("J14000007"), QStringLiteral("张三"), 10);
+        const NumberRule rule = kindOf('J').numbers();
+        QCOMPARE(DocumentNumbers::next(db, rule), QStringLiteral("J14000008"));
+        QVERIFY(DocumentNumbers::isTaken(db, rule, QStringLiteral("J14000007")));
+        // The customer-order rule still sees the same places as before.
+        QCOMPARE(numbering::orderVoucher().alsoIn.size(), 2);
+    }
+
+    void reviewMarksExactlyTheListedLines()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const QVariant a = addPurchase(db, QStringLiteral("甲厂"), 1, 1, 0);
+        const QVariant b = addPurchase(db, QStringLiteral("甲厂"), 1, 1, 0);
+        const QVariant c = addPurchase(db, QStringLiteral("乙厂"), 1, 1, 0);
+        VoucherStore(db).review(kindOf('C'), {a, b}, QStringLiteral(" 李审 "));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 采购单 WHERE CK = 1 AND 审核人 = '李审'")), 2);
+
+        // A stale list (b reviewed meanwhile) reviews nothing.
+        try {
+            VoucherStore(db).review(kindOf('C'), {b, c}, QStringLiteral("李审"));
+            QFAIL("stale list reviewed");
+        } catch (const VoucherStore::Refused& r) {
+            QVERIFY(r.text.isEmpty());
+        }
+        QCOMPARE(count(db, QStringLiteral("SELECT CK FROM 采购单 WHERE id = ?"), {c}), 0);
+    }
+
+    void firstIssue_data()
+    {
+        QTest::addColumn<char>("letter");
+        QTest::newRow("purchase") << 'C';
+        QTest::newRow("processing") << 'J';
+        QTest::newRow("stock") << 'K';
+    }
+    void firstIssue()
+    {
+        QFETCH(char, letter);
+        TestHome home;
+        const Db db = home.db();
+        const VoucherKind& k = kindOf(letter);
+        QVariant clicked;
+        QString party = QStringLiteral("张三");
+        QVariant unreviewed, otherHousehold;
+        if (letter == 'C') {
+            party = QStringLiteral("甲厂");
+            clicked = addPurchase(db, party, 100, 1.125);
+            addPurchase(db, party, 10, 2.5);
+            unreviewed = addPurchase(db, party, 5, 1, 0);
+        } else if (letter == 'J') {
+            clicked = addProcessing(db, party, 100, 1.1, 0.025);
+            addProcessing(db, party, 10, 2.4, 0.1);
+            unreviewed = addProcessing(db, party, 5, 1, 0, 0);
+        } else {
+            // The clicked stock order also holds a line of another household;
+            // the household's line of another order belongs to the voucher.
+            clicked = addStock(db, QStringLiteral("KC14000001"), party, 100, 1.1, 0.025);
+            otherHousehold = addStock(db, QStringLiteral("KC14000001"), QStringLiteral("李四"), 7, 1, 0);
+            addStock(db, QStringLiteral("KC14000002"), party, 10, 2.4, 0.1, QStringLiteral("别的主管"));
+            unreviewed = addStock(db, QStringLiteral("KC14000002"), party, 5, 1, 0, {}, 0);
+        }
+        const VoucherStore store(db);
+        const VoucherStore::Issue issue = store.prepare(k, clicked, false, QStringLiteral(" 开票员 "), true);
+        const QString number = QString(QLatin1Char(letter)) + QStringLiteral("14000001");
+        QCOMPARE(issue.number, number);
+        QCOMPARE(issue.party, party);
+        QCOMPARE(issue.lineIds.size(), 2);
+        // C: 112.5 + 25 = 137.5; J and K: 112.5 + 25 = 137.5 with the bonus.
+        QCOMPARE(issue.total.text(), QStringLiteral("137.5"));
+        QCOMPARE(issue.parameters.value(0), number);
+        QCOMPARE(issue.parameters.value(1), letter == 'K' ? QStringLiteral("王主管") : QString());
+        QCOMPARE(issue.parameters.value(2), QStringLiteral("开票员"));
+        QCOMPARE(issue.parameters.value(3), QStringLiteral("1"));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 参数传递")), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 参数1 FROM 参数传递")).toString(), number);
+
+        QVariantList values;
+        const QString sql = store.previewStatement(issue, values);
+        const QList<QVariantMap> rows = db.rows(sql, values);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].value(QStringLiteral("数量")).toDouble(), 100.0);
+
+        const VoucherStore::Booked booked = store.commit(issue);
+        QCOMPARE(booked.quantity.text(), QStringLiteral("110"));
+        QCOMPARE(booked.amount.text(), QStringLiteral("137.5"));
+        const QVariantMap p = payable(db, number);
+        QCOMPARE(p.value(QStringLiteral("对方单位")).toString(), party);
+        QCOMPARE(p.value(QStringLiteral("应付")).toDouble(), 137.5);
+        QCOMPARE(p.value(QStringLiteral("应收")).toDouble(), 0.0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 凭证号 = ? AND 是否开单 = 1").arg(k.table), {number}), 2);
+        QCOMPARE(count(db, QStringLiteral("SELECT 是否开单 FROM %1 WHERE id = ?").arg(k.table), {unreviewed}), 0);
+        if (otherHousehold.isValid())
+            QCOMPARE(count(db, QStringLiteral("SELECT 是否开单 FROM 库存生产单 WHERE id = ?"), {otherHousehold}), 0);
+        // The next voucher of the kind counts on.
+        QCOMPARE(DocumentNumbers::next(db, k.numbers()), QString(QLatin1Char(letter)) + QStringLiteral("14000002"));
+    }
+
+    void reprintPrintsTheStoredNumberAndWritesNothing()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1, QStringLiteral("J14000005"), 1);
+        addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1, QStringLiteral("J14000005"), 1);
+        addProcessing(db, QStringLiteral("张三"), 3, 1, 0);  // reviewed after the issue
+        const VoucherStore store(db);
+        const VoucherStore::Issue issue = store.prepare(kindOf('J'), a, true, QStringLiteral("开票员"), true);
+        QCOMPARE(issue.number, QStringLiteral("J14000005"));
+        QCOMPARE(issue.lineIds.size(), 2);
+        QVERIFY(!issue.firstIssue);
+        store.commit(issue);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付")), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 0")), 1);
+    }
+
+    void lineChangedBetweenPreviewAndPrint_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("issued") << "UPDATE 生产明细账 SET 是否开单 = 1, 凭证号 = 'J14000099' WHERE id = ?";
+        QTest::newRow("reverse-reviewed") << "UPDATE 生产明细账 SET CK = 0 WHERE id = ?";
+        QTest::newRow("deleted") << "DELETE FROM 生产明细账 WHERE id = ?";
+    }
+    void lineChangedBetweenPreviewAndPrint()
+    {
+        QFETCH(QString, change);
+        TestHome home;
+        const Db db = home.db();
+        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0);
+        const QVariant b = addProcessing(db, QStringLiteral("张三"), 10, 1, 0);
+        const VoucherStore store(db);
+        const VoucherStore::Issue issue = store.prepare(kindOf('J'), a, false, {}, true);
+        home.otherWorkstation().exec(change, {b});
+        try {
+            store.commit(issue);
+            QFAIL("committed a changed voucher");
+        } catch (const VoucherStore::Refused& r) {
+            QCOMPARE(r.text, vouchers::NumberTakenMessage);
+        }
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 凭证号 = 'J14000001'")), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付")), 0);
+    }
+
+    void numberTakenMeanwhileCommitsNothing()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0);
+        const VoucherStore::Issue issue = VoucherStore(db).prepare(kindOf('J'), a, false, {}, true);
+        addPayable(home.otherWorkstation(), QStringLiteral("J14000001"), QStringLiteral("李四"), 5);
+        QVERIFY_THROWS_EXCEPTION(VoucherStore::Refused, VoucherStore(db).commit(issue));
+        QCOMPARE(count(db, QStringLiteral("SELECT 是否开单 FROM 生产明细账 WHERE id = ?"), {a}), 0);
+    }
+
+    void twoWorkstationsCommitAtOnce()
+    {
+        TestHome home;
+        const Db db = home.db();
+        QVariantList lines[2];
+        for (int i = 0; i < 20; ++i) {
+            lines[0] << addProcessing(db, QStringLiteral("张三"), 1, 1, 0);
+            lines[1] << addProcessing(db, QStringLiteral("李四"), 1, 1, 0);
+        }
+        // Both preview the same number, each on its own connection and
+        // thread; at most one of them commits under it.
+        const ConnSpec spec = home.spec();
+        int refused = 0;
+        QString failure;
+        QString numbers[2];
+        std::mutex m;
+        auto issueOne = [&](int which) {
+            const QString name = QStringLiteral("cc:voucher-%1").arg(which);
+            try {
+                const VoucherStore store(Db::openSeparate(spec, name, false));
+                const VoucherStore::Issue issue = store.prepare(kindOf('J'), lines[which][0], false, {}, true);
+                numbers[which] = issue.number;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                store.commit(issue);
+            } catch (const VoucherStore::Refused&) {
+                std::lock_guard<std::mutex> lock(m);
+                ++refused;
+            } catch (const DbError& e) {
+                std::lock_guard<std::mutex> lock(m);
+                failure += e.boxText();
+            }
+            Db::close(name);
+        };
+        std::thread a(issueOne, 0), b(issueOne, 1);
+        a.join();
+        b.join();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(numbers[0], numbers[1]);
+        QCOMPARE(refused, 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付")), 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(DISTINCT 加工户) FROM 生产明细账 WHERE 凭证号 = 'J14000001'")), 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1")), 20);
+    }
+
+    void reverseReviewDeletesThePayableAndEveryPayment_data()
+    {
+        QTest::addColumn<QStringList>("payments");
+        QTest::newRow("unpaid") << QStringList{};
+        QTest::newRow("one part") << QStringList{QStringLiteral("30")};
+        QTest::newRow("two parts") << QStringList{QStringLiteral("30"), QStringLiteral("20.5")};
+    }
+    void reverseReviewDeletesThePayableAndEveryPayment()
+    {
+        QFETCH(QStringList, payments);
+        TestHome home;
+        const Db db = home.db();
+        addProcessing(db, QStringLiteral("张三"), 10, 10, 0, 1, QStringLiteral("K14000003"), 1);
+        addStock(db, QStringLiteral("KC1"), QStringLiteral("张三"), 10, 10, 0);
+        db.exec(QStringLiteral("UPDATE 库存生产单 SET 凭证号 = 'K14000003', 是否开单 = 1"));
+        addPayable(db, QStringLiteral("K14000003"), QStringLiteral("张三"), 100);
+        const VoucherStore store(db);
+        for (const QString& p : payments)
+            store.pay(QStringLiteral("K14000003"), Money::fromTyped(p), {});
+        const VoucherStore::Payments paid = store.paymentsOf(QStringLiteral("K14000003"));
+        QCOMPARE(paid.count, payments.size());
+        if (payments.size() == 2)
+            QCOMPARE(VoucherStore::reversePaymentsQuestion(QStringLiteral("K14000003"), paid),
+                     QStringLiteral("凭证号K14000003已付款2笔，共50.5元，反审核将同时删除这些付款记录，是否继续？"));
+
+        // Another party text or kind matches nothing and changes nothing.
+        QCOMPARE(store.reverseReview(kindOf('K'), QStringLiteral("K14000003"), QStringLiteral("李")), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付")), 1);
+
+        QCOMPARE(store.reverseReview(kindOf('K'), QStringLiteral("K14000003"), QStringLiteral("张")), 1);
+        const QVariantMap line = db.firstRow(QStringLiteral("SELECT * FROM 库存生产单"));
+        QCOMPARE(line.value(QStringLiteral("凭证号")).toString(), QStringLiteral("0"));
+        QCOMPARE(line.value(QStringLiteral("审核人")).toString(), QStringLiteral("NoThing"));
+        QCOMPARE(line.value(QStringLiteral("CK")).toInt(), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付")), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 现金日记账")), 0);
+        // The processing line of the same number was not in the view.
+        QCOMPARE(count(db, QStringLiteral("SELECT CK FROM 生产明细账")), 1);
+    }
+
+    void payment_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("zero") << "C14000001" << "0" << "打款金额必须大于0！";
+        QTest::newRow("negative") << "C14000001" << "-100" << "打款金额必须大于0！";
+        QTest::newRow("zero receipt") << "X14000001" << "在此输入收款金额" << "收款金额必须大于0！";
+        QTest::newRow("above the debt") << "C14000001" << "39923.85" << vouchers::SettledMessage;
+    }
+    void payment()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, amount);
+        QFETCH(QString, refusal);
+        TestHome home;
+        const Db db = home.db();
+        addPayable(db, number, QStringLiteral("甲厂"), 39923.84, number.startsWith(QLatin1Char('X')));
+        try {
+            VoucherStore(db).pay(number, Money::fromTyped(amount), QStringLiteral("甲厂"));
+            QFAIL("payment taken");
+        } catch (const VoucherStore::Refused& r) {
+            QCOMPARE(r.text, refusal);
+        }
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 现金日记账")), 0);
+        QCOMPARE(payable(db, number).value(QStringLiteral("金额")).toDouble(), 39923.84);
+    }
+
+    void paidInThreeParts()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const QVariant line = addPurchase(db, QStringLiteral(" 甲厂 "), 1, 39923.84);
+        db.exec(QStringLiteral("UPDATE 采购单 SET 凭证号 = 'C14000001'"));
+        addPayable(db, QStringLiteral("C14000001"), QStringLiteral("甲厂"), 39923.84);
+        const VoucherStore store(db);
+        QCOMPARE(store.pay(QStringLiteral("C14000001"), Money::fromTyped(QStringLiteral("12428.59")), {}).summary,
+                 QStringLiteral("付甲厂订金"));
+        QVERIFY(!store.pay(QStringLiteral("C14000001"), Money::fromTyped(QStringLiteral("11413.32")), {}).full);
+        QCOMPARE(store.openAmount(QStringLiteral("C14000001"))->amount.text(), QStringLiteral("16081.93"));
+        const VoucherStore::Paid last = store.pay(QStringLiteral("C14000001"), Money::fromTyped(QStringLiteral("16081.93")), {});
+        QVERIFY(last.full);
+        QCOMPARE(last.summary, QStringLiteral("付甲厂货款"));
+        QVERIFY(!store.openAmount(QStringLiteral("C14000001")));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 现金日记账 WHERE 凭证号 = 'C14000001'")), 3);
+        const QVariantMap cash = db.firstRow(QStringLiteral("SELECT * FROM 现金日记账 ORDER BY id"));
+        QCOMPARE(cash.value(QStringLiteral("支出")).toDouble(), 12428.59);
+        QCOMPARE(cash.value(QStringLiteral("材料费")).toDouble(), 12428.59);
+        QCOMPARE(cash.value(QStringLiteral("加工费")).toDouble(), 0.0);
+        QVERIFY(cash.value(QStringLiteral("余额")).isNull());
+        QCOMPARE(cash.value(QStringLiteral("日期")).toDate(), QDate(2014, 5, 6));
+        QCOMPARE(count(db, QStringLiteral("SELECT 是否开单 FROM 采购单 WHERE id = ?"), {line}), 1);
+    }
+
+    void receiptWithoutLinesNamesTheCounterParty()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addPayable(db, QStringLiteral("X14000002"), QStringLiteral("客户甲"), 500, true);
+        const VoucherStore::Paid paid =
+            VoucherStore(db).pay(QStringLiteral("X14000002"), Money::fromTyped(QStringLiteral("200")), QStringLiteral("客户甲"));
+        QCOMPARE(paid.summary, QStringLiteral("收客户甲客户订金"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 收入 FROM 现金日记账")).toDouble(), 200.0);
+        QCOMPARE(payable(db, QStringLiteral("X14000002")).value(QStringLiteral("应收")).toDouble(), 300.0);
+    }
+
+    void rowSettledOnAnotherWorkstation()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addPayable(db, QStringLiteral("K14000001"), QStringLiteral("张三"), 100);
+        const auto open = VoucherStore(db).openAmount(QStringLiteral("K14000001"));
+        QVERIFY(open);
+        VoucherStore(home.otherWorkstation()).pay(QStringLiteral("K14000001"), open->amount, {});
+        try {
+            VoucherStore(db).pay(QStringLiteral("K14000001"), Money::fromTyped(QStringLiteral("50")), {});
+            QFAIL("paid a settled voucher");
+        } catch (const VoucherStore::Refused& r) {
+            QCOMPARE(r.text, vouchers::SettledMessage);
+        }
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 现金日记账")), 1);
+    }
+};
+
+QTEST_MAIN(TestVoucherStore)
+#include "tst_voucherstore.moc"
