@@ -65,17 +65,6 @@ bool parseBool(const QString& v, bool* ok)
     return false;
 }
 
-double toNumber(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return 0;
-    switch (v.typeId()) {
-    case QMetaType::QString: return num::val(v.toString());
-    case QMetaType::QByteArray: return num::val(QString::fromUtf8(v.toByteArray()));
-    default: return v.toDouble();
-    }
-}
-
 // Decimals of a value as the program shows it (0.25 has 2), at most 10.
 int decimalsOf(double value)
 {
@@ -599,7 +588,7 @@ void Document::prepareRows(int upTo)
             const QVariant v = colIndex_.at(c) >= 0 ? row.value(colIndex_.at(c)) : QVariant();
             cells << formatValue(v, layout_.columns.at(c).format);
             if (layout_.columns.at(c).total) {
-                const double n = toNumber(v);
+                const double n = values::toNumber(v);
                 sums_[c] += n;
                 decimals_[c] = qMax(decimals_[c], decimalsOf(n));
             }

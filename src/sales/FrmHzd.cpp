@@ -44,10 +44,6 @@ QPushButton* button(QWidget* parent, const QString& caption, const char* name, i
     ui::place(b, left, top, width, 400);
     return b;
 }
-void dbFailed(QWidget* parent, const DbError& e)
-{
-    msg::box(parent, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
-}
 }  // namespace
 
 FrmHzd::FrmHzd(const Session& session, QWidget* parent) : QWidget(parent)
@@ -157,7 +153,7 @@ void FrmHzd::numbering()
     try {
         number = store().nextNumber(clock::today());
     } catch (const DbError& e) {
-        dbFailed(this, e);
+        msg::dbError(this, e, QStringLiteral("错误"));
         return;
     }
     if (!number.isEmpty())
@@ -270,7 +266,7 @@ bool FrmHzd::storeLines(const QList<StatementLine>& lines)
     try {
         used = store().store(CurDh, !confirmed_, MonthView::fromText(Txtrq->text()), lines, clock::today());
     } catch (const DbError& e) {
-        dbFailed(this, e);
+        msg::dbError(this, e, QStringLiteral("错误"));
         return false;
     }
     if (used.isEmpty()) {
@@ -341,7 +337,7 @@ void FrmHzd::importOrder()
     try {
         orderLines = store().orderLines(TxtHyh->text());
     } catch (const DbError& e) {
-        dbFailed(this, e);
+        msg::dbError(this, e, QStringLiteral("错误"));
         return;
     }
     if (orderLines.isEmpty()) {
@@ -360,7 +356,7 @@ void FrmHzd::importOrder()
             return askBucketCount(QStringLiteral("请输入货号") + item + QStringLiteral("所含桶数量！"));
         });
     } catch (const DbError& e) {
-        dbFailed(this, e);
+        msg::dbError(this, e, QStringLiteral("错误"));
         return;
     }
     if (!lines || !storeLines(*lines))
@@ -390,7 +386,7 @@ void FrmHzd::deleteLine()
     try {
         store().remove(Adodc1->rowId(row));
     } catch (const DbError& e) {
-        dbFailed(this, e);
+        msg::dbError(this, e, QStringLiteral("错误"));
         return;
     }
     Adodc1->requery();
@@ -402,7 +398,7 @@ void FrmHzd::clearAll()
     try {
         empty = store().isEmpty();
     } catch (const DbError& e) {
-        dbFailed(this, e);
+        msg::dbError(this, e, QStringLiteral("错误"));
         return;
     }
     if (empty) {
@@ -414,7 +410,7 @@ void FrmHzd::clearAll()
     try {
         store().clear();
     } catch (const DbError& e) {
-        dbFailed(this, e);
+        msg::dbError(this, e, QStringLiteral("错误"));
         return;
     }
     Adodc1->requery();
@@ -431,7 +427,7 @@ void FrmHzd::printStatement()
     try {
         used = store().numberUsed(number);
     } catch (const DbError& e) {
-        dbFailed(this, e);
+        msg::dbError(this, e, QStringLiteral("错误"));
         return;
     }
     if (!used) {

@@ -39,10 +39,6 @@ QPushButton* button(QWidget* parent, const QString& caption, const char* name, i
     ui::place(b, left, top, width, 420);
     return b;
 }
-void dbFailed(QWidget* parent, const DbError& e)
-{
-    msg::box(parent, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
-}
 }  // namespace
 
 FrmWt::FrmWt(const Session& session, QWidget* parent) : QWidget(parent)
@@ -180,7 +176,7 @@ void FrmWt::addLine()
     try {
         store().add(TxtBh->text(), *packing_, TxtBzhj->text());
     } catch (const DbError& e) {
-        dbFailed(this, e);
+        msg::dbError(this, e, QStringLiteral("错误"));
         return;
     }
     TxtBzhj->clear();
@@ -199,7 +195,7 @@ void FrmWt::deleteItem()
     try {
         store().removeItem(item);
     } catch (const DbError& e) {
-        dbFailed(this, e);
+        msg::dbError(this, e, QStringLiteral("错误"));
         return;
     }
     Adodc1->requery();
@@ -211,7 +207,7 @@ void FrmWt::clearAll()
     try {
         empty = store().isEmpty();
     } catch (const DbError& e) {
-        dbFailed(this, e);
+        msg::dbError(this, e, QStringLiteral("错误"));
         return;
     }
     if (empty) {
@@ -223,7 +219,7 @@ void FrmWt::clearAll()
     try {
         store().clear();
     } catch (const DbError& e) {
-        dbFailed(this, e);
+        msg::dbError(this, e, QStringLiteral("错误"));
         return;
     }
     Adodc1->requery();
@@ -280,7 +276,7 @@ void FrmWt::exportWorkbook()
     try {
         lines = store().lines();
     } catch (const DbError& e) {
-        dbFailed(this, e);
+        msg::dbError(this, e, QStringLiteral("错误"));
         return;
     }
     const QString path = workbookPath();
