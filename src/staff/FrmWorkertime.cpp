@@ -78,10 +78,11 @@ FrmWorkertime::FrmWorkertime(const Session& session, QWidget* parent) : QWidget(
         buildDayRow(i);
     CmdFull = new QPushButton(FullCaption, dayArea_);
     CmdFull->setObjectName(QStringLiteral("CmdFull"));
-    ui::place(CmdFull, ColumnWidth + 600, 15 * RowHeight + 120, 1500, 420);
+    // Below the last day (the 31st stands in the right column's sixteenth row).
+    ui::place(CmdFull, ColumnWidth + 600, 16 * RowHeight + 120, 1500, 420);
     CmdSave = new QPushButton(QStringLiteral("保    存"), dayArea_);
     CmdSave->setObjectName(QStringLiteral("CmdSave"));
-    ui::place(CmdSave, ColumnWidth + 2400, 15 * RowHeight + 120, 1500, 420);
+    ui::place(CmdSave, ColumnWidth + 2400, 16 * RowHeight + 120, 1500, 420);
     CmdFull->setEnabled(false);
     CmdSave->setEnabled(false);
 
@@ -123,17 +124,27 @@ void FrmWorkertime::buildDayRow(int i)
     };
     half(Am, left + 780);
     half(Pm, left + 1760);
-    auto* jb = new QLabel(QStringLiteral("中午加班       H/晚上加班       H"), dayArea_);
+    // The two overtime boxes stand in the two gaps of the label "中午加班 H/晚上加班 H".
+    // The gaps are made as wide as a box in the label's own font, so no box
+    // ever covers a word of it, whatever font the system gives 宋体.
+    auto* jb = new QLabel(dayArea_);
     jb->setObjectName(QStringLiteral("Labjb_%1").arg(i));
-    ui::place(jb, left + 2760, top + 60, 4300, 300);
+    const QFontMetrics fm = jb->fontMetrics();
+    const int boxWidth = ui::px(620);
+    const QString gap(qMax(7, (boxWidth + 6) / qMax(1, fm.horizontalAdvance(QLatin1Char(' '))) + 1), QLatin1Char(' '));
+    const QString noon = QStringLiteral("中午加班");
+    const QString evening = noon + gap + QStringLiteral("H/晚上加班");
+    jb->setText(evening + gap + QStringLiteral("H"));
+    const QRect at = ui::twipsRect(left + 2760, top + 60, 0, 300);
+    jb->setGeometry(at.x(), at.y(), fm.horizontalAdvance(jb->text()) + 4, at.height());
     auto overtime = [&](int x, const char* name) {
         auto* box = new QLineEdit(dayArea_);
         box->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
-        ui::place(box, x, top, 620, 360);
+        box->setGeometry(x, ui::px(top), boxWidth, ui::px(360));
         return box;
     };
-    Txtjb1 << overtime(left + 3660, "Txtjb1");
-    Txtjb2 << overtime(left + 5940, "Txtjb2");
+    Txtjb1 << overtime(at.x() + fm.horizontalAdvance(noon) + 3, "Txtjb1");
+    Txtjb2 << overtime(at.x() + fm.horizontalAdvance(evening) + 3, "Txtjb2");
     Labjb << jb;
     CmdRq << day;
     connect(day, &QPushButton::clicked, this, [this, i] { flipDay(i); });
