@@ -1,5 +1,7 @@
 #include "vouchers/LineGrids.h"
 
+#include <QSet>
+
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/SessionSources.h"
@@ -53,8 +55,24 @@ QVariantList allIds(RecordSource* source)
     QVariantList ids;
     if (!source->isOpen())
         return ids;
-    for (const QVariantMap& r : source->db().rows(source->statement(), source->parameters()))
-        ids << r.value(QStringLiteral("id"));
+    // The rows read so far are the ones the user saw, as they were listed: a
+    // line reviewed or deleted elsewhere since stays among them, so that the
+    // review finds fewer lines than listed and refuses. The pages not read
+    // yet are taken as the list stands now.
+    QSet<QString> seen;
+    for (int row = 0; row < source->rowCount(); ++row) {
+        const QVariant id = source->rowId(row);
+        if (id.isValid() && !seen.contains(id.toString())) {
+            seen.insert(id.toString());
+            ids << id;
+        }
+    }
+    if (source->canFetchMore())
+        for (const QVariantMap& r : source->db().rows(source->statement(), source->parameters())) {
+            const QVariant id = r.value(QStringLiteral("id"));
+            if (!seen.contains(id.toString()))
+                ids << id;
+        }
     return ids;
 }
 

@@ -31,7 +31,8 @@ QList<LineGrid> makeLineGrids(QWidget* parent, const Session& session, const QLi
                               bool reviewFormats);
 // The party label: "供应商名称" for purchase lines, "加工户姓名" otherwise.
 QString partyCaption(const VoucherKind& kind);
-// Every id of the source's list, all pages.
+// Every id of the source's list, all pages: the rows read so far as they
+// were listed, then the rows of the pages not read yet.
 QVariantList allIds(RecordSource* source);
 
 }  // namespace cc::vouchers
