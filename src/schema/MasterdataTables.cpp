@@ -72,7 +72,7 @@ QList<Table> masterdataTables()
                   yesNo(QStringLiteral("是否开单")), text(QStringLiteral("备注")), text(QStringLiteral("凭证号")),
                   text(QStringLiteral("审核人")), yesNo(QStringLiteral("CK")), identity()},
                  {by(QStringLiteral("单号")), by(QStringLiteral("供应商名称")), by(QStringLiteral("凭证号")),
-                  byLength(QStringLiteral("单号")), byLength(QStringLiteral("凭证号"))});
+                  byLength(QStringLiteral("单号")), byLength(QStringLiteral("凭证号")), by(QStringLiteral("采购日期"))});
 
     return out;
 }

@@ -35,7 +35,10 @@ QList<Table> productionTables()
                   yesNo(QStringLiteral("CK"), 0), real(QStringLiteral("换算合计")), identity()},
                  {{{QStringLiteral("单号"), QStringLiteral("货号"), QStringLiteral("生产流程")}, false},
                   {{QStringLiteral("加工户")}, false},
-                  {{QStringLiteral("凭证号")}, false, QStringLiteral("凭证号")}});
+                  {{QStringLiteral("凭证号")}, false, QStringLiteral("凭证号")},
+                  // the production account query: a voucher's lines, a period's lines
+                  {{QStringLiteral("凭证号")}, false},
+                  {{QStringLiteral("日期")}, false}});
 
     // What the entry window remembers of a household's first entry.
     out << table(QStringLiteral("日常生产信息"),
@@ -61,7 +64,9 @@ QList<Table> productionTables()
                   text(QStringLiteral("主管")), yesNo(QStringLiteral("CK"), 0), identity()},
                  {{{QStringLiteral("单号")}, false},
                   {{QStringLiteral("加工户")}, false},
-                  {{QStringLiteral("凭证号")}, false, QStringLiteral("凭证号")}});
+                  {{QStringLiteral("凭证号")}, false, QStringLiteral("凭证号")},
+                  {{QStringLiteral("凭证号")}, false},
+                  {{QStringLiteral("日期")}, false}});
 
     // Production orders: the factory's own plan of what to produce for one
     // ship date. The lines of one order share 单号 (a number of the day);

@@ -40,6 +40,16 @@ const QList<UpgradeStep>& upgradeSteps()
           addIndex(QStringLiteral("库存生产单"), byLength(QStringLiteral("凭证号"))),
           addTable(QStringLiteral("参数传递")),
           addTable(QStringLiteral("现金日记账"))}},
+        // The production account query finds a voucher's lines by their
+        // number and a period's lines by date; the cash journal prints
+        // through the new table 帐单.
+        {4,
+         {addIndex(QStringLiteral("生产明细账"), {{QStringLiteral("凭证号")}, false}),
+          addIndex(QStringLiteral("生产明细账"), {{QStringLiteral("日期")}, false}),
+          addIndex(QStringLiteral("库存生产单"), {{QStringLiteral("凭证号")}, false}),
+          addIndex(QStringLiteral("库存生产单"), {{QStringLiteral("日期")}, false}),
+          addIndex(QStringLiteral("采购单"), {{QStringLiteral("采购日期")}, false}),
+          addTable(QStringLiteral("帐单"))}},
     };
     return steps;
 }

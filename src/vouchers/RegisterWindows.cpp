@@ -2,6 +2,12 @@
 
 #include "shell/WindowRegistry.h"
 #include "vouchers/FrmCK.h"
+#include "vouchers/FrmFind_work.h"
+#include "vouchers/FrmJz.h"
+#include "vouchers/FrmKp.h"
+#include "vouchers/FrmRtj.h"
+#include "vouchers/FrmXjzd.h"
+#include "vouchers/FrmYtj.h"
 #include "vouchers/FrmFk.h"
 #include "vouchers/FrmKd.h"
 #include "vouchers/FrmYsYf.h"
@@ -31,6 +37,28 @@ void registerVoucherWindows()
         dialog.caption = QString::fromUtf8(caption);
         windows().add(target, dialog);
     }
+    windows().add(QStringLiteral("FrmRtj"), [](const Session& s) { return new FrmRtj(s); });
+    windows().add(QStringLiteral("FrmFind_work"), [](const Session& s) { return new FrmFind_work(s); });
+    // Finance windows no menu item opens: the cash journal entry (a fixed
+    // window, not maximised), its query, the month and year statistics and
+    // the voucher splash (modal, standing outside).
+    auto finance = [](const char* target, const char* caption, std::function<QWidget*(const Session&)> create,
+                      bool maximised = true, Placement placement = Placement::Child,
+                      Modality modality = Modality::Modeless) {
+        WindowSpec spec;
+        spec.create = std::move(create);
+        spec.caption = QString::fromUtf8(caption);
+        spec.maximised = maximised;
+        spec.placement = placement;
+        spec.modality = modality;
+        windows().add(QString::fromLatin1(target), spec);
+    };
+    finance("FrmJz", "现金日记帐", [](const Session& s) { return new FrmJz(s); }, false);
+    finance("FrmXjzd", "现金日记帐查询", [](const Session& s) { return new FrmXjzd(s); });
+    finance("FrmYtj", "现金账月明细统计", [](const Session& s) { return new FrmYtj(s); });
+    finance("FrmNtj", "现金账目年明细统计", [](const Session& s) { return new FrmNtj(s); });
+    finance("FrmKp", "加工凭证", [](const Session& s) { return new FrmKp(s); }, false, Placement::Outside,
+            Modality::Modal);
     vouchers::installVoucherCommit();
 }
 

@@ -308,6 +308,25 @@ VoucherStore::Booked VoucherStore::commit(const Issue& issue) const
     return booked;
 }
 
+VoucherStore::Issue VoucherStore::prepareForParty(const VoucherKind& kind, const QString& party, const QString& issuer,
+                                                  const QString& reviewer) const
+{
+    const QVariant first = db_.scalar(
+        db_.firstRowOnly(QStringLiteral("SELECT id FROM %1 WHERE %2 = ? AND CK = 1 AND 是否开单 = 0 ORDER BY id")
+                             .arg(db_.id(kind.table), db_.id(kind.partyColumn))),
+        {party.trimmed()});
+    if (!first.isValid())
+        throw Refused{};
+    Issue issue = prepare(kind, first, false, issuer, false);
+    issue.parameters[3] = reviewer.trimmed();
+    db_.transaction(
+        [&] {
+            db_.exec(QStringLiteral("UPDATE 参数传递 SET 参数4 = ?"), {issue.parameters[3]});
+        },
+        ParameterLock);
+    return issue;
+}
+
 // ---------------------------------------------------------------- payment
 
 std::optional<VoucherStore::Open> VoucherStore::openAmount(const QString& number) const

@@ -117,6 +117,12 @@ public:
     // window's "已审核" box (参数4). Throws Refused when the line is gone.
     Issue prepare(const VoucherKind& kind, const QVariant& clickedId, bool reprint, const QString& issuer,
                   bool reviewedBox) const;
+    // The first issue of a party's voucher without a clicked line (the
+    // splash 加工凭证): the party's reviewed unissued lines of the kind under
+    // the next number, 参数4 the reviewer's name. Refused (empty text) when
+    // the party has no such line.
+    Issue prepareForParty(const VoucherKind& kind, const QString& party, const QString& issuer,
+                          const QString& reviewer) const;
     // The rows a voucher's layout prints (its lines by id) and the values of
     // its templates.
     QString previewStatement(const Issue& issue, QVariantList& values) const;

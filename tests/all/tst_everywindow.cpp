@@ -45,6 +45,22 @@ private slots:
         QVERIFY(main);
         QVERIFY(MainFrm::toolbar2Visible());  // every window that hid the shortcut buttons showed them again
     }
+
+    // Every target of the registry is a real window: none opens a placeholder.
+    void noTargetOpensAPlaceholder()
+    {
+        QCOMPARE(windows().placeholders(), QStringList());
+        TestHome home;
+        modMain::CurrentUser = {QStringLiteral("系统管理员"), QStringLiteral("admin"), QStringLiteral("系统管理员")};
+        QPointer<MainFrm> main = MainFrm::showMain();
+        for (const QString& t : windows().targets()) {
+            QPointer<QWidget> w = windows().open(t);
+            QVERIFY2(w, qPrintable(t));
+            QVERIFY2(!qobject_cast<PlaceholderWindow*>(w.data()), qPrintable(t));
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 };
 
 QTEST_MAIN(TestEveryWindow)

@@ -1,0 +1,204 @@
+#include "vouchers/CashJournalStore.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace cc {
+
+namespace {
+
+const QString Journal = QStringLiteral("现金日记账");
+const QString PrintTable = QStringLiteral("帐单");
+
+template <class F>
+auto exactly(F f)
+{
+    try {
+        return f();
+    } catch (const std::overflow_error&) {
+        throw DbError(num::outOfRangeMessage());
+    }
+}
+
+// The whole yuan nearest to an amount, halves to the even neighbour.
+qint64 wholeHalfEven(num::Money m)
+{
+    const qint64 s = num::Money::Scale;
+    qint64 q = m.units() / s;
+    qint64 r = m.units() % s;  // same sign as units
+    if (r < 0) {
+        r += s;
+        --q;
+    }
+    if (2 * r > s || (2 * r == s && (q % 2 != 0)))
+        ++q;
+    return q;
+}
+
+void addTo(std::optional<num::Money>& sum, const QVariant& v)
+{
+    sum = sum.value_or(num::Money()) + num::Money::fromValue(v);
+}
+
+}  // namespace
+
+namespace cash {
+
+num::Money Totals::expense() const
+{
+    return exactly([&] {
+        num::Money m = consumables;
+        for (const auto* s : {&material, &processing, &wages, &administration, &tax})
+            m += s->value_or(num::Money());
+        return m;
+    });
+}
+
+QString Totals::expenseText() const { return QStringLiteral("支出合计：") + expense().show() + QStringLiteral("元。"); }
+
+ListQuery byKeyword(const Db& db, const QString& keyword, const QDate& from, const QDate& to)
+{
+    QVariantList params;
+    const QString contains = db.contains(QStringLiteral("摘要"), keyword, params);
+    return ListQuery::from(Journal)
+        .where(QStringLiteral("摘要 IS NOT NULL"))
+        .where(contains, params)
+        .where(QStringLiteral("日期 >= ? AND 日期 <= ?"), {from, to})
+        .orderBy({QStringLiteral("日期")});
+}
+
+ListQuery byMonth(int year, int month)
+{
+    const QDate first(year, month, 1);
+    return ListQuery::from(Journal)
+        .where(QStringLiteral("日期 >= ? AND 日期 < ?"), {first, first.addMonths(1)})
+        .orderBy({QStringLiteral("日期")});
+}
+
+ListQuery byYear(int year)
+{
+    return ListQuery::from(Journal)
+        .where(QStringLiteral("日期 >= ? AND 日期 < ?"), {QDate(year, 1, 1), QDate(year + 1, 1, 1)})
+        .orderBy({QStringLiteral("日期")});
+}
+
+ListQuery everything() { return ListQuery::from(Journal).orderBy({QStringLiteral("日期")}); }
+
+Totals tally(const Db& db, const ListQuery& selection, const Progress& progress)
+{
+    Totals t;
+    QVariantList countParams;
+    const qint64 total = db.scalar(selection.countSql(db, {}, countParams), countParams).toLongLong();
+    if (progress)
+        progress(0, total);
+
+    // Only the summed columns are read, in the selection's order.
+    ListQuery sums = selection;
+    sums.columns = {QStringLiteral("收入"), QStringLiteral("材料费"), QStringLiteral("加工费"), QStringLiteral("员工工资"),
+                    QStringLiteral("管理费用"), QStringLiteral("税金"), QStringLiteral("易耗品")};
+    QVariantList params;
+    const QString sql = sums.selectSql(db, params);
+    QSqlQuery q(db.qdb());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
+    // The bar moves about a thousand times in a run, whatever its length.
+    const qint64 step = std::max<qint64>(1, total / 1000);
+    exactly([&] {
+        while (q.next()) {
+            t.income += num::Money::fromValue(q.value(0));
+            addTo(t.material, q.value(1));
+            addTo(t.processing, q.value(2));
+            addTo(t.wages, q.value(3));
+            addTo(t.administration, q.value(4));
+            addTo(t.tax, q.value(5));
+            t.consumables += num::Money::fromValue(q.value(6));
+            ++t.rows;
+            if (progress && t.rows % step == 0)
+                progress(t.rows, std::max(total, t.rows));
+        }
+        return 0;
+    });
+    if (q.lastError().isValid())
+        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
+    if (progress && (t.rows == 0 || t.rows % step != 0))
+        progress(t.rows, std::max(total, t.rows));
+    return t;
+}
+
+qint64 dayExpense(const Entry& e)
+{
+    return wholeHalfEven(exactly(
+        [&] { return e.material + e.processing + e.wages + e.tax + e.administration + e.consumables; }));
+}
+
+ListQuery journalOf(const Period& period)
+{
+    ListQuery q = ListQuery::from(Journal).orderBy({QStringLiteral("日期"), QStringLiteral("id")});
+    if (period.all)
+        return q;
+    if (!period.second.isValid())
+        return q.where(QStringLiteral("日期 = ?"), {period.first});
+    return q.where(QStringLiteral("日期 >= ? AND 日期 <= ?"), {period.first, period.second});
+}
+
+}  // namespace cash
+
+num::Money CashJournalStore::balance() const
+{
+    const QVariant v = db_.scalar(
+        db_.firstRowOnly(QStringLiteral("SELECT 余额 FROM 现金日记账 WHERE 余额 IS NOT NULL ORDER BY id DESC")));
+    return exactly([&] { return num::Money::fromValue(v); });
+}
+
+CashJournalStore::Saved CashJournalStore::append(const cash::Entry& e) const
+{
+    Saved saved;
+    saved.expense = cash::dayExpense(e);
+    db_.transaction(
+        [&] {
+            saved.balance =
+                exactly([&] { return balance() + e.income - num::Money::fromUnits(saved.expense * num::Money::Scale); });
+            saved.id = db_.insert(Journal, {{QStringLiteral("日期"), e.date},
+                                            {QStringLiteral("摘要"), e.summary},
+                                            {QStringLiteral("收入"), e.income.toDouble()},
+                                            {QStringLiteral("材料费"), e.material.toDouble()},
+                                            {QStringLiteral("管理费用"), e.administration.toDouble()},
+                                            {QStringLiteral("加工费"), e.processing.toDouble()},
+                                            {QStringLiteral("税金"), e.tax.toDouble()},
+                                            {QStringLiteral("员工工资"), e.wages.toDouble()},
+                                            {QStringLiteral("易耗品"), e.consumables.toDouble()},
+                                            {QStringLiteral("今日支出"), saved.expense},
+                                            {QStringLiteral("余额"), saved.balance.toDouble()}});
+        },
+        lock());
+    return saved;
+}
+
+int CashJournalStore::fillPrintTable(const cash::Period& period) const
+{
+    const schema::Table* t = schema::findTable(PrintTable);
+    QStringList cols;
+    for (const QString& c : t->columnNames())
+        cols << db_.id(c);
+    ListQuery copy = cash::journalOf(period);
+    copy.columns = cols;
+    copy.order.clear();
+    QVariantList params;
+    const QString select = copy.selectSql(db_, params);
+    int copied = 0;
+    db_.transaction([&] {
+        db_.exec(QStringLiteral("DELETE FROM %1").arg(db_.id(PrintTable)));
+        copied = db_.exec(QStringLiteral("INSERT INTO %1 (%2) %3").arg(db_.id(PrintTable), cols.join(QLatin1Char(',')), select),
+                          params);
+    });
+    return copied;
+}
+
+}  // namespace cc

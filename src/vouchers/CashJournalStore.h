@@ -1,0 +1,121 @@
+#pragma once
+// The cash journal (现金日记账) beyond the payments the voucher store books:
+//
+// - statistics: income and the six kinds of expense of a selection of
+//   journal rows, walked row by row on exact money with a progress report
+//   (账目明细查询 by keyword and period, the month and year statistics);
+// - entries: one day's movement appended with its expense total (今日支出)
+//   and running balance (余额), the previous balance read under the journal's
+//   lock inside the insert's transaction, so two workstations chain;
+// - print: the rows of one query copied into the print table 帐单 and the
+//   statement that prints exactly those rows.
+//
+// Failures are thrown as DbError to the window.
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+#include "core/Db.h"
+#include "core/ListQuery.h"
+#include "core/Numbers.h"
+
+namespace cc {
+
+namespace cash {
+
+// The sums of one statistics run. Income and 易耗品 start at 0; the five
+// other kinds have no value until a row is counted (their boxes stay empty
+// when nothing matches). 支出 and 其它 are never summed.
+struct Totals {
+    qint64 rows = 0;
+    num::Money income;
+    std::optional<num::Money> material, processing, wages, administration, tax;
+    num::Money consumables;
+
+    // 材料费 + 加工费 + 员工工资 + 管理费用 + 税金 + 易耗品.
+    num::Money expense() const;
+    // A kind's sum as its box shows it: empty when it has no value.
+    static QString boxText(const std::optional<num::Money>& sum) { return sum ? sum->show() : QString(); }
+    // "支出合计：" + expense + "元。"
+    QString expenseText() const;
+};
+
+// Told after rows are counted: rows done of the selection's total.
+using Progress = std::function<void(qint64 done, qint64 total)>;
+
+// The selections the statistics windows list and sum, ordered by 日期:
+// rows whose 摘要 contains the keyword (blanks kept; a row without 摘要 never
+// counts) within the period, both days included;
+ListQuery byKeyword(const Db& db, const QString& keyword, const QDate& from, const QDate& to);
+// the rows of one month of one year; the rows of one year.
+ListQuery byMonth(int year, int month);
+ListQuery byYear(int year);
+// Every row, ordered by 日期 (the lists at opening).
+ListQuery everything();
+
+// Walks the rows of the selection and sums them. progress is told once
+// before the first row (0 of N) and then as rows are done, the last time
+// with N of N.
+Totals tally(const Db& db, const ListQuery& selection, const Progress& progress = {});
+
+// One entry of the cash journal window.
+struct Entry {
+    QDate date;
+    QString summary;
+    num::Money income, material, processing, wages, tax, administration, consumables;
+};
+
+// The entry's expense total: the six expense amounts added exactly and
+// rounded to a whole number, halves to the even neighbour (10.6 is 11, 0.5
+// is 0, 1.5 is 2).
+qint64 dayExpense(const Entry& entry);
+
+// The period of the cash journal query: every row, one day, or a range of
+// days (both included; a first day after the second selects nothing).
+struct Period {
+    bool all = true;
+    QDate first, second;  // second invalid: the one day first
+
+    static Period everything() { return {}; }
+    static Period day(const QDate& d) { return {false, d, {}}; }
+    static Period range(const QDate& a, const QDate& b) { return {false, a, b}; }
+};
+// The rows of the period in the entry layout's order, by 日期 then id.
+ListQuery journalOf(const Period& period);
+
+}  // namespace cash
+
+class CashJournalStore {
+public:
+    explicit CashJournalStore(Db db) : db_(std::move(db)) {}
+
+    // The name of the journal's lock: entries append under it.
+    static QString lock() { return QStringLiteral("cash:现金日记账"); }
+
+    // The balance now: the 余额 of the latest row (by id) that has one;
+    // payment rows carry none. 0 for a journal without such a row.
+    num::Money balance() const;
+
+    struct Saved {
+        QVariant id;
+        qint64 expense = 0;    // 今日支出
+        num::Money balance;    // 余额 as stored
+    };
+    // Appends the entry in one transaction under the journal's lock: the
+    // previous balance is read there, the new balance is previous + income −
+    // 今日支出.
+    Saved append(const cash::Entry& entry) const;
+
+    // Empties 帐单 and copies the period's rows into it, in one transaction.
+    // Returns the rows copied.
+    int fillPrintTable(const cash::Period& period) const;
+
+private:
+    Db db_;
+};
+
+}  // namespace cc

@@ -1,0 +1,120 @@
+#include "vouchers/CashTotalsPanel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/Ui.h"
+
+using namespace cc;
+
+CashTotalsPanel::CashTotalsPanel(const QString& incomeLabel, QWidget* parent) : QWidget(parent)
+{
+    auto box = [this](const char* name, QWidget* in, const QString& label, int left, int top) {
+        auto* l = new QLabel(label, in);
+        ui::place(l, left, top + 40, 1000, 270);
+        auto* t = new QLineEdit(in);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setReadOnly(true);
+        ui::place(t, left + 1000, top, 1300, 300);
+        auto* y = new QLabel(QStringLiteral("元"), in);
+        ui::place(y, left + 2350, top + 40, 300, 270);
+        return t;
+    };
+    auto* income = new QGroupBox(QStringLiteral("收 入："), this);
+    ui::place(income, 0, 0, 3000, 1500);
+    auto* l = new QLabel(incomeLabel, income);
+    ui::place(l, 120, 300, 2700, 270);
+    TxtSr = new QLineEdit(income);
+    TxtSr->setObjectName(QStringLiteral("TxtSr"));
+    TxtSr->setReadOnly(true);
+    ui::place(TxtSr, 120, 650, 2400, 300);
+
+    auto* out = new QGroupBox(QStringLiteral("支出明细："), this);
+    ui::place(out, 3100, 0, 8000, 1500);
+    TxtCl = box("TxtCl", out, QStringLiteral("材 料 费："), 120, 300);
+    TxtJg = box("TxtJg", out, QStringLiteral("加 工 费："), 2750, 300);
+    TxtGz = box("TxtGz", out, QStringLiteral("员工工资："), 5380, 300);
+    TxtGl = box("TxtGl", out, QStringLiteral("管理费用："), 120, 750);
+    TxtSj = box("TxtSj", out, QStringLiteral("税    金："), 2750, 750);
+    TxtYhp = box("TxtYhp", out, QStringLiteral("易 耗 品："), 5380, 750);
+    LabZc = new QLabel(QStringLiteral("支出合计："), out);
+    LabZc->setObjectName(QStringLiteral("LabZc"));
+    ui::place(LabZc, 120, 1150, 7000, 270);
+
+    Label16 = new QLabel(QStringLiteral("统计进度："), this);
+    Label16->setObjectName(QStringLiteral("Label16"));
+    ui::place(Label16, 0, 1600, 1000, 270);
+    PBar1 = new QProgressBar(this);
+    PBar1->setObjectName(QStringLiteral("PBar1"));
+    PBar1->setTextVisible(false);
+    PBar1->setValue(0);
+    ui::place(PBar1, 1000, 1600, 9000, 250);
+    Labbfb = new QLabel(QStringLiteral("0%"), this);
+    Labbfb->setObjectName(QStringLiteral("Labbfb"));
+    ui::place(Labbfb, 10100, 1600, 800, 270);
+    resize(ui::px(11200), ui::px(1950));
+}
+
+bool CashTotalsPanel::run(const Db& db, const ListQuery& selection)
+{
+    const QString red = QStringLiteral("color: red");
+    Label16->setStyleSheet(red);
+    Labbfb->setStyleSheet(red);
+    QPointer<CashTotalsPanel> alive(this);
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    // The bar counts rows; a run longer than the bar can count moves it in
+    // proportion.
+    constexpr qint64 BarLimit = 1000000000;
+    std::optional<cash::Totals> totals;
+    try {
+        totals = cash::tally(db, selection, [&](qint64 done, qint64 total) {
+            if (!alive)
+                return;
+            if (total == 0) {
+                PBar1->setMaximum(100);
+                PBar1->setValue(100);
+                return;
+            }
+            const qint64 max = std::min(total, BarLimit);
+            PBar1->setMaximum(int(max));
+            PBar1->setValue(int(done * max / total));
+            Labbfb->setText(QString::number(done * 100 / total) + QLatin1Char('%'));
+            if (sinceEvents.elapsed() > 40) {
+                QApplication::processEvents();
+                sinceEvents.restart();
+            }
+        });
+    } catch (const DbError& e) {
+        if (alive) {
+            Label16->setStyleSheet({});
+            Labbfb->setStyleSheet({});
+            msg::dbError(window(), e);
+        }
+        return false;
+    }
+    if (!alive)
+        return false;
+    show(*totals);
+    Label16->setStyleSheet({});
+    Labbfb->setStyleSheet({});
+    return true;
+}
+
+void CashTotalsPanel::show(const cash::Totals& t)
+{
+    TxtSr->setText(t.income.show());
+    TxtCl->setText(cash::Totals::boxText(t.material));
+    TxtJg->setText(cash::Totals::boxText(t.processing));
+    TxtGz->setText(cash::Totals::boxText(t.wages));
+    TxtGl->setText(cash::Totals::boxText(t.administration));
+    TxtSj->setText(cash::Totals::boxText(t.tax));
+    TxtYhp->setText(t.consumables.show());
+    LabZc->setText(t.expenseText());
+}

@@ -1,0 +1,45 @@
+#pragma once
+// "生产账目查询": the processing, purchase or stock production lines of a
+// period by a party's name or a voucher number, and the analysis of one
+// voucher in the hint bar.
+
+#include <QWidget>
+
+#include "core/Session.h"
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+namespace cc {
+class DataGrid;
+class RecordSource;
+struct VoucherKind;
+}  // namespace cc
+
+class FrmFind_work : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmFind_work(const cc::Session& session = {}, QWidget* parent = nullptr);
+
+    void find();           // "查询"
+    void Data_Analysis();  // the analysis of the listed lines into LabPrint
+
+    QRadioButton *Opt1, *Opt2, *Opt3;
+    QLineEdit* TxtTj;
+    QDateEdit *DT1, *DT2;
+    QPushButton *CmdFind, *CmdExit;
+    QLabel* LabPrint;
+    cc::DataGrid *DG1, *DG2, *DG3;
+    cc::RecordSource *Adodc1, *Adodc2, *Adodc3;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int chosen() const;  // 0, 1, 2
+    const cc::VoucherKind& kind() const;
+    void showChosen();
+};

@@ -1,0 +1,42 @@
+#pragma once
+// "现金日记帐": one day's cash movement entered into the cash journal with
+// its expense total and running balance; "单据打印[&P]" opens the query.
+
+#include <QWidget>
+
+#include "core/Numbers.h"
+#include "core/Session.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace cc {
+class MonthView;
+}
+
+class FrmJz : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmJz(const cc::Session& session = {}, QWidget* parent = nullptr);
+
+    void js();          // the expense total and the balance shown
+    bool save();        // "保存[&S]"
+    QWidget* print();   // "单据打印[&P]": the cash journal query
+
+    QLineEdit *TxtRq, *TxtSr, *TxtZy, *TxtCl, *TxtJg, *TxtGz, *TxtGl, *TxtSj, *TxtYhp;
+    QLabel *LabZc, *LabYe;
+    QPushButton *CmdRq, *CmdSave, *CmdDj, *CmdClose;
+    cc::MonthView* MonthView1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    cc::Db db() const;
+
+    cc::Session session_;
+    qint64 Pet_Zc = 0;
+    cc::num::Money previous_;  // the balance the entry starts from
+    cc::num::Money Pet_Ye;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// "现金账目明细统计": the cash journal listed whole, and the statistics of a
+// keyword of the entry text over a period (" 统 计"); a double-click on a
+// row shows the details of its voucher.
+
+#include <QWidget>
+
+#include "core/Session.h"
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class CashTotalsPanel;
+namespace cc {
+class DataGrid;
+class RecordSource;
+}  // namespace cc
+
+class FrmRtj : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmRtj(const cc::Session& session = {}, QWidget* parent = nullptr);
+
+    void count();                     // " 统 计"
+    QWidget* details(int row);        // the double-click: "账目详情" of the row's voucher
+
+    cc::RecordSource* Adodc1;
+    cc::DataGrid* DataGrid1;
+    QLineEdit* TxtName;
+    QDateEdit *DT1, *DT2;
+    QPushButton *CmdCont, *CmdPrint, *CmdExit;
+    CashTotalsPanel* Totals;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    cc::Session session_;
+};
+
+// The journal list as the statistics windows show it.
+void showCashColumns(cc::DataGrid* grid);

@@ -1,0 +1,47 @@
+#pragma once
+// "现金日记帐查询": the cash journal of one day, a range of days or whole,
+// in the entry layout; "生成报表[&P]" prints exactly the rows listed, with
+// the journal's balance at the time of printing.
+
+#include <QWidget>
+
+#include "core/Session.h"
+#include "vouchers/CashJournalStore.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class FrmRpt;
+namespace cc {
+class DataGrid;
+class MonthView;
+class RecordSource;
+}  // namespace cc
+
+class FrmXjzd : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmXjzd(const cc::Session& session = {}, QWidget* parent = nullptr);
+
+    void select();    // "查  询[&F]"
+    FrmRpt* print();  // "生成报表[&P]"
+    // The balance line of the report's footer: "￥1234.56".
+    static QString balanceText(cc::num::Money balance);
+
+    cc::RecordSource* DataGrid1Source;
+    cc::DataGrid* DataGrid1;
+    QLineEdit *TxtRq, *TxtRq2;
+    QCheckBox* Check1;
+    QPushButton *CmdSelect, *CmdPrint, *CmdExcel, *CmdClose;
+    cc::MonthView* MonthView1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    cc::cash::Period period() const;
+
+    cc::Session session_;
+    bool Rq = true;  // the calendar fills TxtRq (else TxtRq2)
+    cc::cash::Period listed_;
+};

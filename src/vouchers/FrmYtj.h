@@ -1,0 +1,49 @@
+#pragma once
+// "现金账月明细统计" (FrmYtj) and "现金账目年明细统计" (FrmNtj): the cash
+// journal summed for a month of a chosen year, or for a year. The year box
+// lists 2000 to the current year, the current one chosen.
+
+#include <QWidget>
+
+#include "core/Session.h"
+
+class QComboBox;
+class QPushButton;
+class CashTotalsPanel;
+namespace cc {
+class DataGrid;
+class RecordSource;
+}  // namespace cc
+
+class CashPeriodWindow : public QWidget {
+    Q_OBJECT
+public:
+    void count();  // "统  计[&C]"
+
+    cc::RecordSource* Adodc1;
+    cc::DataGrid* DataGrid1;
+    QComboBox* ComNf;  // the year
+    QComboBox* ComYf;  // the month (hidden in the yearly window)
+    QPushButton *CmdCont, *CmdPrint, *CmdExit;
+    CashTotalsPanel* Totals;
+
+protected:
+    CashPeriodWindow(const cc::Session& session, bool yearly, QWidget* parent);
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool yearly_;
+};
+
+class FrmYtj : public CashPeriodWindow {
+    Q_OBJECT
+public:
+    explicit FrmYtj(const cc::Session& session = {}, QWidget* parent = nullptr);
+};
+
+class FrmNtj : public CashPeriodWindow {
+    Q_OBJECT
+public:
+    explicit FrmNtj(const cc::Session& session = {}, QWidget* parent = nullptr);
+};

@@ -1,0 +1,267 @@
+// The cash journal on the engine under test: the statistics of a keyword
+// and period, of a month and of a year (exact sums with 易耗品's decimals, a
+// run with no row, long runs with their progress), entries with their day's
+// expense and running balance (also after a payment row and from two
+// workstations at once), and the print table filled with one query's rows.
+#include <QtTest>
+
+#include <mutex>
+#include <thread>
+
+#include "core/Clock.h"
+#include "support/TestHome.h"
+#include "vouchers/CashJournalStore.h"
+
+using namespace cc;
+using num::Money;
+using testing::TestHome;
+
+namespace {
+
+QVariant addRow(const Db& db, const QDate& date, const QString& summary, const QVariantMap& amounts = {})
+{
+    QVariantMap row = amounts;
+    row.insert(QStringLiteral("日期"), date);
+    if (!summary.isNull())
+        row.insert(QStringLiteral("摘要"), summary);
+    return db.insert(QStringLiteral("现金日记账"), row);
+}
+
+Money m(const char* text) { return Money::fromText(QString::fromLatin1(text)); }
+Money m(const QString& text) { return Money::fromText(text); }
+
+cash::Entry entry(const QDate& date, const QString& income, const QStringList& expenses = {})
+{
+    cash::Entry e;
+    e.date = date;
+    e.summary = QStringLiteral("登记");
+    e.income = m(income);
+    Money* amounts[] = {&e.material, &e.processing, &e.wages, &e.tax, &e.administration, &e.consumables};
+    for (int i = 0; i < expenses.size(); ++i)
+        *amounts[i] = m(expenses[i]);
+    return e;
+}
+
+const QDate D(2014, 3, 10);
+
+}  // namespace
+
+class TestCashJournalStore : public QObject {
+    Q_OBJECT
+private slots:
+    void consumablesKeepTheirDecimals_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("sum");
+        QTest::newRow("halves") << QStringList{"0.5", "0.5"} << QStringLiteral("1");
+        QTest::newRow("tenths") << QStringList{"0.3", "0.4"} << QStringLiteral("0.7");
+        QTest::newRow("odd halves") << QStringList{"1.5", "2.5"} << QStringLiteral("4");
+    }
+    void consumablesKeepTheirDecimals()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, sum);
+        TestHome home;
+        const Db db = home.db();
+        for (const QString& v : values)
+            addRow(db, D, QStringLiteral("易耗品"), {{QStringLiteral("易耗品"), v.toDouble()}, {QStringLiteral("支出"), 99.0}});
+        const cash::Totals t = cash::tally(db, cash::byKeyword(db, {}, D.addDays(-1), D));
+        QCOMPARE(t.consumables.show(), sum);
+        QCOMPARE(t.expense().show(), sum);  // 支出 is no part of it
+        QCOMPARE(t.expenseText(), QStringLiteral("支出合计：%1元。").arg(sum));
+    }
+
+    void sumsEveryKindOfTheKeywordAndPeriod()
+    {
+        TestHome home;
+        const Db db = home.db();
+        auto amounts = [](double income, double material, double fee) {
+            return QVariantMap{{QStringLiteral("收入"), income}, {QStringLiteral("材料费"), material},
+                               {QStringLiteral("加工费"), fee}, {QStringLiteral("员工工资"), 1.25},
+                               {QStringLiteral("管理费用"), 2.0}, {QStringLiteral("税金"), 0.1},
+                               {QStringLiteral("其它"), 500.0}};
+        };
+        addRow(db, QDate(2014, 3, 1), QStringLiteral("付张三加工费"), amounts(0, 0, 100.1));     // first day
+        addRow(db, QDate(2014, 3, 31), QStringLiteral("收张三客户款"), amounts(300.2, 0, 0));   // last day
+        addRow(db, QDate(2014, 2, 28), QStringLiteral("付张三货款"), amounts(0, 70, 0));       // before
+        addRow(db, QDate(2014, 4, 1), QStringLiteral("付张三货款"), amounts(0, 70, 0));        // after
+        addRow(db, QDate(2014, 3, 5), QStringLiteral("付李四货款"), amounts(0, 70, 0));        // other name
+        addRow(db, QDate(2014, 3, 5), QString(), amounts(1000, 0, 0));                        // no 摘要
+        const cash::Totals t = cash::tally(db, cash::byKeyword(db, QStringLiteral("张三"), QDate(2014, 3, 1), QDate(2014, 3, 31)));
+        QCOMPARE(t.rows, 2);
+        QCOMPARE(t.income.show(), QStringLiteral("300.2"));
+        QCOMPARE(cash::Totals::boxText(t.material), QStringLiteral("0"));
+        QCOMPARE(cash::Totals::boxText(t.processing), QStringLiteral("100.1"));
+        QCOMPARE(cash::Totals::boxText(t.wages), QStringLiteral("2.5"));
+        QCOMPARE(cash::Totals::boxText(t.tax), QStringLiteral("0.2"));
+        QCOMPARE(t.expense().show(), QStringLiteral("106.8"));
+        // an empty keyword counts every row with a summary
+        QCOMPARE(cash::tally(db, cash::byKeyword(db, {}, QDate(2014, 3, 1), QDate(2014, 3, 31))).rows, 3);
+    }
+
+    void noRowGivesZeroIncomeAndEmptyKinds()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addRow(db, D, QStringLiteral("付张三货款"), {{QStringLiteral("材料费"), 5.0}});
+        QList<std::pair<qint64, qint64>> told;
+        const cash::Totals t = cash::tally(db, cash::byKeyword(db, QStringLiteral("王五"), D, D),
+                                           [&](qint64 done, qint64 total) { told << std::pair{done, total}; });
+        QCOMPARE(t.rows, 0);
+        QCOMPARE(t.income.show(), QStringLiteral("0"));
+        QCOMPARE(t.consumables.show(), QStringLiteral("0"));
+        QCOMPARE(cash::Totals::boxText(t.material), QString());
+        QCOMPARE(cash::Totals::boxText(t.tax), QString());
+        QCOMPARE(t.expenseText(), QStringLiteral("支出合计：0元。"));
+        QCOMPARE(told.last(), (std::pair<qint64, qint64>{0, 0}));
+    }
+
+    void fortyThousandRowsAreCountedWithTheirProgress()
+    {
+        TestHome home;
+        const Db db = home.db();
+        db.transaction([&] {
+            for (int i = 0; i < 40000; ++i)
+                addRow(db, D, QStringLiteral("行"), {{QStringLiteral("易耗品"), 0.5}, {QStringLiteral("收入"), 0.01}});
+        });
+        qint64 last = -1, calls = 0;
+        bool rising = true;
+        const cash::Totals t = cash::tally(db, cash::everything(), [&](qint64 done, qint64 total) {
+            rising = rising && done >= last && total == 40000;
+            last = done;
+            ++calls;
+        });
+        QVERIFY(rising);
+        QCOMPARE(last, 40000);
+        QVERIFY(calls > 100);
+        QCOMPARE(t.rows, 40000);
+        QCOMPARE(t.consumables.show(), QStringLiteral("20000"));
+        QCOMPARE(t.income.show(), QStringLiteral("400"));
+    }
+
+    void monthOfOneYearAndWholeYear()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addRow(db, QDate(2013, 3, 1), QStringLiteral("a"), {{QStringLiteral("收入"), 1.0}});
+        addRow(db, QDate(2013, 3, 31), QStringLiteral("b"), {{QStringLiteral("收入"), 2.0}});
+        addRow(db, QDate(2014, 3, 15), QStringLiteral("c"), {{QStringLiteral("收入"), 4.0}});
+        addRow(db, QDate(2013, 12, 31), QStringLiteral("d"), {{QStringLiteral("收入"), 8.0}});
+        addRow(db, QDate(2014, 1, 1), QStringLiteral("e"), {{QStringLiteral("收入"), 16.0}});
+        QCOMPARE(cash::tally(db, cash::byMonth(2013, 3)).income.show(), QStringLiteral("3"));
+        QCOMPARE(cash::tally(db, cash::byMonth(2014, 3)).income.show(), QStringLiteral("4"));
+        QCOMPARE(cash::tally(db, cash::byYear(2013)).income.show(), QStringLiteral("11"));
+        QCOMPARE(cash::tally(db, cash::byYear(2014)).income.show(), QStringLiteral("20"));
+    }
+
+    void entriesChainTheirBalance_data()
+    {
+        QTest::addColumn<QStringList>("expenses");
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<qint64>("expense");
+        QTest::addColumn<QString>("balance");
+        QTest::newRow("10.4 + 0.2") << QStringList{"10.4", "0", "0.2"} << QStringLiteral("0") << qint64(11) << QStringLiteral("-11");
+        QTest::newRow("0.5") << QStringList{"0", "0", "0", "0", "0", "0.5"} << QStringLiteral("0") << qint64(0) << QStringLiteral("0");
+        QTest::newRow("1.5") << QStringList{"0", "0", "0", "1.5"} << QStringLiteral("0") << qint64(2) << QStringLiteral("-2");
+        QTest::newRow("income 100.5") << QStringList{} << QStringLiteral("100.5") << qint64(0) << QStringLiteral("100.5");
+    }
+    void entriesChainTheirBalance()
+    {
+        QFETCH(QStringList, expenses);
+        QFETCH(QString, income);
+        QFETCH(qint64, expense);
+        QFETCH(QString, balance);
+        TestHome home;
+        const CashJournalStore store(home.db());
+        QCOMPARE(store.balance().show(), QStringLiteral("0"));  // empty journal
+        const CashJournalStore::Saved first = store.append(entry(D, income, expenses));
+        QCOMPARE(first.expense, expense);
+        QCOMPARE(first.balance.show(), balance);
+        const QVariantMap row = home.db().firstRow(QStringLiteral("SELECT 今日支出, 余额 FROM 现金日记账 WHERE id = ?"), {first.id});
+        QCOMPARE(row.value(QStringLiteral("今日支出")).toLongLong(), expense);
+        QCOMPARE(Money::fromValue(row.value(QStringLiteral("余额"))).show(), balance);
+        // a second entry starts from the first one's balance
+        const CashJournalStore::Saved second = store.append(entry(D, "1000"));
+        QCOMPARE(second.balance, first.balance + m("1000"));
+    }
+
+    void aPaymentRowLeavesTheBalanceAsItWas()
+    {
+        TestHome home;
+        const CashJournalStore store(home.db());
+        store.append(entry(D, "1234.56"));
+        addRow(home.db(), D, QStringLiteral("付张三加工费"), {{QStringLiteral("凭证号"), QStringLiteral("J14000001")},
+                                                          {QStringLiteral("支出"), 50.0}, {QStringLiteral("加工费"), 50.0}});
+        QCOMPARE(store.balance().show(), QStringLiteral("1234.56"));
+        QCOMPARE(store.append(entry(D, "0", {"10"})).balance.show(), QStringLiteral("1224.56"));
+    }
+
+    void twoWorkstationsSavingAtOnceChain()
+    {
+        TestHome home;
+        const ConnSpec spec = home.spec();
+        CashJournalStore(home.db()).append(entry(D, "100"));
+        QString failure;
+        std::mutex mx;
+        auto saveMany = [&](int which) {
+            const QString name = QStringLiteral("cc:cash-%1").arg(which);
+            try {
+                const CashJournalStore store(Db::openSeparate(spec, name, false));
+                for (int i = 0; i < 10; ++i)
+                    store.append(entry(D, "10", {"3"}));
+            } catch (const DbError& e) {
+                std::lock_guard<std::mutex> lock(mx);
+                failure += e.boxText();
+            }
+            Db::close(name);
+        };
+        std::thread a(saveMany, 0), b(saveMany, 1);
+        a.join();
+        b.join();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // every entry follows the one before it by id: 100 + 20 × 7
+        Money expected = m("100");
+        for (const QVariantMap& r : home.db().rows(QStringLiteral("SELECT 余额 FROM 现金日记账 WHERE id > (SELECT MIN(id) FROM 现金日记账) ORDER BY id"))) {
+            expected += m("7");
+            QCOMPARE(Money::fromValue(r.value(QStringLiteral("余额"))), expected);
+        }
+        QCOMPARE(expected, m("240"));
+    }
+
+    void printTableHoldsOneQuerysRows_data()
+    {
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("second");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("everything") << true << QDate() << QDate() << 3;
+        QTest::newRow("one day") << false << QDate(2014, 3, 2) << QDate() << 1;
+        QTest::newRow("range") << false << QDate(2014, 3, 1) << QDate(2014, 3, 2) << 2;
+        QTest::newRow("reversed range") << false << QDate(2014, 3, 2) << QDate(2014, 3, 1) << 0;
+    }
+    void printTableHoldsOneQuerysRows()
+    {
+        QFETCH(bool, all);
+        QFETCH(QDate, first);
+        QFETCH(QDate, second);
+        QFETCH(int, rows);
+        TestHome home;
+        const CashJournalStore store(home.db());
+        for (int d = 1; d <= 3; ++d)
+            store.append(entry(QDate(2014, 3, d), QStringLiteral("10")));
+        store.fillPrintTable(cash::Period::everything());
+        const cash::Period p = all ? cash::Period::everything()
+                                   : (second.isValid() ? cash::Period::range(first, second) : cash::Period::day(first));
+        QCOMPARE(store.fillPrintTable(p), rows);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单")).toInt(), rows);
+        if (rows == 1) {
+            const QVariantMap r = home.db().firstRow(QStringLiteral("SELECT * FROM 帐单"));
+            const QVariantMap j = home.db().firstRow(QStringLiteral("SELECT * FROM 现金日记账 WHERE 日期 = ?"), {first});
+            QCOMPARE(r.value(QStringLiteral("id")).toLongLong(), j.value(QStringLiteral("id")).toLongLong());
+            QCOMPARE(r.value(QStringLiteral("余额")).toDouble(), 20.0);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCashJournalStore)
+#include "tst_cashjournalstore.moc"

@@ -1,0 +1,215 @@
+// The finance windows driven once each: 现金账目明细统计 and the month and
+// year statistics, 现金日记帐 with its balance, 现金日记帐查询 printing its
+// own rows with the balance, 生产账目查询's analysis and the splash 加工凭证.
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "all/Windows.h"
+#include "core/Clock.h"
+#include "core/ProgramFolder.h"
+#include "core/SharedState.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "reports/FrmRpt.h"
+#include "reports/Report.h"
+#include "reports/ReportLayout.h"
+#include "shell/WindowRegistry.h"
+#include "support/TestWindows.h"
+#include "vouchers/CashJournalStore.h"
+#include "vouchers/CashTotalsPanel.h"
+#include "vouchers/FrmFind_work.h"
+#include "vouchers/FrmJz.h"
+#include "vouchers/FrmKp.h"
+#include "vouchers/FrmRtj.h"
+#include "vouchers/FrmXjzd.h"
+#include "vouchers/FrmYtj.h"
+
+using namespace cc;
+using testing::TestHome;
+
+namespace {
+void addCash(const Db& db, const QDate& d, const QString& summary, const QVariantMap& amounts)
+{
+    QVariantMap r = amounts;
+    r.insert(QStringLiteral("日期"), d);
+    r.insert(QStringLiteral("摘要"), summary);
+    db.insert(QStringLiteral("现金日记账"), r);
+}
+
+// The voucher layout from the program folder of the build into the test's.
+void installLayout(const QString& file)
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    while (!dir.exists(QStringLiteral("CReport/") + file) && dir.cdUp()) {
+    }
+    QDir().mkpath(programPath(QStringLiteral("CReport")));
+    QFile::remove(report::layoutPath(file));
+    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("CReport/") + file), report::layoutPath(file)));
+}
+}  // namespace
+
+class TestFinanceWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerAllWindows(); }
+    void init() { clock::set(QDateTime(QDate(2014, 5, 6), QTime(9, 0))); }
+    void cleanup() { clock::set({}); }
+
+    void statisticsOfAKeyword()
+    {
+        TestHome home;
+        addCash(home.db(), QDate(2014, 5, 1), QStringLiteral("付张三加工费"), {{QStringLiteral("易耗品"), 0.5}, {QStringLiteral("加工费"), 10.0}});
+        addCash(home.db(), QDate(2014, 5, 2), QStringLiteral("付张三加工费"), {{QStringLiteral("易耗品"), 0.5}});
+        auto* w = qobject_cast<FrmRtj*>(windows().open(QStringLiteral("FrmRtj")));
+        QVERIFY(w);
+        w->TxtName->setText(QStringLiteral("张三"));
+        w->CmdCont->click();
+        QCOMPARE(w->Totals->TxtYhp->text(), QStringLiteral("1"));
+        QCOMPARE(w->Totals->TxtJg->text(), QStringLiteral("10"));
+        QCOMPARE(w->Totals->LabZc->text(), QStringLiteral("支出合计：11元。"));
+        QCOMPARE(w->Totals->PBar1->value(), w->Totals->PBar1->maximum());
+        QCOMPARE(w->Totals->Labbfb->text(), QStringLiteral("100%"));
+        w->TxtName->setText(QStringLiteral("王五"));
+        w->CmdCont->click();
+        QCOMPARE(w->Totals->TxtSr->text(), QStringLiteral("0"));
+        QCOMPARE(w->Totals->TxtCl->text(), QString());
+        QCOMPARE(w->Totals->LabZc->text(), QStringLiteral("支出合计：0元。"));
+        QCOMPARE(w->Totals->PBar1->value(), 100);
+        w->close();
+    }
+
+    void monthOfAChosenYearAndYear()
+    {
+        TestHome home;
+        addCash(home.db(), QDate(2013, 3, 4), QStringLiteral("a"), {{QStringLiteral("收入"), 1.0}});
+        addCash(home.db(), QDate(2014, 3, 4), QStringLiteral("b"), {{QStringLiteral("收入"), 2.0}});
+        auto* y = qobject_cast<FrmYtj*>(windows().open(QStringLiteral("FrmYtj")));
+        QVERIFY(y);
+        QCOMPARE(y->ComNf->itemText(0), QStringLiteral("2000"));
+        QCOMPARE(y->ComNf->currentText(), QStringLiteral("2014"));
+        msg::script::clear();
+        y->CmdCont->click();
+        QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("请选择预统计月份！")});
+        y->ComYf->setCurrentText(QStringLiteral("3"));
+        y->CmdCont->click();
+        QCOMPARE(y->Totals->TxtSr->text(), QStringLiteral("2"));
+        y->ComNf->setCurrentText(QStringLiteral("2013"));
+        y->CmdCont->click();
+        QCOMPARE(y->Totals->TxtSr->text(), QStringLiteral("1"));
+        y->close();
+        auto* n = qobject_cast<FrmNtj*>(windows().open(QStringLiteral("FrmNtj")));
+        QVERIFY(n);
+        QCOMPARE(n->ComNf->itemText(n->ComNf->count() - 1), QStringLiteral("2014"));
+        n->ComNf->setCurrentText(QStringLiteral("2013"));
+        n->CmdCont->click();
+        QCOMPARE(n->Totals->TxtSr->text(), QStringLiteral("1"));
+        n->close();
+    }
+
+    void entryThenQueryPrintsItsOwnRows()
+    {
+        TestHome home;
+        auto* jz = qobject_cast<FrmJz*>(windows().open(QStringLiteral("FrmJz")));
+        QVERIFY(jz);
+        QCOMPARE(jz->LabYe->text(), QStringLiteral("余    额：0元。"));
+        jz->TxtSr->setText(QStringLiteral("1245.56"));
+        jz->TxtGz->setText(QStringLiteral("10.4"));
+        jz->TxtYhp->setText(QStringLiteral("0.2"));
+        jz->js();
+        QCOMPARE(jz->LabZc->text(), QStringLiteral("支出合计：11元。"));
+        QVERIFY(jz->save());
+        QCOMPARE(jz->LabYe->text(), QStringLiteral("余额：1234.56元。"));
+        // another day's row from another workstation
+        CashJournalStore(home.otherWorkstation()).append({QDate(2014, 5, 1), QStringLiteral("别处"), {}, {}, {}, {}, {}, {}, {}});
+
+        auto* q = qobject_cast<FrmXjzd*>(jz->print());
+        QVERIFY(q);
+        q->TxtRq->setText(QStringLiteral("2014-5-6"));
+        q->CmdSelect->click();
+        QVERIFY(q->CmdPrint->isEnabled());
+        // another workstation's query refills 帐单 meanwhile
+        CashJournalStore(home.otherWorkstation()).fillPrintTable(cash::Period::day(QDate(2014, 5, 1)));
+        QStringList printed;
+        report::setPrintTarget([&](const report::Document& doc, QWidget*) {
+            printed = doc.pageTexts();
+            return true;
+        });
+        QPointer<FrmRpt> preview = q->print();
+        QVERIFY(preview);
+        QCOMPARE(preview->rows().RecordCount(), 1);
+        preview->printReport();
+        const QString text = printed.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QStringLiteral("￥1234.56")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("别处")));
+        report::setPrintTarget({});
+        preview->close();
+        q->close();
+        jz->close();
+    }
+
+    void accountQueryAnalysesAVoucher()
+    {
+        TestHome home;
+        home.db().insert(QStringLiteral("采购单"), {{QStringLiteral("采购日期"), QDate(2014, 5, 1)},
+                                                    {QStringLiteral("供应商名称"), QStringLiteral("甲厂")},
+                                                    {QStringLiteral("数量"), 3.0}, {QStringLiteral("单价"), 2.5},
+                                                    {QStringLiteral("凭证号"), QStringLiteral("C14000001")}});
+        auto* w = qobject_cast<FrmFind_work*>(windows().open(QStringLiteral("FrmFind_work")));
+        QVERIFY(w);
+        QCOMPARE(w->DT2->date(), QDate(2014, 5, 6));
+        w->Opt2->click();
+        QVERIFY(w->DG2->isVisible() && !w->DG1->isVisible());
+        w->TxtTj->setText(QStringLiteral("C14000001"));
+        w->CmdFind->click();
+        QCOMPARE(w->LabPrint->text(),
+                 QStringLiteral("分析结果： 姓名：甲厂，凭证号： C14000001 ，金额：7.5 元，此单已经打印，款项尚未被支取！。"));
+        w->close();
+    }
+
+    void splashIssuesTheListedLinesUnderTheYearsNumber()
+    {
+        TestHome home;
+        const Db db = home.db();
+        modMain::CurrentUser = {QStringLiteral("李会计"), QStringLiteral("li"), QStringLiteral("王审核")};
+        auto line = [&](const QString& voucher, int ck, int issued) {
+            db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("日期"), QDate(2014, 5, 1)}, {QStringLiteral("加工户"), QStringLiteral("张三")},
+                                                     {QStringLiteral("加工数量"), 10.0}, {QStringLiteral("单价"), 1.0},
+                                                     {QStringLiteral("提成"), 0.5}, {QStringLiteral("CK"), ck},
+                                                     {QStringLiteral("是否开单"), issued}, {QStringLiteral("凭证号"), voucher}});
+        };
+        line(QStringLiteral("J13000007"), 1, 1);  // last year's voucher
+        line(QStringLiteral("0"), 1, 0);
+        line(QStringLiteral("0"), 1, 0);
+        line(QStringLiteral("0"), 0, 0);  // not reviewed: not issued
+        installLayout(QStringLiteral("加工凭证.rpt"));
+        auto* kp = new FrmKp({}, QStringLiteral("生产明细账"), QStringLiteral("张三"));
+        QCOMPARE(kp->LabNumber->text(), QStringLiteral("J14000001"));
+        QCOMPARE(kp->LabKpr->text(), QStringLiteral("李会计"));
+        report::setPrintTarget([](const report::Document&, QWidget*) { return true; });
+        QPointer<FrmRpt> preview = kp->preview();
+        QVERIFY(preview);
+        preview->printReport();
+        report::setPrintTarget({});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 凭证号 = 'J14000001' AND 是否开单 = 1")).toInt(), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 应付 FROM 应收应付 WHERE 凭证号 = 'J14000001'")).toDouble(), 30.0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 参数4 FROM 参数传递")).toString(), QStringLiteral("王审核"));
+        if (preview)
+            preview->close();
+        // any other kind prepares nothing
+        auto* none = new FrmKp({}, QStringLiteral("其它"), QStringLiteral("张三"));
+        QVERIFY(!none->preview());
+    }
+};
+
+QTEST_MAIN(TestFinanceWindows)
+#include "tst_financewindows.moc"
