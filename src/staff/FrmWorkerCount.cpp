@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -149,7 +150,10 @@ bool FrmWorkerCount::eventFilter(QObject* watched, QEvent* event)
             setStatus(FindHint);
         else if (watched == LabCount->viewport())
             setStatus(SummaryHint);
-        else if (watched == topBar_)
+        // A move over a child of the bar ("查 询" ignores it) comes on to the
+        // bar as well: only the bar's own surface empties the hint.
+        else if (watched == topBar_ &&
+                 !topBar_->childAt(static_cast<QSinglePointEvent*>(event)->position().toPoint()))
             setStatus({});
     }
     return QWidget::eventFilter(watched, event);

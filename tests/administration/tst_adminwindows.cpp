@@ -2,7 +2,9 @@
 // buttons (enabled and checked again on click), the rights editor's
 // categories, save and concurrency, a password store that fails, the toolbar
 // choice shown at once, the backup's main road, data repair's find and
-// delete, and the calculator's key sequences.
+// delete, the calculator's key sequences (also through the window's
+// buttons), the password change through its dialog, the database check with
+// an unreachable Dsys, the About box's system facts and the exit dialog.
 #include <QtTest>
 
 #include <QAction>
@@ -14,8 +16,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSysInfo>
 
 #include "administration/Calculator.h"
+#include "administration/DatabaseCheckStore.h"
 #include "administration/FrmAddUser.h"
 #include "administration/FrmBack.h"
 #include "administration/FrmDatabaseSet.h"
@@ -23,8 +27,12 @@
 #include "administration/FrmModifyPS.h"
 #include "administration/FrmSetTool.h"
 #include "administration/FrmUse.h"
+#include "administration/FrmUnload.h"
 #include "administration/FrmYhgl.h"
+#include "administration/Frmjsq.h"
+#include "administration/frmAbout.h"
 #include "all/Windows.h"
+#include "core/ProgramFolder.h"
 #include "core/Secrets.h"
 #include "datacontrols/DataCombo.h"
 #include "datacontrols/DataGrid.h"
@@ -313,6 +321,150 @@ private slots:
                 last = m;
         QCOMPARE(last, message);
         QCOMPARE(c.display(), display);
+    }
+    void calculatorWindow_data() { calculator_data(); }
+    void calculatorWindow()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, display);
+        QFETCH(QString, message);
+        msg::script::clear();
+        Frmjsq w;
+        w.show();
+        QCOMPARE(w.Text1->text(), QString());
+        for (const QString& k : keys) {
+            QPushButton* b = w.button(k);
+            QVERIFY2(b, qPrintable(k));
+            // Scientific keys need "Mode"; the inverse ones "Shift" too.
+            if (!b->isVisible() && !w.scientific())
+                w.button(QStringLiteral("Mode"))->click();
+            if (!b->isVisible())
+                w.button(QStringLiteral("Shift"))->click();
+            QVERIFY2(b->isVisible(), qPrintable(k));
+            b->click();
+        }
+        QCOMPARE(w.Text1->text(), display);
+        if (message.isEmpty()) {
+            QVERIFY(msg::script::shown().isEmpty());
+        } else {
+            QCOMPARE(msg::script::texts(), QStringList{message});
+            QCOMPARE(msg::script::shown().first().caption, QStringLiteral("出错"));
+        }
+    }
+
+    void passwordChangeThroughTheDialog_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("emptied");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("unknown user") << "nobody" << "old" << "n" << "n" << "用户名错误，请重新录入！"
+                                      << QStringList{"TxtUsername"} << "TxtUsername";
+        QTest::newRow("wrong password") << "li" << "olds" << "n" << "n" << "密码错误，请重新录入！"
+                                        << QStringList{"TxtOldPs"} << "TxtOldPs";
+        QTest::newRow("new ones differ") << "li" << "old" << "n " << "n" << "新密码不一致，请重新录入！"
+                                         << QStringList{"TxtNewPs", "TxtNewPs2"} << "TxtNewPs";
+        QTest::newRow("changed") << " li " << " old " << "n " << "n " << "密码修改成功！" << QStringList{} << "";
+    }
+    void passwordChangeThroughTheDialog()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, old);
+        QFETCH(QString, typed);
+        QFETCH(QString, again);
+        QFETCH(QString, message);
+        QFETCH(QStringList, emptied);
+        QFETCH(QString, focus);
+        TestHome home;
+        const QVariant li = home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("old"));
+        auto* dialog = new FrmModifyPS(home.session());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<FrmModifyPS> alive = dialog;
+        dialog->show();
+        dialog->TxtUsername->setText(user);
+        dialog->TxtOldPs->setText(old);
+        dialog->TxtNewPs->setText(typed);
+        dialog->TxtNewPs2->setText(again);
+        dialog->CmdOk->click();
+        QCOMPARE(msg::script::texts(), QStringList{message});
+        const QString hash = right(home.db(), li, QStringLiteral("口令")).toString();
+        if (focus.isEmpty()) {
+            QCOMPARE(msg::script::shown().first().icon, msg::Icon::Information);
+            QTRY_VERIFY(!alive || !alive->isVisible());
+            QVERIFY(passwords::verify(hash, QStringLiteral("n")));
+            return;
+        }
+        QCOMPARE(msg::script::shown().first().icon, msg::Icon::Critical);
+        QVERIFY(passwords::verify(hash, QStringLiteral("old")));
+        QVERIFY(dialog->isVisible());
+        for (QLineEdit* b : dialog->findChildren<QLineEdit*>())
+            QCOMPARE(b->text().isEmpty(), emptied.contains(b->objectName()));
+        QCOMPARE(dialog->focusWidget()->objectName(), focus);
+        dialog->close();
+    }
+
+    void databaseCheckWithoutDsysSaysSoOnce()
+    {
+        TestHome home;
+        FrmDatabaseSet check(home.session(QStringLiteral("admin")));
+        check.setDsys(admin::dsysSpec(home.spec(), QStringLiteral("cc_no_such_db")));
+        check.show();
+        check.Check1->setChecked(true);
+        const QString prefix = QStringLiteral("无法连接数据库Dsys：");
+        check.LblOK->click();
+        QCOMPARE(msg::script::shown().size(), 1);
+        QVERIFY(msg::script::texts().first().startsWith(prefix));
+        QVERIFY(msg::script::texts().first().size() > prefix.size());
+        QCOMPARE(check.List2->count(), 0);
+        // Clearing the ticked tables: the same single message.
+        msg::script::clear();
+        msg::script::answer(msg::Answer::Yes);
+        check.LblDelete->click();
+        QCOMPARE(msg::script::shown().size(), 2);
+        QVERIFY(msg::script::texts().last().startsWith(prefix));
+    }
+
+    void aboutBoxShowsTheSystemFacts()
+    {
+        TestHome home;
+        frmAbout about(home.session());
+        about.show();
+        QCOMPARE(about.lblVersion->text(), QStringLiteral("版本 3.2.0"));
+        about.cmdSysInfo->click();
+        QCOMPARE(msg::script::shown().size(), 1);
+        const QString facts = msg::script::texts().first();
+        for (const QString& fact : {QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion(),
+                                    QSysInfo::currentCpuArchitecture(), QString::fromLatin1(qVersion()),
+                                    TestHome::isPostgres() ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite")})
+            QVERIFY2(facts.contains(fact), qPrintable(fact));
+        QVERIFY(about.isVisible());
+    }
+
+    // Last: the program really ends in its second half.
+    void exitDialogWithoutDsysAssKeepsTheProgram()
+    {
+        TestHome home;
+        auto* dialog = new FrmUnload;
+        dialog->show();
+        QVERIFY(!QFile::exists(programPath(QStringLiteral("Dsys.ASS"))));
+        QVERIFY(testing::programGoesOnAfter([dialog] { dialog->CmdBackUp->click(); }));
+        QCOMPARE(msg::script::shown().size(), 1);
+        QVERIFY(msg::script::texts().first().contains(QStringLiteral("Dsys.ASS")));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!QFile::exists(programPath(QStringLiteral("backup/dbbackup.DBS"))));
+
+        // With the file there: copied, and the program ends.
+        QFile source(programPath(QStringLiteral("Dsys.ASS")));
+        QVERIFY(source.open(QIODevice::WriteOnly));
+        source.write("dsys");
+        source.close();
+        QVERIFY(!testing::programGoesOnAfter([dialog] { dialog->CmdBackUp->click(); }));
+        QFile copy(programPath(QStringLiteral("backup/dbbackup.DBS")));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("dsys"));
     }
 };
 

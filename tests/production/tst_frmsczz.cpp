@@ -1,12 +1,16 @@
 // The production ledger and its entry window driven as a user would: posting
-// a line, the hand-over, the unit rules, the limit while typing, storing a
-// household and a stock entry, the processing details and the ledger's delete.
+// a line, the hand-over, the unit rules, the limit while typing and when the
+// step changes, the save's checks, the household picker, storing a household
+// and a stock entry, a store that fails, the processing details with their
+// reviewer's corrections, the ledger's delete, and the ledger opened from the
+// main window.
 #include <QtTest>
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -18,6 +22,8 @@
 #include "production/FrmJgxq.h"
 #include "production/FrmScmxz.h"
 #include "production/FrmSczz.h"
+#include "schema/Rights.h"
+#include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
 #include "support/TestWindows.h"
 
@@ -57,6 +63,31 @@ class TestFrmSczz : public QObject {
         l->findChild<QPushButton*>(QStringLiteral("CmdAdd"))->click();
         return l->findChild<FrmScmxz*>();
     }
+    static QVariant addEntry(const Db& db, const QString& step, double total, const QString& household = QStringLiteral("张三"))
+    {
+        return db.insert(QStringLiteral("生产明细账"),
+                         {{QStringLiteral("单号"), QStringLiteral("S1")}, {QStringLiteral("货号"), QStringLiteral("A1")},
+                          {QStringLiteral("订单数量"), 1000}, {QStringLiteral("加工户"), household},
+                          {QStringLiteral("加工数量"), total}, {QStringLiteral("单位"), QStringLiteral("PCS")},
+                          {QStringLiteral("生产流程"), step}, {QStringLiteral("换算合计"), total}});
+    }
+    static int count(const Db& db, const char* table)
+    {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + db.id(QString::fromUtf8(table))).toInt();
+    }
+    static bool storeEnabled(FrmScmxz* w)
+    {
+        return w->findChild<QAction*>(QStringLiteral("Toolbar1_%1").arg(FrmScmxz::Store))->isEnabled();
+    }
+    // The processing details of S1/A1 as a user with or without the review right sees them.
+    static FrmJgxq* details(const TestHome& home, const QString& reviewer)
+    {
+        Session s = home.session();
+        s.user.CurReviewer = reviewer;
+        auto* d = new FrmJgxq(QStringLiteral("S1"), QStringLiteral("A1"), s);
+        d->show();
+        return d;
+    }
 
 private slots:
     void initTestCase() { registerAllWindows(); }
@@ -65,6 +96,7 @@ private slots:
     {
         testing::closeAllWindows();
         clock::set({});
+        modMain::CurrentUser = {};
     }
 
     void postingAndHandOver()
@@ -212,6 +244,301 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT 数量 FROM 生产总账")).toDouble(), 10.0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 订单")).toInt(), 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT 生产总账id FROM 订单")), db.scalar(QStringLiteral("SELECT id FROM 生产总账")));
+    }
+    void saveChecksComeInOrder_data()
+    {
+        QTest::addColumn<QString>("household");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("household empty") << "" << "" << "" << "" << "请录入加工户！" << "TxtJgh";
+        QTest::newRow("household of blanks") << "  " << "10" << "0.5" << "20" << "请录入加工户！" << "TxtJgh";
+        QTest::newRow("quantity empty") << "李四" << "" << "" << "" << "请录入数量！" << "TxtSl";
+        QTest::newRow("quantity of blanks") << "李四" << "  " << "0.5" << "20" << "请录入数量！" << "TxtSl";
+        QTest::newRow("price empty") << "李四" << "10" << "" << "" << "请录入单价！" << "TxtDj";
+        QTest::newRow("price of blanks") << "李四" << "10" << " " << "20" << "请录入单价！" << "TxtDj";
+        QTest::newRow("factor empty") << "李四" << "10" << "0.5" << "" << "请录入单位换算值！" << "TxtDwhs";
+        QTest::newRow("factor of blanks") << "李四" << "10" << "0.5" << "  " << "请录入单位换算值！" << "TxtDwhs";
+    }
+    void saveChecksComeInOrder()
+    {
+        QFETCH(QString, household);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(QString, factor);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        TestHome home;
+        const Db db = home.db();
+        addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
+        FrmScmxz* w = postOnly(ledger());
+        QVERIFY(w);
+        type(box(w, "TxtDw"), QStringLiteral("箱"));  // no default: the factor box is empty and open
+        type(box(w, "TxtDwhs"), factor);
+        type(box(w, "TxtJgh"), household);
+        type(box(w, "TxtSl"), quantity);
+        type(box(w, "TxtDj"), price);
+        w->findChild<QPlainTextEdit*>(QStringLiteral("TxtBz"))->setFocus();
+        script::clear();
+        click(w, FrmScmxz::Store);
+        QCOMPARE(script::texts(), QStringList{message});
+        QCOMPARE(script::shown().first().icon, msg::Icon::None);
+        QCOMPARE(w->focusWidget(), box(w, focus.toLatin1().constData()));
+        QCOMPARE(count(db, "生产明细账"), 0);
+        QCOMPARE(count(db, "日常生产信息"), 0);
+        QVERIFY(storeEnabled(w));
+    }
+
+    void switchingStepsTestsTheLimitAgain_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("包装") << 2 << true;
+        QTest::newRow("其它") << 3 << true;
+        QTest::newRow("附件") << 4 << false;
+        QTest::newRow("材料") << 5 << false;
+    }
+    void switchingStepsTestsTheLimitAgain()
+    {
+        QFETCH(int, option);
+        QFETCH(bool, refused);
+        TestHome home;
+        const Db db = home.db();
+        addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
+        const QString step = production::Steps[option - 1];
+        addEntry(db, step, 600);
+        FrmScmxz* w = postOnly(ledger());
+        type(box(w, "TxtDw"), QStringLiteral("PCS"));
+        type(box(w, "TxtSl"), QStringLiteral("451"));  // nothing stored under 加工: accepted
+        QVERIFY(script::texts().isEmpty());
+        w->findChild<QRadioButton*>(QStringLiteral("Opt%1").arg(option))->click();
+        QCOMPARE(w->step(), step);
+        if (refused) {
+            QCOMPARE(script::texts(), QStringList{production::secondLimitMessage(step, 600)});
+            QCOMPARE(box(w, "TxtSl")->text(), QString());
+        } else {
+            QVERIFY(script::texts().isEmpty());
+            QCOMPARE(box(w, "TxtSl")->text(), QStringLiteral("451"));
+        }
+        // Back to 加工, where 451 passes.
+        script::clear();
+        w->findChild<QRadioButton*>(QStringLiteral("Opt1"))->click();
+        type(box(w, "TxtSl"), QStringLiteral("451"));
+        QVERIFY(script::texts().isEmpty());
+        QCOMPARE(box(w, "TxtSl")->text(), QStringLiteral("451"));
+    }
+
+    void householdListDoubleClickFillsTheBoxes_data()
+    {
+        QTest::addColumn<bool>("unitDefault");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("factor");
+        QTest::newRow("the list's price") << false << "2.5" << "";
+        QTest::newRow("the unit's default replaces it") << true << "3" << "20";
+    }
+    void householdListDoubleClickFillsTheBoxes()
+    {
+        QFETCH(bool, unitDefault);
+        QFETCH(QString, price);
+        QFETCH(QString, factor);
+        TestHome home;
+        const Db db = home.db();
+        addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
+        db.insert(QStringLiteral("日常生产信息"), {{QStringLiteral("加工户"), QStringLiteral(" 王五 ")}, {QStringLiteral("货号"), QStringLiteral("A1")},
+                                                 {QStringLiteral("单位"), QStringLiteral(" 箱 ")}, {QStringLiteral("单价"), 2.5},
+                                                 {QStringLiteral("提成"), 0.3}, {QStringLiteral("备注"), QStringLiteral(" 外发 ")}});
+        if (unitDefault)
+            db.insert(QStringLiteral("日常生产信息2"), {{QStringLiteral("货号"), QStringLiteral("A1")}, {QStringLiteral("生产流程"), QStringLiteral("其它")},
+                                                       {QStringLiteral("生产单位"), QStringLiteral("箱")}, {QStringLiteral("单位换算"), 20},
+                                                       {QStringLiteral("生产单价"), 3}});
+        FrmScmxz* w = postOnly(ledger());
+        auto* list = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
+        QCOMPARE(list->source()->count(), 1);
+        list->source()->setCurrentRow(0);
+        emit list->rowDoubleClicked(0);
+        QCOMPARE(box(w, "TxtJgh")->text(), QStringLiteral("王五"));
+        QCOMPARE(box(w, "TxtDj")->text(), price);
+        QCOMPARE(box(w, "TxtDw")->text(), QStringLiteral("箱"));
+        QCOMPARE(box(w, "TxtDwhs")->text(), factor);
+        QCOMPARE(box(w, "TxtTc")->text(), QStringLiteral("0.3"));
+        QCOMPARE(w->findChild<QPlainTextEdit*>(QStringLiteral("TxtBz"))->toPlainText(), QStringLiteral("外发"));
+        QCOMPARE(w->focusWidget(), box(w, "TxtSl"));
+        // An empty list: a double-click changes nothing.
+        type(box(w, "TxtJgh"), QStringLiteral("无此户"));
+        QCOMPARE(list->source()->count(), 0);
+        emit list->rowDoubleClicked(0);
+        QCOMPARE(box(w, "TxtJgh")->text(), QStringLiteral("无此户"));
+    }
+
+    void failedStoreShowsTheErrorAfterwardsAndStoresNothing()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
+        FrmScmxz* w = postOnly(ledger());
+        type(box(w, "TxtJgh"), QStringLiteral("李四"));
+        type(box(w, "TxtDw"), QStringLiteral("PCS"));
+        type(box(w, "TxtSl"), QStringLiteral("100"));
+        type(box(w, "TxtDj"), QStringLiteral("0.5"));
+        // The item-default memory is gone: the store fails after the household memory was written.
+        db.exec(QStringLiteral("DROP TABLE 日常生产信息2"));
+        bool boxDuringTransaction = true;
+        script::answerWith([&](const script::Shown&) {
+            boxDuringTransaction = db.inTransaction();
+            return msg::Answer::Ok;
+        });
+        click(w, FrmScmxz::Store);
+        QCOMPARE(script::shown().size(), 1);
+        QCOMPARE(script::shown().first().icon, msg::Icon::Critical);
+        QVERIFY(!boxDuringTransaction);
+        QCOMPARE(count(db, "生产明细账"), 0);
+        QCOMPARE(count(db, "日常生产信息"), 0);
+        // The window stays as it was: the boxes keep their text and "存储" stays enabled.
+        QVERIFY(storeEnabled(w));
+        QCOMPARE(box(w, "TxtSl")->text(), QStringLiteral("100"));
+        QCOMPARE(box(w, "TxtJgh")->text(), QStringLiteral("李四"));
+        QCOMPARE(w->findChild<DataGrid*>(QStringLiteral("DataGrid2"))->source()->count(), 0);
+    }
+
+    void reviewerCorrectsDetailsInTheList()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
+        addEntry(db, QStringLiteral("加工"), 600);
+        const QVariant issued = addEntry(db, QStringLiteral("加工"), 400, QStringLiteral("王五"));
+        FrmJgxq* d = details(home, QStringLiteral("审核员"));
+        auto* grid = d->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
+        const int household = int(grid->shownColumns().indexOf(QStringLiteral("加工户")));
+        // A cell edited as a user does: the editor opened, text typed, Enter.
+        const auto edit = [&](int row, const QString& text) {
+            const QModelIndex cell = grid->model()->index(row, household);
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            auto* editor = grid->viewport()->findChild<QLineEdit*>();
+            if (!editor)
+                return false;
+            editor->selectAll();
+            editor->insert(text);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();  // the delegate commits after the key press
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // and the editor goes
+            return true;
+        };
+        QVERIFY(edit(0, QStringLiteral("赵六")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 加工户 FROM 生产明细账 ORDER BY id")).toString(), QStringLiteral("赵六"));
+        QVERIFY(script::texts().isEmpty());
+        // Issued on a voucher meanwhile at another workstation: the stale-row message, nothing written.
+        home.otherWorkstation().exec(QStringLiteral("UPDATE 生产明细账 SET 是否开单 = 1 WHERE id = ?"), {issued});
+        QVERIFY(edit(1, QStringLiteral("孙七")));
+        QCOMPARE(script::texts(), QStringList{RecordSource::StaleRowMessage});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 加工户 FROM 生产明细账 WHERE id = ?"), {issued}).toString(), QStringLiteral("王五"));
+        d->close();
+
+        // Without the review right the list cannot be changed at all.
+        script::clear();
+        FrmJgxq* plain = details(home, {});
+        auto* list = plain->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
+        const QModelIndex cell = list->model()->index(0, household);
+        QVERIFY(!(list->model()->flags(cell) & Qt::ItemIsEditable));
+        list->setCurrentIndex(cell);
+        list->edit(cell);
+        QVERIFY(!list->viewport()->findChild<QLineEdit*>());
+        plain->editCell(0, QStringLiteral("加工户"), QStringLiteral("钱八"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 加工户 FROM 生产明细账 ORDER BY id")).toString(), QStringLiteral("赵六"));
+        QVERIFY(script::texts().isEmpty());
+    }
+
+    void detailsCloseOnARightClick_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("the list") << "list" << true;
+        QTest::newRow("the summary") << "summary" << true;
+        QTest::newRow("the strip beside the picture") << "strip" << true;
+        QTest::newRow("the picture") << "picture" << false;
+        QTest::newRow("a filter box") << "filter" << false;
+    }
+    void detailsCloseOnARightClick()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, closes);
+        TestHome home;
+        addLine(home.db(), QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
+        QPointer<FrmJgxq> d = details(home, {});
+        auto* picture = d->findChild<QLabel*>(QStringLiteral("Picture1"));
+        QWidget* widget = d;
+        QPoint at;
+        if (target == QStringLiteral("list")) {
+            widget = d->findChild<DataGrid*>(QStringLiteral("DataGrid1"))->viewport();
+            at = widget->rect().center();
+        } else if (target == QStringLiteral("summary")) {
+            widget = d->findChild<QLabel*>(QStringLiteral("LabXQ"));
+            at = widget->rect().center();
+        } else if (target == QStringLiteral("strip")) {
+            at = QPoint(picture->geometry().right() + 1, picture->geometry().bottom() + 1);
+            QVERIFY(d->rect().contains(at));
+        } else if (target == QStringLiteral("filter")) {
+            widget = box(d.data(), "TxtName");
+            at = widget->rect().center();
+        } else {
+            // Between the remark filter and the summary: the picture itself.
+            widget = picture;
+            const QRect filter = box(d.data(), "Txtjs")->geometry();
+            at = QPoint((filter.right() + d->findChild<QLabel*>(QStringLiteral("LabXQ"))->geometry().left()) / 2,
+                        filter.center().y());
+            QCOMPARE(picture->childAt(at), nullptr);
+        }
+        QTest::mouseClick(widget, Qt::RightButton, {}, at);
+        if (closes)
+            QTRY_VERIFY(!d || !d->isVisible());
+        else
+            QVERIFY(d && d->isVisible());
+    }
+
+    void ledgerOpensFromTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("fromButton");
+        QTest::newRow("menu item") << false;
+        QTest::newRow("button 20") << true;
+    }
+    void ledgerOpensFromTheMainWindow()
+    {
+        QFETCH(bool, fromButton);
+        TestHome home;
+        const Db db = home.db();
+        addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
+        QVariantMap rights;
+        for (const QString& c : schema::allRightsCodes())
+            rights.insert(c, 1);
+        home.addUser(QStringLiteral("wl"), QStringLiteral("王林"), QStringLiteral("pw"), rights);
+        QVariantMap tools{{QStringLiteral("使用者"), QStringLiteral("王林")}};
+        for (const QString& flag : schema::toolbarFlagColumns())
+            tools.insert(flag, 1);
+        db.insert(QStringLiteral("自定义工具栏"), tools);
+        modMain::CurrentUser = {QStringLiteral("王林"), QStringLiteral("wl"), {}};
+        MainFrm* main = MainFrm::showMain();
+        QVERIFY(main);
+        if (fromButton)
+            main->toolButton(20)->trigger();
+        else
+            main->menuAction(QStringLiteral("PetWorkZz"))->trigger();
+        auto* l = qobject_cast<FrmSczz*>(windows().find(QStringLiteral("FrmSczz")));
+        QVERIFY(l);
+        QCOMPARE(l->windowTitle(), QStringLiteral("生产总账"));
+        // The one line listed is posted into the entry window.
+        FrmScmxz* w = postOnly(l);
+        QVERIFY(w);
+        QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("S1"));
+        QCOMPARE(box(w, "TxtDds")->text(), QStringLiteral("1000"));
+        type(box(w, "TxtJgh"), QStringLiteral("李四"));
+        type(box(w, "TxtDw"), QStringLiteral("PCS"));
+        type(box(w, "TxtSl"), QStringLiteral("100"));
+        type(box(w, "TxtDj"), QStringLiteral("0.5"));
+        click(w, FrmScmxz::Store);
+        QCOMPARE(count(db, "生产明细账"), 1);
     }
 };
 

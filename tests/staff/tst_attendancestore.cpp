@@ -1,7 +1,12 @@
 // The attendance store on the engine under test: a month stored all or
-// nothing (also against a second workstation), the month's totals and their
+// nothing (also against a second workstation, one after the other and at the
+// same moment), the month's totals and their
 // sentences, and the all-employees run on this workstation's summary rows.
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "core/MonthKey.h"
 #include "core/SharedState.h"
@@ -136,6 +141,43 @@ private slots:
         // Another employee's month is his own.
         QCOMPARE(AttendanceStore(here).saveMonth(entry("李四", 2013, 3, month())), AttendanceStore::SaveResult::Saved);
         QCOMPARE(count(here, "工时记录"), 62);
+    }
+
+    void twoWorkstationsSavingAtOnceStoreOneMonth()
+    {
+        TestHome home;
+        home.db();
+        const ConnSpec spec = home.spec();
+        AttendanceStore::SaveResult result[2] = {};
+        QString failure[2];
+        std::atomic<int> ready = 0;
+        auto save = [&](int which) {
+            const QString name = QStringLiteral("cc:attendance-%1").arg(which);
+            try {
+                AttendanceStore store(Db::openSeparate(spec, name, false));
+                // Whoever writes first is still inside its transaction when the other begins.
+                store.afterRow = [](int row) {
+                    if (row == 1)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                };
+                ++ready;
+                while (ready < 2)
+                    std::this_thread::yield();
+                result[which] = store.saveMonth(entry("张三", 2013, 3, month()));
+            } catch (const DbError& e) {
+                failure[which] = e.boxText();
+            }
+            Db::close(name);
+        };
+        std::thread a(save, 0), b(save, 1);
+        a.join();
+        b.join();
+        QVERIFY2(failure[0].isEmpty() && failure[1].isEmpty(), qPrintable(failure[0] + failure[1]));
+        QCOMPARE(int(result[0] == AttendanceStore::SaveResult::Saved) + int(result[1] == AttendanceStore::SaveResult::Saved), 1);
+        QCOMPARE(int(result[0] == AttendanceStore::SaveResult::AlreadyEntered) +
+                     int(result[1] == AttendanceStore::SaveResult::AlreadyEntered),
+                 1);
+        QCOMPARE(count(home.db(), "工时记录"), 31);
     }
 
     void aFailedSaveLeavesNoRow()

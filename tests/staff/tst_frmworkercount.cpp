@@ -1,6 +1,7 @@
 // The attendance summary window: one employee's month with its sentence and
 // marks, the all-employees run on this workstation's rows, and the two
-// previews printing what the lists show. Also the wages window's print.
+// previews printing what the lists show, the hints in the main window's
+// status bar. Also the wages window's print.
 #include <QtTest>
 
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include "reports/FrmRpt.h"
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
+#include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
 #include "staff/FrmWorkerCount.h"
 #include "staff/Frmdc.h"
@@ -147,6 +149,33 @@ private slots:
         openWindow();  // opening again clears this workstation's rows only
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 工时汇总 WHERE 工作站 = ?"), {QStringLiteral("here")}).toInt(), 0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 工时汇总 WHERE 工作站 = ?"), {QStringLiteral("other")}).toInt(), 2);
+    }
+
+    void hintsReachStatusPanelThree()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addStaff(db, "张三", "ZS");
+        fullMarch(db, "张三", "");
+        MainFrm* main = MainFrm::showMain(home.session());
+        auto* w = openWindow();
+        w->CmdFind->click();  // empty name box: the summary list is shown
+        QVERIFY(w->DataGrid2->isVisible());
+        QWidget* topBar = w->CmdFind->parentWidget();
+        const QPoint bare(topBar->width() - 5, topBar->height() / 2);
+        QCOMPARE(topBar->childAt(bare), nullptr);
+        const auto pointerOver = [](QWidget* target, QPoint at) {
+            QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+        };
+        pointerOver(w->CmdFind, w->CmdFind->rect().center());
+        QCOMPARE(main->statusText(3), FrmWorkerCount::FindHint);
+        pointerOver(topBar, bare);
+        QCOMPARE(main->statusText(3), QString());
+        pointerOver(w->LabCount->viewport(), QPoint(5, 5));
+        QCOMPARE(main->statusText(3), FrmWorkerCount::SummaryHint);
+        pointerOver(w->DataGrid2->viewport(), QPoint(5, 5));
+        QCOMPARE(main->statusText(3), FrmWorkerCount::FindHint);
     }
 
     void printRightAfterOpening()

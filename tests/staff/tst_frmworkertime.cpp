@@ -1,9 +1,12 @@
 // The attendance entry window: initials turning into the name, "查 询"
 // opening a month not yet entered, day rows marked by pictures, hours and
-// day buttons, and the save storing the month all or nothing.
+// day buttons, the save storing the month all or nothing, and the year
+// label's calendar.
 #include <QtTest>
 
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -113,6 +116,27 @@ private slots:
         w->afterSavedRow = nullptr;
         w->CmdSave->click();
         QCOMPARE(days(db).size(), 31);
+    }
+
+    void calendarClickSetsTheYearOnly()
+    {
+        TestHome home;
+        auto* w = new FrmWorkertime;
+        w->show();
+        staff::MonthChooser* months = w->months;
+        months->Comb1->setCurrentIndex(3);
+        QTest::mouseClick(months->LabYear, Qt::LeftButton);
+        QVERIFY(months->MV1->isVisible());
+        // The user leafs to August 2011 and clicks the 17th.
+        months->MV1->setSelectedDate(QDate(2011, 8, 17));
+        auto* days = months->MV1->findChild<QTableView*>();
+        QVERIFY(days);
+        const QRect cell = days->visualRect(days->currentIndex());
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(months->LabYear->text(), QStringLiteral("2011"));
+        QCOMPARE(months->Comb1->currentText(), QStringLiteral("4"));
+        QCOMPARE(months->monthKey(), QStringLiteral("2011年4月"));
+        QVERIFY(!months->MV1->isVisible());
     }
 
     void monthStoredMeanwhileElsewhere()
