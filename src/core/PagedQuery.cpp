@@ -45,11 +45,11 @@ QVector<PagedQuery::Row> PagedQuery::readPage(int index, QStringList* names)
         takeColumns(driverNames);
     }
     QVector<Row> rows;
+    rows.reserve(pageSize_);
     while (q.next()) {
-        Row row(n);
+        Row& row = rows.emplaceBack(n);
         for (int i = 0; i < n; ++i)
             row[i] = q.value(i);
-        rows << row;
     }
     if (fromEnd)
         std::reverse(rows.begin(), rows.end());

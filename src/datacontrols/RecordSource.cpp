@@ -165,6 +165,10 @@ bool RecordSource::runOpen(bool keepPosition, const BackgroundRead::Result* firs
     loadReported_ = false;
     bool ok = true;
     try {
+        // The rows read before are freed once the new list is shown, not
+        // while the user waits for it.
+        auto old = std::make_shared<PagedQuery>(std::move(rows_));
+        QTimer::singleShot(0, this, [old] {});
         rows_ = PagedQuery(connection(), query_, PageSize);
         if (firstPage)
             rows_.openWith(firstPage->names, firstPage->rows);
