@@ -2,7 +2,8 @@
 // user meets them: opening to first paint, the item-number lookup of the
 // order window on every keystroke, the first and the next row stored through
 // a list, "▶|" of a long list not yet counted, and a keystroke in a filter
-// box (the keystroke itself, and the filter run after the typing pause).
+// box (the keystroke itself, the longest the window's thread is busy until
+// the filtered list is shown, and when it is shown).
 // Each figure is printed beside the bare statement behind it and the ratio,
 // per engine and size; the last lines set the smallest and largest size side
 // by side with the targets.
@@ -19,6 +20,7 @@
 #include <memory>
 
 #include "BenchEngines.h"
+#include "core/BackgroundRead.h"
 #include "core/Db.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/TypingPause.h"
@@ -238,32 +240,56 @@ Figures run(const Db& db, int rows, int reps)
             rs.setDb(db);
             rs.setTable(QStringLiteral("包装明细"));
             rs.open(list);
-            return timed([&] {
+            const double t = timed([&] {
                 rs.moveLast();
                 rs.value(QStringLiteral("货号"));  // the row shown
             });
+            BackgroundRead::settle();  // the count that follows off the window's thread
+            return t;
         });
         f[QStringLiteral("4 ▶| 包装明细 by id")] = {last, rawPage(db, list)};
     }
 
-    // ---- a filter keystroke: the keystroke itself and the run after the pause
+    // ---- a filter keystroke: the keystroke itself, then the window's event
+    // loop run until the filtered list and its count or totals are shown,
+    // every turn of it timed: the longest is the longest a key pressed
+    // meanwhile would wait.
     const auto filter = [&](const QString& name, QWidget* w, const QString& boxName, const QString& text) {
         w->show();
         QCoreApplication::processEvents();
         auto* box = w->findChild<QLineEdit*>(boxName);
-        QList<double> keys, runs;
+        auto* pause = w->findChild<TypingPause*>();
+        auto* source = w->findChild<RecordSource*>(QStringLiteral("Adodc1"));
+        QList<double> keys, blocks, shown;
+        const auto turn = [&] {
+            const double t = timed([] { QCoreApplication::processEvents(); });
+            blocks.last() = qMax(blocks.last(), t);
+        };
         for (int r = 0; r < reps; ++r) {
             box->clear();
             TypingPause::flushAll();
             for (int len = 1; len <= text.size(); ++len) {
                 keys << timed([&] { box->setText(text.left(len)); });
-                runs << timed([&] { TypingPause::flushAll(); });
+                blocks << 0;
+                QElapsedTimer t;
+                t.start();
+                for (;;) {
+                    turn();
+                    if (pause->isPending() || BackgroundRead::pending() > 0 || source->isOpening())
+                        continue;
+                    turn();  // results handed back, and what they start
+                    if (BackgroundRead::pending() == 0 && !source->isOpening())
+                        break;
+                }
+                shown << ms(t) - TypingPause::PauseMs;
             }
         }
         std::sort(keys.begin(), keys.end());
-        std::sort(runs.begin(), runs.end());
+        std::sort(blocks.begin(), blocks.end());
+        std::sort(shown.begin(), shown.end());
         f[QStringLiteral("5 %1 keystroke (slowest)").arg(name)] = {keys.last(), -1};
-        f[QStringLiteral("5 %1 filter after pause (median)").arg(name)] = {runs.at(runs.size() / 2), -1};
+        f[QStringLiteral("5 %1 longest wait of a key meanwhile").arg(name)] = {blocks.last(), -1};
+        f[QStringLiteral("5 %1 filter shown after pause (median)").arg(name)] = {shown.at(shown.size() / 2), -1};
         delete w;
     };
     filter(QStringLiteral("FrmFindKh"), new FrmFindKh(s), QStringLiteral("Txt1_1"), QStringLiteral("公司0000"));

@@ -39,21 +39,48 @@ QVector<PagedQuery::Row> PagedQuery::readPage(int index, QStringList* names)
     const QSqlRecord rec = q.record();
     const int n = rec.count();
     if (names) {
-        names->clear();
-        hasRowId_ = !query_.identityColumn().isEmpty();
-        for (int i = 0; i < n - (hasRowId_ ? 1 : 0); ++i)
-            *names << canonicalColumnName(rec.fieldName(i));
+        QStringList driverNames;
+        for (int i = 0; i < n; ++i)
+            driverNames << rec.fieldName(i);
+        takeColumns(driverNames);
     }
     QVector<Row> rows;
+    rows.reserve(pageSize_);
     while (q.next()) {
-        Row row(n);
+        Row& row = rows.emplaceBack(n);
         for (int i = 0; i < n; ++i)
             row[i] = q.value(i);
-        rows << row;
     }
     if (fromEnd)
         std::reverse(rows.begin(), rows.end());
     return rows;
+}
+
+void PagedQuery::takeColumns(const QStringList& driverNames)
+{
+    columns_.clear();
+    hasRowId_ = !query_.identityColumn().isEmpty();
+    for (int i = 0; i < driverNames.size() - (hasRowId_ ? 1 : 0); ++i)
+        columns_ << canonicalColumnName(driverNames.at(i));
+}
+
+QString PagedQuery::firstPageSql(QVariantList& params) const
+{
+    return query_.pageSql(db_, 0, pageSize_, {}, params);
+}
+
+void PagedQuery::openWith(const QStringList& driverNames, const QList<Row>& rows)
+{
+    pages_.clear();
+    appended_.clear();
+    tail_.clear();
+    takeColumns(driverNames);
+    Page first;
+    first.rows = QVector<Row>(rows.begin(), rows.end());
+    fetched_ = first.rows.size();
+    dbCount_ = fetched_ < pageSize_ ? fetched_ : -1;
+    keepPage(0, first);
+    opened_ = true;
 }
 
 void PagedQuery::open()
@@ -61,11 +88,12 @@ void PagedQuery::open()
     opened_ = false;
     pages_.clear();
     appended_.clear();
+    tail_.clear();
     columns_.clear();
     fetched_ = 0;
     dbCount_ = -1;
     Page first;
-    first.rows = readPage(0, &columns_);
+    first.rows = readPage(0, &columns_);  // the columns too
     fetched_ = first.rows.size();
     if (fetched_ < pageSize_)
         dbCount_ = fetched_;
@@ -124,11 +152,58 @@ std::pair<int, int> PagedQuery::fetchMore()
     return range;
 }
 
+QString PagedQuery::countSql(QVariantList& params) const { return query_.countSql(db_, appendedIds(), params); }
+
 int PagedQuery::queryCount() const
 {
     QVariantList params;
-    const QString sql = query_.countSql(db_, appendedIds(), params);
+    const QString sql = countSql(params);
     return db_.scalar(sql, params).toInt();
+}
+
+PagedQuery::Tail PagedQuery::readTail() const
+{
+    Tail t;
+    QVariantList params;
+    QSqlQuery q = db_.query(query_.pageSql(db_, 0, pageSize_, appendedIds(), params, true), params);
+    const int n = q.record().count();
+    while (q.next()) {
+        Row row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = q.value(i);
+        t.rows.prepend(row);
+    }
+    // Where the last rows meet the rows read from the start, the count is
+    // known: a short list, or the last row read from the start among them.
+    if (t.rows.size() < pageSize_) {
+        t.counted = true;
+        t.dbRows = t.rows.size();
+        return t;
+    }
+    const int idCol = columns_.size();
+    const auto last = pages_.constFind((fetched_ - 1) / pageSize_);
+    if (hasRowId_ && fetched_ > 0 && last != pages_.cend()) {
+        const QVariant lastId = last->rows.value((fetched_ - 1) % pageSize_).value(idCol);
+        for (int i = 0; i < t.rows.size(); ++i)
+            if (lastId.isValid() && t.rows.at(i).value(idCol) == lastId) {
+                t.rows.remove(0, i + 1);
+                t.counted = true;
+                t.dbRows = fetched_ + t.rows.size();
+                return t;
+            }
+    }
+    t.dbRows = fetched_ + t.rows.size();
+    return t;
+}
+
+void PagedQuery::placeTail(const Tail& t)
+{
+    if (t.counted) {
+        setDbCount(t.dbRows);
+        tail_ = t.rows.mid(qMax(0, int(t.rows.size()) - dbCount_));
+    } else {
+        tail_ = t.rows;
+    }
 }
 
 int PagedQuery::count()
@@ -143,6 +218,12 @@ void PagedQuery::setDbCount(int n)
 {
     if (n < fetched_)
         pages_.clear();  // rows went away on another workstation since the pages were read
+    // The last rows read from the end stand at the end now, unless rows went
+    // away meanwhile so that they would reach into the rows read from the start.
+    if (!tail_.isEmpty() && dbCount_ < 0 && n < fetched_ + tail_.size())
+        tail_.clear();
+    if (tail_.size() > n)
+        tail_.clear();
     fetched_ = dbCount_ = n;
 }
 
@@ -153,6 +234,8 @@ QVariant PagedQuery::value(int row, int col)
     const int inDb = dbRows();
     if (row >= inDb)
         return appended_.value(row - inDb).value(col);
+    if (!tail_.isEmpty() && row >= tailStart())
+        return tail_.value(row - tailStart()).value(col);
     return page(row / pageSize_).rows.value(row % pageSize_).value(col);
 }
 
@@ -167,6 +250,9 @@ int PagedQuery::rowOfId(const QVariant& id) const
         for (int i = 0; i < it->rows.size(); ++i)
             if (it->rows.at(i).value(col) == id)
                 return it.key() * pageSize_ + i;
+    for (int i = 0; i < tail_.size(); ++i)
+        if (tail_.at(i).value(col) == id)
+            return tailStart() + i;
     for (int i = 0; i < appended_.size(); ++i)
         if (appended_.at(i).value(col) == id)
             return dbRows() + i;
@@ -194,6 +280,8 @@ void PagedQuery::replace(int row, const Row& stored)
     if (row >= inDb) {
         if (row - inDb < appended_.size())
             appended_[row - inDb] = stored;
+    } else if (!tail_.isEmpty() && row >= tailStart()) {
+        tail_[row - tailStart()] = stored;
     } else if (auto p = pages_.find(row / pageSize_); p != pages_.end() && row % pageSize_ < p->rows.size()) {
         p->rows[row % pageSize_] = stored;
     }
@@ -206,7 +294,13 @@ void PagedQuery::removeRow(int row)
         appended_.removeAt(row - inDb);
         return;
     }
-    // The rows after it move up by one: the pages are read again.
+    // The rows after it move up by one: the pages are read again. The last
+    // rows read from the end stay the last ones.
+    if (!tail_.isEmpty() && row >= tailStart()) {
+        tail_.remove(row - tailStart());
+        if (dbCount_ < 0)
+            return;
+    }
     if (dbCount_ >= 0)
         --dbCount_;
     --fetched_;

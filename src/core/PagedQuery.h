@@ -29,6 +29,12 @@ public:
 
     // Reads the first page and the columns. Throws DbError.
     void open();
+    // The statement of the first page, with its bound values put into params
+    // (read elsewhere, on a connection of its own, and handed to openWith).
+    QString firstPageSql(QVariantList& params) const;
+    // Opens with the first page read elsewhere: the driver's column names
+    // and the rows of firstPageSql.
+    void openWith(const QStringList& driverNames, const QList<Row>& rows);
     bool isOpen() const { return opened_; }
 
     // Result columns (the hidden identity not among them), named as the
@@ -38,7 +44,33 @@ public:
     // Rows known now: read so far, or all once the count is known.
     int rowCount() const { return dbRows() + appended_.size(); }
     bool countKnown() const { return dbCount_ >= 0; }
-    bool canFetchMore() const { return opened_ && dbCount_ < 0; }
+    // While the list's last rows are read but not yet placed by a count,
+    // nothing is fetched after the rows read from the start: the count fills
+    // the gap between them.
+    bool canFetchMore() const { return opened_ && dbCount_ < 0 && tail_.isEmpty(); }
+
+    // ---- the end of a list not yet counted ("▶|")
+    struct Tail {
+        QVector<Row> rows;  // in the list's order
+        int dbRows = 0;     // statement rows known once they are placed
+        bool counted = false;
+    };
+    // Reads the list's last page from its end (the order turned round), no
+    // count needed. Throws DbError.
+    Tail readTail() const;
+    // Places the rows of readTail: after the rows read from the start until
+    // the count places them at the end (or at once, when they meet the rows
+    // read from the start: the count is known then).
+    void placeTail(const Tail& tail);
+    // Whether the last rows are read but not yet placed by a count: rows
+    // [prefixRows(), dbRows()) are the list's last rows, their row numbers
+    // not yet known.
+    bool tailLoose() const { return dbCount_ < 0 && !tail_.isEmpty(); }
+    // Rows read from the start of the list.
+    int prefixRows() const { return fetched_; }
+    // The count statement (rows stored through the list left out).
+    QString countSql(QVariantList& params) const;
+    int appendedCount() const { return appended_.size(); }
     // Reads the next page; returns the rows it added as [first, last]
     // (first > last when none). Throws DbError.
     std::pair<int, int> fetchMore();
@@ -66,10 +98,15 @@ public:
     // A row deleted through the list.
     void removeRow(int row);
     // Forgets the pages read (rows moved); the count stays.
-    void dropPages() { pages_.clear(); }
-    // Sets the number of statement rows (rows went away elsewhere).
+    void dropPages()
+    {
+        pages_.clear();
+        tail_.clear();
+    }
+    // Sets the number of statement rows (the count arrived, or rows went
+    // away elsewhere); a loose tail is placed at the end.
     void setDbCount(int n);
-    int dbRows() const { return dbCount_ >= 0 ? dbCount_ : fetched_; }
+    int dbRows() const { return dbCount_ >= 0 ? dbCount_ : fetched_ + int(tail_.size()); }
 
 private:
     struct Page {
@@ -78,6 +115,9 @@ private:
     };
     const Page& page(int index);
     QVector<Row> readPage(int index, QStringList* names);
+    void takeColumns(const QStringList& driverNames);
+    // First row of the tail: where it stands among the statement rows.
+    int tailStart() const { return dbCount_ >= 0 ? dbCount_ - int(tail_.size()) : fetched_; }
     QVariantList appendedIds() const;
     void keepPage(int index, Page p);
 
@@ -92,6 +132,7 @@ private:
     int fetched_ = 0;   // statement rows known to exist (a prefix)
     int dbCount_ = -1;  // statement rows in all; -1 until known
     QList<Row> appended_;
+    QVector<Row> tail_;  // the list's last rows, read from its end
 };
 
 }  // namespace cc

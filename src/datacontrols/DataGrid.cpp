@@ -109,8 +109,8 @@ public:
     {
         if (role != Qt::DisplayRole)
             return {};
-        if (orientation == Qt::Vertical)
-            return section + 1;
+        if (orientation == Qt::Vertical)  // the last rows before the count arrives: numbers not known yet
+            return source_->rowNumberKnown(section) ? QVariant(section + 1) : QVariant(QString());
         const int col = sourceColumn(section);
         const QString caption = settings(col).caption;
         return caption.isEmpty() ? source_->columnName(col) : caption;

@@ -53,17 +53,64 @@ TableWriter RecordSource::writer() const
 
 // ---------------------------------------------------------------- list query
 
+ListQuery RecordSource::identified(const ListQuery& query) const
+{
+    ListQuery q = query;
+    // A list over the written table under an alias is told apart by the
+    // table's own identity.
+    if (q.identity.isEmpty() && table_ && q.table.compare(table_->name, Qt::CaseInsensitive) == 0)
+        q.identity = (q.alias.isEmpty() ? QString() : q.alias + QLatin1Char('.')) + table_->identityColumn();
+    return q;
+}
+
 bool RecordSource::open(const ListQuery& query)
 {
     if (!leaveCurrent())
         return false;
-    query_ = query;
-    // A list over the written table under an alias is told apart by the
-    // table's own identity.
-    if (query_.identity.isEmpty() && table_ && query_.table.compare(table_->name, Qt::CaseInsensitive) == 0)
-        query_.identity = (query_.alias.isEmpty() ? QString() : query_.alias + QLatin1Char('.')) +
-                          table_->identityColumn();
+    query_ = identified(query);
     return runOpen(false);
+}
+
+void RecordSource::openLater(const ListQuery& query, std::function<void()> opened)
+{
+    const Db db = connection();
+    if (!BackgroundRead::available(db)) {
+        if (open(query) && opened)
+            opened();
+        return;
+    }
+    if (!leaveCurrent())
+        return;
+    const ListQuery list = identified(query);
+    const quint64 mine = ++*reading_;
+    awaited_ = mine;
+    countAsked_ = false;
+    QVariantList params;
+    const QString sql = PagedQuery(db, list, PageSize).firstPageSql(params);
+    const auto reading = reading_;
+    BackgroundRead::start(
+        db, sql, params, this,
+        [this, mine, list, opened = std::move(opened)](const BackgroundRead::Result& page) {
+            if (*reading_ != mine)
+                return;  // overtaken: never shown
+            awaited_ = 0;
+            if (!leaveCurrent())
+                return;
+            query_ = list;
+            // A failed read is read again here, where its failure is told as any other.
+            if (!runOpen(false, page.ok ? &page : nullptr))
+                return;
+            if (opened)
+                opened();
+        },
+        [reading, mine] { return *reading == mine; });
+}
+
+void RecordSource::startedReading()
+{
+    ++*reading_;
+    awaited_ = 0;
+    countAsked_ = false;
 }
 
 bool RecordSource::requery()
@@ -91,6 +138,7 @@ QString RecordSource::pageStatement(int page, QVariantList& params) const
 
 void RecordSource::clear()
 {
+    startedReading();
     emit aboutToReset();
     query_ = {};
     rows_ = {};
@@ -104,8 +152,9 @@ void RecordSource::clear()
     emit currentChanged(current_);
 }
 
-bool RecordSource::runOpen(bool keepPosition)
+bool RecordSource::runOpen(bool keepPosition, const BackgroundRead::Result* firstPage)
 {
+    startedReading();
     const int oldRow = current_;
     emit aboutToReset();
     columns_.clear();
@@ -116,8 +165,15 @@ bool RecordSource::runOpen(bool keepPosition)
     loadReported_ = false;
     bool ok = true;
     try {
+        // The rows read before are freed once the new list is shown, not
+        // while the user waits for it.
+        auto old = std::make_shared<PagedQuery>(std::move(rows_));
+        QTimer::singleShot(0, this, [old] {});
         rows_ = PagedQuery(connection(), query_, PageSize);
-        rows_.open();
+        if (firstPage)
+            rows_.openWith(firstPage->names, firstPage->rows);
+        else
+            rows_.open();
         for (const QString& name : rows_.columns())
             columns_ << columnSpelling(name);
         for (int i = 0; i < columns_.size(); ++i)
@@ -237,18 +293,91 @@ int RecordSource::count()
 {
     if (rows_.countKnown() || !isOpen())
         return rowCount();
-    const int fetched = rows_.dbRows();
-    int n = fetched;
+    int n = 0;
     try {
         n = rows_.queryCount();
     } catch (const DbError& e) {
         pageFailed(e);
         return rowCount();
     }
-    if (n > fetched) {
-        emit aboutToInsertRows(fetched, n - 1);
+    applyCount(n);
+    return rowCount();
+}
+
+void RecordSource::countLater(std::function<void()> done)
+{
+    if (countKnown() || !isOpen()) {
+        if (done)
+            done();
+        return;
+    }
+    const Db db = connection();
+    QVariantList params;
+    const QString sql = rows_.countSql(params);
+    const quint64 mine = *reading_;
+    const quint64 changes = changes_;
+    const auto reading = reading_;
+    countAsked_ = true;
+    BackgroundRead::start(
+        db, sql, params, this,
+        [this, mine, changes, done = std::move(done)](const BackgroundRead::Result& r) {
+            if (*reading_ != mine)
+                return;  // the list was read anew meanwhile
+            countAsked_ = false;
+            if (!countKnown()) {
+                // Rows stored or deleted through the list meanwhile may or
+                // may not be in the count read elsewhere: counted here then.
+                if (r.ok && changes == changes_)
+                    applyCount(r.first().toInt());
+                else
+                    count();
+            }
+            if (done)
+                done();
+        },
+        [reading, mine] { return *reading == mine; });
+}
+
+void RecordSource::readTail()
+{
+    const int before = rows_.dbRows();
+    PagedQuery::Tail tail;
+    try {
+        tail = rows_.readTail();
+    } catch (const DbError& e) {
+        pageFailed(e);
+        return;
+    }
+    if (tail.dbRows > before) {
+        emit aboutToInsertRows(before, tail.dbRows - 1);
+        rows_.placeTail(tail);
+        rowsArrived(before, tail.dbRows - 1);
+    } else if (tail.dbRows == before) {
+        rows_.placeTail(tail);
+    } else {
+        // Rows went away on another workstation since the pages were read.
+        emit aboutToReset();
+        rows_.placeTail(tail);
+        emit wasReset();
+        if (current_ >= rowCount())
+            setCurrentQuietly(rowCount() - 1);
+    }
+    if (rows_.tailLoose() && !countAsked_)
+        countLater();
+}
+
+void RecordSource::applyCount(int n)
+{
+    const int known = rows_.dbRows();
+    // Rows not yet read come after the rows read from the start, before the
+    // last rows read from the end.
+    const int at = rows_.tailLoose() ? rows_.prefixRows() : known;
+    if (n > known) {
+        emit aboutToInsertRows(at, at + n - known - 1);
         rows_.setDbCount(n);
-        rowsArrived(fetched, n - 1);
+        rowsArrived(at, at + n - known - 1);
+    } else if (n == known && rows_.tailLoose()) {
+        rows_.setDbCount(n);  // the last rows meet the rows read from the start
     } else {
         // Rows went away on another workstation since the pages were read.
         emit aboutToReset();
@@ -258,7 +387,6 @@ int RecordSource::count()
         if (current_ >= rowCount())
             setCurrentQuietly(rowCount() - 1);
     }
-    return rowCount();
 }
 
 bool RecordSource::isEmpty()
@@ -339,12 +467,21 @@ bool RecordSource::moveFirst() { return !isEmpty() && setCurrentRow(0); }
 
 bool RecordSource::moveLast()
 {
-    count();
+    // The last page is read from the end: "▶|" in a million rows costs what
+    // the first page does; the count that places it follows off this thread.
+    if (!rows_.countKnown() && !rows_.tailLoose() && isOpen() && query_.hasUniqueOrder())
+        readTail();
+    if (!rows_.countKnown() && !rows_.tailLoose())
+        count();
     return rowCount() > 0 && setCurrentRow(rowCount() - 1);
 }
 
 bool RecordSource::moveNext()
 {
+    // Walking from the rows read from the start into the last rows read
+    // from the end: the rows between them come first.
+    if (rows_.tailLoose() && (adding_ ? beforeAdd_ : current_) + 1 == rows_.prefixRows())
+        count();
     const int from = adding_ ? beforeAdd_ : current_;
     // The rows of the statement not yet read come before the rows stored
     // through the list.
@@ -355,6 +492,8 @@ bool RecordSource::moveNext()
 
 bool RecordSource::movePrevious()
 {
+    if (rows_.tailLoose() && (adding_ ? beforeAdd_ : current_) == rows_.prefixRows())
+        count();
     const int from = adding_ ? beforeAdd_ : current_;
     return from > 0 && setCurrentRow(from - 1);
 }
@@ -465,6 +604,7 @@ bool RecordSource::store()
             const int at = rowCount();
             emit aboutToInsertRows(at, at);
             rows_.append(row);
+            ++changes_;
             emit rowsInserted();
             adding_ = false;
             buffer_.clear();
@@ -522,6 +662,7 @@ bool RecordSource::remove()
     const bool readRow = row < rows_.dbRows();
     emit aboutToRemoveRow(row);
     rows_.removeRow(row);
+    ++changes_;
     buffer_.clear();
     emit rowRemoved();
     // The last line read so far was deleted: the line after it is read, so

@@ -28,9 +28,12 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "core/BackgroundRead.h"
 #include "core/Db.h"
 #include "core/ListQuery.h"
 #include "core/PagedQuery.h"
@@ -78,6 +81,15 @@ public:
     // box ("打开记录集错误") is shown (thrown inside a transaction), the
     // source is empty and false returned.
     bool open(const ListQuery& query);
+    // Reads the list like open(), its first page on a connection of its own
+    // off the window's thread (a filter typed over a million rows): the rows
+    // shown stay until the page has arrived, then opened runs. A newer open,
+    // openLater, requery or clear overtakes it: its page is dropped unshown
+    // and opened never runs. Where no connection of its own can read (inside
+    // a transaction, an embedded database in memory) it opens at once.
+    void openLater(const ListQuery& query, std::function<void()> opened = {});
+    // Whether an openLater's page is still awaited.
+    bool isOpening() const { return awaited_ != 0; }
     // The same list again (rows added elsewhere appear); the current row
     // stays at its position where the list still reaches it.
     bool requery();
@@ -108,6 +120,14 @@ public:
     // the next open), so opening never pays for it.
     int count();
     bool countKnown() const { return rows_.countKnown(); }
+    // The count read off the window's thread (BackgroundRead); applied when
+    // it arrives, then done runs (at once when the count is known). Dropped,
+    // done with it, when the list is read again meanwhile.
+    void countLater(std::function<void()> done = {});
+    // Whether a row's number in the list is known: the last rows shown by
+    // moveLast before the count has arrived stand right after the rows read
+    // from the start, their numbers not yet known.
+    bool rowNumberKnown(int row) const { return !rows_.tailLoose() || row < rows_.prefixRows() || row >= rows_.dbRows(); }
     // Rows the source can name now without reading further (all rows once the
     // count is known); grows as pages are fetched.
     int rowCount() const;
@@ -232,7 +252,15 @@ signals:
 
 private:
     Db connection() const;
-    bool runOpen(bool keepPosition);
+    bool runOpen(bool keepPosition, const BackgroundRead::Result* firstPage = nullptr);
+    ListQuery identified(const ListQuery& query) const;
+    // The count arrived (or was read): the rows it adds come in before the
+    // rows stored through the list and after the rows read from the start.
+    void applyCount(int n);
+    // The list's last page read from its end, placed after the rows read so
+    // far; the count follows off the window's thread.
+    void readTail();
+    void startedReading();
     // A failed page read: told once per reading of the list.
     void pageFailed(const DbError& e);
     PagedQuery::Row readRow(const QVariant& id);
@@ -256,6 +284,13 @@ private:
     QStringList columns_;
     QVector<schema::ColType> types_;  // per result column, looked up once per open
     bool loadReported_ = false;
+    // Every reading of the list (open, requery, clear, openLater) draws a
+    // number; a read off the window's thread for an older number is stale.
+    // Shared with the worker thread, which skips a read already overtaken.
+    std::shared_ptr<std::atomic<quint64>> reading_ = std::make_shared<std::atomic<quint64>>(0);
+    quint64 awaited_ = 0;  // the openLater whose page is awaited; 0 when none
+    bool countAsked_ = false;  // a count off the window's thread is under way
+    quint64 changes_ = 0;      // rows stored or deleted through the list
 
     int current_ = -1;
     int beforeAdd_ = -1;

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "core/BackgroundRead.h"
+
 namespace cc {
 
 namespace {
@@ -76,19 +78,25 @@ void TypingPause::flush()
 {
     if (timer_.isActive())
         runNow();
+    // What the run reads off the window's thread, shown before going on.
+    BackgroundRead::settle();
     runSteps();
 }
 
 void TypingPause::flushAll()
 {
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 16; ++round) {
         bool ran = false;
         for (const QPointer<TypingPause>& p : QList<QPointer<TypingPause>>(everyPause()))
             if (p && p->isPending()) {
                 p->flush();
                 ran = true;
             }
-        if (!ran)
+        // The reads a run started off the window's thread, and what their
+        // results start in turn.
+        ran = BackgroundRead::pending() > 0 || ran;
+        BackgroundRead::settle();
+        if (!ran && BackgroundRead::pending() == 0)
             return;
     }
 }

@@ -1,15 +1,19 @@
 #pragma once
 // A filter that follows typing: it runs once the user pauses (PauseMs after
 // the last change of the box), never inside the keystroke itself, and always
-// for the box's final text. Its slower parts (a count, totals) run as later
-// steps that a newer keystroke drops unshown, so typing waits at most for the
-// first page of the list, never for a count over the whole table.
+// for the box's final text. The run reads off the window's thread
+// (RecordSource::openLater for the list, countLater or BackgroundRead for a
+// count or totals), so a key pressed while the database works is handled at
+// once; a newer keystroke's reading overtakes the older one, whose result is
+// never shown. Steps given with later() run after the event at hand and are
+// dropped by a newer keystroke.
 //
 //     filter_ = new cc::TypingPause(this, [this] { search(Txtpm->text()); });
 //     filter_->watch(Txtpm);
-//     ...in search(): Adodc1->open(...); filter_->later([this] { showTotals(); });
+//     ...in search(): Adodc1->openLater(..., [this] { showTotals(); });
 //
-// Tests run what is waiting at once with TypingPause::flushAll().
+// flush() runs what is waiting and waits for its reads (a print, a pick);
+// tests run everything waiting at once with TypingPause::flushAll().
 
 #include <QObject>
 #include <QList>

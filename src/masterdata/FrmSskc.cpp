@@ -10,6 +10,7 @@
 
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
+#include "core/BackgroundRead.h"
 #include "core/Numbers.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/SessionSources.h"
@@ -95,30 +96,46 @@ void FrmSskc::search(const QString& text)
     searched_ = text;
     QVariantList params;
     const QString where = filter(params);
-    Adodc1->open(ListQuery::from(QStringLiteral("库存表")).where(where, params));
-    filter_->later([this] { Txt_Count(); });
+    // The list and its totals are read off the window's thread: keys typed
+    // meanwhile are handled at once, a newer keystroke's list overtakes this one.
+    const quint64 typed = filter_->generation();
+    Adodc1->openLater(ListQuery::from(QStringLiteral("库存表")).where(where, params), [this, typed] {
+        if (typed == filter_->generation())
+            Txt_Count();
+    });
 }
 
 void FrmSskc::Txt_Count()
 {
-    // Summed by the database as numbers over exactly the listed items; the
-    // captions only show the result.
+    // Summed by the database as numbers over exactly the listed items, off
+    // the window's thread; the captions only show the result, and only for
+    // the text still searched.
     QVariantList params;
     const QString where = filter(params);
-    QVariantMap totals;
-    try {
-        totals = Adodc1->db().firstRow(
-            QStringLiteral("select count(*) as n, sum(coalesce(现存数量, 0)) as xc, sum(coalesce(已用数量, 0)) as yy "
-                           "from 库存表") + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where),
-            params);
-    } catch (const DbError& e) {
-        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("打开记录集错误"));
-        return;
-    }
-    if (totals.value(QStringLiteral("n")).toLongLong() == 0)
-        return;
-    LabXc->setText(num::show(totals.value(QStringLiteral("xc")).toDouble()));
-    LabYy->setText(num::show(totals.value(QStringLiteral("yy")).toDouble()));
+    const QString sql =
+        QStringLiteral("select count(*) as n, sum(coalesce(现存数量, 0)) as xc, sum(coalesce(已用数量, 0)) as yy "
+                       "from 库存表") + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where);
+    const Db db = Adodc1->db();
+    const QString searched = searched_;
+    const quint64 typed = filter_->generation();
+    BackgroundRead::start(db, sql, params, this, [this, db, sql, params, searched, typed](const BackgroundRead::Result& r) {
+        if (searched != searched_ || typed != filter_->generation())
+            return;  // overtaken by a newer keystroke: its own totals follow
+        QVector<QVariant> totals = r.rows.value(0);
+        if (!r.ok) {
+            try {  // read again here, where the failure is told
+                const QVariantMap row = db.firstRow(sql, params);
+                totals = {row.value(QStringLiteral("n")), row.value(QStringLiteral("xc")), row.value(QStringLiteral("yy"))};
+            } catch (const DbError& e) {
+                msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("打开记录集错误"));
+                return;
+            }
+        }
+        if (totals.value(0).toLongLong() == 0)
+            return;
+        LabXc->setText(num::show(totals.value(1).toDouble()));
+        LabYy->setText(num::show(totals.value(2).toDouble()));
+    });
 }
 
 void FrmSskc::Remove_Count()

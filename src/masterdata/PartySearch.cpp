@@ -11,6 +11,7 @@
 #include "datacontrols/SessionSources.h"
 #include "datacontrols/TypingPause.h"
 #include "reports/Report.h"
+#include "core/BackgroundRead.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
@@ -78,18 +79,37 @@ PartySearch::~PartySearch() = default;
 
 void PartySearch::LabCont()
 {
-    if (total_ < 0) {
-        // Rows of the whole table, counted once (typing may have narrowed the list meanwhile).
+    // Both counts read every row: they are read off the window's thread, and
+    // the label is set once both are there (for the list shown then).
+    // A count that arrives after a newer keystroke is not shown: that
+    // keystroke's list brings its own.
+    const quint64 typed = filter_->generation();
+    const auto show = [this, typed] {
+        if (typed == filter_->generation() && total_ >= 0 && Adodc1->countKnown())
+            Lab1->setText(QStringLiteral("总计： %1 条纪录！检索到符合条件纪录： %2 条！").arg(total_).arg(Adodc1->count()));
+    };
+    if (total_ < 0 && !countingAll_) {
+        // Rows of the whole table, counted once (typing may narrow the list meanwhile).
+        countingAll_ = true;
         QVariantList params;
         const Db db = Adodc1->db();
-        try {
-            total_ = db.scalar(ListQuery::from(kind_.table).countSql(db, {}, params), params).toInt();
-        } catch (const DbError& e) {
-            msg::dbError(this, e, QStringLiteral("打开记录集错误"));
-            return;
-        }
+        const QString sql = ListQuery::from(kind_.table).countSql(db, {}, params);
+        BackgroundRead::start(db, sql, params, this, [this, db, sql, params, show](const BackgroundRead::Result& r) {
+            countingAll_ = false;
+            if (r.ok) {
+                total_ = r.first().toInt();
+            } else {
+                try {  // read again here, where the failure is told
+                    total_ = db.scalar(sql, params).toInt();
+                } catch (const DbError& e) {
+                    msg::dbError(this, e, QStringLiteral("打开记录集错误"));
+                    return;
+                }
+            }
+            show();
+        });
     }
-    Lab1->setText(QStringLiteral("总计： %1 条纪录！检索到符合条件纪录： %2 条！").arg(total_).arg(Adodc1->count()));
+    Adodc1->countLater(show);
 }
 
 void PartySearch::filterBy(int box, const QString& text)
@@ -103,10 +123,14 @@ void PartySearch::filterBy(int box, const QString& text)
         list.where(Adodc1->db().contains(column, text, params), params);
     else if (box == 0)
         list.orderBy({kind_.keyColumn});
-    Adodc1->open(list);
-    // The count reads every matching row: it waits until the keys typed
-    // meanwhile have been handled, and a newer keystroke drops it.
-    filter_->later([this] { LabCont(); });
+    // The list and its count are read off the window's thread: keys typed
+    // meanwhile are handled at once, and a newer keystroke's list overtakes
+    // this one unshown.
+    const quint64 typed = filter_->generation();
+    Adodc1->openLater(list, [this, typed] {
+        if (typed == filter_->generation())
+            LabCont();
+    });
 }
 
 void PartySearch::print()

@@ -42,6 +42,7 @@ private:
 
     const PartyKind& kind_;
     int total_ = -1;  // rows of the table when the window opened; -1 until counted
+    bool countingAll_ = false;  // the whole table is being counted
     TypingPause* filter_ = nullptr;
     int lastBox_ = 0;  // the box whose change the list follows
 

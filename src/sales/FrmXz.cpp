@@ -46,14 +46,14 @@ FrmXz::FrmXz(FrmDd* orderWindow, QWidget* parent) : QDialog(parent), orderWindow
 
     // The list follows typing after a pause; Enter picks from the list of
     // the final text.
-    filter_ = new TypingPause(this, [this] { search(); });
+    filter_ = new TypingPause(this, [this] { search(true); });
     filter_->watch(Text1);
     connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmXz::pickCurrent);
     Text1->installEventFilter(this);
     search();
 }
 
-void FrmXz::search()
+void FrmXz::search(bool offThread)
 {
     const Db db = Adodc1->db();
     QVariantList params;
@@ -64,10 +64,15 @@ void FrmXz::search()
         const QString byName = db.contains(QStringLiteral("公司名称"), text, params);
         where = byNo + QStringLiteral(" OR ") + byName;
     }
-    Adodc1->open(ListQuery::from(QStringLiteral("petkh"))
-                     .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")})
-                     .where(where, params)
-                     .orderBy({QStringLiteral("客户编号")}));
+    const ListQuery list = ListQuery::from(QStringLiteral("petkh"))
+                               .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")})
+                               .where(where, params)
+                               .orderBy({QStringLiteral("客户编号")});
+    // Typed: read off the window's thread, so the next key is not held up.
+    if (offThread)
+        Adodc1->openLater(list);
+    else
+        Adodc1->open(list);
 }
 
 void FrmXz::pickCurrent()

@@ -29,7 +29,7 @@ public:
 
 public slots:
     // Lists the customers whose number or name contains the search text (all when empty).
-    void search();
+    void search(bool offThread = false);
     // Picks the list's current row; with an empty list says so.
     void pickCurrent();
 

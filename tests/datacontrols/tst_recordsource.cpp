@@ -8,6 +8,7 @@
 
 #include <numeric>
 
+#include "core/BackgroundRead.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "support/LineTable.h"
@@ -301,6 +302,129 @@ private slots:
         QCOMPARE(walk.count(), total + 2);
         QVERIFY(walk.moveLast());
         QCOMPARE(walk.value(QStringLiteral("单号")).toString(), QStringLiteral("Z-NEW"));
+    }
+
+    // "▶|" in a long list not yet counted reads the last page from the end:
+    // the last rows show at once after the rows read so far (their numbers
+    // not yet known), the count read off the window's thread then places
+    // them, the current row stays on the last line, and walking the list
+    // either way shows every line once, in order.
+    void lastRowsOfAnUncountedListComeFromItsEnd()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const schema::Table t = testing::createLineTable(db);
+        const int total = 5 * RecordSource::PageSize + 37;
+        const auto no = [](int i) { return QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0')); };
+        db.transaction([&] {
+            for (int i = 0; i < total; ++i)  // two lines per 单号: the identity decides between them
+                testing::addLine(db, no(i / 2), QStringLiteral("H"), i);
+        });
+        const ListQuery byNo = ListQuery::from(QStringLiteral("测试明细")).orderBy({QStringLiteral("单号 DESC")});
+        // Quantities in the list's order: 单号 descending, then by identity.
+        QList<double> expected;
+        for (int pair = (total - 1) / 2; pair >= 0; --pair)
+            for (int i = 2 * pair; i < qMin(2 * pair + 2, total); ++i)
+                expected << i;
+        const auto qtyAt = [&](int row) { return expected.at(row); };
+        RecordSource rs;
+        rs.setTable(t);
+        QVERIFY(rs.open(byNo));
+        QVERIFY(rs.moveLast());
+        QVERIFY(!rs.countKnown());
+        QCOMPARE(rs.rowCount(), 2 * RecordSource::PageSize);
+        QVERIFY(!rs.rowNumberKnown(rs.currentRow()));
+        QVERIFY(rs.rowNumberKnown(0));
+        QCOMPARE(rs.value(QStringLiteral("数量")).toDouble(), qtyAt(total - 1));
+        QVERIFY(rs.movePrevious());
+        QCOMPARE(rs.value(QStringLiteral("数量")).toDouble(), qtyAt(total - 2));
+        BackgroundRead::settle();
+        QVERIFY(rs.countKnown());
+        QCOMPARE(rs.rowCount(), total);
+        QCOMPARE(rs.currentRow(), total - 2);
+        QVERIFY(rs.rowNumberKnown(total - 1));
+        QCOMPARE(rs.value(QStringLiteral("数量")).toDouble(), qtyAt(total - 2));
+        QList<double> walked;
+        QVERIFY(rs.moveLast());
+        walked << rs.value(QStringLiteral("数量")).toDouble();
+        while (rs.movePrevious())
+            walked.prepend(rs.value(QStringLiteral("数量")).toDouble());
+        QCOMPARE(walked, expected);
+
+        // Asked before it has arrived, the count is read at once and exact;
+        // walking on from the rows read from the start reads the rows between.
+        QVERIFY(rs.open(byNo));
+        QVERIFY(rs.moveLast());
+        QCOMPARE(rs.count(), total);
+        QCOMPARE(rs.currentRow(), total - 1);
+        QVERIFY(rs.open(byNo));
+        QVERIFY(rs.moveLast());
+        QVERIFY(rs.setCurrentRow(RecordSource::PageSize - 1));
+        QVERIFY(rs.moveNext());
+        QVERIFY(rs.countKnown());
+        QCOMPARE(rs.currentRow(), RecordSource::PageSize);
+        QCOMPARE(rs.value(QStringLiteral("数量")).toDouble(), qtyAt(RecordSource::PageSize));
+
+        // A line stored before the count arrives stays last and is counted once.
+        QVERIFY(rs.open(byNo));
+        QVERIFY(rs.moveLast());
+        rs.addNew();
+        rs.setValue(QStringLiteral("单号"), QStringLiteral("A-NEW"));
+        QVERIFY(rs.store());
+        BackgroundRead::settle();
+        QCOMPARE(rs.count(), total + 1);
+        QCOMPARE(rs.currentRow(), total);
+        QCOMPARE(rs.value(QStringLiteral("单号")).toString(), QStringLiteral("A-NEW"));
+        QCOMPARE(rs.value(total - 1, QStringLiteral("数量")).toDouble(), qtyAt(total - 1));
+
+        // A list just over one page: its last page meets the first, the
+        // count is known without asking.
+        RecordSource shortList;
+        shortList.setTable(t);
+        QVERIFY(shortList.open(ListQuery::from(QStringLiteral("测试明细")).where(QStringLiteral("数量 < ?"), {RecordSource::PageSize + 5})));
+        QVERIFY(shortList.moveLast());
+        QVERIFY(shortList.countKnown());
+        QCOMPARE(shortList.rowCount(), RecordSource::PageSize + 5);
+        QCOMPARE(shortList.value(QStringLiteral("数量")).toDouble(), double(RecordSource::PageSize + 4));
+    }
+
+    // A list read off the window's thread (a filter typed): only the newest
+    // reading is shown; one overtaken by a newer openLater or open never is,
+    // and its follow-up never runs.
+    void listReadLaterShowsTheNewestReadingOnly()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const schema::Table t = testing::createLineTable(db);
+        for (const QString& no : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("C")})
+            testing::addLine(db, no, QStringLiteral("H"), 1);
+        const auto only = [](const QString& no) {
+            return ListQuery::from(QStringLiteral("测试明细")).where(QStringLiteral("单号 = ?"), {no});
+        };
+        RecordSource rs;
+        rs.setTable(t);
+        QLineEdit box;
+        rs.bind(&box, QStringLiteral("单号"));
+        QVERIFY(rs.open(only(QStringLiteral("A"))));
+        QSignalSpy resets(&rs, &RecordSource::wasReset);
+        QStringList opened;
+        rs.openLater(only(QStringLiteral("B")), [&] { opened << QStringLiteral("B"); });
+        rs.openLater(only(QStringLiteral("C")), [&] { opened << QStringLiteral("C"); });
+        QCOMPARE(box.text(), QStringLiteral("A"));  // shown until the newest page arrives
+        BackgroundRead::settle();
+        QCOMPARE(opened, QStringList{QStringLiteral("C")});
+        QCOMPARE(resets.size(), 1);
+        QCOMPARE(box.text(), QStringLiteral("C"));
+        rs.openLater(only(QStringLiteral("B")), [&] { opened << QStringLiteral("B"); });
+        QVERIFY(rs.open(only(QStringLiteral("A"))));
+        BackgroundRead::settle();
+        QCOMPARE(opened, QStringList{QStringLiteral("C")});
+        QCOMPARE(box.text(), QStringLiteral("A"));
+        rs.openLater(only(QStringLiteral("B")), [&] { opened << QStringLiteral("B"); });
+        BackgroundRead::settle();
+        QCOMPARE(rs.count(), 2);
+        QCOMPARE(box.text(), QStringLiteral("B"));
+        QCOMPARE(opened.last(), QStringLiteral("B"));
     }
 
     // A long list ordered by a column many lines share (one item number)

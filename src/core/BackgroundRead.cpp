@@ -1,0 +1,220 @@
+#include "core/BackgroundRead.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QMutex>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+#include <QWaitCondition>
+
+namespace cc {
+
+namespace {
+
+// The one worker thread and its connections, one per window connection
+// read for, closed whenever no read is waiting (so a database can be
+// dropped or a file removed once the program stops asking).
+class Worker {
+public:
+    static Worker& instance()
+    {
+        static Worker* w = [] {
+            auto* made = new Worker;
+            qAddPostRoutine([] { Worker::instance().stop(); });
+            return made;
+        }();
+        return *w;
+    }
+
+    void post(std::function<void()> job)
+    {
+        {
+            QMutexLocker lock(&mutex_);
+            ++pending_;
+            if (!thread_) {
+                thread_ = new QThread;
+                thread_->setObjectName(QStringLiteral("cc-background-read"));
+                context_ = new QObject;
+                context_->moveToThread(thread_);
+                thread_->start();
+            }
+        }
+        QMetaObject::invokeMethod(context_, [this, job = std::move(job)] {
+            job();
+            bool idle = false;
+            {
+                QMutexLocker lock(&mutex_);
+                idle = pending_ == 1;
+            }
+            if (idle)
+                closeConnections();
+            {
+                QMutexLocker lock(&mutex_);
+                --pending_;
+                if (pending_ == 0)
+                    done_.wakeAll();
+            }
+        }, Qt::QueuedConnection);
+    }
+
+    int pending()
+    {
+        QMutexLocker lock(&mutex_);
+        return pending_;
+    }
+
+    void waitIdle()
+    {
+        QMutexLocker lock(&mutex_);
+        while (pending_ > 0)
+            done_.wait(&mutex_);
+    }
+
+    // The worker's own connection to the database behind a window connection.
+    QSqlDatabase connectionFor(const QString& source)
+    {
+        const QString name = QStringLiteral("cc:background:") + source;
+        if (QSqlDatabase::contains(name)) {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.isOpen())
+                return db;
+        } else {
+            QSqlDatabase::cloneDatabase(source, name);
+            opened_ << name;
+        }
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isValid() && !db.isOpen())
+            db.open();
+        return db;
+    }
+
+private:
+    void closeConnections()
+    {
+        for (const QString& name : std::as_const(opened_)) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(name, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        opened_.clear();
+    }
+
+    void stop()
+    {
+        if (!thread_)
+            return;
+        waitIdle();
+        thread_->quit();
+        thread_->wait();
+        delete context_;
+        delete thread_;
+        thread_ = nullptr;
+        context_ = nullptr;
+    }
+
+    QMutex mutex_;
+    QWaitCondition done_;
+    int pending_ = 0;
+    QThread* thread_ = nullptr;
+    QObject* context_ = nullptr;
+    QStringList opened_;  // used on the worker thread only
+};
+
+BackgroundRead::Result readOn(QSqlDatabase db, const QString& sql, const QVariantList& params)
+{
+    BackgroundRead::Result r;
+    if (!db.isOpen())
+        return r;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    bool ok = false;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else if (q.prepare(sql)) {
+        for (const QVariant& p : params)
+            q.addBindValue(p);
+        ok = q.exec();
+    }
+    if (!ok)
+        return r;
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    for (int i = 0; i < n; ++i)
+        r.names << rec.fieldName(i);
+    while (q.next()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = q.value(i);
+        r.rows << row;
+    }
+    r.ok = true;
+    return r;
+}
+
+}  // namespace
+
+bool BackgroundRead::available(const Db& db)
+{
+    if (!db.isValid() || db.inTransaction())
+        return false;
+    if (db.engine() == Engine::Sqlite) {
+        // A database in memory is the connection's own: nobody else sees it.
+        const QString file = db.qdb().databaseName();
+        return !file.isEmpty() && file != QLatin1String(":memory:") && !file.startsWith(QLatin1String("file::memory:"));
+    }
+    return true;
+}
+
+void BackgroundRead::start(const Db& db, const QString& sql, const QVariantList& params, QObject* receiver,
+                           std::function<void(const Result&)> done, std::function<bool()> wanted)
+{
+    if (!available(db)) {
+        Result r;
+        try {
+            QSqlQuery q = db.query(sql, params);
+            const QSqlRecord rec = q.record();
+            for (int i = 0; i < rec.count(); ++i)
+                r.names << rec.fieldName(i);
+            while (q.next()) {
+                QVector<QVariant> row(rec.count());
+                for (int i = 0; i < rec.count(); ++i)
+                    row[i] = q.value(i);
+                r.rows << row;
+            }
+            r.ok = true;
+        } catch (const DbError&) {
+            r = {};
+        }
+        if (done)
+            done(r);
+        return;
+    }
+    const QString source = db.connectionName();
+    // The receiver is looked at on its own thread only: the result goes to
+    // the application object, which hands it on when the receiver is still there.
+    QPointer<QObject> to = receiver;
+    Worker::instance().post([source, sql, params, to, done = std::move(done), wanted = std::move(wanted)] {
+        if (wanted && !wanted())
+            return;
+        Result r = readOn(Worker::instance().connectionFor(source), sql, params);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [to, done, r = std::move(r)] {
+            if (to && done)
+                done(r);
+        }, Qt::QueuedConnection);
+    });
+}
+
+int BackgroundRead::pending() { return Worker::instance().pending(); }
+
+void BackgroundRead::settle()
+{
+    Worker::instance().waitIdle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+}  // namespace cc
