@@ -569,15 +569,40 @@ void Db::commit() const
 
 // ---------------------------------------------------------------- dialect
 
+namespace {
+
+// "Contains the text" as a LIKE pattern: the text between two %, its own
+// \ % _ escaped by \ so that they match themselves.
+QString likePattern(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    escaped += QLatin1Char('%');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    escaped += QLatin1Char('%');
+    return escaped;
+}
+
+}  // namespace
+
 QString Db::contains(const QString& column, const QString& text, QVariantList& params) const
 {
     if (text.isEmpty())
         return QStringLiteral("1=1");
-    params << text;
     const QString col = id(column);
+    if (engine_ == Engine::Postgres) {
+        // LIKE, which a "contains" (trigram) index serves; strpos would scan.
+        params << likePattern(text);
+        return QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(col);
+    }
+    params << text;
     switch (engine_) {
     case Engine::Sqlite: return QStringLiteral("instr(%1, ?) > 0").arg(col);
-    case Engine::Postgres: return QStringLiteral("strpos(%1, ?) > 0").arg(col);
+    case Engine::Postgres: break;
     case Engine::SqlServer: return QStringLiteral("CHARINDEX(?, %1) > 0").arg(col);
     }
     return {};
@@ -587,11 +612,17 @@ QString Db::containsIgnoringCase(const QString& column, const QString& text, QVa
 {
     if (text.isEmpty())
         return QStringLiteral("1=1");
-    params << text;
     const QString col = id(column);
+    if (engine_ == Engine::Postgres) {
+        // upper() on both sides, as the other engines compare: letter case
+        // only (ILIKE folds by other rules); upper() leaves \ % _ as they are.
+        params << likePattern(text);
+        return QStringLiteral("upper(%1) LIKE upper(?) ESCAPE '\\'").arg(col);
+    }
+    params << text;
     switch (engine_) {
     case Engine::Sqlite: return QStringLiteral("instr(upper(%1), upper(?)) > 0").arg(col);
-    case Engine::Postgres: return QStringLiteral("strpos(upper(%1), upper(?)) > 0").arg(col);
+    case Engine::Postgres: break;
     case Engine::SqlServer: return QStringLiteral("CHARINDEX(UPPER(?), UPPER(%1)) > 0").arg(col);
     }
     return {};
@@ -661,10 +692,31 @@ int readVersion(const Db& db)
         .toInt();
 }
 
+// A "contains" index, made inside a savepoint of its own: where the engine
+// cannot make it (the pg_trgm extension not installed on the server, no right
+// to create it in this database) the database goes on without it, unaborted,
+// and the filters on the column scan as before.
+void makeContainsIndex(const Db& db, const QString& statement)
+{
+    if (statement.isEmpty())
+        return;
+    try {
+        db.transaction([&] {
+            if (!db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'")).toInt())
+                db.query(schema::ContainsExtension);
+            db.query(statement);
+        });
+    } catch (const DbError&) {
+    }
+}
+
 void createTable(const Db& db, const schema::Table& t)
 {
     for (const QString& stmt : schema::createStatements(t, db.engine()))
         db.query(stmt);
+    for (const schema::Index& index : t.indexes)
+        if (index.contains)
+            makeContainsIndex(db, schema::indexStatement(t, index, schema::indexName(t, index), db.engine()));
     for (const QVariantMap& row : t.starterRows)
         db.insert(t, row);
 }
@@ -695,7 +747,11 @@ void apply(const Db& db, const QList<schema::Table>& tables, const schema::Chang
         if (exists) {
             const schema::Table* record = recordOf(tables, change.table);
             const schema::Table bare{change.table, {}, {}, {}, {}};
-            db.query(schema::createIndexStatement(record ? *record : bare, change.index, db.engine()));
+            const QString create = schema::createIndexStatement(record ? *record : bare, change.index, db.engine());
+            if (change.index.contains)
+                makeContainsIndex(db, create);
+            else if (!create.isEmpty())
+                db.query(create);
         }
         break;
     case Kind::AddTable:

@@ -106,8 +106,9 @@ public:
     bool inTransaction() const;
 
     // Dialect helpers.
-    // "column contains text" with the text bound (so % _ [ match themselves);
-    // an empty text matches every row.
+    // "column contains text" with the text bound (so % _ [ \ match themselves);
+    // an empty text matches every row. On PostgreSQL a LIKE with the text's
+    // wildcards escaped, so that a "contains" (trigram) index serves it.
     QString contains(const QString& column, const QString& text, QVariantList& params) const;
     // The same with letter case ignored on every engine (zs finds ZS).
     QString containsIgnoringCase(const QString& column, const QString& text, QVariantList& params) const;

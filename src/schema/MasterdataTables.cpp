@@ -55,7 +55,10 @@ QList<Table> masterdataTables()
                   text(QStringLiteral("手机")), text(QStringLiteral("联系人")), text(QStringLiteral("公司名称")),
                   text(QStringLiteral("地址")), text(QStringLiteral("税号")), text(QStringLiteral("网址")),
                   text(QStringLiteral("Email")), longText(QStringLiteral("备注")), identity()},
-                 {by(QStringLiteral("客户编号")), by(QStringLiteral("公司名称")), byLength(QStringLiteral("客户编号"))});
+                 {by(QStringLiteral("客户编号")), by(QStringLiteral("公司名称")), byLength(QStringLiteral("客户编号")),
+                  // The search windows filter these at every pause in typing.
+                  containsIndex(QStringLiteral("客户编号")), containsIndex(QStringLiteral("公司名称")),
+                  containsIndex(QStringLiteral("联系人"))});
 
     out << table(QStringLiteral("供应商"),
                  {text(QStringLiteral("供应商编号")), text(QStringLiteral("电话")), text(QStringLiteral("传真")),
@@ -63,7 +66,9 @@ QList<Table> masterdataTables()
                   text(QStringLiteral("地址")), text(QStringLiteral("银行账号")), text(QStringLiteral("开户行")),
                   text(QStringLiteral("网址")), text(QStringLiteral("Email")), longText(QStringLiteral("备注")),
                   identity()},
-                 {by(QStringLiteral("供应商编号")), by(QStringLiteral("供应商名称")), byLength(QStringLiteral("供应商编号"))});
+                 {by(QStringLiteral("供应商编号")), by(QStringLiteral("供应商名称")), byLength(QStringLiteral("供应商编号")),
+                  containsIndex(QStringLiteral("供应商编号")), containsIndex(QStringLiteral("供应商名称")),
+                  containsIndex(QStringLiteral("联系人"))});
 
     out << table(QStringLiteral("采购单"),
                  {text(QStringLiteral("单号")), date(QStringLiteral("采购日期")), text(QStringLiteral("供应商编号")),

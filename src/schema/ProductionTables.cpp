@@ -18,7 +18,9 @@ QList<Table> productionTables()
                  {text(QStringLiteral("代号")), text(QStringLiteral("品名")), real(QStringLiteral("现存数量")),
                   text(QStringLiteral("单位")), real(QStringLiteral("已用数量"), 0), text(QStringLiteral("主管")),
                   text(QStringLiteral("备注")), identity(QStringLiteral("ID"))},
-                 {{{QStringLiteral("代号")}, false}, {{QStringLiteral("品名")}, false}},
+                 {{{QStringLiteral("代号")}, false}, {{QStringLiteral("品名")}, false},
+                  // FrmSskc filters both at every pause in typing.
+                  containsIndex(QStringLiteral("代号")), containsIndex(QStringLiteral("品名"))},
                  {}};
 
     // One quantity of an order line handed to a household (or taken from

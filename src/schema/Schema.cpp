@@ -171,13 +171,24 @@ QString indexName(const Table& table, const Index& index)
 {
     for (int i = 0; i < table.indexes.size(); ++i)
         if (table.indexes[i].columns == index.columns && table.indexes[i].unique == index.unique &&
-            table.indexes[i].lengthOf == index.lengthOf)
+            table.indexes[i].lengthOf == index.lengthOf && table.indexes[i].contains == index.contains)
             return QStringLiteral("ix_%1_%2").arg(table.name).arg(i + 1);
     return QStringLiteral("ix_%1_%2").arg(table.name, index.columns.join(QLatin1Char('_')));
 }
 
+Index containsIndex(const QString& column) { return Index{{column}, false, {}, true}; }
+
 QString indexStatement(const Table& table, const Index& index, const QString& name, Engine engine)
 {
+    if (index.contains) {
+        if (engine != Engine::Postgres)
+            return {};
+        QStringList icols;
+        for (const QString& c : index.columns)
+            icols << ident(c, engine) + QStringLiteral(" gin_trgm_ops");
+        return QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3)")
+            .arg(name, ident(table.name, engine), icols.join(QStringLiteral(", ")));
+    }
     QStringList icols;
     for (const QString& c : index.columns) {
         // A number column's index leads with the number's length, so the
@@ -200,7 +211,8 @@ QStringList createStatements(const Table& table, Engine engine)
     QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (%2)").arg(ident(table.name, engine), cols.join(QStringLiteral(", ")));
     for (int i = 0; i < table.indexes.size(); ++i)
-        out << indexStatement(table, table.indexes[i], QStringLiteral("ix_%1_%2").arg(table.name).arg(i + 1), engine);
+        if (!table.indexes[i].contains)
+            out << indexStatement(table, table.indexes[i], QStringLiteral("ix_%1_%2").arg(table.name).arg(i + 1), engine);
     return out;
 }
 

@@ -40,6 +40,13 @@ struct Index {
     // greatest number of a kind) is read from the index's end. SQL Server,
     // which indexes no expressions, gets the plain columns.
     QString lengthOf;
+    // A "contains" index of one text column: PostgreSQL's trigram index
+    // (pg_trgm, GIN), which serves `col LIKE '%text%'`, the per-keystroke
+    // filters' "contains the typed text". Other engines have none: the
+    // record's index is left out there. The engine may be unable to make it
+    // (extension not installed, no right to create it): the database works
+    // without it, the filters scan.
+    bool contains = false;
 };
 
 struct Table {
@@ -73,14 +80,23 @@ const Table* findTable(const QString& name);
 // case ignored), or nullptr: how a list over any table shows its columns.
 const Column* findColumn(const QString& name);
 
-// CREATE TABLE and CREATE INDEX statements for one table on one engine.
+// A "contains" (trigram) index of the column.
+Index containsIndex(const QString& column);
+
+// CREATE TABLE and CREATE INDEX statements for one table on one engine; the
+// "contains" indexes are left out (containsIndexStatement), since the engine
+// may refuse them.
 QStringList createStatements(const Table& table, Engine engine);
 // One column's definition in CREATE TABLE or ALTER TABLE: name, type, default.
 QString columnDefinition(const Column& column, Engine engine);
 // The name of one of the table's indexes: ix_<table>_<position in the record>
 // (ix_<table>_<columns> for an index the record does not list).
 QString indexName(const Table& table, const Index& index);
+// Empty for a "contains" index on an engine other than PostgreSQL.
 QString indexStatement(const Table& table, const Index& index, const QString& name, Engine engine);
+// The extension a "contains" index needs (PostgreSQL only; a database owner
+// may create it, pg_trgm being trusted since PostgreSQL 13).
+inline const QString ContainsExtension = QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm");
 // The identifier as the engine is given it (quoted where it must be).
 QString ident(const QString& name, Engine engine);
 

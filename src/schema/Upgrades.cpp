@@ -50,6 +50,18 @@ const QList<UpgradeStep>& upgradeSteps()
           addIndex(QStringLiteral("库存生产单"), {{QStringLiteral("日期")}, false}),
           addIndex(QStringLiteral("采购单"), {{QStringLiteral("采购日期")}, false}),
           addTable(QStringLiteral("帐单"))}},
+        // The per-keystroke filters of the customer, supplier and stock
+        // searches are served by "contains" (trigram) indexes on PostgreSQL;
+        // the other engines have none.
+        {5,
+         {addIndex(QStringLiteral("petkh"), containsIndex(QStringLiteral("客户编号"))),
+          addIndex(QStringLiteral("petkh"), containsIndex(QStringLiteral("公司名称"))),
+          addIndex(QStringLiteral("petkh"), containsIndex(QStringLiteral("联系人"))),
+          addIndex(QStringLiteral("供应商"), containsIndex(QStringLiteral("供应商编号"))),
+          addIndex(QStringLiteral("供应商"), containsIndex(QStringLiteral("供应商名称"))),
+          addIndex(QStringLiteral("供应商"), containsIndex(QStringLiteral("联系人"))),
+          addIndex(QStringLiteral("库存表"), containsIndex(QStringLiteral("代号"))),
+          addIndex(QStringLiteral("库存表"), containsIndex(QStringLiteral("品名")))}},
     };
     return steps;
 }
@@ -100,6 +112,8 @@ QString createIndexStatement(const Table& table, const Index& index, Engine engi
 {
     const QString name = indexName(table, index);
     QString create = indexStatement(table, index, name, engine);
+    if (create.isEmpty())
+        return {};
     if (engine == Engine::SqlServer)
         return QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = '%1') %2").arg(name, create);
     return create.replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS "));

@@ -45,7 +45,8 @@ inline int currentVersion() { return versionAfter(upgradeSteps()); }
 // ALTER TABLE ... ADD of one column; existing rows get the column's default.
 QString addColumnStatement(const QString& table, const Column& column, Engine engine);
 // CREATE INDEX of the table record's index (named as createStatements names
-// it), made only when the database lacks it.
+// it), made only when the database lacks it; empty where the engine has no
+// such index (a "contains" index off PostgreSQL).
 QString createIndexStatement(const Table& table, const Index& index, Engine engine);
 
 }  // namespace schema

@@ -52,31 +52,57 @@ private slots:
     void containsMatchesTypedWildcardsLiterally_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("ignoringCase");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("plain") << "abc" << QStringList{"abc_d", "xabcx"};
-        QTest::newRow("percent") << "50%" << QStringList{"50%off"};
-        QTest::newRow("underscore") << "a_c" << QStringList{"a_c"};
-        QTest::newRow("bracket") << "[x]" << QStringList{"[x]"};
-        QTest::newRow("quote") << "O'Neil" << QStringList{"O'Neil"};
-        QTest::newRow("empty matches all") << "" << QStringList{"50%off", "O'Neil", "[x]", "a_c", "abc_d", "xabcx"};
-        QTest::newRow("case counts") << "ABC" << QStringList{};
+        QTest::newRow("plain") << "abc" << false << QStringList{"abc_d", "xabcx"};
+        QTest::newRow("percent") << "50%" << false << QStringList{"50%off"};
+        QTest::newRow("percent alone") << "%" << false << QStringList{"50%off"};
+        QTest::newRow("underscore") << "a_c" << false << QStringList{"a_c"};
+        QTest::newRow("backslash") << "\\" << false << QStringList{"a\\b"};
+        QTest::newRow("backslash before a wildcard") << "\\b" << false << QStringList{"a\\b"};
+        QTest::newRow("bracket") << "[x]" << false << QStringList{"[x]"};
+        QTest::newRow("quote") << "O'Neil" << false << QStringList{"O'Neil"};
+        QTest::newRow("chinese") << "公司" << false << QStringList{"上海公司乙", "公司甲"};
+        QTest::newRow("chinese, three characters") << "海公司" << false << QStringList{"上海公司乙"};
+        QTest::newRow("empty matches all, empty column too")
+            << "" << false << QStringList{"", "50%off", "O'Neil", "[x]", "a\\b", "a_c", "abc_d", "xabcx", "上海公司乙", "公司甲"};
+        QTest::newRow("case counts") << "ABC" << false << QStringList{};
+        QTest::newRow("case ignored") << "ABC" << true << QStringList{"abc_d", "xabcx"};
+        QTest::newRow("case ignored, wildcard literal") << "A_C" << true << QStringList{"a_c"};
+        QTest::newRow("case ignored, empty") << "" << true
+                                             << QStringList{"", "50%off", "O'Neil", "[x]", "a\\b", "a_c", "abc_d", "xabcx", "上海公司乙", "公司甲"};
     }
     void containsMatchesTypedWildcardsLiterally()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, ignoringCase);
         QFETCH(QStringList, expected);
         TestHome home;
         const Db db = home.db();
-        for (const char* v : {"xabcx", "50%off", "a_c", "abc_d", "[x]", "O'Neil"})
-            db.exec(QStringLiteral("INSERT INTO 权限设置 (界面编号, 界面名称) VALUES ('T', ?)"), {QString::fromUtf8(v)});
-        QVariantList params{QStringLiteral("T")};
-        const QString where = db.contains(QStringLiteral("界面名称"), typed, params);
-        QStringList got;
-        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 界面名称 FROM 权限设置 WHERE 界面编号 = ? AND ") + where +
-                                                QStringLiteral(" ORDER BY 界面名称"),
-                                            params))
-            got << r.value(QStringLiteral("界面名称")).toString();
-        QCOMPARE(got, expected);
+        // A column the search windows filter ("contains" index on PostgreSQL),
+        // one row without a name.
+        for (const char* v : {"xabcx", "50%off", "a_c", "abc_d", "[x]", "O'Neil", "a\\b", "公司甲", "上海公司乙"})
+            db.insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QString::fromUtf8(v)}});
+        db.insert(QStringLiteral("petkh"), {{QStringLiteral("客户编号"), QStringLiteral("K1")}});
+        // On PostgreSQL the same rows come through the index as through a scan.
+        for (const bool scan : {true, false}) {
+            if (!scan && !TestHome::isPostgres())
+                break;
+            if (!scan)
+                db.query(QStringLiteral("SET enable_seqscan = off"));
+            QVariantList params;
+            const QString where = ignoringCase ? db.containsIgnoringCase(QStringLiteral("公司名称"), typed, params)
+                                               : db.contains(QStringLiteral("公司名称"), typed, params);
+            QCOMPARE(params.size(), typed.isEmpty() ? 0 : 1);
+            QStringList got;
+            for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 公司名称 FROM petkh WHERE ") + where, params))
+                got << r.value(QStringLiteral("公司名称")).toString();
+            if (!scan)
+                db.query(QStringLiteral("RESET enable_seqscan"));
+            got.sort();
+            expected.sort();
+            QCOMPARE(got, expected);
+        }
     }
 
     void failedTransactionLeavesNothing()

@@ -3,6 +3,7 @@
 // program is refused and left as it is.
 #include <QtTest>
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "core/Db.h"
@@ -62,6 +63,31 @@ Db olderDatabase(const TestHome& home)
     for (const char* name : {"甲", "乙", "丙"})
         db.exec(QStringLiteral("INSERT INTO 样品 (名称, 数量) VALUES (?, ?)"), {QString::fromUtf8(name), 2.5});
     return db;
+}
+
+// The "contains" indexes of the table records, by name.
+QStringList containsIndexNames()
+{
+    QStringList names;
+    for (const Table& t : allTables())
+        for (const Index& i : t.indexes)
+            if (i.contains)
+                names << indexName(t, i);
+    return names;
+}
+
+// Those of them the database has.
+QStringList containsIndexesPresent(const Db& db)
+{
+    QStringList present;
+    for (const QString& name : containsIndexNames()) {
+        const QString sql = db.engine() == Engine::Postgres
+                                ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ? AND indexdef LIKE '%gin_trgm_ops%'")
+                                : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+        if (db.scalar(sql, {name}).toInt() == 1)
+            present << name;
+    }
+    return present;
 }
 
 }  // namespace
@@ -167,6 +193,73 @@ private slots:
         QVERIFY(indexExists(db));
         QVERIFY(db.tableExists(QStringLiteral("已用单号")));
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM petkh")).toInt(), 1);
+    }
+
+    void searchedColumnsHaveContainsIndexesOnPostgresOnly()
+    {
+        // The customer, supplier and stock searches' columns.
+        QCOMPARE(containsIndexNames().size(), 8);
+        TestHome home;
+        const QStringList expected = TestHome::isPostgres() ? containsIndexNames() : QStringList{};
+        {
+            const Db db = home.db();
+            QCOMPARE(containsIndexesPresent(db), expected);
+            // An installed database of the previous version gains them.
+            if (TestHome::isPostgres())
+                for (const QString& name : containsIndexNames())
+                    db.query(QStringLiteral("DROP INDEX %1").arg(name));
+            db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {currentVersion() - 1});
+        }
+        Db::closeAll();
+        const Db upgraded = home.db();
+        QCOMPARE(schemaVersion(upgraded), currentVersion());
+        QCOMPARE(containsIndexesPresent(upgraded), expected);
+        if (!TestHome::isPostgres())
+            return;
+
+        // A filter of three characters or more is answered from the index.
+        upgraded.query(QStringLiteral("INSERT INTO petkh (客户编号, 公司名称) SELECT 'Kh' || n, '公司' || md5(n::text) || '有限' "
+                                      "FROM generate_series(1, 2000) AS g(n)"));
+        // VACUUM empties the index's list of pending entries, which the planner costs high.
+        upgraded.query(QStringLiteral("VACUUM ANALYZE petkh"));
+        QVariantList params;
+        QString where = upgraded.contains(QStringLiteral("公司名称"), QStringLiteral("abc1"), params);
+        // EXPLAIN takes no bound value: the pattern written in (no quote in it).
+        where.replace(QLatin1Char('?'), QLatin1Char('\'') + params.value(0).toString() + QLatin1Char('\''));
+        upgraded.query(QStringLiteral("SET enable_seqscan = off"));
+        QStringList plan;
+        QSqlQuery q = upgraded.query(QStringLiteral("EXPLAIN SELECT COUNT(*) FROM petkh WHERE ") + where);
+        while (q.next())
+            plan << q.value(0).toString();
+        upgraded.query(QStringLiteral("RESET enable_seqscan"));
+        const QString index = indexName(*findTable(QStringLiteral("petkh")), containsIndex(QStringLiteral("公司名称")));
+        QVERIFY2(plan.join(QLatin1Char('\n')).contains(index), qPrintable(plan.join(QLatin1Char('\n'))));
+    }
+
+    void databaseWithoutTheTrigramExtensionStillWorks()
+    {
+        if (!TestHome::isPostgres())
+            QSKIP("the trigram extension exists on PostgreSQL only");
+        // A function of the extension's name already there: the server
+        // refuses to create the extension, as it does without its files or
+        // without the right to create it.
+        TestHome home(false);
+        const Db db = Db::openSeparate(home.spec(), QStringLiteral("cc:test-no-trigram"), false);
+        db.query(QStringLiteral("CREATE FUNCTION public.similarity(text, text) RETURNS real LANGUAGE sql AS 'SELECT 0::real'"));
+        ensureSchema(db);
+        QCOMPARE(schemaVersion(db), currentVersion());
+        QCOMPARE(containsIndexesPresent(db), QStringList{});
+        QVERIFY(db.tableExists(QStringLiteral("帐单")));  // the tables made after them too
+        db.insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QStringLiteral("上海公司乙")}});
+        QVariantList params;
+        const QString where = db.contains(QStringLiteral("公司名称"), QStringLiteral("海公司"), params);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM petkh WHERE ") + where, params).toInt(), 1);
+
+        // The upgrade step goes by without them as well.
+        db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {currentVersion() - 1});
+        ensureSchema(db);
+        QCOMPARE(schemaVersion(db), currentVersion());
+        QCOMPARE(containsIndexesPresent(db), QStringList{});
     }
 
     void programRefusesADatabaseOfANewerProgram()
