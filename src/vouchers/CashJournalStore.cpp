@@ -1,4 +1,5 @@
 #include "vouchers/CashJournalStore.h"
+#include "vouchers/VoucherStore.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -11,16 +12,6 @@ namespace {
 
 const QString Journal = QStringLiteral("现金日记账");
 const QString PrintTable = QStringLiteral("帐单");
-
-template <class F>
-auto exactly(F f)
-{
-    try {
-        return f();
-    } catch (const std::overflow_error&) {
-        throw DbError(num::outOfRangeMessage());
-    }
-}
 
 // The whole yuan nearest to an amount, halves to the even neighbour.
 qint64 wholeHalfEven(num::Money m)
@@ -48,7 +39,7 @@ namespace cash {
 
 num::Money Totals::expense() const
 {
-    return exactly([&] {
+    return vouchers::exactly([&] {
         num::Money m = consumables;
         for (const auto* s : {&material, &processing, &wages, &administration, &tax})
             m += s->value_or(num::Money());
@@ -110,7 +101,7 @@ Totals tally(const Db& db, const ListQuery& selection, const Progress& progress)
         throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
     // The bar moves about a thousand times in a run, whatever its length.
     const qint64 step = std::max<qint64>(1, total / 1000);
-    exactly([&] {
+    vouchers::exactly([&] {
         while (q.next()) {
             t.income += num::Money::fromValue(q.value(0));
             addTo(t.material, q.value(1));
@@ -134,7 +125,7 @@ Totals tally(const Db& db, const ListQuery& selection, const Progress& progress)
 
 qint64 dayExpense(const Entry& e)
 {
-    return wholeHalfEven(exactly(
+    return wholeHalfEven(vouchers::exactly(
         [&] { return e.material + e.processing + e.wages + e.tax + e.administration + e.consumables; }));
 }
 
@@ -154,7 +145,7 @@ num::Money CashJournalStore::balance() const
 {
     const QVariant v = db_.scalar(
         db_.firstRowOnly(QStringLiteral("SELECT 余额 FROM 现金日记账 WHERE 余额 IS NOT NULL ORDER BY id DESC")));
-    return exactly([&] { return num::Money::fromValue(v); });
+    return vouchers::exactly([&] { return num::Money::fromValue(v); });
 }
 
 CashJournalStore::Saved CashJournalStore::append(const cash::Entry& e) const
@@ -164,7 +155,7 @@ CashJournalStore::Saved CashJournalStore::append(const cash::Entry& e) const
     db_.transaction(
         [&] {
             saved.balance =
-                exactly([&] { return balance() + e.income - num::Money::fromUnits(saved.expense * num::Money::Scale); });
+                vouchers::exactly([&] { return balance() + e.income - num::Money::fromUnits(saved.expense * num::Money::Scale); });
             saved.id = db_.insert(Journal, {{QStringLiteral("日期"), e.date},
                                             {QStringLiteral("摘要"), e.summary},
                                             {QStringLiteral("收入"), e.income.toDouble()},

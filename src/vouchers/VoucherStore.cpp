@@ -45,16 +45,6 @@ num::Money money(const QVariant& v)
     }
 }
 
-template <class F>
-auto exactly(F f)
-{
-    try {
-        return f();
-    } catch (const std::overflow_error&) {
-        throw DbError(num::outOfRangeMessage());
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- kinds
@@ -109,8 +99,8 @@ num::Money lineAmount(const VoucherKind& kind, const QVariantMap& row)
 {
     num::Money price = money(row.value(QStringLiteral("单价")));
     if (kind.withBonus)
-        price = exactly([&] { return price + money(row.value(QStringLiteral("提成"))); });
-    return exactly([&] { return price * money(row.value(kind.quantityColumn)); });
+        price = vouchers::exactly([&] { return price + money(row.value(QStringLiteral("提成"))); });
+    return vouchers::exactly([&] { return price * money(row.value(kind.quantityColumn)); });
 }
 
 }  // namespace vouchers
@@ -141,7 +131,7 @@ VoucherStore::Payments VoucherStore::paymentsOf(const QString& number) const
     for (const QVariantMap& r :
          db_.rows(QStringLiteral("SELECT 收入, 支出 FROM 现金日记账 WHERE 凭证号 = ? ORDER BY id"), {number.trimmed()})) {
         ++p.count;
-        p.sum = exactly([&] { return p.sum + money(r.value(QStringLiteral("收入"))) + money(r.value(QStringLiteral("支出"))); });
+        p.sum = vouchers::exactly([&] { return p.sum + money(r.value(QStringLiteral("收入"))) + money(r.value(QStringLiteral("支出"))); });
     }
     return p;
 }
@@ -209,7 +199,7 @@ VoucherStore::Issue VoucherStore::prepare(const VoucherKind& kind, const QVarian
     inSlices(issue.lineIds, [&](const QString& in, const QVariantList& slice) {
         for (const QVariantMap& r :
              db_.rows(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(table, in), slice))
-            issue.total = exactly([&] { return issue.total + vouchers::lineAmount(kind, r); });
+            issue.total = vouchers::exactly([&] { return issue.total + vouchers::lineAmount(kind, r); });
     });
 
     // The shared parameter row is still written (one row, added when
@@ -290,8 +280,8 @@ VoucherStore::Booked VoucherStore::commit(const Issue& issue) const
                     params);
                 for (const QVariantMap& r :
                      db_.rows(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(table, in), slice)) {
-                    booked.quantity = exactly([&] { return booked.quantity + money(r.value(k.quantityColumn)); });
-                    booked.amount = exactly([&] { return booked.amount + vouchers::lineAmount(k, r); });
+                    booked.quantity = vouchers::exactly([&] { return booked.quantity + money(r.value(k.quantityColumn)); });
+                    booked.amount = vouchers::exactly([&] { return booked.amount + vouchers::lineAmount(k, r); });
                 }
             });
             // A line issued, reverse-reviewed or deleted since the preview:
@@ -359,7 +349,7 @@ VoucherStore::Paid VoucherStore::pay(const QString& number, num::Money amount, c
                 db_.exec(QStringLiteral("DELETE FROM 应收应付 WHERE 凭证号 = ?"), {n});
             } else {
                 const QString column = receivable ? QStringLiteral("应收") : QStringLiteral("应付");
-                const double rest = exactly([&] { return (open->amount - amount).toDouble(); });
+                const double rest = vouchers::exactly([&] { return (open->amount - amount).toDouble(); });
                 if (db_.exec(QStringLiteral("UPDATE 应收应付 SET %1 = ? WHERE id = ?").arg(db_.id(column)), {rest, open->id}) != 1)
                     throw Refused{vouchers::SettledMessage};
             }

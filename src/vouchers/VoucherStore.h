@@ -25,6 +25,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <stdexcept>
 
 #include "core/Db.h"
 #include "core/DocumentNumbers.h"
@@ -57,6 +58,18 @@ struct VoucherKind {
 };
 
 namespace vouchers {
+
+// Runs an exact-money computation; an amount beyond the money type's range
+// is refused as a failed write would be, so nothing is stored.
+template <class F>
+auto exactly(F f)
+{
+    try {
+        return f();
+    } catch (const std::overflow_error&) {
+        throw DbError(num::outOfRangeMessage());
+    }
+}
 const QList<VoucherKind>& kinds();
 // By the first letter of a voucher number; nullptr for an unknown letter.
 const VoucherKind* ofNumber(const QString& number);
