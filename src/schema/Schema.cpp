@@ -60,10 +60,16 @@ const QList<Table>& allTables()
 
 const Table* findTable(const QString& name)
 {
-    for (const Table& t : allTables())
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
-    return nullptr;
+    // Looked up once per name: every list asks for its table's record each
+    // time it builds a statement.
+    static const QHash<QString, const Table*> byName = [] {
+        QHash<QString, const Table*> h;
+        for (const Table& t : allTables())
+            if (!h.contains(t.name.toLower()))
+                h.insert(t.name.toLower(), &t);
+        return h;
+    }();
+    return byName.value(name.toLower());
 }
 
 const Column* findColumn(const QString& name)
