@@ -18,6 +18,7 @@
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
+#include "sales/ClearList.h"
 #include "sales/FrmRHZD.h"
 #include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
@@ -394,26 +395,10 @@ void FrmHzd::deleteLine()
 
 void FrmHzd::clearAll()
 {
-    bool empty = true;
-    try {
-        empty = store().isEmpty();
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
-        return;
-    }
-    if (empty) {
-        msg::warn(this, QStringLiteral("数据库中无任何数据！！"));
-        return;
-    }
-    if (msg::box(this, QStringLiteral("确实要清除所有数据吗？"), msg::Icon::Question, msg::Buttons::YesNo) != msg::Answer::Yes)
-        return;
-    try {
-        store().clear();
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
-        return;
-    }
-    Adodc1->requery();
+    if (clearWholeList(
+            this, [this] { return store().isEmpty(); }, [this] { store().clear(); },
+            QStringLiteral("确实要清除所有数据吗？")))
+        Adodc1->requery();
 }
 
 void FrmHzd::printStatement()

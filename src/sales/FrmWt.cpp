@@ -17,6 +17,7 @@
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
+#include "sales/ClearList.h"
 
 using namespace cc;
 
@@ -203,26 +204,10 @@ void FrmWt::deleteItem()
 
 void FrmWt::clearAll()
 {
-    bool empty = true;
-    try {
-        empty = store().isEmpty();
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
-        return;
-    }
-    if (empty) {
-        msg::warn(this, QStringLiteral("数据库中无任何数据！！"));
-        return;
-    }
-    if (!msg::ask(this, QStringLiteral("确实要清楚所有数据吗？")))
-        return;
-    try {
-        store().clear();
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
-        return;
-    }
-    Adodc1->requery();
+    if (clearWholeList(
+            this, [this] { return store().isEmpty(); }, [this] { store().clear(); },
+            QStringLiteral("确实要清楚所有数据吗？")))
+        Adodc1->requery();
 }
 
 void FrmWt::printList()

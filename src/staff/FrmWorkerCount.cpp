@@ -66,24 +66,12 @@ FrmWorkerCount::FrmWorkerCount(const Session& session, QWidget* parent) : QWidge
         msg::critical(this, e.boxText(), QStringLiteral("错误"));
     }
 
-    topBar_ = new QWidget(this);
-    ui::place(topBar_, 75, 60, 14700, 600);
-    auto* nameLabel = new QLabel(QStringLiteral("姓名："), topBar_);
-    ui::place(nameLabel, 120, 150, 700, 300);
-    TxtName = new QLineEdit(topBar_);
-    TxtName->setObjectName(QStringLiteral("TxtName"));
+    const StaffMonthBar top = buildStaffMonthBar(this);
+    topBar_ = top.bar;
+    TxtName = top.TxtName;
     TxtName->setToolTip(QStringLiteral("此处录入想要查询员工的首位字母。"));
-    ui::place(TxtName, 800, 100, 1600, 360);
-    months = new MonthChooser(this);
-    months->LabYear->setParent(topBar_);
-    ui::place(months->LabYear, 2700, 150, 700, 300);
-    auto* yearLabel = new QLabel(QStringLiteral("年     月"), topBar_);
-    ui::place(yearLabel, 3400, 150, 1900, 300);
-    months->Comb1->setParent(topBar_);
-    ui::place(months->Comb1, 3800, 100, 900, 360);
-    CmdFind = new QPushButton(QStringLiteral("查 询"), topBar_);
-    CmdFind->setObjectName(QStringLiteral("CmdFind"));
-    ui::place(CmdFind, 5600, 60, 1200, 420);
+    months = top.months;
+    CmdFind = top.CmdFind;
     CmdPrint = new QPushButton(QStringLiteral("汇总表打印"), topBar_);
     CmdPrint->setObjectName(QStringLiteral("CmdPrint"));
     ui::place(CmdPrint, 7000, 60, 1500, 420);

@@ -3,11 +3,13 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "core/Clock.h"
 #include "core/MonthKey.h"
 #include "core/SharedState.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/Ui.h"
 #include "staff/AttendanceStore.h"
 
 namespace cc::staff {
@@ -58,6 +60,29 @@ void MonthChooser::pickDate(const QDate& date)
 {
     LabYear->setText(QString::number(date.year()));
     MV1->hide();
+}
+
+StaffMonthBar buildStaffMonthBar(QWidget* window)
+{
+    StaffMonthBar b;
+    b.bar = new QWidget(window);
+    ui::place(b.bar, 75, 60, 14700, 600);
+    auto* nameLabel = new QLabel(QStringLiteral("姓名："), b.bar);
+    ui::place(nameLabel, 120, 150, 700, 300);
+    b.TxtName = new QLineEdit(b.bar);
+    b.TxtName->setObjectName(QStringLiteral("TxtName"));
+    ui::place(b.TxtName, 800, 100, 1600, 360);
+    b.months = new MonthChooser(window);
+    b.months->LabYear->setParent(b.bar);
+    ui::place(b.months->LabYear, 2700, 150, 700, 300);
+    auto* yearLabel = new QLabel(QStringLiteral("年     月"), b.bar);
+    ui::place(yearLabel, 3400, 150, 1900, 300);
+    b.months->Comb1->setParent(b.bar);
+    ui::place(b.months->Comb1, 3800, 100, 900, 360);
+    b.CmdFind = new QPushButton(QStringLiteral("查 询"), b.bar);
+    b.CmdFind->setObjectName(QStringLiteral("CmdFind"));
+    ui::place(b.CmdFind, 5600, 60, 1200, 420);
+    return b;
 }
 
 StaffLookup::StaffLookup(QLineEdit* box, bool trimName, const Session& session)

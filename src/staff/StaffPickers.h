@@ -14,6 +14,7 @@
 class QCalendarWidget;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 namespace cc::staff {
 
@@ -48,6 +49,17 @@ public:
     void showCalendar();
     void pickDate(const QDate& date);
 };
+
+// The top bar both attendance windows open with: 姓名 box, year label, month
+// list and "查 询", placed in twips on a bar of its own (the windows' hints
+// watch the bar). The window adds its own last button at 7000 twips.
+struct StaffMonthBar {
+    QWidget* bar;
+    QLineEdit* TxtName;
+    MonthChooser* months;
+    QPushButton* CmdFind;
+};
+StaffMonthBar buildStaffMonthBar(QWidget* window);
 
 class StaffLookup : public QObject {
     Q_OBJECT
