@@ -17,6 +17,8 @@
 #include <cstdlib>
 
 #include "BenchEngines.h"
+#include "BenchPaint.h"
+#include "BenchTiming.h"
 #include "datacontrols/DataGrid.h"
 #include "core/Db.h"
 #include "core/ProgramFolder.h"
@@ -83,51 +85,6 @@ void fill(const Db& db, const schema::Table& t, int rows)
                  {k + 1000, k, QStringLiteral("类别%1").arg(k)});
 }
 
-// Counts the paint events of a grid's cell area, so that a figure stops only
-// once the first page is really on screen. (On a platform that exposes a
-// window only from the event loop, repaint() on a grid never exposed paints
-// nothing at all.)
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget* viewport) : viewport_(viewport) { viewport->installEventFilter(this); }
-    ~PaintWatch() override
-    {
-        if (viewport_)
-            viewport_->removeEventFilter(this);
-    }
-    int paints = 0;
-
-    // Runs the event loop until the cell area has been painted more than `before` times.
-    void waitBeyond(int before)
-    {
-        QElapsedTimer limit;
-        limit.start();
-        while (paints <= before && limit.elapsed() < 5000)
-            QCoreApplication::processEvents();
-        if (paints <= before) {
-            std::fprintf(stderr, "the grid was never painted\n");
-            std::exit(2);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o == viewport_ && e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> viewport_;
-};
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 // A new grid made, opened on the list and shown until its first page is
 // painted (what a window does when it opens).
 double newGridOpen(const Db& db, const schema::Table& t, const ListQuery& select)
@@ -141,7 +98,7 @@ double newGridOpen(const Db& db, const schema::Table& t, const ListQuery& select
     grid.resize(1600, 900);
     grid.setSource(&rs);
     rs.open(select);
-    PaintWatch watch(grid.viewport());
+    bench::PaintWatch watch(grid.viewport());
     grid.show();
     grid.viewport()->repaint();
     watch.waitBeyond(0);  // the window's first exposure paints it
@@ -151,7 +108,7 @@ double newGridOpen(const Db& db, const schema::Table& t, const ListQuery& select
 // The list read anew into a grid that is on screen (as every filter change
 // and requery of a window does) until its first page is painted.
 // Also gives the part of it spent painting (after the source has read its page).
-double reopen(RecordSource& rs, DataGrid& grid, PaintWatch& watch, const ListQuery& select, double* painting = nullptr)
+double reopen(RecordSource& rs, DataGrid& grid, bench::PaintWatch& watch, const ListQuery& select, double* painting = nullptr)
 {
     const int before = watch.paints;
     QElapsedTimer clock;
@@ -211,7 +168,7 @@ void run(const Db& db, const QString& engineName, const QList<int>& sizes, int r
             DataGrid shown;
             shown.resize(1600, 900);
             shown.setSource(&rs);
-            PaintWatch shownPaints(shown.viewport());
+            bench::PaintWatch shownPaints(shown.viewport());
             shown.show();
             shownPaints.waitBeyond(0);  // on screen before anything is timed
             newGridOpen(db, t, select);  // warm caches
@@ -226,11 +183,11 @@ void run(const Db& db, const QString& engineName, const QList<int>& sizes, int r
                 ready << again.last() - p;  // the list read and the grid's model ready, before painting
                 raw << rawPage(db, sql);
             }
-            const double f = median(fresh), g = median(again), r = median(raw), d = median(ready);
+            const double f = bench::median(fresh), g = bench::median(again), r = bench::median(raw), d = bench::median(ready);
             std::printf("    %-42s raw first page %7.2f ms | list ready in shown grid (before painting) %7.2f ms,"
                         " ratio %5.2f | list opened and painted %7.2f ms, ratio %5.2f (painting %.2f ms)"
                         " | new grid made and painted %7.2f ms, ratio %5.2f\n",
-                        qPrintable(label), r, d, d / r, g, g / r, median(painting), f, f / r);
+                        qPrintable(label), r, d, d / r, g, g / r, bench::median(painting), f, f / r);
         }
         std::fflush(stdout);
     }

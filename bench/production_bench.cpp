@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BenchEngines.h"
+#include "BenchTiming.h"
 #include "core/Clock.h"
 #include "production/ProductionOrderStore.h"
 #include "production/ProductionStore.h"
@@ -18,12 +19,6 @@
 using namespace cc;
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 // Entries spread over 10,000 order lines (S0 ... S9999), item A1, five steps.
 void fill(const Db& db, int rows)
@@ -122,7 +117,7 @@ void benchOrders(const Db& db, const QString& engine, int reps)
     }
     std::printf("%-10s stock save (100,000 lines, 10,000 items): median %.2f ms, slowest %.2f ms   "
                 "新增单号 (100,000 order lines): median %.3f ms, slowest %.3f ms\n",
-                qPrintable(engine), median(saves), *std::max_element(saves.begin(), saves.end()), median(numbers),
+                qPrintable(engine), bench::median(saves), *std::max_element(saves.begin(), saves.end()), bench::median(numbers),
                 *std::max_element(numbers.begin(), numbers.end()));
     std::fflush(stdout);
     for (const char* tb : {"库存生产单", "库存表", "日常生产信息", "生产单", "已用单号"})
@@ -176,8 +171,8 @@ int main(int argc, char** argv)
             }
             std::printf("%-10s %9d entries  limit check: median %.2f ms, slowest %.2f ms   store: median %.2f ms, "
                         "slowest %.2f ms\n",
-                        qPrintable(engine), rows, median(keys), *std::max_element(keys.begin(), keys.end()),
-                        median(stores), *std::max_element(stores.begin(), stores.end()));
+                        qPrintable(engine), rows, bench::median(keys), *std::max_element(keys.begin(), keys.end()),
+                        bench::median(stores), *std::max_element(stores.begin(), stores.end()));
             std::fflush(stdout);
         }
         db.exec(QStringLiteral("DELETE FROM 生产明细账"));

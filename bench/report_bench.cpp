@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "BenchEngines.h"
+#include "BenchTiming.h"
 #include "core/SharedState.h"
 #include "datacontrols/MessageBox.h"
 #include "reports/FrmRpt.h"
@@ -27,12 +28,6 @@ namespace {
 
 const QString OrderNo = QStringLiteral("BENCH-1");
 const QString LayoutFile = QStringLiteral("客户订单.rpt");
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
 
 // The shipped layout, from home/CReport of the source tree or CReport of the build.
 QString shippedLayout()
@@ -174,7 +169,7 @@ int main(int argc, char** argv)
                 pages = run.pages;
             }
             std::printf("%-10s %6d lines %4d pages: first page %6.0f ms, whole document %6.0f ms, layout only %6.0f ms\n",
-                        qPrintable(engineName), n, pages, median(first), median(whole), median(layoutOnly));
+                        qPrintable(engineName), n, pages, bench::median(first), bench::median(whole), bench::median(layoutOnly));
             std::fflush(stdout);
         }
         db.exec(QStringLiteral("DELETE FROM 订单 WHERE 单号 = ?"), {OrderNo});

@@ -18,6 +18,8 @@
 #include <cstdlib>
 
 #include "BenchEngines.h"
+#include "BenchPaint.h"
+#include "BenchTiming.h"
 #include "core/Db.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
@@ -27,40 +29,6 @@
 using namespace cc;
 
 namespace {
-
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget* viewport) : viewport_(viewport) { viewport->installEventFilter(this); }
-    int paints = 0;
-    void waitBeyond(int before)
-    {
-        QElapsedTimer limit;
-        limit.start();
-        while (paints <= before && limit.elapsed() < 5000)
-            QCoreApplication::processEvents();
-        if (paints <= before) {
-            std::fprintf(stderr, "the grid was never painted\n");
-            std::exit(2);
-        }
-    }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o == viewport_ && e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> viewport_;
-};
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
 
 double ms(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
@@ -77,7 +45,7 @@ double gridOpen(const Db& db, const QString& table, const ListQuery& list, const
     grid.resize(1600, 900);
     grid.setSource(&rs);
     rs.open(list);
-    PaintWatch watch(grid.viewport());
+    bench::PaintWatch watch(grid.viewport());
     grid.show();
     grid.viewport()->repaint();
     watch.waitBeyond(0);
@@ -88,7 +56,7 @@ double gridOpen(const Db& db, const QString& table, const ListQuery& list, const
 
 // The list read anew into a grid already on screen (what 查  询 does in the
 // open window) until its first page is painted; then `after`.
-double reopen(RecordSource& rs, DataGrid& grid, PaintWatch& watch, const ListQuery& list,
+double reopen(RecordSource& rs, DataGrid& grid, bench::PaintWatch& watch, const ListQuery& list,
               const std::function<void()>& after = {})
 {
     const int before = watch.paints;
@@ -191,7 +159,7 @@ void run(const Db& db, const QString& engineName, const QList<int>& sizes, int r
         DataGrid noteGrid;
         noteGrid.resize(1600, 900);
         noteGrid.setSource(&shownNotes);
-        PaintWatch noteWatch(noteGrid.viewport());
+        bench::PaintWatch noteWatch(noteGrid.viewport());
         noteGrid.show();
         noteWatch.waitBeyond(0);
         QList<double> sList, sRaw, number, nList, nNew, nRaw;
@@ -207,12 +175,12 @@ void run(const Db& db, const QString& engineName, const QList<int>& sizes, int r
             nNew << gridOpen(db, QStringLiteral("发货单"), notes, [&] { label = noteStore.sumLabel(f); });
             nRaw << raw(db, notePage, np) + raw(db, sumSql, f.params);
         }
-        std::printf("    statement list painted %8.2f ms | raw first page %8.2f ms | ratio %5.2f\n", median(sList),
-                    median(sRaw), median(sList) / median(sRaw));
-        std::printf("    statement number drawn %8.3f ms (%s)\n", median(number), qPrintable(drawn));
+        std::printf("    statement list painted %8.2f ms | raw first page %8.2f ms | ratio %5.2f\n", bench::median(sList),
+                    bench::median(sRaw), bench::median(sList) / bench::median(sRaw));
+        std::printf("    statement number drawn %8.3f ms (%s)\n", bench::median(number), qPrintable(drawn));
         std::printf("    delivery query painted with sum %8.2f ms | raw first page + sum %8.2f ms | ratio %5.2f (%s)"
                     " | in a new grid %8.2f ms\n",
-                    median(nList), median(nRaw), median(nList) / median(nRaw), qPrintable(label), median(nNew));
+                    bench::median(nList), bench::median(nRaw), bench::median(nList) / bench::median(nRaw), qPrintable(label), bench::median(nNew));
         std::fflush(stdout);
     }
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchEngines.h"
+#include "BenchTiming.h"
 #include "vouchers/AccountQueryStore.h"
 #include "vouchers/CashJournalStore.h"
 #include "vouchers/VoucherStore.h"
@@ -21,12 +22,6 @@
 using namespace cc;
 
 namespace {
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 const QString Party = QStringLiteral("大户");
 
@@ -188,7 +183,7 @@ int main(int argc, char** argv)
                 review.push_back(t.nsecsElapsed() / 1e6);
             }
             std::printf("%s, %d lines: issue to preview rows %.1f ms, commit at 打印 %.1f ms, 审核通过 of 1,000 %.1f ms (medians)\n",
-                        qPrintable(engine), rows, median(preview), median(commit), median(review));
+                        qPrintable(engine), rows, bench::median(preview), bench::median(commit), bench::median(review));
             std::fflush(stdout);
 
             const QString number = QStringLiteral("J13%1").arg(100000 + 1100);
@@ -197,7 +192,7 @@ int main(int argc, char** argv)
             for (int i = 0; i < runs; ++i)
                 query.push_back(accountQuery(db, kind, number, found));
             std::printf("%s, %d lines: 生产账目查询 of %s (%lld lines) %.1f ms (median)\n", qPrintable(engine), rows,
-                        qPrintable(number), static_cast<long long>(found), median(query));
+                        qPrintable(number), static_cast<long long>(found), bench::median(query));
             std::fflush(stdout);
         }
         db.exec(QStringLiteral("DELETE FROM 生产明细账"));
@@ -226,8 +221,8 @@ int main(int argc, char** argv)
                 }
                 std::printf("%s, %d journal rows: 统计 of %s (%lld rows) %.1f ms (counted at %.1f ms), longest without "
                             "a progress report %.1f ms, without events %.1f ms (medians; worst %.1f ms)\n",
-                            qPrintable(engine), rows, sel.name, static_cast<long long>(counted), median(ms), median(countMs),
-                            median(callbackGap), median(eventGap), *std::max_element(eventGap.begin(), eventGap.end()));
+                            qPrintable(engine), rows, sel.name, static_cast<long long>(counted), bench::median(ms), bench::median(countMs),
+                            bench::median(callbackGap), bench::median(eventGap), *std::max_element(eventGap.begin(), eventGap.end()));
                 std::fflush(stdout);
             }
         }
