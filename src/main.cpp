@@ -10,6 +10,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chengchuan-erp"));
     cc::initProgramFolder(QApplication::arguments());
+    cc::installQtTranslations();
     cc::ui::installFontSubstitutions();
     cc::installProgramIcon();
     QApplication::setFont(cc::ui::font(QStringLiteral("宋体"), 9));

@@ -101,9 +101,20 @@ QString show(double value)
     return mantissa + QLatin1Char('E') + sign + exp;
 }
 
-QString format(double value, const QString& pattern)
-{
+namespace {
+
+// A display format taken apart: its literal prefix, grouping, the decimals it
+// shows at most and how many of them always show ("0"; the rest are "#").
+struct Pattern {
     QString prefix;
+    bool group = false;
+    int decimals = 0;
+    int kept = 0;
+};
+
+Pattern parsePattern(const QString& pattern)
+{
+    Pattern p;
     QString body;
     bool inQuote = false;
     for (const QChar c : pattern) {
@@ -113,23 +124,41 @@ QString format(double value, const QString& pattern)
         }
         if (inQuote || !(c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') || c == QLatin1Char('.'))) {
             if (body.isEmpty())
-                prefix += c;
+                p.prefix += c;
             continue;
         }
         body += c;
     }
-    const bool group = body.contains(QLatin1Char(','));
+    p.group = body.contains(QLatin1Char(','));
     const int dot = body.indexOf(QLatin1Char('.'));
-    const int decimals = dot < 0 ? 0 : body.size() - dot - 1;
-    const double rounded = std::round(std::fabs(value) * std::pow(10.0, decimals)) / std::pow(10.0, decimals);
-    QString digits = QString::number(rounded, 'f', decimals);
-    if (group) {
-        const int intEnd = decimals > 0 ? digits.indexOf(QLatin1Char('.')) : digits.size();
+    p.decimals = dot < 0 ? 0 : int(body.size()) - dot - 1;
+    p.kept = dot < 0 ? 0 : int(body.mid(dot + 1).count(QLatin1Char('0')));
+    return p;
+}
+
+// digits: the rounded magnitude with all the pattern's decimals ("1234.500").
+QString compose(const Pattern& p, QString digits, bool negative)
+{
+    for (int extra = p.decimals - p.kept; extra > 0 && digits.endsWith(QLatin1Char('0')); --extra)
+        digits.chop(1);
+    if (digits.endsWith(QLatin1Char('.')))
+        digits.chop(1);
+    if (p.group) {
+        const int point = digits.indexOf(QLatin1Char('.'));
+        const int intEnd = point < 0 ? int(digits.size()) : point;
         for (int pos = intEnd - 3; pos > 0; pos -= 3)
             digits.insert(pos, QLatin1Char(','));
     }
-    const bool negative = value < 0 && rounded != 0.0;
-    return (negative ? QStringLiteral("-") : QString()) + prefix + digits;
+    return (negative ? QStringLiteral("-") : QString()) + p.prefix + digits;
+}
+
+}  // namespace
+
+QString format(double value, const QString& pattern)
+{
+    const Pattern p = parsePattern(pattern);
+    const double rounded = std::round(std::fabs(value) * std::pow(10.0, p.decimals)) / std::pow(10.0, p.decimals);
+    return compose(p, QString::number(rounded, 'f', p.decimals), value < 0 && rounded != 0.0);
 }
 
 }  // namespace cc::num
@@ -255,6 +284,23 @@ QString Money::text() const
 }
 
 QString Money::show() const { return num::show(toDouble()); }
+
+QString format(Money amount, const QString& pattern)
+{
+    const Pattern p = parsePattern(pattern);
+    const bool negative = amount.units() < 0;
+    quint64 a = negative ? 0 - static_cast<quint64>(amount.units()) : static_cast<quint64>(amount.units());
+    // Rounded half away from zero to the pattern's decimals, exactly.
+    const int shown = qMin(p.decimals, Money::Decimals);
+    quint64 step = 1;
+    for (int i = shown; i < Money::Decimals; ++i)
+        step *= 10;
+    a = (a / step + (a % step * 2 >= step ? 1 : 0)) * step;
+    QString fraction = QStringLiteral("%1").arg(a % Money::Scale, Money::Decimals, 10, QLatin1Char('0')).left(shown);
+    fraction += QString(p.decimals - shown, QLatin1Char('0'));
+    const QString digits = QString::number(a / Money::Scale) + (p.decimals > 0 ? QLatin1Char('.') + fraction : QString());
+    return compose(p, digits, negative && a != 0);
+}
 
 Money Money::operator+(Money o) const { return fromUnits(narrow(Wide(units_) + o.units_)); }
 Money Money::operator-(Money o) const { return fromUnits(narrow(Wide(units_) - o.units_)); }

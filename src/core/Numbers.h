@@ -42,8 +42,10 @@ inline QString outOfRangeMessage() { return QStringLiteral("输入的数值超�
 QString show(double value);
 
 // A value in a display format of the kind the lists use: an optional literal
-// prefix (quoted, or ￥), "#,##0" for grouping, ".00" for the decimals shown.
-// Examples: "\"￥\"#,##0.00", "￥#,##0.000", "0", "#,##0.00".
+// prefix (quoted, or ￥), "#,##0" for grouping, ".00" for the decimals shown,
+// and after them "#" for a decimal shown only when it is not zero.
+// Examples: "\"￥\"#,##0.00", "￥#,##0.000", "0", "#,##0.00", "#,##0.00####"
+// (1.125 shows as 1.125, 336 as 336.00).
 QString format(double value, const QString& pattern);
 
 // The amount format of the lists: "￥"#,##0.00.
@@ -94,6 +96,10 @@ public:
 private:
     qint64 units_ = 0;
 };
+
+// An amount in a display format as format() above, exactly: 1.125 in
+// "\"￥\"#,##0.00####" is "￥1.125", 39923.84 is "￥39,923.84".
+QString format(Money amount, const QString& pattern);
 
 // An amount in capital numerals as vouchers print it: "壹万贰仟叁佰肆拾伍元陆角柒分",
 // "伍拾元整", "零元整"; rounded to the fen, a negative one starting with "负".

@@ -24,6 +24,7 @@ namespace {
 struct State {
     PrintTarget target;
     PrintChoice choice;
+    PrintDialog dialog;
     VoucherCommit voucher;
     QList<BuiltIn> builtIns{
         {QStringLiteral("Djgd"), QStringLiteral("Cmdjiagong"), QStringLiteral(":/reports/Djgd.rpt")},
@@ -49,10 +50,15 @@ bool dialogTarget(const Document& doc, QWidget* parent, const std::function<bool
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(doc.layout().pageLayout());
     printer.setDocName(doc.layout().title);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("打印"));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (state().dialog) {
+        if (!state().dialog(printer, parent))
+            return false;
+    } else {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(QStringLiteral("打印"));
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
     if (beforeSend && !beforeSend())
         return false;
     return doc.print(&printer);
@@ -107,6 +113,7 @@ void registerBuiltIn(const BuiltIn& report)
 
 void setPrintTarget(PrintTarget target) { state().target = std::move(target); }
 void setPrintChoice(PrintChoice choice) { state().choice = std::move(choice); }
+void setPrintDialog(PrintDialog dialog) { state().dialog = std::move(dialog); }
 
 bool print(const Document& doc, QWidget* parent, const std::function<bool()>& beforeSend)
 {

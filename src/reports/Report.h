@@ -18,6 +18,7 @@
 #include "core/Db.h"
 #include "core/ResultSet.h"
 
+class QPrinter;
 class QWidget;
 class FrmRpt;
 
@@ -65,12 +66,18 @@ void registerBuiltIn(const BuiltIn& report);
 
 // Sends a document to paper. The default asks the platform print dialog
 // (printer or PDF file) and returns false when the user cancels it.
+// Whatever the printer's resolution, it prints the pages the preview shows.
 using PrintTarget = std::function<bool(const Document& doc, QWidget* parent)>;
 void setPrintTarget(PrintTarget target);  // an empty target restores the dialog
 // The answer of the print dialog when a target stands in for it (tests):
 // false is a cancelled dialog. Empty: accepted.
 using PrintChoice = std::function<bool(QWidget* parent)>;
 void setPrintChoice(PrintChoice choice);
+// Stands in for the platform print dialog on the default path (tests): it
+// sets the printer up as a user would (a PDF file, a resolution) and returns
+// false for a cancelled dialog. Empty: the platform dialog.
+using PrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
+void setPrintDialog(PrintDialog dialog);
 // Sends the document: the print dialog (or the target's choice) first; once
 // it is accepted beforeSend runs, and a false from it sends nothing. False
 // when nothing was sent.

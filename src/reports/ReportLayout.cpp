@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -22,6 +23,7 @@
 #include "core/Clock.h"
 #include "core/Ini.h"
 #include "core/Numbers.h"
+#include "core/ProgramFolder.h"
 #include "core/Values.h"
 #include "datacontrols/Ui.h"
 
@@ -49,6 +51,73 @@ QPaintDevice* measureDevice()
     }();
     return &image;
 }
+
+// The pictures of a layout's rich text: "qrc:/reports/logo.png" (or
+// ":/reports/logo.png") is one compiled into the program, "file:..." or an
+// absolute path a file, and a relative name a file of the program folder's
+// CReport, else of the program folder. Null when there is no such picture.
+QImage loadPicture(const QUrl& name)
+{
+    static QHash<QString, QImage> compiledIn;
+    const QString text = name.toString();
+    QString path;
+    if (name.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0)
+        path = QLatin1Char(':') + name.path();
+    else if (text.startsWith(QLatin1Char(':')))
+        path = text;
+    else if (name.isLocalFile())
+        path = name.toLocalFile();
+    else if (QFileInfo(text).isAbsolute())
+        path = text;
+    if (path.startsWith(QLatin1Char(':'))) {
+        auto it = compiledIn.constFind(path);
+        if (it == compiledIn.constEnd())
+            it = compiledIn.insert(path, QImage(path));
+        return *it;
+    }
+    if (!path.isEmpty())
+        return QImage(path);
+    if (!name.isRelative() || text.isEmpty())
+        return {};
+    for (const QString& candidate : {programPath(QStringLiteral("CReport/") + text), programPath(text)})
+        if (QFileInfo::exists(candidate))
+            return QImage(candidate);
+    return {};
+}
+
+// The rich text of a page's header and footer parts, with its pictures
+// found as loadPicture finds them. A picture that cannot be found is left
+// out of the text: no placeholder icon is ever laid out or printed.
+class RichText : public QTextDocument {
+public:
+    void setLayoutHtml(const QString& html)
+    {
+        setHtml(html);
+        QList<QPair<int, int>> missing;  // position, length
+        for (QTextBlock b = begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                if (f.charFormat().isImageFormat() &&
+                    resource(QTextDocument::ImageResource, QUrl(f.charFormat().toImageFormat().name())).isNull())
+                    missing.prepend({f.position(), f.length()});
+            }
+        for (const auto& [position, length] : missing) {
+            QTextCursor c(this);
+            c.setPosition(position);
+            c.setPosition(position + length, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        }
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type != QTextDocument::ImageResource)
+            return QTextDocument::loadResource(type, name);
+        const QImage image = loadPicture(name);
+        return image.isNull() ? QVariant() : QVariant(image);
+    }
+};
 
 const QStringList TemplateSections{QStringLiteral("page-header"), QStringLiteral("report-header"),
                                    QStringLiteral("report-footer"), QStringLiteral("page-footer")};
@@ -265,8 +334,12 @@ Layout Layout::parse(const QString& text, QString* error)
             continue;
         }
         const QString total = parts.value(5).trimmed().toLower();
+        static const QRegularExpression valueName(QStringLiteral("^\\{\\{\\s*([^{}\\s]+)\\s*\\}\\}$"));
+        const auto named = valueName.match(parts.value(5).trimmed());
         if (total == QLatin1String("sum") || total == QStringLiteral("合计"))
             c.total = true;
+        else if (named.hasMatch())
+            c.totalValue = named.captured(1);
         else if (!total.isEmpty()) {
             fail(lineNo, QStringLiteral("合计方式无效：%1").arg(parts.value(5).trimmed()));
             continue;
@@ -382,15 +455,30 @@ public:
     }
 
     // Draws a row with its top at y; returns its height.
+    //
+    // Each cell is laid out by a QTextLayout on the measuring device, as it
+    // was measured, and that layout is drawn: its glyphs keep the size they
+    // have at the layout's 96 units per inch, and the painter's scale takes
+    // them to the device. (A font handed to the painter would be resolved at
+    // the device's own resolution and then scaled once more: at a printer's
+    // 1200 dpi the text grew twelve times past its cell.)
     double paintRow(QPainter& p, double y, const QStringList& cells, double height, bool bold, bool centred) const
     {
-        p.setFont(bold ? bold_ : font_);
         for (int c = 0; c < cells.size() && c < widths_.size(); ++c) {
-            QTextOption option(centred ? Qt::AlignHCenter | Qt::AlignTop : aligns_.at(c));
+            QTextOption option(centred ? Qt::AlignHCenter : aligns_.at(c) & Qt::AlignHorizontal_Mask);
             option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            const QRectF box(left_.at(c) + rule_ + Padding, y + rule_ + Padding, textWidth(c),
-                             height - rule_ - 2 * Padding);
-            p.drawText(box, cells.at(c).simplified(), option);
+            QTextLayout layout(cells.at(c).simplified(), bold ? bold_ : font_, measureDevice());
+            layout.setTextOption(option);
+            layout.setCacheEnabled(true);
+            double lineY = 0;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(textWidth(c));
+                line.setPosition(QPointF(0, lineY));
+                lineY += line.height();
+            }
+            layout.endLayout();
+            layout.draw(&p, QPointF(left_.at(c) + rule_ + Padding, y + rule_ + Padding));
         }
         if (rule_ > 0) {
             p.drawLine(QPointF(0, y + rule_ / 2), QPointF(width(), y + rule_ / 2));
@@ -500,7 +588,7 @@ Document::Document(Layout layout, const ResultSet& rows, const QVariantMap& fiel
     }
     for (const LayoutColumn& col : layout_.columns) {
         colIndex_ << rows_.columnIndex(col.field);
-        hasTotals_ = hasTotals_ || col.total;
+        hasTotals_ = hasTotals_ || col.total || !col.totalValue.isEmpty();
         captions_ << col.caption;
     }
     sums_ = QList<double>(layout_.columns.size(), 0.0);
@@ -518,12 +606,12 @@ Document::~Document() = default;
 
 std::unique_ptr<QTextDocument> Document::textDocument(const QString& html) const
 {
-    auto doc = std::make_unique<QTextDocument>();
+    auto doc = std::make_unique<RichText>();
     doc->documentLayout()->setPaintDevice(measureDevice());
     doc->setDefaultFont(ui::font(layout_.fontFamily, layout_.fontSize));
     doc->setDocumentMargin(0);
     doc->setTextWidth(contentSize_.width());
-    doc->setHtml(html);
+    doc->setLayoutHtml(html);
     return doc;
 }
 
@@ -548,12 +636,18 @@ QString Document::renderTemplate(int which, int page, int pages) const
     return QString::fromStdString(out);
 }
 
-// The totals row as printed: the sums, and the caption in the first column
-// when that column has no sum.
+// The totals row as printed: the sums, the values named for their columns,
+// and the caption in the first column when that column has neither.
 QStringList Document::totalsRow() const
 {
     QStringList cells = totals_;
-    if (!cells.isEmpty() && !layout_.columns.first().total)
+    for (int c = 0; c < cells.size(); ++c) {
+        const QString& name = layout_.columns.at(c).totalValue;
+        if (!name.isEmpty())
+            cells[c] = fields_.value(name).toString();
+    }
+    const LayoutColumn& first = layout_.columns.value(0);
+    if (!cells.isEmpty() && !first.total && first.totalValue.isEmpty())
         cells[0] = layout_.totalsCaption;
     return cells;
 }

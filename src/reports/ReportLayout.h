@@ -31,6 +31,7 @@ struct LayoutColumn {
     QString format;   // display format (see formatValue)
     Qt::Alignment align = Qt::AlignLeft;
     bool total = false;  // summed into the totals row
+    QString totalValue;  // or: the totals row prints this handed-over value here
 };
 
 struct Layout {

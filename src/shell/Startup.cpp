@@ -1,10 +1,14 @@
 #include "shell/Startup.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "shell/FrmSysIni.h"
 #include "core/Ini.h"
+#include "core/ProgramFolder.h"
 #include "datacontrols/MessageBox.h"
 #include "core/Secrets.h"
 #include "core/SharedState.h"
@@ -50,6 +54,23 @@ void installProgramIcon()
 {
     initProgramPictures();
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/app/program.png")));
+}
+
+bool installQtTranslations()
+{
+    static QTranslator* installed = nullptr;
+    if (installed)
+        return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    const QString file = QStringLiteral("qtbase_zh_CN");
+    if (!translator->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        !translator->load(file, programPath(QStringLiteral("translations")))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
+    return true;
 }
 
 }  // namespace cc

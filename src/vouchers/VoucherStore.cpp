@@ -247,6 +247,16 @@ QString VoucherStore::previewStatement(const Issue& issue, QVariantList& values)
 QVariantMap VoucherStore::previewFields(const Issue& issue) const
 {
     const VoucherKind& k = *issue.kind;
+    // The reviewers stored on the voucher's lines, each once, in line order.
+    QStringList reviewers;
+    inSlices(issue.lineIds, [&](const QString& in, const QVariantList& slice) {
+        for (const QVariantMap& r :
+             db_.rows(QStringLiteral("SELECT 审核人 FROM %1 WHERE id IN (%2) ORDER BY id").arg(db_.id(k.table), in), slice)) {
+            const QString name = r.value(QStringLiteral("审核人")).toString().trimmed();
+            if (!name.isEmpty() && !reviewers.contains(name))
+                reviewers << name;
+        }
+    });
     return {{QStringLiteral("参数1"), issue.parameters.value(0)},
             {QStringLiteral("参数2"), issue.parameters.value(1)},
             {QStringLiteral("参数3"), issue.parameters.value(2)},
@@ -255,7 +265,9 @@ QVariantMap VoucherStore::previewFields(const Issue& issue) const
             {QStringLiteral("对方单位"), issue.party},
             {QStringLiteral("凭证名称"), k.title},
             {QStringLiteral("开票日期"), clock::today().toString(QStringLiteral("yyyy年M月d日"))},
-            {QStringLiteral("合计"), issue.total.show()},
+            {QStringLiteral("审核人"), reviewers.join(QStringLiteral("、"))},
+            // In figures as the lines print their amounts (behind the layout's "￥").
+            {QStringLiteral("合计"), num::format(issue.total, QStringLiteral("#,##0.00####"))},
             {QStringLiteral("合计大写"), num::capitalYuan(issue.total)}};
 }
 

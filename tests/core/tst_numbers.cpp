@@ -107,6 +107,13 @@ private slots:
         QTest::newRow("whole number") << 12.6 << "0" << "13";
         QTest::newRow("no grouping") << 1234.5 << "0.00" << "1234.50";
         QTest::newRow("zero") << 0.0 << "\"￥\"#,##0.00" << "￥0.00";
+        // "#" decimals show only when not zero: a line amount keeps its third decimal.
+        QTest::newRow("optional decimal shown") << 1.125 << "\"￥\"#,##0.00####" << "￥1.125";
+        QTest::newRow("optional decimals dropped") << 336.0 << "\"￥\"#,##0.00####" << "￥336.00";
+        QTest::newRow("optional grouped") << 39923.84 << "\"￥\"#,##0.00####" << "￥39,923.84";
+        QTest::newRow("optional float noise") << 0.1 * 3 << "#,##0.00####" << "0.30";
+        QTest::newRow("optional beyond six rounds") << 2.2500001 << "#,##0.00####" << "2.25";
+        QTest::newRow("optional only") << 1234.0 << "#,##0.##" << "1,234";
     }
     void format()
     {
@@ -114,6 +121,35 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(QString, expected);
         QCOMPARE(num::format(value, pattern), expected);
+    }
+
+    // Exact amounts in a display format: no float between the amount and its text.
+    void formatMoney_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        const QString lines = QStringLiteral("\"￥\"#,##0.00####");
+        QTest::newRow("whole") << "336" << lines << "￥336.00";
+        QTest::newRow("grouped") << "39923.84" << lines << "￥39,923.84";
+        QTest::newRow("third decimal") << "1.125" << lines << "￥1.125";
+        QTest::newRow("sum of two") << "2.25" << lines << "￥2.25";
+        QTest::newRow("six decimals") << "0.000001" << lines << "￥0.000001";
+        QTest::newRow("negative") << "-1234.5" << lines << "-￥1,234.50";
+        QTest::newRow("huge") << "9000000000000.125" << lines << "￥9,000,000,000,000.125";
+        QTest::newRow("two decimals round half away") << "-0.125" << "\"￥\"#,##0.00" << "-￥0.13";
+        QTest::newRow("rounds to zero") << "-0.001" << "0.00" << "0.00";
+        QTest::newRow("whole number") << "12.5" << "0" << "13";
+        QTest::newRow("more decimals than money") << "1.5" << "0.0000000" << "1.5000000";
+    }
+    void formatMoney()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        bool ok = false;
+        QCOMPARE(num::format(num::Money::fromText(amount, &ok), pattern), expected);
+        QVERIFY(ok);
     }
 };
 
