@@ -1,0 +1,154 @@
+// Voucher paper as it leaves the printer: 开单管理 issues a party's voucher,
+// its preview's "打印" sends it through the print dialog to a PDF, and the
+// PDF read back holds every line, the reviewers stored on the lines joined
+// by "、", and the total in figures formatted as the line amounts are, which
+// add up to it (an amount with a third decimal shows it), for the purchase,
+// processing and stock vouchers.
+#include <QtTest>
+
+#include <QDir>
+#include <QPrinter>
+#include <QPushButton>
+
+#include "all/Windows.h"
+#include "core/Clock.h"
+#include "core/ProgramFolder.h"
+#include "reports/FrmRpt.h"
+#include "reports/Report.h"
+#include "shell/MainFrm.h"
+#include "shell/WindowRegistry.h"
+#include "support/PdfText.h"
+#include "support/TestWindows.h"
+#include "vouchers/FrmKd.h"
+#include "vouchers/VoucherStore.h"
+
+using namespace cc;
+using testing::TestHome;
+
+// A voucher line of the fixture.
+struct Line {
+    double quantity;
+    double price;
+    double bonus;
+    QString reviewer;
+};
+Q_DECLARE_METATYPE(Line)
+
+namespace {
+
+void installLayout(const QString& file)
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    while (!dir.exists(QStringLiteral("CReport/") + file) && dir.cdUp()) {
+    }
+    QDir().mkpath(programPath(QStringLiteral("CReport")));
+    QFile::remove(report::layoutPath(file));
+    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("CReport/") + file), report::layoutPath(file)));
+}
+
+// A reviewed, unissued line of the kind for the party.
+void addReviewedLine(const Db& db, const VoucherKind& kind, const QString& party, const Line& l, int n)
+{
+    QVariantMap row{{kind.partyColumn, party},
+                    {kind.itemColumn, QStringLiteral("货品%1").arg(n)},
+                    {QStringLiteral("单号"), QStringLiteral("D%1").arg(n)},
+                    {kind.quantityColumn, l.quantity},
+                    {QStringLiteral("单位"), QStringLiteral("PCS")},
+                    {QStringLiteral("单价"), l.price},
+                    {QStringLiteral("是否开单"), 0},
+                    {QStringLiteral("凭证号"), QStringLiteral("0")},
+                    {QStringLiteral("审核人"), l.reviewer},
+                    {QStringLiteral("CK"), 1}};
+    row.insert(kind.letter == QLatin1Char('C') ? QStringLiteral("采购日期") : QStringLiteral("日期"), QDate(2014, 5, 6));
+    if (kind.withBonus)
+        row.insert(QStringLiteral("提成"), l.bonus);
+    db.insert(kind.table, row);
+}
+
+}  // namespace
+
+class TestVoucherPaper : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerAllWindows(); }
+    void init() { clock::set(QDateTime(QDate(2014, 5, 6), QTime(9, 0))); }
+    void cleanup()
+    {
+        clock::set({});
+        report::setPrintDialog({});
+    }
+
+    void printedVoucherShowsLinesReviewersAndTotal_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QList<Line>>("lines");
+        QTest::addColumn<QStringList>("amounts");  // each line's amount as printed
+        QTest::addColumn<QString>("total");        // in figures
+        QTest::addColumn<QString>("capital");      // in capital numerals
+        QTest::addColumn<QString>("reviewers");
+        const QString one = QStringLiteral("审核员");
+        const QString two = QStringLiteral("复核员");
+        // Two amounts of 1.125 print as such under their total of 2.25.
+        QTest::newRow("processing, third decimals")
+            << "加工单" << QList<Line>{{1, 1.1, 0.025, one}, {1, 1.125, 0, two}} << QStringList{"￥1.125", "￥1.125"}
+            << "￥2.25" << "贰元贰角伍分" << "审核员、复核员";
+        QTest::newRow("purchase, whole total")
+            << "采购单" << QList<Line>{{3, 100, 0, one}, {2, 18, 0, one}} << QStringList{"￥300.00", "￥36.00"} << "￥336.00"
+            << "叁佰叁拾陆元整" << "审核员";
+        QTest::newRow("stock, grouped total")
+            << "库存单" << QList<Line>{{2, 19961.9, 0.02, two}, {1, 0.3, 0, one}} << QStringList{"￥39,923.84", "￥0.30"}
+            << "￥39,924.14" << "叁万玖仟玖佰贰拾肆元壹角肆分" << "复核员、审核员";
+    }
+    void printedVoucherShowsLinesReviewersAndTotal()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QList<Line>, lines);
+        QFETCH(QStringList, amounts);
+        QFETCH(QString, total);
+        QFETCH(QString, capital);
+        QFETCH(QString, reviewers);
+        const VoucherKind* k = vouchers::named(kind);
+        QVERIFY(k);
+        TestHome home;
+        installLayout(k->layout);
+        const Db db = home.db();
+        Session session = home.session();
+        windows().setSession(session);
+        MainFrm::showMain();
+        const QString party = QStringLiteral("张三");
+        for (int i = 0; i < lines.size(); ++i)
+            addReviewedLine(db, *k, party, lines.at(i), i + 1);
+
+        auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
+        QVERIFY(kd);
+        kd->showFor(*k, party);
+        QPointer<FrmRpt> preview = kd->issue(0);
+        QVERIFY(preview);
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("voucher.pdf"));
+        report::setPrintDialog([&](QPrinter& printer, QWidget*) {
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("CmdPrint")), Qt::LeftButton);
+        const QList<testing::PdfPage> pages = testing::readPdf(pdf);
+        QCOMPARE(pages.size(), 1);
+        const testing::PdfPage& paper = pages.first();
+        const QString number = db.scalar(QStringLiteral("SELECT 凭证号 FROM 应收应付")).toString();
+        QVERIFY(number.startsWith(k->letter));
+        for (const QString& text : {k->title, number, party, QStringLiteral("审核人：") + reviewers,
+                                    QStringLiteral("合计人民币（大写）：") + capital, total})
+            QVERIFY2(paper.holds(testing::comparable(text)), qPrintable(text + QStringLiteral(" / ") + paper.text));
+        for (int i = 0; i < lines.size(); ++i) {
+            for (const QString& text : {QStringLiteral("货品%1").arg(i + 1), QStringLiteral("D%1").arg(i + 1), amounts.at(i)})
+                QVERIFY2(paper.holds(testing::comparable(text)), qPrintable(text + QStringLiteral(" / ") + paper.text));
+        }
+        // Each amount printed once per line carrying it, and nothing rounded.
+        QCOMPARE(paper.runs.count(testing::comparable(amounts.first())), amounts.count(amounts.first()));
+        QVERIFY(!paper.text.contains(QStringLiteral("1.13")));
+    }
+};
+
+QTEST_MAIN(TestVoucherPaper)
+#include "tst_voucherpaper.moc"
