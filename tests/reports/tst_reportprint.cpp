@@ -216,6 +216,30 @@ private slots:
             QCOMPARE(named.size(), 1);  // the attendance reports' logo
     }
 
+    // The cash journal foots once: "合 计：" with the sums of 支出 and 收入
+    // under their columns and the handed-over balance under 余额, one line.
+    void cashJournalFootsOnce()
+    {
+        QString error;
+        const Layout l = Layout::load(builtInReport(QStringLiteral("DXjjzd"))->layout, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QStringList columns{QStringLiteral("日期"), QStringLiteral("摘要"), QStringLiteral("今日支出"),
+                                  QStringLiteral("收入"), QStringLiteral("余额")};
+        const ResultSet rows(columns, {{QDate(2014, 5, 6), QStringLiteral("工资"), 10.4, 0, 1235.16},
+                                       {QDate(2014, 5, 6), QStringLiteral("货款"), 5, 1245.56, 2475.72}});
+        const Document doc(l, rows, {{QStringLiteral("LabYe"), QStringLiteral("￥1235.00")}});
+        QTemporaryDir dir;
+        const QList<PdfPage> pages = printed(doc, dir.filePath(QStringLiteral("cash.pdf")), 0);
+        QCOMPARE(pages.size(), 1);
+        const PdfPage& paper = pages.first();
+        QCOMPARE(comparable(paper.text).count(comparable(QStringLiteral("合 计："))), 1);
+        QCOMPARE(comparable(paper.text).count(QStringLiteral("合计")), 1);
+        // 10.4 + 5 in whole yuan, 1245.56, the balance: in this order after the caption.
+        QVERIFY2(paper.holds(comparable(QStringLiteral("合 计：") + QStringLiteral("15") + QStringLiteral("1245.56") +
+                                        QStringLiteral("￥1235.00"))),
+                 qPrintable(paper.text));
+    }
+
     // A picture that cannot be found is left out: the text around it prints,
     // and neither the preview nor the paper shows a placeholder icon.
     void missingPictureIsLeftOut()
