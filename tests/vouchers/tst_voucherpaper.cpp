@@ -3,7 +3,7 @@
 // PDF read back holds every line, the reviewers stored on the lines joined
 // by "、", and the total in figures formatted as the line amounts are, which
 // add up to it (an amount with a third decimal shows it), for the purchase,
-// processing and stock vouchers.
+// processing and stock vouchers and the splash's processing voucher.
 #include <QtTest>
 
 #include <QDir>
@@ -20,6 +20,7 @@
 #include "support/PdfText.h"
 #include "support/TestWindows.h"
 #include "vouchers/FrmKd.h"
+#include "vouchers/FrmKp.h"
 #include "vouchers/VoucherStore.h"
 
 using namespace cc;
@@ -147,6 +148,33 @@ private slots:
         // Each amount printed once per line carrying it, and nothing rounded.
         QCOMPARE(paper.runs.count(testing::comparable(amounts.first())), amounts.count(amounts.first()));
         QVERIFY(!paper.text.contains(QStringLiteral("1.13")));
+    }
+
+    // The splash's processing voucher prints the same paper.
+    void splashVoucherPrintsReviewersAndTotal()
+    {
+        TestHome home;
+        installLayout(QStringLiteral("加工凭证.rpt"));
+        const Db db = home.db();
+        const VoucherKind* k = vouchers::named(QStringLiteral("加工单"));
+        addReviewedLine(db, *k, QStringLiteral("张三"), {10, 1, 0.5, QStringLiteral("王审核")}, 1);
+        addReviewedLine(db, *k, QStringLiteral("张三"), {16, 20, 0, QStringLiteral("王审核")}, 2);
+        auto* kp = new FrmKp({}, QStringLiteral("生产明细账"), QStringLiteral("张三"));
+        QPointer<FrmRpt> preview = kp->preview();
+        QVERIFY(preview);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("splash.pdf"));
+        report::setPrintDialog([&](QPrinter& printer, QWidget*) {
+            printer.setOutputFileName(pdf);
+            return true;
+        });
+        QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("CmdPrint")), Qt::LeftButton);
+        const QList<testing::PdfPage> pages = testing::readPdf(pdf);
+        QCOMPARE(pages.size(), 1);
+        for (const QString& text : {QStringLiteral("审核人：王审核"), QStringLiteral("￥15.00"), QStringLiteral("￥320.00"),
+                                    QStringLiteral("￥335.00"), QStringLiteral("叁佰叁拾伍元整")})
+            QVERIFY2(pages.first().holds(testing::comparable(text)), qPrintable(text + QStringLiteral(" / ") + pages.first().text));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1")).toInt(), 2);
     }
 };
 
