@@ -3,7 +3,7 @@
 # tests need and this machine does not have yet.
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
-      qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
+      qt6-base-dev qt6-base-dev-tools qt6-pdf-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
       libsodium-dev libsqlite3-dev libkainjow-mustache-dev libxlsxwriter-dev unzip fonts-noto-cjk unixodbc tdsodbc
       postgresql)
 missing=()

@@ -5,6 +5,7 @@
 
 #include "shell/FrmSysIni.h"
 #include "core/Ini.h"
+#include "core/ProgramFolder.h"
 #include "datacontrols/MessageBox.h"
 #include "core/Secrets.h"
 #include "core/SharedState.h"
@@ -18,6 +19,9 @@ namespace cc {
 
 void Main()
 {
+    // A program folder of its own (--home) gets the layouts and pictures it lacks.
+    if (const QString failed = layOutProgramFolder(); !failed.isEmpty())
+        msg::warn(nullptr, QStringLiteral("程序目录中缺少的报表格式和图片无法放入：\n") + failed);
     auto& s = modMain::DbSettings;
     const QString ini = setupIniPath();
     bool readable = true;
