@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts a PostgreSQL server of its own and
-# runs every test on SQLite and on PostgreSQL.
+# Installs what is missing, builds everything (program, tests, benchmarks),
+# starts a PostgreSQL server of its own and runs every test on SQLite and on
+# PostgreSQL. Under CI (CI=true) a compiler warning fails the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"

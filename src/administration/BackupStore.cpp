@@ -18,6 +18,9 @@ namespace cc::admin {
 
 namespace {
 
+// A backup holds every password hash and every figure of the firm.
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 QString pgDumpProgram()
 {
     const QString found = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
@@ -36,9 +39,16 @@ QString pgDumpProgram()
 
 }  // namespace
 
-QString backupFile(const ConnSpec& spec)
+QString backupFile(const ConnSpec& spec, QString* refusal)
 {
     const QString name = spec.database.trimmed().isEmpty() ? QStringLiteral("pet_data") : spec.database.trimmed();
+    // The name becomes a file name of the Backup folder, whatever the engine:
+    // a separator or ".." would lead the file out of the folder.
+    if (!isPlainFileName(name)) {
+        if (refusal)
+            *refusal = QStringLiteral("数据库名“%1”不能用作备份文件名：不能含有路径分隔符或“..”。").arg(name);
+        return {};
+    }
     return programPath(QStringLiteral("Backup/") + name + QStringLiteral(".BAK"));
 }
 
@@ -63,6 +73,10 @@ void BackupJob::start()
     if (running_)
         return;
     running_ = true;
+    if (target_.isEmpty()) {
+        finish(false, QStringLiteral("没有备份文件名。"));
+        return;
+    }
     switch (spec_.engine()) {
     case Engine::Sqlite: backupSqlite(); return;
     case Engine::Postgres: startPgDump(); return;
@@ -73,14 +87,17 @@ void BackupJob::start()
 QString BackupJob::makeTemporary(QString& reason) const
 {
     const QFileInfo info(target_);
-    if (!info.dir().exists()) {
-        reason = QStringLiteral("备份文件夹不存在：") + QDir::toNativeSeparators(info.absolutePath());
+    // The folder is made when the first backup needs it.
+    if (!QDir().mkpath(info.absolutePath()) || !QFileInfo(info.absolutePath()).isDir()) {
+        reason = QStringLiteral("无法创建备份文件夹：") + QDir::toNativeSeparators(info.absolutePath());
         return {};
     }
     const QString path = info.absoluteFilePath() + QStringLiteral(".") +
                          QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+    // Readable by the owner only from the first byte: the engine writes into
+    // this file, which then becomes the backup file with its permissions.
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly)) {
         reason = QStringLiteral("备份文件夹不可写：") + QDir::toNativeSeparators(info.absolutePath());
         return {};
     }
@@ -89,6 +106,7 @@ QString BackupJob::makeTemporary(QString& reason) const
 
 void BackupJob::complete(const QString& temporary)
 {
+    QFile::setPermissions(temporary, OwnerOnly);
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(temporary.toStdString()), std::filesystem::path(target_.toStdString()), ec);
     if (ec) {

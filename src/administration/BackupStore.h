@@ -18,8 +18,12 @@
 
 namespace cc::admin {
 
-// Backup/<DataBaseName>.BAK under the program folder.
-QString backupFile(const ConnSpec& spec);
+// Backup/<DataBaseName>.BAK under the program folder (pet_data when the name
+// is empty). On every engine a name that is not a plain file name (a path
+// separator, "..") is refused before any file name is formed: the empty
+// text, and the reason for the user in *refusal. The file is readable and
+// writable by its owner only; the Backup folder is made when missing.
+QString backupFile(const ConnSpec& spec, QString* refusal = nullptr);
 
 class BackupJob : public QObject {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "administration/Calculator.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 #include "core/Numbers.h"
@@ -8,6 +10,15 @@ namespace {
 // The calculator's π, fifteen digits as its angle conversions always used.
 constexpr double Pi = 3.14159265358979;
 const QString Invalid = QStringLiteral("函数的输入无效");
+
+// The leading numeric part of a text: sign, digits, point, exponent ("12.5E+3x"
+// gives 12500); 0 when it starts with none.
+double leadingNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?"));
+    const QRegularExpressionMatch m = number.match(text);
+    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
+}
 }  // namespace
 
 void Calculator::show(double v)
@@ -19,9 +30,13 @@ void Calculator::show(double v)
 QString Calculator::press(const QString& key)
 {
     if (key.size() == 1 && key[0].isDigit()) {
-        // The typed text is kept, so a zero after the point stays.
-        display_ += key;
-        value_ = display_.toDouble();
+        // The display and the digit are read as a number (their leading
+        // numeric part) and shown as that number: no leading zeros, at most
+        // 15 significant digits. A zero right after the point goes with the
+        // point when the display is rewritten.
+        const double v = leadingNumber(display_ + key);
+        if (std::isfinite(v))  // a number past the double range: the key is ignored
+            show(v);
         return {};
     }
     if (key == QStringLiteral(".")) {

@@ -46,8 +46,14 @@ void FrmBack::backup()
         return;
     const auto& s = modMain::DbSettings;
     const ConnSpec spec{s.DbServer.trimmed(), s.DbUser.trimmed(), s.DbPassword, s.DbName.trimmed()};
+    QString refusal;
+    const QString target = admin::backupFile(spec, &refusal);
+    if (target.isEmpty()) {
+        ended(false, refusal);
+        return;
+    }
     delete job_;
-    job_ = new admin::BackupJob(spec, admin::backupFile(spec), this);
+    job_ = new admin::BackupJob(spec, target, this);
     connect(job_, &admin::BackupJob::finished, this, &FrmBack::ended);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     mnuDBbackup->setEnabled(false);
@@ -56,8 +62,10 @@ void FrmBack::backup()
 
 void FrmBack::ended(bool ok, const QString& reason)
 {
-    QApplication::restoreOverrideCursor();
-    mnuDBbackup->setEnabled(true);
+    if (!mnuDBbackup->isEnabled()) {  // a job ran: its wait cursor goes
+        QApplication::restoreOverrideCursor();
+        mnuDBbackup->setEnabled(true);
+    }
     if (!ok) {
         msg::critical(this, QStringLiteral("数据备份失败！请检查数据库是否正在打开！") + QStringLiteral("\n") + reason, Caption);
         emit backupEnded(false);

@@ -40,14 +40,34 @@ void FrmUnload::showEvent(QShowEvent* event)
 QString FrmUnload::copyBackup()
 {
     const QString source = programPath(QStringLiteral("Dsys.ASS"));
-    if (!QFile::exists(source))
+    QFile in(source);
+    if (!in.exists())
         return QStringLiteral("找不到文件：") + QDir::toNativeSeparators(source);
-    const QString target = programPath(QStringLiteral("backup/dbbackup.DBS"));
+    // The same Backup folder as the database backup, made when missing.
+    const QString target = programPath(QStringLiteral("Backup/dbbackup.DBS"));
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        return QStringLiteral("无法创建备份文件夹：") + QDir::toNativeSeparators(folder);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("无法读取文件：") + QDir::toNativeSeparators(source);
+    // The copy is readable by its owner only from its first byte, and takes
+    // the target's name only once complete.
     const QString temporary = target + QStringLiteral(".tmp");
-    QDir().mkpath(QFileInfo(target).absolutePath());
     QFile::remove(temporary);
-    if (!QFile::copy(source, temporary))
+    QFile out(temporary);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return QStringLiteral("无法复制到：") + QDir::toNativeSeparators(temporary);
+    bool copied = true;
+    while (copied && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        copied = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    copied = copied && out.flush();
+    out.close();
+    if (!copied) {
+        QFile::remove(temporary);
+        return QStringLiteral("无法复制到：") + QDir::toNativeSeparators(temporary);
+    }
     std::error_code ec;
     std::filesystem::rename(temporary.toStdString(), target.toStdString(), ec);
     if (ec) {

@@ -1,6 +1,6 @@
 #pragma once
 // "退出系统": ends the program, after copying Dsys.ASS into
-// backup/dbbackup.DBS on request.
+// Backup/dbbackup.DBS on request.
 
 #include <QDialog>
 
@@ -16,8 +16,9 @@ public:
     QPushButton* CmdBackUp;
     QPushButton* CmdEnd;
 
-    // Copies Dsys.ASS to backup/dbbackup.DBS through a temporary name; the
-    // failure to tell the user, or the empty text.
+    // Copies Dsys.ASS to Backup/dbbackup.DBS (the database backup's folder,
+    // made when missing) through a temporary name, readable by the owner
+    // only; the failure to tell the user, or the empty text.
     static QString copyBackup();
 
 protected:

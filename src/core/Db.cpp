@@ -100,8 +100,7 @@ QString ConnSpec::problem() const
     }
     case Engine::Sqlite: {
         const QString name = database.trimmed();
-        if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QStringLiteral("..")) ||
-            name.contains(QLatin1Char(':')) || name.contains(QChar(0)))
+        if (!name.isEmpty() && !isPlainFileName(name))
             return QStringLiteral("数据库名“%1”只能是程序目录中的文件名，不能含有路径分隔符或“..”。").arg(name);
         return {};
     }

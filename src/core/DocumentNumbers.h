@@ -42,7 +42,7 @@ struct NumberRule {
     int digits = 6;             // width of the sequence; it grows past it when it runs out
     bool withYear = true;       // two-digit year between prefix and sequence
     bool yearlyRestart = true;  // the sequence starts at 1 again in a new year
-    QList<NumberPlace> alsoIn;  // further columns holding numbers of this kind
+    QList<NumberPlace> alsoIn{};  // further columns holding numbers of this kind
     // A number given to a store is written to the register of drawn numbers
     // and never given again, even when every row carrying it is deleted
     // (the kinds a window keeps across several stores).

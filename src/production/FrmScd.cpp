@@ -381,8 +381,7 @@ bool FrmScd::eventFilter(QObject* watched, QEvent* event)
     if (watched == TxtBh && event->type() == QEvent::FocusIn && !quiet_)
         TxtBh->clear();
     if (watched == TxtYg && event->type() == QEvent::Enter)
-        if (MainFrm* main = MainFrm::instance())
-            main->setStatusText(StaffHint, 3);
+        SetStatusHint(this, StaffHint);
     return QWidget::eventFilter(watched, event);
 }
 

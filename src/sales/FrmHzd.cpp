@@ -255,7 +255,7 @@ bool FrmHzd::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == DataGrid1 && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove))
-        SetStatusText(QStringLiteral("提示：双击指定字段修改当前选项！"), 3);
+        SetStatusHint(this, QStringLiteral("提示：双击指定字段修改当前选项！"));
     return QWidget::eventFilter(watched, event);
 }
 

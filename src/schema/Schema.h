@@ -39,7 +39,7 @@ struct Index {
     // before the column itself, so "longest, then greatest as text" (the
     // greatest number of a kind) is read from the index's end. SQL Server,
     // which indexes no expressions, gets the plain columns.
-    QString lengthOf;
+    QString lengthOf{};
     // A "contains" index of one text column: PostgreSQL's trigram index
     // (pg_trgm, GIN), which serves `col LIKE '%text%'`, the per-keystroke
     // filters' "contains the typed text". Other engines have none: the

@@ -536,10 +536,51 @@ void MainFrm::setStatusText(const QString& text, int panel)
 {
     if (panel >= 1 && panel <= panels_.size())
         panels_[panel - 1]->setText(text);
+    if (panel == 3)
+        hintOwner_ = nullptr;  // no window's hint any more
+}
+
+void MainFrm::setStatusHint(QWidget* window, const QString& text)
+{
+    if (!window || panels_.size() < 3)
+        return;
+    if (hintOwner_ != window) {
+        if (!hintOwner_)
+            restingHint_ = panels_[2]->text();
+        hintOwner_ = window;
+        // Watched once for its whole life: closed (hidden or deleted), its hint goes.
+        if (!window->property("cc.statusHintWatched").toBool()) {
+            window->setProperty("cc.statusHintWatched", true);
+            window->installEventFilter(this);
+            connect(window, &QObject::destroyed, this, &MainFrm::statusHintGone);
+        }
+    }
+    panels_[2]->setText(text);
+}
+
+void MainFrm::statusHintGone(QObject* window)
+{
+    if (!window || window != hintOwner_)
+        return;
+    hintOwner_ = nullptr;
+    panels_[2]->setText(restingHint_);
+}
+
+bool MainFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide && !event->spontaneous())
+        statusHintGone(watched);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void SetStatusText(const QString& text, int panel)
 {
     if (MainFrm* w = MainFrm::instance())
         w->setStatusText(text, panel);
+}
+
+void SetStatusHint(QWidget* window, const QString& text)
+{
+    if (MainFrm* w = MainFrm::instance())
+        w->setStatusHint(window, text);
 }

@@ -65,6 +65,10 @@ public:
     FrmBk* backgroundPanel() const;
     QString statusText(int panel) const;
     void setStatusText(const QString& text, int panel);
+    // A window's hint in status panel 3. It stays while the window is open
+    // and goes when the window closes: the panel shows again what it showed
+    // before the window's hint, unless another window's hint came meanwhile.
+    void setStatusHint(QWidget* window, const QString& text);
     // The rights row the window read at its load (empty when there is none).
     const QVariantMap& rightsRow() const { return session_.rights; }
     const cc::Session& session() const { return session_; }
@@ -75,6 +79,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -91,6 +96,7 @@ private:
     void startCompanyRules();
     void switchToolbarFromMenu();
     bool closeOtherWindows();
+    void statusHintGone(QObject* window);
 
     QMdiArea* mdi_ = nullptr;
     QToolBar* Toolbar2 = nullptr;
@@ -99,6 +105,8 @@ private:
     QLabel* Image1 = nullptr;
     QMdiSubWindow* bkWindow_ = nullptr;
     QList<QLabel*> panels_;
+    QObject* hintOwner_ = nullptr;  // the window whose hint panel 3 shows
+    QString restingHint_;           // panel 3's text before that hint
     QHash<QString, QAction*> menuActions_;
     QHash<int, QAction*> buttons_;
     cc::Session session_;
@@ -107,3 +115,6 @@ private:
 // Puts a text into panel (1 to 4) of the main window's status bar; does
 // nothing when the main window is gone.
 void SetStatusText(const QString& text, int panel);
+// Puts a window's hint into panel 3 (MainFrm::setStatusHint); does nothing
+// when the main window is gone.
+void SetStatusHint(QWidget* window, const QString& text);

@@ -22,6 +22,9 @@ namespace cc {
 
 void Main()
 {
+    // A program folder of its own (--home) gets the layouts and pictures it lacks.
+    if (const QString failed = layOutProgramFolder(); !failed.isEmpty())
+        msg::warn(nullptr, QStringLiteral("程序目录中缺少的报表格式和图片无法放入：\n") + failed);
     auto& s = modMain::DbSettings;
     const QString ini = setupIniPath();
     bool readable = true;

@@ -2,7 +2,8 @@
 
 namespace cc {
 
-// Program start: reads Setup.ini and sends the user to the settings dialog
+// Program start: lays out the program folder (the shipped layouts and
+// pictures it lacks), reads Setup.ini and sends the user to the settings dialog
 // (no server configured, or the file cannot be read) or to the login.
 void Main();
 

@@ -45,11 +45,6 @@ ListQuery summaryList()
         .orderBy({QStringLiteral("id")});
 }
 
-void setStatus(const QString& text)
-{
-    if (MainFrm* main = MainFrm::instance())
-        main->setStatusText(text, 3);
-}
 }  // namespace
 
 FrmWorkerCount::FrmWorkerCount(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
@@ -135,14 +130,14 @@ bool FrmWorkerCount::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         if (watched == CmdFind || watched == DataGrid2->viewport())
-            setStatus(FindHint);
+            SetStatusHint(this, FindHint);
         else if (watched == LabCount->viewport())
-            setStatus(SummaryHint);
+            SetStatusHint(this, SummaryHint);
         // A move over a child of the bar ("查 询" ignores it) comes on to the
         // bar as well: only the bar's own surface empties the hint.
         else if (watched == topBar_ &&
                  !topBar_->childAt(static_cast<QSinglePointEvent*>(event)->position().toPoint()))
-            setStatus({});
+            SetStatusHint(this, {});
     }
     return QWidget::eventFilter(watched, event);
 }

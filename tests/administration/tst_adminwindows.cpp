@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,7 @@
 #include "all/Windows.h"
 #include "core/ProgramFolder.h"
 #include "core/Secrets.h"
+#include "core/SharedState.h"
 #include "datacontrols/DataCombo.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
@@ -46,6 +48,15 @@ using namespace cc;
 using testing::TestHome;
 
 namespace {
+
+// Readable and writable by its owner, by no one else.
+bool ownerOnly(const QString& path)
+{
+    const QFileDevice::Permissions p = QFileInfo(path).permissions();
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFileInfo::exists(path) && (p & QFileDevice::ReadOwner) && !(p & others);
+}
 
 QVariant right(const Db& db, const QVariant& id, const QString& code)
 {
@@ -259,7 +270,7 @@ private slots:
     {
         TestHome home;
         home.db();
-        QDir(home.dir()).mkpath(QStringLiteral("Backup"));
+        QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("Backup"))));  // made by the backup
         FrmBack dialog;
         QSignalSpy ended(&dialog, &FrmBack::backupEnded);
         dialog.mnuDBbackup->click();
@@ -269,6 +280,43 @@ private slots:
         QCOMPARE(msg::script::texts().first(), QStringLiteral("数据备份成功！"));
         QVERIFY(msg::script::texts().last().startsWith(QStringLiteral("数据备份文件存放路径:")));
         QVERIFY(QFile::exists(home.path(QStringLiteral("Backup/") + home.spec().database + QStringLiteral(".BAK"))));
+        QVERIFY(ownerOnly(home.path(QStringLiteral("Backup/") + home.spec().database + QStringLiteral(".BAK"))));
+    }
+
+    // A database name that is not a plain file name is refused on every
+    // engine before a file name is formed: nothing is written, inside the
+    // Backup folder or out of it, even where the server would dump it.
+    void backupRefusesANameThatLeavesTheFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("climbs out") << "x/../../esc";
+        QTest::newRow("parent") << "../esc";
+        QTest::newRow("backslash") << "a\\esc";
+        QTest::newRow("dots") << "..";
+        QTest::newRow("drive") << "c:esc";
+    }
+    void backupRefusesANameThatLeavesTheFolder()
+    {
+        QFETCH(QString, name);
+        TestHome home;
+        home.db();
+        if (TestHome::isPostgres())
+            home.db().exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
+        modMain::DbSettings.DbName = name;
+        FrmBack dialog;
+        QSignalSpy ended(&dialog, &FrmBack::backupEnded);
+        dialog.mnuDBbackup->click();
+        QVERIFY(ended.count() == 1 || ended.wait(60000));
+        if (TestHome::isPostgres())
+            home.db().exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
+        QCOMPARE(ended.first().first().toBool(), false);
+        QCOMPARE(msg::script::texts(),
+                 QStringList{QStringLiteral("数据备份失败！请检查数据库是否正在打开！\n数据库名“%1”不能用作备份文件名：不能含有路径分隔符或“..”。").arg(name)});
+        QVERIFY(dialog.mnuDBbackup->isEnabled());
+        QDirIterator written(home.dir(), {QStringLiteral("*.BAK*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QVERIFY2(!written.hasNext(), qPrintable(written.hasNext() ? written.next() : QString()));
+        QVERIFY(!QFileInfo::exists(QFileInfo(home.dir()).absolutePath() + QStringLiteral("/esc.BAK")));
+        QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("Backup"))));
     }
 
     void repairFindsAndDeletes()
@@ -298,7 +346,18 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("display");
         QTest::addColumn<QString>("message");
-        QTest::newRow("point zero") << QStringList{"1", ".", "0", "5"} << "1.05" << "";
+        // A typed number is shown as that number.
+        QTest::newRow("point zero") << QStringList{"1", ".", "0", "5"} << "15" << "";
+        QTest::newRow("point digit") << QStringList{"1", ".", "5"} << "1.5" << "";
+        QTest::newRow("point alone") << QStringList{"."} << "0." << "";
+        QTest::newRow("leading zeros") << QStringList{"0", "0", "7"} << "7" << "";
+        QTest::newRow("zeros only") << QStringList{"0", "0"} << "0" << "";
+        QTest::newRow("fifteen digits") << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "1", "2", "3", "4", "5"}
+                                        << "123456789012345" << "";
+        QTest::newRow("sixteen digits") << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "1", "2", "3", "4", "5", "6"}
+                                        << "1.23456789012346E+15" << "";
+        QTest::newRow("digit after a sign change") << QStringList{"4", "+/-", "2"} << "-42" << "";
+        QTest::newRow("digit after a result") << QStringList{"2", "*", "3", "=", "0"} << "60" << "";
         QTest::newRow("divide by zero") << QStringList{"7", "/", "0", "="} << "0" << "除数不能为零";
         QTest::newRow("root") << QStringList{"9", "Sqrt"} << "3" << "";
         QTest::newRow("root of negative") << QStringList{"4", "+/-", "Sqrt"} << "-4" << "函数的输入无效";
@@ -454,17 +513,25 @@ private slots:
         QCOMPARE(msg::script::shown().size(), 1);
         QVERIFY(msg::script::texts().first().contains(QStringLiteral("Dsys.ASS")));
         QVERIFY(dialog->isVisible());
-        QVERIFY(!QFile::exists(programPath(QStringLiteral("backup/dbbackup.DBS"))));
+        QVERIFY(!QFile::exists(programPath(QStringLiteral("Backup/dbbackup.DBS"))));
 
-        // With the file there: copied, and the program ends.
+        // With the file there: copied into the backup's own folder (made
+        // now), readable by the owner only whatever the source allows, and
+        // the program ends.
         QFile source(programPath(QStringLiteral("Dsys.ASS")));
         QVERIFY(source.open(QIODevice::WriteOnly));
         source.write("dsys");
         source.close();
+        QVERIFY(source.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                      QFileDevice::ReadOther));
         QVERIFY(!testing::programGoesOnAfter([dialog] { dialog->CmdBackUp->click(); }));
-        QFile copy(programPath(QStringLiteral("backup/dbbackup.DBS")));
+        QFile copy(programPath(QStringLiteral("Backup/dbbackup.DBS")));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), QByteArray("dsys"));
+        QVERIFY(ownerOnly(copy.fileName()));
+        QVERIFY(!QFileInfo::exists(programPath(QStringLiteral("backup"))));
+        QCOMPARE(QDir(programPath(QStringLiteral("Backup"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("dbbackup.DBS")});
     }
 };
 

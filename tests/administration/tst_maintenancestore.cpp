@@ -1,6 +1,8 @@
 // Backup, data repair and the database check on the engine under test: the
 // backup file holds the database (SQLite: opens with the same users;
-// PostgreSQL: pg_restore lists 系统人员), a failure keeps the last good file;
+// PostgreSQL: pg_restore lists 系统人员) and is its owner's alone, its folder
+// is made when missing, a database name that is no plain file name forms no
+// file name on any engine, a failure keeps the last good file;
 // the repair's column comes only from the table record and its delete keeps
 // reviewed, issued and meanwhile filled rows; the check and the clearing
 // work on the second database only.
@@ -111,12 +113,18 @@ private slots:
     {
         TestHome home;
         home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"));
-        QDir(home.dir()).mkpath(QStringLiteral("Backup"));
         const QString target = backupFile(home.spec());
         QCOMPARE(target, home.path(QStringLiteral("Backup/") + home.spec().database + QStringLiteral(".BAK")));
+        // The folder is made by the first backup; the file is the owner's alone.
+        QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("Backup"))));
         const Outcome out = runBackup(home.spec(), target);
         QVERIFY2(out.ok, qPrintable(out.reason));
-        QCOMPARE(QDir(home.path(QStringLiteral("Backup"))).entryList(QDir::Files), QStringList{QFileInfo(target).fileName()});
+        QCOMPARE(QDir(home.path(QStringLiteral("Backup"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(target).fileName()});
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QVERIFY(QFileInfo(target).permissions() & QFileDevice::ReadOwner);
+        QVERIFY(!(QFileInfo(target).permissions() & others));
         if (TestHome::isPostgres()) {
             QProcess list;
             list.start(QStringLiteral("pg_restore"), {QStringLiteral("--list"), target});
@@ -144,19 +152,21 @@ private slots:
 
     void failedBackupKeepsTheLastFile_data()
     {
-        QTest::addColumn<bool>("folderMissing");
+        QTest::addColumn<bool>("folderBlocked");
         QTest::newRow("engine refuses") << false;
-        QTest::newRow("no Backup folder") << true;
+        QTest::newRow("a file where the Backup folder goes") << true;
     }
     void failedBackupKeepsTheLastFile()
     {
-        QFETCH(bool, folderMissing);
+        QFETCH(bool, folderBlocked);
         TestHome home;
         home.db();
         const QString target = backupFile(home.spec());
         ConnSpec spec = home.spec();
-        if (folderMissing) {
-            QVERIFY(!QDir(home.path(QStringLiteral("Backup"))).exists());
+        if (folderBlocked) {
+            QFile blocker(home.path(QStringLiteral("Backup")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.write("last good");
         } else {
             QDir(home.dir()).mkpath(QStringLiteral("Backup"));
             QFile f(target);
@@ -177,11 +187,47 @@ private slots:
         const Outcome out = runBackup(spec, target);
         QVERIFY(!out.ok);
         QVERIFY(!out.reason.isEmpty());
-        if (folderMissing) {
-            QVERIFY(out.reason.contains(QStringLiteral("备份文件夹")));
+        if (folderBlocked) {
+            QCOMPARE(out.reason, QStringLiteral("无法创建备份文件夹：") + QDir::toNativeSeparators(home.path(QStringLiteral("Backup"))));
+            QCOMPARE(contents(home.path(QStringLiteral("Backup"))), QByteArray("last good"));
         } else {
             QCOMPARE(contents(target), QByteArray("last good"));
             QCOMPARE(QDir(home.path(QStringLiteral("Backup"))).entryList(QDir::Files).size(), 1);
+        }
+    }
+
+    void backupFileNameMustBePlain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << " pet_data " << "Backup/pet_data.BAK";
+        QTest::newRow("empty") << "" << "Backup/pet_data.BAK";
+        QTest::newRow("dots inside") << "a.b" << "Backup/a.b.BAK";
+        QTest::newRow("climbs out") << "x/../../esc" << "";
+        QTest::newRow("absolute") << "/tmp/esc" << "";
+        QTest::newRow("backslash") << "a\\esc" << "";
+        QTest::newRow("parent") << ".." << "";
+        QTest::newRow("drive") << "c:esc" << "";
+    }
+    void backupFileNameMustBePlain()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        TestHome home(false);
+        ConnSpec spec = home.spec();
+        spec.database = name;
+        QString refusal;
+        const QString target = backupFile(spec, &refusal);
+        if (file.isEmpty()) {
+            QCOMPARE(target, QString());
+            QCOMPARE(refusal, QStringLiteral("数据库名“%1”不能用作备份文件名：不能含有路径分隔符或“..”。").arg(name));
+            // A job given no file name writes nothing.
+            const Outcome out = runBackup(spec, target);
+            QVERIFY(!out.ok);
+            QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("Backup"))));
+        } else {
+            QCOMPARE(target, home.path(file));
+            QCOMPARE(refusal, QString());
         }
     }
 
@@ -194,7 +240,6 @@ private slots:
         home.db().exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(odd));
         ConnSpec spec = home.spec();
         spec.database = odd;
-        QDir(home.dir()).mkpath(QStringLiteral("Backup"));
         const Outcome out = runBackup(spec, backupFile(spec));
         home.db().exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(odd));
         QVERIFY2(out.ok, qPrintable(out.reason));

@@ -254,8 +254,8 @@ private slots:
             QCOMPARE(e.description(), spec.problem());
         }
         QVERIFY(QDir(home.dir()).entryList({QStringLiteral("*.db")}, QDir::Files).isEmpty());
-        QCOMPARE((ConnSpec{QStringLiteral("pg:h:6000")}.problem()), QString());
-        QCOMPARE((ConnSpec{QStringLiteral("pg:h")}.problem()), QString());
+        QCOMPARE((ConnSpec{QStringLiteral("pg:h:6000"), {}, {}, {}}.problem()), QString());
+        QCOMPARE((ConnSpec{QStringLiteral("pg:h"), {}, {}, {}}.problem()), QString());
         QCOMPARE((ConnSpec{QStringLiteral("sqlite"), {}, {}, QStringLiteral("pet_data")}.problem()), QString());
     }
 
@@ -341,8 +341,8 @@ private slots:
         const ConnSpec odbc{QStringLiteral("srv"), QStringLiteral("sa"), QStringLiteral("a;b}c"), QStringLiteral("d")};
         QCOMPARE(odbc.odbcConnectString(), QStringLiteral("DRIVER={SQL Server};SERVER={srv};UID={sa};PWD={a;b}}c};DATABASE={d}"));
         QCOMPARE(odbc.engine(), schema::Engine::SqlServer);
-        QCOMPARE(ConnSpec{QStringLiteral("SQLite")}.engine(), schema::Engine::Sqlite);
-        QCOMPARE((ConnSpec{QStringLiteral("pg:h:6000")}.pgPort()), 6000);
+        QCOMPARE((ConnSpec{QStringLiteral("SQLite"), {}, {}, {}}.engine()), schema::Engine::Sqlite);
+        QCOMPARE((ConnSpec{QStringLiteral("pg:h:6000"), {}, {}, {}}.pgPort()), 6000);
         // The row identity keeps one spelling in every row read, whichever table spells it otherwise.
         QCOMPARE(canonicalColumnName(QStringLiteral("ID")), QStringLiteral("id"));
         QCOMPARE(canonicalColumnName(QStringLiteral("id")), QStringLiteral("id"));

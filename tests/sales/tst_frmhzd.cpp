@@ -138,7 +138,7 @@ private slots:
     {
         TestHome home;
         addPacking(home.db(), QStringLiteral("A1"), 2);
-        for (const QString& n : {"1341", "1341-1", "1341-2", "1341-3", "1341-4", "1341-5"})
+        for (const char* n : {"1341", "1341-1", "1341-2", "1341-3", "1341-4", "1341-5"})
             home.db().insert(QStringLiteral("核账单"), {{QStringLiteral("单号"), n}});
         FrmHzd* w = open();
         type(w, "TxtBh", QStringLiteral("A1"));

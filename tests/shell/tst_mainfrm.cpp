@@ -458,6 +458,51 @@ private slots:
         SetStatusText(QStringLiteral("无主窗口"), 3);  // nothing to write into, nothing happens
     }
 
+    // A window's hint in panel 3 lasts while the window is open.
+    void statusHintGoesWithItsWindow_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("closed and deleted") << true;
+        QTest::newRow("closed and kept") << false;
+    }
+    void statusHintGoesWithItsWindow()
+    {
+        QFETCH(bool, deleted);
+        MainFrm* main = logIn(allRights(1));
+        const QString welcome = QStringLiteral("欢迎使用澄川软件！");
+        auto* first = new QWidget;
+        auto* second = new QWidget;
+        for (QWidget* w : {first, second}) {
+            w->setAttribute(Qt::WA_DeleteOnClose, deleted);
+            w->show();
+        }
+        SetStatusHint(first, QStringLiteral("甲的提示"));
+        SetStatusHint(second, QStringLiteral("乙的提示"));
+        // The first window's hint was replaced: its close leaves the second's.
+        first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(main->statusText(3), QStringLiteral("乙的提示"));
+        second->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(main->statusText(3), welcome);
+        if (!deleted) {
+            // Shown again, its next hint goes at its next close as well.
+            second->show();
+            SetStatusHint(second, QStringLiteral("乙的提示"));
+            second->close();
+            QCOMPARE(main->statusText(3), welcome);
+            delete first;
+            delete second;
+        }
+        // A text written into the panel without a window stays when a window closes.
+        auto* third = new QWidget;
+        third->show();
+        SetStatusHint(third, QStringLiteral("丙的提示"));
+        SetStatusText(QStringLiteral("提示"), 3);
+        delete third;
+        QCOMPARE(main->statusText(3), QStringLiteral("提示"));
+    }
+
     void toolbarViewCommandMovesBackgroundPanel()
     {
         MainFrm* main = logIn(allRights(1));

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "all/Windows.h"
 #include "core/SharedState.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
@@ -176,6 +177,27 @@ private slots:
         QCOMPARE(main->statusText(3), FrmWorkerCount::SummaryHint);
         pointerOver(w->DataGrid2->viewport(), QPoint(5, 5));
         QCOMPARE(main->statusText(3), FrmWorkerCount::FindHint);
+    }
+
+    // The hint belongs to the window: it goes when the window closes, and the
+    // next window opened (用户管理) does not show it.
+    void hintGoesWhenTheWindowCloses()
+    {
+        TestHome home;
+        MainFrm* main = MainFrm::showMain(home.session());
+        auto* w = openWindow();
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w->CmdFind->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w->CmdFind, &move);
+        QCOMPARE(main->statusText(3), FrmWorkerCount::FindHint);
+        QPointer<FrmWorkerCount> guard(w);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+        QCOMPARE(main->statusText(3), QStringLiteral("欢迎使用澄川软件！"));
+        cc::registerAllWindows();
+        QVERIFY(windows().open(QStringLiteral("FrmYhgl")));
+        QCOMPARE(main->statusText(3), QStringLiteral("欢迎使用澄川软件！"));
     }
 
     void printRightAfterOpening()
