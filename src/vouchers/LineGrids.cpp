@@ -27,7 +27,9 @@ QList<LineGrid> makeLineGrids(QWidget* parent, const Session& session, const QLi
         g.grid->column(QStringLiteral("是否开单")).displayFormat(QStringLiteral("map:1=是;0=否"));
         const bool stock = g.kind->letter == QLatin1Char('K');
         if (!stock) {
-            g.grid->column(QStringLiteral("CK")).displayFormat(QStringLiteral("map:1=True;0=False"));
+            // The issuing window's purchase list shows CK as stored.
+            if (reviewFormats || g.kind->letter == QLatin1Char('J'))
+                g.grid->column(QStringLiteral("CK")).displayFormat(QStringLiteral("map:1=True;0=False"));
             g.grid->column(QStringLiteral("单价")).displayFormat(QStringLiteral("\"￥\"#,##0.000"));
         }
         if (g.kind->letter == QLatin1Char('J'))

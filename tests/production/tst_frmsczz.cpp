@@ -61,7 +61,7 @@ class TestFrmSczz : public QObject {
     static FrmScmxz* postOnly(FrmSczz* l)
     {
         l->findChild<QPushButton*>(QStringLiteral("CmdAdd"))->click();
-        return l->findChild<FrmScmxz*>();
+        return windows().find<FrmScmxz>(QStringLiteral("FrmScmxz"));
     }
     static QVariant addEntry(const Db& db, const QString& step, double total, const QString& household = QStringLiteral("张三"))
     {
