@@ -468,6 +468,13 @@ void RecordSource::fetchAll()
         if (rowCount() == before)
             break;
     }
+    // Once counted, the rows between the pages read are read by page too.
+    try {
+        for (int row = 0; row < rows_.dbRows(); row += std::max(1, rows_.pageSize()))
+            rows_.value(row, 0);
+    } catch (const DbError& e) {
+        pageFailed(e);
+    }
 }
 
 void RecordSource::rowsArrived(int first, int last)

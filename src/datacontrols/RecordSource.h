@@ -145,7 +145,8 @@ public:
     // not read again. False (nothing changed) when a row is not among the
     // rows read so far (the list holds more than it has read): read it again then.
     bool showWritten(const QVariantList& ids, const QVariantMap& values);
-    // Reads every page of the list that is not read yet.
+    // Reads every page of the list that is not read yet (a list of more
+    // pages than are kept at once keeps the last ones read).
     void fetchAll();
 
     // ---- current row

@@ -377,12 +377,15 @@ private slots:
     void reviewShowsTheListedRowsReviewed_data()
     {
         QTest::addColumn<int>("lines");
-        QTest::newRow("one page") << 3;
-        QTest::newRow("more than one page") << 250;
+        QTest::addColumn<bool>("counted");  // the list's count asked before the review
+        QTest::newRow("one page") << 3 << false;
+        QTest::newRow("more than one page") << 250 << false;
+        QTest::newRow("more than one page, counted") << 250 << true;
     }
     void reviewShowsTheListedRowsReviewed()
     {
         QFETCH(int, lines);
+        QFETCH(bool, counted);
         TestHome home;
         const Db db = home.db();
         db.transaction([&] {
@@ -393,6 +396,8 @@ private slots:
         QVERIFY(ck);
         const vouchers::LineGrid& g = ck->current();
         QCOMPARE(g.grid->text(0, QStringLiteral("CK")), QStringLiteral("False"));
+        if (counted)
+            QCOMPARE(g.source->count(), lines);
         msg::script::answer(msg::Answer::No);
         child<QPushButton>(ck, "CmdCk")->click();
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("审核通过，是否进入开单管理？")});
@@ -400,7 +405,7 @@ private slots:
         // The same rows stay listed (the unreviewed list read again would be
         // empty), showing their new values; the current one is read-only now.
         QCOMPARE(g.source->count(), lines);
-        for (int row : {0, lines - 1}) {
+        for (int row : {0, lines / 2, lines - 1}) {
             QCOMPARE(g.grid->text(row, QStringLiteral("CK")), QStringLiteral("True"));
             QCOMPARE(g.grid->text(row, QStringLiteral("审核人")), Reviewer);
         }
