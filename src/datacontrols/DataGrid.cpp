@@ -471,8 +471,11 @@ void DataGrid::paintEvent(QPaintEvent* event)
 
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
-    if (rowEditable_ && source_ && source_->currentRow() >= 0 && !currentEditable_)
-        emit keyRefused(event->key(), event->text());
+    const int key = event->key();
+    const bool edits = (!event->text().isEmpty() && event->text().at(0).isPrint()) || key == Qt::Key_Delete ||
+                       key == Qt::Key_Backspace || key == Qt::Key_F2;
+    if (edits && rowEditable_ && source_ && source_->currentRow() >= 0 && !currentEditable_)
+        emit keyRefused(key, event->text());
     QTableView::keyPressEvent(event);
 }
 

@@ -86,8 +86,10 @@ public:
 signals:
     void rowChanged(int row);
     void rowDoubleClicked(int row);
-    // A key pressed while the current row may not be edited (a row-editability
-    // rule is set and says no); sent before the key does its usual work.
+    // A key that would edit the current row (typed text, Delete, Backspace,
+    // F2) pressed while that row may not be edited (a row-editability rule is
+    // set and says no); sent before the key does its usual work. Keys that
+    // move the cursor (arrows, Page Up/Down, Home/End, Tab) are not refused.
     void keyRefused(int key, const QString& text);
 
 protected:

@@ -422,6 +422,61 @@ QVariant RecordSource::rowId(int row)
 
 PagedQuery::Row RecordSource::readRow(const QVariant& id) { return rows_.readRow(id); }
 
+bool RecordSource::showWritten(const QVariantList& ids, const QVariantMap& values)
+{
+    if (canFetchMore())
+        return false;
+    QList<int> rows;
+    for (const QVariant& id : ids) {
+        const int row = rowOfId(id);
+        if (row < 0)
+            return false;
+        rows << row;
+    }
+    QList<std::pair<int, QVariant>> cells;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (const int col = columnIndex(it.key()); col >= 0)
+            cells << std::pair{col, it.value()};
+    try {
+        for (int row : rows) {
+            PagedQuery::Row r(columns_.size() + 1);
+            for (int col = 0; col < r.size() - 1; ++col)
+                r[col] = rows_.value(row, col);
+            r[columns_.size()] = rows_.rowId(row);
+            for (const auto& [col, value] : cells)
+                r[col] = value;
+            rows_.replace(row, r);
+        }
+    } catch (const DbError& e) {
+        pageFailed(e);
+        return false;
+    }
+    for (int row : rows)
+        emit rowChanged(row);
+    if (rows.contains(current_)) {
+        fillBoxes();
+        emit currentChanged(current_);
+    }
+    return true;
+}
+
+void RecordSource::fetchAll()
+{
+    while (canFetchMore()) {
+        const int before = rowCount();
+        fetchMore();
+        if (rowCount() == before)
+            break;
+    }
+    // Once counted, the rows between the pages read are read by page too.
+    try {
+        for (int row = 0; row < rows_.dbRows(); row += std::max(1, rows_.pageSize()))
+            rows_.value(row, 0);
+    } catch (const DbError& e) {
+        pageFailed(e);
+    }
+}
+
 void RecordSource::rowsArrived(int first, int last)
 {
     // Rows of the statement come in before the rows stored through the list

@@ -140,6 +140,14 @@ public:
     QVariant rowId(int row);
     // Row of a given identity among the rows read so far; -1 when not read.
     int rowOfId(const QVariant& id) const { return rows_.rowOfId(id); }
+    // Shows the values that a store beside the list has just written on the
+    // rows of these identities: the rows keep their places and the list is
+    // not read again. False (nothing changed) when a row is not among the
+    // rows read so far (the list holds more than it has read): read it again then.
+    bool showWritten(const QVariantList& ids, const QVariantMap& values);
+    // Reads every page of the list that is not read yet (a list of more
+    // pages than are kept at once keeps the last ones read).
+    void fetchAll();
 
     // ---- current row
     int currentRow() const { return current_; }

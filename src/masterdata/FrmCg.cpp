@@ -100,12 +100,7 @@ FrmCg::FrmCg(const Session& session, QWidget* parent) : QWidget(parent)
     DataGrid2->setEditable(true);
     // Decided again on every change of the current line, by mouse or keyboard.
     DataGrid2->setRowEditable([this](int row) { return lineUnlocked(row); });
-    connect(DataGrid2, &DataGrid::keyRefused, this, [this](int key, const QString& text) {
-        const bool typing = (!text.isEmpty() && text.at(0).isPrint()) || key == Qt::Key_Delete ||
-                            key == Qt::Key_Backspace || key == Qt::Key_F2;
-        if (typing)
-            refuseReviewedLine();
-    });
+    connect(DataGrid2, &DataGrid::keyRefused, this, &FrmCg::refuseReviewedLine);
     ui::place(DataGrid2, 0, 4080, 12000, 3000);
 
     connect(Txtsl, &QLineEdit::textChanged, this, &FrmCg::computeAmount);

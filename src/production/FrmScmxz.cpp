@@ -258,7 +258,8 @@ void FrmScmxz::setStoredState(bool stored)
 
 void FrmScmxz::itemDefaults()
 {
-    householdTyped();
+    // Lists only: entering the stock item box would empty the item picked.
+    showHouseholds();
     applyStepDefault();
 }
 
@@ -375,6 +376,13 @@ void FrmScmxz::quantityTyped()
 
 void FrmScmxz::householdTyped()
 {
+    showHouseholds();
+    if (stockMode())
+        TxtPm->setFocus();
+}
+
+void FrmScmxz::showHouseholds()
+{
     const bool stock = stockMode();
     DataGrid1->setVisible(!stock);
     DGKC->setVisible(stock);
@@ -385,7 +393,6 @@ void FrmScmxz::householdTyped()
     Label5->setText(stock ? QStringLiteral("品  名") : QStringLiteral("单  价"));
     if (stock) {
         stockTyped();
-        TxtPm->setFocus();
         return;
     }
     QVariantList params;

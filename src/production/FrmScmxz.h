@@ -65,6 +65,9 @@ private:
     void factorTyped();
     void quantityTyped();
     void householdTyped();
+    // The household or stock list of the item and the mode the household
+    // box gives; the focus stays where it is.
+    void showHouseholds();
     void householdPicked();
     void stockTyped();
     void stockPicked();

@@ -16,6 +16,7 @@
 #include "core/SharedState.h"
 #include "datacontrols/SessionSources.h"
 #include "production/FrmScmxz.h"
+#include "shell/WindowRegistry.h"
 #include "production/ProductionStore.h"
 #include "sales/OrderStore.h"
 
@@ -134,12 +135,15 @@ FrmScmxz* FrmSczz::post(int row, bool byDoubleClick)
     // The entry window is handed the line; the shared slot carries its unit
     // for whoever reads it.
     modMain::HandOver.PassText = unit.trimmed();
-    auto* w = new FrmScmxz(session_, this);
+    // Opened through the window registry, which checks the entry window's
+    // right as on every other path.
+    auto* w = qobject_cast<FrmScmxz*>(windows().open(QStringLiteral("FrmScmxz")));
+    if (!w)
+        return nullptr;
     w->postLine(Adodc1->value(row, QStringLiteral("单号")).toString(), item, unit,
                 Adodc1->value(row, QStringLiteral("数量")).toDouble(), inner);
     // Closing the entry window reads the list again under the filter in force.
     connect(w, &FrmScmxz::closed, this, [this] { Adodc1->requery(); });
-    ui::showModal(w);
     return w;
 }
 

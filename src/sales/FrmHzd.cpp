@@ -326,6 +326,8 @@ void FrmHzd::addLine()
     TxtBh->setFocus();
     TxtBh->clear();
     Adodc1->requery();
+    // The number box shows the statement just written, ready for "打印".
+    TxtDh->setText(CurDh);
 }
 
 void FrmHzd::importOrder()
@@ -363,6 +365,7 @@ void FrmHzd::importOrder()
     if (!lines || !storeLines(*lines))
         return;
     Adodc1->requery();
+    TxtDh->setText(CurDh);
     msg::box(this, QStringLiteral("引入成功"), msg::Icon::Information);
 }
 
@@ -438,7 +441,17 @@ void FrmHzd::editLine(int row)
     close();
     FrmRHZD dialog(db, id);
     dialog.exec();
-    windows().open(QStringLiteral("FrmHzd"));
+    // Opened afresh; the number box then shows the number of the list's
+    // current line (the first) instead of the number just drawn.
+    if (auto* again = qobject_cast<FrmHzd*>(windows().open(QStringLiteral("FrmHzd"))))
+        again->showCurrentLineNumber();
+}
+
+void FrmHzd::showCurrentLineNumber()
+{
+    const int row = Adodc1->currentRow();
+    if (row >= 0)
+        TxtDh->setText(Adodc1->value(row, QStringLiteral("单号")).toString().trimmed());
 }
 
 void FrmHzd::resizeEvent(QResizeEvent* event)

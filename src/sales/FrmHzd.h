@@ -40,6 +40,8 @@ public slots:
     void clearAll();      // 数据清空[&C]
     void printStatement();// 打印[&P]
     void editLine(int row);  // the list's double-click
+    // The number box takes the trimmed 单号 of the list's current line.
+    void showCurrentLineNumber();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

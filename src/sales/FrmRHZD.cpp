@@ -99,12 +99,15 @@ void FrmRHZD::quantityChanged()
 
 void FrmRHZD::recomputeAmount()
 {
+    // From the first edit of quantity or price on, the amount follows them.
+    amountFollows_ = true;
     TxtPet[Je]->setText(num::show(num::val(TxtPet[Sl]->text().trimmed()) * num::val(TxtPet[Dj]->text().trimmed())));
 }
 
 void FrmRHZD::confirm()
 {
-    StatementEdit e{TxtPet[Hh]->text(), TxtPet[Sl]->text(), TxtPet[Dj]->text(), TxtBz->toPlainText(), std::nullopt};
+    StatementEdit e{TxtPet[Hh]->text(), TxtPet[Sl]->text(), TxtPet[Dj]->text(), TxtBz->toPlainText(), std::nullopt,
+                    !amountFollows_};
     if (Check1->isChecked()) {
         if (TxtRRq->text().trimmed().isEmpty()) {
             msg::warn(this, QStringLiteral("请录入您要修改的日期，如不需修改日期，请将复选框内的√去掉！"));

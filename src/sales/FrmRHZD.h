@@ -43,5 +43,8 @@ private:
 
     cc::Db db_;
     QVariant id_;
+    // Whether quantity or price was edited: the amount box then shows their
+    // product and is stored; otherwise the stored amount stays.
+    bool amountFollows_ = false;
     cc::MonthView* MonthView1;
 };

@@ -149,8 +149,9 @@ void StatementStore::edit(const QVariant& id, const StatementEdit& e) const
         QVariant cartons = row.value(QStringLiteral("件数"));
         if (const auto c = StatementStore::cartons(packing::find(db_, e.itemNo), quantity))
             cartons = *c;
+        const QVariant amount = e.keepAmount ? row.value(QStringLiteral("金额")) : QVariant(quantity * price);
         db_.exec(QStringLiteral("UPDATE 核账单 SET 货号 = ?, 件数 = ?, 数量 = ?, 单价 = ?, 金额 = ?, 备注 = ? WHERE id = ?"),
-                 {e.itemNo.trimmed(), cartons, quantity, price, quantity * price, e.remark.trimmed(), id});
+                 {e.itemNo.trimmed(), cartons, quantity, price, amount, e.remark.trimmed(), id});
         if (e.redate) {
             db_.exec(QStringLiteral("UPDATE 核账单 SET 日期 = ? WHERE 单号 = ? AND 货号 = ?"),
                      {*e.redate, row.value(QStringLiteral("单号")), row.value(QStringLiteral("货号"))});

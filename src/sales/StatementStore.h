@@ -40,6 +40,7 @@ struct StatementEdit {
     QString price;
     QString remark;
     std::optional<QDate> redate;  // new date of the lines with this line's 单号 and 货号
+    bool keepAmount = false;      // neither quantity nor price edited: the stored 金额 stays
 };
 
 class StatementStore {
@@ -91,7 +92,8 @@ public:
     // One line by its identity (empty when gone).
     QVariantMap line(const QVariant& id) const;
     // Stores the line dialog's changes to the line with the identity: item,
-    // quantity, price, remark, the amount (quantity × price) and the cartons
+    // quantity, price, remark, the amount (quantity × price, or the stored
+    // amount with keepAmount) and the cartons
     // from the item's packaging (kept as stored without a packaging row or
     // with 包装率 0); with a new date, every line of the statement with the
     // line's 单号 and 货号 takes it, in the same transaction.

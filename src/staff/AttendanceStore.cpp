@@ -68,8 +68,10 @@ QList<QVariantMap> AttendanceStore::findStaff(const QString& text, const QString
 {
     QVariantList params;
     const QString initials = db_.equalsIgnoringCase(QStringLiteral("name"), text, params);
-    params << nameText;
-    return db_.rows(QStringLiteral("SELECT 姓名, id FROM ygb WHERE %1 OR 姓名 = ? ORDER BY id").arg(initials),
+    // Names compare without the blanks around them, on both sides: a name
+    // stored with a blank is found by the name as the box shows it.
+    params << nameText.trimmed();
+    return db_.rows(QStringLiteral("SELECT 姓名, id FROM ygb WHERE %1 OR TRIM(姓名) = ? ORDER BY id").arg(initials),
                     params);
 }
 
@@ -77,7 +79,7 @@ QStringList AttendanceStore::staffNames() const
 {
     QStringList out;
     for (const QVariantMap& r : db_.rows(QStringLiteral("SELECT 姓名 FROM ygb ORDER BY id")))
-        out << r.value(QStringLiteral("姓名")).toString();
+        out << r.value(QStringLiteral("姓名")).toString().trimmed();
     return out;
 }
 
@@ -85,8 +87,8 @@ QStringList AttendanceStore::staffNames() const
 
 bool AttendanceStore::monthEntered(const QString& name, const QString& monthKey) const
 {
-    return db_.scalar(db_.firstRowOnly(QStringLiteral("SELECT id FROM 工时记录 WHERE 姓名 = ? AND 月份 = ?")),
-                      {name, monthKey})
+    return db_.scalar(db_.firstRowOnly(QStringLiteral("SELECT id FROM 工时记录 WHERE TRIM(姓名) = ? AND 月份 = ?")),
+                      {name.trimmed(), monthKey})
         .isValid();
 }
 
@@ -140,7 +142,7 @@ AttendanceStore::SaveResult AttendanceStore::saveMonth(const MonthEntry& m) cons
 AttendanceTotals AttendanceStore::totals(const QString& name, const QString& monthKey) const
 {
     return totalsOf(lowerKeys(db_.firstRow(
-        QStringLiteral("SELECT %1 FROM 工时记录 WHERE 姓名 = ? AND 月份 = ?").arg(TotalsColumns), {name, monthKey})));
+        QStringLiteral("SELECT %1 FROM 工时记录 WHERE TRIM(姓名) = ? AND 月份 = ?").arg(TotalsColumns), {name.trimmed(), monthKey})));
 }
 
 QString AttendanceStore::monthSummary(const QString& monthKey, const AttendanceTotals& t)
@@ -199,7 +201,7 @@ AttendanceStore::RunResult AttendanceStore::runAll(const QString& monthKey, cons
                      QStringLiteral("SELECT 姓名 AS who, %1 FROM 工时记录 WHERE 月份 = ? GROUP BY 姓名").arg(TotalsColumns),
                      {monthKey})) {
                 const QVariantMap row = lowerKeys(r);
-                byName.insert(row.value(QStringLiteral("who")).toString(), totalsOf(row));
+                byName.insert(row.value(QStringLiteral("who")).toString().trimmed(), totalsOf(row));
             }
             for (const QString& name : names) {
                 QString sentence = NoRecordsSummary;

@@ -67,9 +67,10 @@ public:
     static void setThisWorkstation(const QString& key);  // empty: the host name again
 
     // ---- staff lookup: rows of ygb (姓名, id) whose initials equal text,
-    // letter case ignored, or whose 姓名 equals nameText; lowest id first.
+    // letter case ignored, or whose 姓名 equals nameText, blanks around
+    // either aside (a name stored with a blank is found); lowest id first.
     QList<QVariantMap> findStaff(const QString& text, const QString& nameText) const;
-    // 姓名 of every employee, lowest id first.
+    // 姓名 of every employee, trimmed, lowest id first.
     QStringList staffNames() const;
 
     // ---- entering a month

@@ -38,6 +38,8 @@ FrmWorker::FrmWorker(const Session& session, QWidget* parent) : QWidget(parent),
     Adodc1->setLeaveRule([this](RecordSource& source) {
         if (source.isAdding())
             setInitials();
+        else if (source.isDirty())
+            trimName();
         return RecordSource::LeaveAction::Store;
     });
     connect(Adodc1, &RecordSource::currentChanged, this, [this] {
@@ -157,8 +159,16 @@ void FrmWorker::search(const QString& column, const QString& text, bool initials
     }
 }
 
+void FrmWorker::trimName()
+{
+    // The name is stored without blanks around it.
+    if (Txt1->text() != Txt1->text().trimmed())
+        Txt1->setText(Txt1->text().trimmed());
+}
+
 void FrmWorker::setInitials()
 {
+    trimName();
     Adodc1->setValue(QStringLiteral("name"), ModTow::PinyinInitials(Txt1->text().trimmed()));
 }
 
@@ -199,6 +209,7 @@ void FrmWorker::edit()
 
 void FrmWorker::saveEdit()
 {
+    trimName();
     if (!Adodc1->store())
         return;
     editing_ = false;

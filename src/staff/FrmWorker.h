@@ -51,6 +51,7 @@ private:
     void saveAdd();
     void saveEdit();
     // Puts the initials of the typed name into the new row.
+    void trimName();
     void setInitials();
     void showAll();
     void search(const QString& column, const QString& text, bool initialsFallback);

@@ -70,7 +70,7 @@ FrmWorkerCount::FrmWorkerCount(const Session& session, QWidget* parent) : QWidge
     CmdPrint = new QPushButton(QStringLiteral("汇总表打印"), topBar_);
     CmdPrint->setObjectName(QStringLiteral("CmdPrint"));
     ui::place(CmdPrint, 7000, 60, 1500, 420);
-    lookup_ = new StaffLookup(TxtName, true, session_);
+    lookup_ = new StaffLookup(TxtName, session_);
 
     Adodc1 = new RecordSource(this);
     Adodc1->setTable(QStringLiteral("工时记录"));

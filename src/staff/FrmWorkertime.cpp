@@ -56,7 +56,7 @@ FrmWorkertime::FrmWorkertime(const Session& session, QWidget* parent) : QWidget(
     CmdExit = new QPushButton(QStringLiteral("退  出"), topBar_);
     CmdExit->setObjectName(QStringLiteral("CmdExit"));
     ui::place(CmdExit, 7000, 60, 1200, 420);
-    lookup_ = new StaffLookup(TxtName, false, session_);
+    lookup_ = new StaffLookup(TxtName, session_);
 
     dayArea_ = new QWidget(this);
     ui::place(dayArea_, 75, 720, 14700, 8400);

@@ -85,8 +85,8 @@ StaffMonthBar buildStaffMonthBar(QWidget* window)
     return b;
 }
 
-StaffLookup::StaffLookup(QLineEdit* box, bool trimName, const Session& session)
-    : QObject(box), box_(box), trimName_(trimName), session_(session)
+StaffLookup::StaffLookup(QLineEdit* box, const Session& session)
+    : QObject(box), box_(box), session_(session)
 {
     connect(box, &QLineEdit::textChanged, this, &StaffLookup::refresh);
 }
@@ -95,7 +95,7 @@ void StaffLookup::refresh()
 {
     const QString text = box_->text();
     try {
-        rows_ = AttendanceStore(dbOf(session_)).findStaff(text, trimName_ ? text.trimmed() : text);
+        rows_ = AttendanceStore(dbOf(session_)).findStaff(text, text);
     } catch (const DbError& e) {
         rows_.clear();
         msg::critical(box_->window(), e.boxText(), QStringLiteral("错误"));

@@ -65,9 +65,9 @@ class StaffLookup : public QObject {
     Q_OBJECT
 public:
     // Follows every change of the box: ygb rows whose initials equal the text
-    // (letter case ignored) or whose 姓名 equals it (trimmed when trimName);
+    // (letter case ignored) or whose 姓名 equals it (blanks around either aside);
     // exactly one match replaces the box by that row's trimmed 姓名.
-    StaffLookup(QLineEdit* box, bool trimName, const Session& session);
+    StaffLookup(QLineEdit* box, const Session& session);
 
     const QList<QVariantMap>& rows() const { return rows_; }
     bool isEmpty() const { return rows_.isEmpty(); }
@@ -77,7 +77,6 @@ public:
 
 private:
     QLineEdit* box_;
-    bool trimName_;
     Session session_;
     QList<QVariantMap> rows_;
 };

@@ -151,9 +151,14 @@ void FrmCK::review()
     const int row = std::max(0, g.source->currentRow());
     const QString party = g.source->value(row, g.kind->partyColumn).toString().trimmed();
     const VoucherKind& kind = *g.kind;
+    // Every listed row is read first, so that the list can show them all
+    // reviewed afterwards without being read again.
+    g.source->fetchAll();
+    const QVariantList ids = vouchers::allIds(g.source);
+    const QString reviewer = session_.user.CurReviewer.trimmed();
     bool stale = false;
     try {
-        VoucherStore(g.source->db()).review(kind, vouchers::allIds(g.source), session_.user.CurReviewer.trimmed());
+        VoucherStore(g.source->db()).review(kind, ids, reviewer);
     } catch (const VoucherStore::Refused&) {
         stale = true;
     } catch (const DbError& e) {
@@ -166,6 +171,10 @@ void FrmCK::review()
         setButtons();
         return;
     }
+    // The list keeps its rows and shows them reviewed; a list longer than
+    // the rows it holds is read again.
+    if (!g.source->showWritten(ids, {{QStringLiteral("CK"), 1}, {QStringLiteral("审核人"), reviewer}}))
+        Vsb();
     CmdCk->setEnabled(false);
     CmdNotCK->setEnabled(true);
     if (!msg::ask(this, QStringLiteral("审核通过，是否进入开单管理？")))

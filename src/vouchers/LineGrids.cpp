@@ -26,10 +26,14 @@ QList<LineGrid> makeLineGrids(QWidget* parent, const Session& session, const QLi
         g.grid->setShownColumns(shownColumns.value(i));
         g.grid->column(QStringLiteral("是否开单")).displayFormat(QStringLiteral("map:1=是;0=否"));
         const bool stock = g.kind->letter == QLatin1Char('K');
-        if (!stock) {
-            g.grid->column(QStringLiteral("CK")).displayFormat(QStringLiteral("map:1=True;0=False"));
+        // CK reads True or False in the review window's purchase and
+        // processing lists and the issuing window's processing list; the
+        // other lists show the stored number.
+        const bool trueFalse = !stock && (reviewFormats || g.kind->letter == QLatin1Char('J'));
+        g.grid->column(QStringLiteral("CK")).displayFormat(trueFalse ? QStringLiteral("map:1=True;0=False")
+                                                                     : QStringLiteral("map:1=1;0=0"));
+        if (!stock)
             g.grid->column(QStringLiteral("单价")).displayFormat(QStringLiteral("\"￥\"#,##0.000"));
-        }
         if (g.kind->letter == QLatin1Char('J'))
             g.grid->column(QStringLiteral("提成"))
                 .displayFormat(reviewFormats ? QStringLiteral("\"￥\"#,##0.00") : QStringLiteral("\"￥\"#,##0.000"));

@@ -187,7 +187,8 @@ VoucherStore::Issue VoucherStore::prepare(const VoucherKind& kind, const QVarian
     } else {
         issue.number = DocumentNumbers::next(db_, kind.numbers());
         for (const QVariantMap& r :
-             db_.rows(QStringLiteral("SELECT id FROM %1 WHERE %2 = ? AND CK = 1 AND 是否开单 = 0 ORDER BY id")
+             // Parties compare without the blanks around them on both sides.
+             db_.rows(QStringLiteral("SELECT id FROM %1 WHERE TRIM(%2) = ? AND CK = 1 AND 是否开单 = 0 ORDER BY id")
                           .arg(table, db_.id(kind.partyColumn)),
                       {issue.party}))
             issue.lineIds << r.value(QStringLiteral("id"));
@@ -314,7 +315,7 @@ VoucherStore::Issue VoucherStore::prepareForParty(const VoucherKind& kind, const
                                                   const QString& reviewer) const
 {
     const QVariant first = db_.scalar(
-        db_.firstRowOnly(QStringLiteral("SELECT id FROM %1 WHERE %2 = ? AND CK = 1 AND 是否开单 = 0 ORDER BY id")
+        db_.firstRowOnly(QStringLiteral("SELECT id FROM %1 WHERE TRIM(%2) = ? AND CK = 1 AND 是否开单 = 0 ORDER BY id")
                              .arg(db_.id(kind.table), db_.id(kind.partyColumn))),
         {party.trimmed()});
     if (!first.isValid())

@@ -1,9 +1,10 @@
 // The production ledger and its entry window driven as a user would: posting
-// a line, the hand-over, the unit rules, the limit while typing and when the
-// step changes, the save's checks, the household picker, storing a household
-// and a stock entry, a store that fails, the processing details with their
-// reviewer's corrections, the ledger's delete, and the ledger opened from the
-// main window.
+// a line (the entry window opened through the window registry), the
+// hand-over, the unit rules, the limit while typing and when the step
+// changes, the save's checks, the household picker, storing a household and
+// a stock entry (the stock item kept for the next entry), a store that
+// fails, the processing details with their reviewer's corrections, the
+// ledger's delete, and the ledger opened from the main window.
 #include <QtTest>
 
 #include <QAction>
@@ -61,7 +62,7 @@ class TestFrmSczz : public QObject {
     static FrmScmxz* postOnly(FrmSczz* l)
     {
         l->findChild<QPushButton*>(QStringLiteral("CmdAdd"))->click();
-        return l->findChild<FrmScmxz*>();
+        return windows().find<FrmScmxz>(QStringLiteral("FrmScmxz"));
     }
     static QVariant addEntry(const Db& db, const QString& step, double total, const QString& household = QStringLiteral("张三"))
     {
@@ -227,6 +228,78 @@ private slots:
         click(w, FrmScmxz::Store);
         QCOMPARE(db.scalar(QStringLiteral("SELECT 现存数量 FROM 库存表")).toDouble(), 0.0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT 加工户 FROM 生产明细账")).toString(), QStringLiteral("库存"));
+    }
+
+    void stockItemKeptForTheNextEntry()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
+        db.insert(QStringLiteral("库存表"), {{QStringLiteral("代号"), QStringLiteral("HH")}, {QStringLiteral("品名"), QStringLiteral("红盒")},
+                                            {QStringLiteral("现存数量"), 30}, {QStringLiteral("已用数量"), 0}});
+        FrmScmxz* w = postOnly(ledger());
+        QVERIFY(w);
+        // Active, so that focus moves as for a user (entering the stock item box empties it).
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        type(box(w, "TxtJgh"), QStringLiteral("库存"));
+        QVERIFY(box(w, "TxtPm")->hasFocus());
+        type(box(w, "TxtPm"), QStringLiteral("HH"));
+        emit w->findChild<DataGrid*>(QStringLiteral("DGKC"))->rowDoubleClicked(0);
+        QVERIFY(box(w, "TxtSl")->hasFocus());
+        type(box(w, "TxtDw"), QStringLiteral("PCS"));
+        type(box(w, "TxtSl"), QStringLiteral("10"));
+        click(w, FrmScmxz::Store);
+        // Every box keeps its text after "存储", the stock item too.
+        QCOMPARE(box(w, "TxtPm")->text(), QStringLiteral("红盒"));
+        QCOMPARE(box(w, "TxtJgh")->text(), QStringLiteral("库存"));
+        QCOMPARE(box(w, "TxtSl")->text(), QStringLiteral("10"));
+        // "新增" and a new quantity store the next entry without picking the item again.
+        click(w, FrmScmxz::New);
+        QVERIFY(box(w, "TxtSl")->text().isEmpty());
+        script::clear();
+        type(box(w, "TxtSl"), QStringLiteral("15"));
+        script::answer(msg::Answer::Yes);  // the second entry of the household for the line and step
+        click(w, FrmScmxz::Store);
+        QVERIFY(!script::texts().contains(QStringLiteral("请先输入库存品名！")));
+        QCOMPARE(count(db, "生产明细账"), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 现存数量 FROM 库存表")).toDouble(), 5.0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 已用数量 FROM 库存表")).toDouble(), 25.0);
+    }
+
+    void entryWindowOpensThroughTheRegistry_data()
+    {
+        QTest::addColumn<QVariant>("right");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("granted") << QVariant(1) << true;
+        QTest::newRow("switched off") << QVariant(0) << false;
+    }
+    void entryWindowOpensThroughTheRegistry()
+    {
+        QFETCH(QVariant, right);
+        QFETCH(bool, opens);
+        TestHome home;
+        const Db db = home.db();
+        addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
+        // The entry window under a right of its own, as the registry records it.
+        const WindowSpec kept = *windows().spec(QStringLiteral("FrmScmxz"));
+        WindowSpec guarded = kept;
+        guarded.right = QStringLiteral("B1");
+        windows().add(QStringLiteral("FrmScmxz"), guarded);
+        const Session before = windows().session();
+        Session s = home.session();
+        s.rights.insert(QStringLiteral("B1"), right);
+        windows().setSession(s);
+        FrmSczz* l = ledger();
+        QVERIFY(l);
+        script::clear();
+        FrmScmxz* w = postOnly(l);
+        windows().add(QStringLiteral("FrmScmxz"), kept);
+        windows().setSession(before);
+        QCOMPARE(w != nullptr, opens);
+        QCOMPARE(script::texts(), opens ? QStringList() : QStringList{RefusedText});
+        if (opens)
+            QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("S1"));
     }
 
     void deleteKeyTakesTheLinkedOrderLine()

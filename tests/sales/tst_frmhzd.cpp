@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "all/Windows.h"
@@ -204,6 +205,75 @@ private slots:
         QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 核账单")).toInt(), 0);
     }
 
+    void numberBoxShowsTheStatementJustWritten_data()
+    {
+        QTest::addColumn<bool>("import");
+        QTest::newRow("添加") << false;
+        QTest::newRow("引入订单") << true;
+    }
+    void numberBoxShowsTheStatementJustWritten()
+    {
+        QFETCH(bool, import);
+        TestHome home;
+        const Db db = home.db();
+        addPacking(db, QStringLiteral("A1"), 2);
+        // An older statement's line is listed first.
+        db.insert(QStringLiteral("核账单"), {{QStringLiteral("单号"), QStringLiteral("1330")}, {QStringLiteral("货号"), QStringLiteral("B")}});
+        db.insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("HT7")}, {QStringLiteral("货号"), QStringLiteral("A1")},
+                                          {QStringLiteral("数量"), 4.0}, {QStringLiteral("单价"), 1.0}, {QStringLiteral("金额"), 4.0}});
+        FrmHzd* w = open();
+        QCOMPARE(w->CurDh, QStringLiteral("1341"));
+        if (import) {
+            type(w, "TxtHyh", QStringLiteral("HT7"));
+            click(w, "CmdInsertDd");
+        } else {
+            type(w, "TxtBh", QStringLiteral("A1"));
+            type(w, "Txtsl", QStringLiteral("4"));
+            click(w, "CmdAdd");
+        }
+        QCOMPARE(lines(db).last(), import ? QStringLiteral("1341|A1|0|4|4") : QStringLiteral("1341|A1|2|4|0"));
+        // "打印" right after prints that statement, not the first listed one.
+        QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("1341"));
+    }
+
+    void lineDialogKeepsTheStoredAmountUnlessQuantityOrPriceIsEdited_data()
+    {
+        QTest::addColumn<int>("boxIndex");  // -1: nothing edited
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");  // 件数|数量|单价|金额
+        QTest::newRow("nothing edited") << -1 << "" << "0|10|3|29";
+        QTest::newRow("remark edited") << 8 << "改" << "0|10|3|29";
+        QTest::newRow("item edited") << 3 << "B2" << "0|10|3|29";
+        QTest::newRow("quantity edited") << 5 << "12" << "0|12|3|36";
+        QTest::newRow("price edited") << 6 << "2.5" << "0|10|2.5|25";
+        QTest::newRow("quantity retyped alike") << 5 << "10" << "0|10|3|30";
+    }
+    void lineDialogKeepsTheStoredAmountUnlessQuantityOrPriceIsEdited()
+    {
+        QFETCH(int, boxIndex);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        TestHome home;
+        const Db db = home.db();
+        const QVariant id = db.insert(QStringLiteral("核账单"), {{QStringLiteral("单号"), QStringLiteral("1341")}, {QStringLiteral("货号"), QStringLiteral("桶")},
+                                                               {QStringLiteral("件数"), 0.0}, {QStringLiteral("数量"), 10.0},
+                                                               {QStringLiteral("单价"), 3.0}, {QStringLiteral("金额"), 29.0}});
+        FrmRHZD d(db, id);
+        QCOMPARE(d.TxtPet[7]->text(), QStringLiteral("29"));
+        if (boxIndex == 8) {
+            d.findChild<QPlainTextEdit*>(QStringLiteral("TxtPet_8"))->setPlainText(text);
+        } else if (boxIndex >= 0) {
+            d.TxtPet[boxIndex]->selectAll();
+            QTest::keyClicks(d.TxtPet[boxIndex], text);
+        }
+        d.CmdOk->click();
+        const QVariantMap r = db.firstRow(QStringLiteral("SELECT 件数, 数量, 单价, 金额 FROM 核账单 WHERE id = ?"), {id});
+        QCOMPARE(QStringList({QString::number(r[QStringLiteral("件数")].toDouble()), QString::number(r[QStringLiteral("数量")].toDouble()),
+                              QString::number(r[QStringLiteral("单价")].toDouble()), QString::number(r[QStringLiteral("金额")].toDouble())})
+                     .join(QLatin1Char('|')),
+                 stored);
+    }
+
     void lineDialogEditsTheDoubleClickedLine()
     {
         TestHome home;
@@ -214,6 +284,7 @@ private slots:
                                                {QStringLiteral("货号"), QStringLiteral("桶")}, {QStringLiteral("件数"), 0.0},
                                                {QStringLiteral("数量"), count}, {QStringLiteral("单价"), 2.0},
                                                {QStringLiteral("金额"), count * 2}, {QStringLiteral("序号"), 1}});
+        db.insert(QStringLiteral("核账单"), {{QStringLiteral("单号"), QStringLiteral(" 1330 ")}, {QStringLiteral("货号"), QStringLiteral("B")}});
         QPointer<QWidget> w = windows().open(QStringLiteral("FrmHzd"));
         auto* hzd = qobject_cast<FrmHzd*>(w.data());
         QVERIFY(hzd);
@@ -229,14 +300,18 @@ private slots:
             d->TxtRRq->setText(QStringLiteral("2013-3-25"));
             d->CmdOk->click();
         });
-        hzd->editLine(1);
+        hzd->editLine(2);  // the second bucket line, after the line typed by hand
         QCOMPARE(caption, QStringLiteral("核账单修改--【单号：1341】"));
         QCOMPARE(shownQuantity, QStringLiteral("5"));
-        QCOMPARE(lines(db), (QStringList{"1341|桶|0|3|6", "1341|桶|0|6|12"}));
-        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 日期 FROM 核账单")))
+        QCOMPARE(lines(db), (QStringList{"1341|桶|0|3|6", "1341|桶|0|6|12", " 1330 |B|0|0|0"}));
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 日期 FROM 核账单 WHERE 单号 = '1341'")))
             QCOMPARE(r[QStringLiteral("日期")].toDate(), QDate(2013, 3, 25));
-        // The statement window stands open again, afresh.
-        QVERIFY(windows().find(QStringLiteral("FrmHzd")));
+        // The statement window stands open again, afresh: a new number is
+        // drawn, and the number box shows the trimmed number of the first listed line.
+        auto* again = windows().find<FrmHzd>(QStringLiteral("FrmHzd"));
+        QVERIFY(again);
+        QCOMPARE(again->CurDh, QStringLiteral("1341-1"));
+        QCOMPARE(box(again, "TxtDh")->text(), QStringLiteral("1330"));
     }
 };
 

@@ -219,6 +219,27 @@ private slots:
         QCOMPARE(store.staffNames(), (QStringList{"张三", "张山", "李四"}));
     }
 
+    void namesStoredWithBlanks()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addStaff(db, "张三 ", "ZS");
+        addStaff(db, " 李四", "LS");
+        const AttendanceStore store(db);
+        QCOMPARE(store.findStaff("张三", "张三").size(), 1);
+        QCOMPARE(store.findStaff("李四 ", "李四 ").size(), 1);
+        QCOMPARE(store.staffNames(), (QStringList{"张三", "李四"}));
+        QList<DayEntry> full = month();
+        for (DayEntry& d : full)
+            d = DayEntry{picture(true), picture(true), {}, {}};
+        store.saveMonth(entry("张三", 2013, 3, full));
+        QVERIFY(store.monthEntered("张三 ", "2013年3月"));
+        // The summary meets the month under the name without its blank.
+        QCOMPARE(store.runAll("2013年3月", "A").lastName, QStringLiteral("张三"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 月度汇总 FROM 工时汇总 WHERE 姓名 = ?"), {QStringLiteral("张三")}).toString(),
+                 QStringLiteral("累计工作：31天+0小时，累计加班：0个小时（其中午班0个小时晚班，0个小时）。"));
+    }
+
     void totalsAndSentences_data()
     {
         QTest::addColumn<QList<DayEntry>>("days");

@@ -93,7 +93,7 @@ private slots:
 
         // A search while adding stores the new row as the second click would.
         w->CmdAddNew->click();
-        w->Txt1->setText(QStringLiteral("赵六"));
+        w->Txt1->setText(QStringLiteral("赵六 "));
         w->TxtYg->setText(QStringLiteral("赵"));
         QCOMPARE(listed(w), QStringList{"赵六"});
         QCOMPARE(w->CmdAddNew->text(), QStringLiteral("添加[&A]"));
@@ -102,12 +102,13 @@ private slots:
         w->TxtYg->clear();
         w->Adodc1->setCurrentRow(0);
         w->CmdEdit->click();
-        w->Txt1->setText(QStringLiteral("张三丰"));
+        w->Txt1->setText(QStringLiteral("\t张三丰 "));
         w->CmdEdit->click();
         w->CmdAddNew->click();
         w->Txt1->setText(QStringLiteral("钱七"));
         w->close();
-        QCOMPARE(stored(db), (QStringList{"张三丰|ZS", " 王五 |WW", "赵六|ZL", "钱七|QQ"}));
+        // Names are stored without the blanks typed around them.
+        QCOMPARE(stored(db), (QStringList{"张三丰|ZS", "王五|WW", "赵六|ZL", "钱七|QQ"}));
     }
 
     void deletingTheLastListedRowDisablesDelete()

@@ -1,7 +1,7 @@
 // The attendance entry window: initials turning into the name, "查 询"
 // opening a month not yet entered, day rows marked by pictures, hours and
 // day buttons, the save storing the month all or nothing, and the year
-// label's calendar.
+// label's calendar; an employee stored with blanks around the name.
 #include <QtTest>
 
 #include <QCalendarWidget>
@@ -78,6 +78,36 @@ private slots:
 
         // The month entered: "查 询" changes nothing and saving stays off.
         w->TxtName->setText(QStringLiteral("张三"));
+        w->CmdFind->click();
+        QVERIFY(!w->CmdSave->isEnabled());
+        QVERIFY(msg::script::texts().isEmpty());
+    }
+
+    void employeeStoredWithBlanks_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("blank after, name typed") << "张三 " << "张三";
+        QTest::newRow("blank after, initials typed") << "张三 " << "zs";
+        QTest::newRow("blanks around, typed with blanks") << " 张三 " << " 张三";
+    }
+    void employeeStoredWithBlanks()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        TestHome home;
+        const Db db = home.db();
+        db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), stored}, {QStringLiteral("name"), QStringLiteral("ZS")}});
+        auto* w = openFor(typed, 2013, 2);
+        QVERIFY(msg::script::texts().isEmpty());
+        QCOMPARE(w->TxtName->text(), QStringLiteral("张三"));
+        QVERIFY(w->CmdSave->isEnabled());
+        w->CmdSave->click();
+        const QStringList rows = days(db);
+        QCOMPARE(rows.size(), 28);
+        for (const QString& r : rows)
+            QVERIFY(r.startsWith(QStringLiteral("张三|")));
+        // Entered: a second "查 询" finds the month under the same employee.
         w->CmdFind->click();
         QVERIFY(!w->CmdSave->isEnabled());
         QVERIFY(msg::script::texts().isEmpty());

@@ -1,7 +1,8 @@
 // The voucher store on the engine under test: numbering of "C", "J" and "K"
 // vouchers, the review of listed lines, the voucher's issue at the print
 // (sums, the stock household rule, lines changed between preview and print,
-// a number taken, two workstations at once), the reverse review with its
+// a number taken, two workstations at once, a party stored with blanks around
+// its name), the reverse review with its
 // payments, and payments in part and in full.
 #include <QtTest>
 
@@ -218,6 +219,32 @@ private slots:
             QCOMPARE(count(db, QStringLiteral("SELECT 是否开单 FROM 库存生产单 WHERE id = ?"), {otherHousehold}), 0);
         // The next voucher of the kind counts on.
         QCOMPARE(DocumentNumbers::next(db, k.numbers()), QString(QLatin1Char(letter)) + QStringLiteral("14000002"));
+    }
+
+    void partyStoredWithBlanks_data()
+    {
+        QTest::addColumn<char>("letter");
+        QTest::newRow("purchase") << 'C';
+        QTest::newRow("processing") << 'J';
+    }
+    void partyStoredWithBlanks()
+    {
+        QFETCH(char, letter);
+        TestHome home;
+        const Db db = home.db();
+        const VoucherKind& k = kindOf(letter);
+        // One party, stored with and without blanks around its name.
+        QVariantList ids;
+        for (const QString& party : {QStringLiteral("王五 "), QStringLiteral(" 王五"), QStringLiteral("王五")})
+            ids << (letter == 'C' ? addPurchase(db, party, 10, 1) : addProcessing(db, party, 10, 1, 0));
+        const VoucherStore store(db);
+        const VoucherStore::Issue issue = store.prepare(k, ids[0], false, {}, true);
+        QCOMPARE(issue.party, QStringLiteral("王五"));
+        QCOMPARE(issue.lineIds, ids);
+        QCOMPARE(store.prepareForParty(k, QStringLiteral("王五 "), {}, {}).lineIds, ids);
+        store.commit(issue);
+        QCOMPARE(payable(db, issue.number).value(QStringLiteral("对方单位")).toString(), QStringLiteral("王五"));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 是否开单 = 1").arg(k.table)), 3);
     }
 
     void reprintPrintsTheStoredNumberAndWritesNothing()

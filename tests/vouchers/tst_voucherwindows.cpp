@@ -1,9 +1,10 @@
 // The review, issue and payment windows at their edges: the menu items and
 // buttons that open them, the hand-over from 准开单审核 to 开单管理 under the
 // B4 right, a non-reviewer refused, a list gone stale before 审核通过, the
-// reverse review of a paid voucher (Yes and No), review and issue columns
-// never edited in a grid and lines changed elsewhere before an edit or a
-// delete, the payment dialog's refusals, and the voucher details.
+// reverse review of a paid voucher (Yes and No), the reviewed rows shown in
+// place after 审核通过, navigation keys on reviewed rows, CK as each list
+// shows it, review and issue columns never edited in a grid and lines changed
+// elsewhere before an edit or a delete, the payment dialog's refusals, and the voucher details.
 #include <QtTest>
 
 #include <QCheckBox>
@@ -371,6 +372,131 @@ private slots:
         }
         QCOMPARE(grids, 3);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE CK = 0")), 1);
+    }
+
+    void reviewShowsTheListedRowsReviewed_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("counted");  // the list's count asked before the review
+        QTest::newRow("one page") << 3 << false;
+        QTest::newRow("more than one page") << 250 << false;
+        QTest::newRow("more than one page, counted") << 250 << true;
+    }
+    void reviewShowsTheListedRowsReviewed()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, counted);
+        TestHome home;
+        const Db db = home.db();
+        db.transaction([&] {
+            for (int i = 0; i < lines; ++i)
+                addProcessing(db, QStringLiteral("张三"), 10, 1, 0);
+        });
+        FrmCK* ck = openReview(login(home));
+        QVERIFY(ck);
+        const vouchers::LineGrid& g = ck->current();
+        QCOMPARE(g.grid->text(0, QStringLiteral("CK")), QStringLiteral("False"));
+        if (counted)
+            QCOMPARE(g.source->count(), lines);
+        msg::script::answer(msg::Answer::No);
+        child<QPushButton>(ck, "CmdCk")->click();
+        QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("审核通过，是否进入开单管理？")});
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE CK = 1 AND 审核人 = ?"), {Reviewer}), lines);
+        // The same rows stay listed (the unreviewed list read again would be
+        // empty), showing their new values; the current one is read-only now.
+        QCOMPARE(g.source->count(), lines);
+        for (int row : {0, lines / 2, lines - 1}) {
+            QCOMPARE(g.grid->text(row, QStringLiteral("CK")), QStringLiteral("True"));
+            QCOMPARE(g.grid->text(row, QStringLiteral("审核人")), Reviewer);
+        }
+        QVERIFY(!g.grid->currentRowEditable());
+        QVERIFY(!child<QPushButton>(ck, "CmdCk")->isEnabled());
+        QVERIFY(child<QPushButton>(ck, "CmdNotCK")->isEnabled());
+    }
+
+    void navigationKeysMoveOnReviewedRows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("准开单审核") << "FrmCK" << "此单已通过审核，需要反审核后才能修改相应内容。";
+        QTest::newRow("开单管理") << "FrmKd" << "此单已经审核，不能再进行修改！";
+    }
+    void navigationKeysMoveOnReviewedRows()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, message);
+        TestHome home;
+        const Db db = home.db();
+        for (int i = 0; i < 4; ++i)
+            addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1);
+        MainFrm::showMain(login(home));
+        QWidget* w = windows().open(window);
+        QVERIFY(w);
+        if (auto* ck = qobject_cast<FrmCK*>(w)) {
+            child<QRadioButton>(ck, "Opt2")->click();
+            child<QCheckBox>(ck, "ChkCk")->click();  // the reviewed lines
+        }
+        const vouchers::LineGrid& g = window == QLatin1String("FrmKd") ? qobject_cast<FrmKd*>(w)->current()
+                                                                       : qobject_cast<FrmCK*>(w)->current();
+        QCOMPARE(g.source->count(), 4);
+        QVERIFY(g.source->setCurrentRow(0));
+        QVERIFY(!g.grid->currentRowEditable());
+        msg::script::clear();
+        QTest::keyClick(g.grid, Qt::Key_Down);
+        QCOMPARE(g.source->currentRow(), 1);
+        QTest::keyClick(g.grid, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(g.source->currentRow(), 3);
+        QTest::keyClick(g.grid, Qt::Key_Up);
+        QCOMPARE(g.source->currentRow(), 2);
+        QTest::keyClick(g.grid, Qt::Key_PageUp);
+        QCOMPARE(g.source->currentRow(), 0);
+        QTest::keyClick(g.grid, Qt::Key_PageDown);
+        QCOMPARE(g.source->currentRow(), 3);
+        QCOMPARE(msg::script::texts(), QStringList());
+        // A key that edits is refused with the window's message; nothing changes.
+        QTest::keyClick(g.grid, Qt::Key_5);
+        QTest::keyClick(g.grid, Qt::Key_Delete);
+        QCOMPARE(msg::script::texts(), (QStringList{message, message}));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账")), 4);
+    }
+
+    void ckShownAsTrueOrFalseWhereTheListsSaySo_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("准开单审核, purchase") << "FrmCK" << "Opt1" << "True";
+        QTest::newRow("准开单审核, processing") << "FrmCK" << "Opt2" << "True";
+        QTest::newRow("开单管理, purchase") << "FrmKd" << "OptCg" << "1";
+        QTest::newRow("准开单审核, stock") << "FrmCK" << "Opt3" << "1";
+        QTest::newRow("开单管理, processing") << "FrmKd" << "OptJg" << "True";
+        QTest::newRow("开单管理, stock") << "FrmKd" << "OptKc" << "1";
+    }
+    void ckShownAsTrueOrFalseWhereTheListsSaySo()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, option);
+        QFETCH(QString, shown);
+        TestHome home;
+        const Db db = home.db();
+        addPurchase(db, QStringLiteral("甲厂"), 1, 1, 1);
+        addProcessing(db, QStringLiteral("张三"), 1, 1, 0, 1);
+        db.insert(QStringLiteral("库存生产单"), {{QStringLiteral("品名"), QStringLiteral("纸箱")},
+                                                 {QStringLiteral("加工户"), QStringLiteral("张三")},
+                                                 {QStringLiteral("数量"), 1},
+                                                 {QStringLiteral("CK"), 1},
+                                                 {QStringLiteral("是否开单"), 0},
+                                                 {QStringLiteral("凭证号"), QStringLiteral("0")}});
+        MainFrm::showMain(login(home));
+        QWidget* w = windows().open(window);
+        QVERIFY(w);
+        if (auto* ck = qobject_cast<FrmCK*>(w))
+            child<QCheckBox>(ck, "ChkCk")->click();  // the reviewed lines
+        child<QRadioButton>(w, option.toLatin1().constData())->click();
+        const vouchers::LineGrid& g = window == QLatin1String("FrmKd") ? qobject_cast<FrmKd*>(w)->current()
+                                                                       : qobject_cast<FrmCK*>(w)->current();
+        QCOMPARE(g.source->count(), 1);
+        QCOMPARE(g.grid->text(0, QStringLiteral("CK")), shown);
     }
 
     void lineReviewedElsewhereRefusesEditAndDelete_data()
