@@ -10,9 +10,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chengchuan-erp"));
     cc::initProgramFolder(QApplication::arguments());
-    cc::ui::installFontSubstitutions();
+    cc::ui::installProgramFont();
     cc::installProgramIcon();
-    QApplication::setFont(cc::ui::font(QStringLiteral("宋体"), 9));
     cc::registerAllWindows();
     cc::Main();
     return QApplication::exec();
