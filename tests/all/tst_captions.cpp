@@ -43,11 +43,15 @@
 #include "sales/FrmDdM.h"
 #include "sales/FrmRHZD.h"
 #include "sales/FrmXz.h"
+#include "reports/FrmRpt.h"
+#include "reports/Report.h"
+#include "shell/FrmBk.h"
 #include "shell/FrmSysIni.h"
 #include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmLogin.h"
 #include "support/TestWindows.h"
+#include "vouchers/FrmZmxq.h"
 
 using namespace cc;
 using testing::TestHome;
@@ -62,7 +66,7 @@ struct Allowed {
     const char* reason;
 };
 const Allowed allowed[] = {
-    {"", "", ""},
+    {"FrmScd", "Labdw", "keeps the item's unit for the window; the list covers it by design"},
 };
 
 bool isAllowed(const QString& window, const QWidget* control, const QString& caption)
@@ -311,15 +315,16 @@ QStringList offences(const QString& name, QWidget* window)
         // Cut by its own box or by a frame or panel it stands in (a glyph's
         // edge one pixel outside is not a cut).
         const QRect room = visibleRect(w, window, c->box).adjusted(-1, -1, 1, 1);
-        bool cut = false;
+        QRect ink;
         for (const QRect& word : c->words)
-            if (!room.contains(word.translated(w->mapTo(window, QPoint(0, 0)))))
-                cut = true;
-        if (cut) {
-            out << QStringLiteral("%1 is cut by its box").arg(who);
-            if (qEnvironmentVariableIsSet("CC_CAPTION_DEBUG"))
-                qDebug() << who << room << c->words << w->mapTo(window, QPoint(0, 0)) << window->size();
-        }
+            ink |= word.translated(w->mapTo(window, QPoint(0, 0)));
+        if (!room.contains(ink))
+            out << QStringLiteral("%1 is cut by its box (the text takes %2x%3 px, %4x%5 px are seen)")
+                       .arg(who)
+                       .arg(ink.width())
+                       .arg(ink.height())
+                       .arg((room & ink).width())
+                       .arg((room & ink).height());
         // Hidden by a control above it, or written across one below it.
         for (QWidget* other : shown) {
             if (other == w || isAncestor(other, w) || (isAncestor(w, other) && !qobject_cast<QGroupBox*>(w)))
@@ -392,6 +397,11 @@ const QList<std::pair<const char*, Opener>>& openedByOthers()
         {"frmLogin", [](const TestHome&, const Session&) -> QWidget* { return frmLogin::showLogin(false); }},
         {"FrmSysIni", [](const TestHome&, const Session&) -> QWidget* { return FrmSysIni::showSettings(); }},
         {"MainFrm", [](const TestHome&, const Session& s) -> QWidget* { return MainFrm::showMain(s); }},
+        {"FrmBk", [](const TestHome&, const Session& s) -> QWidget* { return MainFrm::showMain(s)->backgroundPanel(); }},
+        {"FrmRpt",
+         [](const TestHome&, const Session&) -> QWidget* {
+             return FrmRpt::showBuiltIn(nullptr, *report::builtInReport(QStringLiteral("DWorker")), {}, {}, {});
+         }},
         {"FrmRevise",
          [](const TestHome& home, const Session&) -> QWidget* {
              return FrmRevise::showFor(nullptr, home.db(), addProduct(home), QStringLiteral("HX-2008"), {});
@@ -414,6 +424,9 @@ const QList<std::pair<const char*, Opener>>& openedByOthers()
          [](const TestHome&, const Session& s) -> QWidget* {
              return new FrmJgxq(QStringLiteral("S2008-001"), QStringLiteral("HX-2008"), s);
          }},
+        {"FrmZmxq J", [](const TestHome&, const Session& s) -> QWidget* { return new FrmZmxq(s, QStringLiteral("J000001")); }},
+        {"FrmZmxq C", [](const TestHome&, const Session& s) -> QWidget* { return new FrmZmxq(s, QStringLiteral("C000001")); }},
+        {"FrmZmxq K", [](const TestHome&, const Session& s) -> QWidget* { return new FrmZmxq(s, QStringLiteral("K000001")); }},
         {"FrmModiyScd",
          [](const TestHome&, const Session& s) -> QWidget* {
              return new FrmModiyScd(s, QVariant(1), QStringLiteral("S2008-001"), QStringLiteral("HX-2008"));
@@ -433,7 +446,13 @@ class TestCaptions : public QObject {
     }
 
 private slots:
-    void initTestCase() { registerAllWindows(); }
+    void initTestCase()
+    {
+        registerAllWindows();
+        // Measured in the font the program shows (the CJK font that 宋体 maps to).
+        const QFontInfo shown(QApplication::font());
+        QVERIFY2(shown.family().contains(QStringLiteral("CJK")), qPrintable(shown.family()));
+    }
 
     void registeredWindow_data()
     {
@@ -453,8 +472,6 @@ private slots:
         QPointer<QWidget> w = windows().open(target);
         QVERIFY(w);
         settle();
-        if (qEnvironmentVariableIsSet("CC_SHOTS"))
-            w->grab().save(qEnvironmentVariable("CC_SHOTS") + QLatin1Char('/') + target + QStringLiteral(".png"));
         const QStringList found = offences(target, w);
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("\n  ") + found.join(QStringLiteral("\n  "))));
     }
@@ -529,8 +546,6 @@ private slots:
         QVERIFY(w);
         w->show();
         settle();
-        if (qEnvironmentVariableIsSet("CC_SHOTS"))
-            w->grab().save(qEnvironmentVariable("CC_SHOTS") + QLatin1Char('/') + QString::fromUtf8(name) + QStringLiteral(".png"));
         const QStringList found = offences(QString::fromUtf8(name), w);
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("\n  ") + found.join(QStringLiteral("\n  "))));
     }
