@@ -118,7 +118,6 @@ QRect visibleRect(const QWidget* w, const QWidget* window, QRect r)
 // between blanks; blanks may sit under a box on purpose), in the owner's
 // coordinates, and whether it is drawn without a background of its own.
 struct Caption {
-    QWidget* owner = nullptr;
     QString text;
     QList<QRect> words;
     QRect box;  // where the text may be drawn uncut
@@ -159,7 +158,6 @@ void addWords(Caption& c, const QFontMetrics& fm, const QString& text, int flags
 std::optional<Caption> captionOf(QWidget* w)
 {
     Caption c;
-    c.owner = w;
     c.box = w->rect();
     const QFontMetrics fm = w->fontMetrics();
     if (auto* l = qobject_cast<QLabel*>(w)) {
