@@ -11,9 +11,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("chengchuan-erp"));
     cc::initProgramFolder(QApplication::arguments());
     cc::installQtTranslations();
-    cc::ui::installFontSubstitutions();
+    cc::ui::installProgramFont();
     cc::installProgramIcon();
-    QApplication::setFont(cc::ui::font(QStringLiteral("宋体"), 9));
     cc::registerAllWindows();
     cc::Main();
     return QApplication::exec();

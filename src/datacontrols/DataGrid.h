@@ -43,6 +43,10 @@ struct GridColumn {
     GridColumn& hide(bool on = true) { hidden = on; return *this; }
 };
 
+// The width of a list column of company names (客户名称, 对方单位): a name of
+// ten characters such as "宁波海星贸易有限公司" shows whole.
+inline constexpr int CompanyNameTwips = 2200;
+
 class DataGrid : public QTableView {
     Q_OBJECT
 public:

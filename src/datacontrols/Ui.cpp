@@ -1,11 +1,13 @@
 #include "datacontrols/Ui.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QIcon>
+#include <QLabel>
 #include <QScreen>
 #include <QWidget>
 
@@ -15,11 +17,25 @@ void place(QWidget* w, int left, int top, int width, int height) { w->setGeometr
 
 void placeAt(QWidget* w, int left, int top) { w->move(px(left), px(top)); }
 
+QLabel* labelAfter(QWidget* box, const QString& text)
+{
+    auto* l = new QLabel(text, box->parentWidget());
+    l->adjustSize();
+    l->move(box->geometry().right() + 1 + px(45), box->y() + (box->height() - l->height()) / 2);
+    return l;
+}
+
 void installFontSubstitutions()
 {
     QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("黑体"), {QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), {QStringLiteral("Noto Serif CJK SC")});
+}
+
+void installProgramFont()
+{
+    installFontSubstitutions();
+    QApplication::setFont(font(QStringLiteral("宋体"), 9));
 }
 
 QFont font(const QString& family, double pointSize, bool bold)

@@ -9,6 +9,7 @@
 
 class QWidget;
 
+class QLabel;
 class QLineEdit;
 
 namespace cc::ui {
@@ -26,6 +27,16 @@ void placeAt(QWidget* w, int left, int top);
 // 宋体 and 黑体 resolve to the installed CJK fonts.
 void installFontSubstitutions();
 QFont font(const QString& family, double pointSize, bool bold = false);
+// The program's font for every window: 宋体 9 pt through the substitutions
+// above (the start-up and the tests that look at the windows use it alike).
+void installProgramFont();
+
+// The words that follow a box on its line ("件" after the carton count, "元"
+// after an amount): a label of their own just right of the box, centred on
+// the box's height. The layouts drew such a caption as one label with the
+// box standing in its blanks, which only works in a font whose blanks are as
+// wide as the layout's; the words stay after the box in any font this way.
+QLabel* labelAfter(QWidget* box, const QString& text);
 
 // Centres a top-level window on the screen it is on.
 void centre(QWidget* w);

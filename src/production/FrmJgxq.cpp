@@ -65,17 +65,18 @@ FrmJgxq::FrmJgxq(const QString& orderNo, const QString& itemNo, const Session& s
     ui::place(Picture1, 0, 0, 12975, 7335);
     Picture1->setPixmap(background(Picture1->size()));
 
-    auto* caption = new QLabel(QStringLiteral("姓名：        备注："), Picture1);
-    caption->setFont(ui::font(QStringLiteral("宋体"), 9, true));
-    ui::place(caption, 120, 165, 2000, 270);
+    // The filter captions in bold, each in front of its box.
+    for (const auto& [text, left] : {std::pair{"姓名：", 120}, std::pair{"备注：", 2100}}) {
+        auto* caption = new QLabel(QString::fromUtf8(text), Picture1);
+        caption->setFont(ui::font(QStringLiteral("宋体"), 9, true));
+        ui::place(caption, left, 165, 680, 270);
+    }
     TxtName = new QLineEdit(Picture1);
     TxtName->setObjectName(QStringLiteral("TxtName"));
     ui::place(TxtName, 700, 120, 1300, 330);
     Txtjs = new QLineEdit(Picture1);
     Txtjs->setObjectName(QStringLiteral("Txtjs"));
     ui::place(Txtjs, 2800, 120, 2000, 330);
-    ui::place(caption, 120, 165, 2700, 270);
-    caption->lower();
 
     LabXQ = new QLabel(QStringLiteral("结果"), Picture1);
     LabXQ->setObjectName(QStringLiteral("LabXQ"));

@@ -61,12 +61,13 @@ FrmScd::FrmScd(const Session& session, QWidget* parent) : QWidget(parent), sessi
 
     TxtBh = labelledBox(this, QStringLiteral("TxtBh"), QStringLiteral("货  号："), 120, 600, 900, 1800);
     Txtsl = labelledBox(this, QStringLiteral("Txtsl"), QStringLiteral("数    量："), 3000, 600, 1100, 1500);
-    auto* labJs = new QLabel(QStringLiteral("件数：               件"), this);
-    ui::place(labJs, 6200, 660, 2600, 300);
+    auto* labJs = new QLabel(QStringLiteral("件数："), this);
+    ui::place(labJs, 6200, 660, 700, 300);
     Txtjs = new QLineEdit(this);
     Txtjs->setObjectName(QStringLiteral("Txtjs"));
     Txtjs->setReadOnly(true);
     ui::place(Txtjs, 6900, 600, 1500, 360);
+    ui::labelAfter(Txtjs, QStringLiteral("件"));
 
     TxtYg = labelledBox(this, QStringLiteral("TxtYg"), QStringLiteral("负责人："), 120, 1080, 900, 1200);
     TxtYg->setToolTip(StaffHint);

@@ -71,6 +71,7 @@ FrmSczz::FrmSczz(const Session& session, QWidget* parent) : QWidget(parent), ses
                                 QStringLiteral("货号"), QStringLiteral("数量"), QStringLiteral("单位"),
                                 QStringLiteral("完工"), QStringLiteral("备注")});
     DataGrid3->column(QStringLiteral("数量")).displayFormat(QStringLiteral("0"));
+    DataGrid3->column(QStringLiteral("客户名称")).width(CompanyNameTwips);
     ui::place(DataGrid3, 0, 600, 12000, 7000);
     DataGrid3->installEventFilter(this);
 

@@ -134,6 +134,7 @@ FrmDd::FrmDd(const Session& session, QWidget* parent) : QWidget(parent)
     DataGrid2->setObjectName(QStringLiteral("DataGrid2"));
     DataGrid2->setSource(Adodc1);
     DataGrid2->setShownColumns(schema::findTable(QStringLiteral("订单"))->columnNames().mid(0, 12));
+    DataGrid2->column(QStringLiteral("客户名称")).width(CompanyNameTwips);
     DataGrid2->setEditable(true);
     ui::place(DataGrid2, 0, 4100, 14850, 4350);
     connect(DataGrid2, &DataGrid::rowChanged, this, [this](int row) {

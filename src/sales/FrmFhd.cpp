@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "core/Clock.h"
@@ -28,31 +30,35 @@ FrmFhd::FrmFhd(const Session& session, QWidget* parent) : QDialog(parent)
 
     const auto label = [this](const QString& t, int top) { ui::place(new QLabel(t, this), 150, top + 45, 1100, 270); };
     label(QStringLiteral("采购单位："), 200);
-    TxtLtd = new QLineEdit(this);
+    // A company name of several lines fits the purchaser box; it scrolls
+    // up and down for a longer one.
+    TxtLtd = new QPlainTextEdit(this);
     TxtLtd->setObjectName(QStringLiteral("TxtLtd"));
-    ui::place(TxtLtd, 1300, 200, 3200, 330);
-    label(QStringLiteral("发货日期："), 700);
+    TxtLtd->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TxtLtd->setTabChangesFocus(true);
+    ui::place(TxtLtd, 1300, 200, 3200, 700);
+    label(QStringLiteral("发货日期："), 1050);
     DT1 = new QDateEdit(clock::today(), this);  // starts at today
     DT1->setObjectName(QStringLiteral("DT1"));
     DT1->setCalendarPopup(true);
     DT1->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-    ui::place(DT1, 1300, 700, 2000, 330);
-    label(QStringLiteral("总 金 额："), 1200);
+    ui::place(DT1, 1300, 1050, 2000, 330);
+    label(QStringLiteral("总 金 额："), 1500);
     TxtJe = new QLineEdit(this);
     TxtJe->setObjectName(QStringLiteral("TxtJe"));
-    ui::place(TxtJe, 1300, 1200, 2000, 330);
+    ui::place(TxtJe, 1300, 1500, 2000, 330);
     ChkHs = new QCheckBox(QStringLiteral("含税"), this);
     ChkHs->setObjectName(QStringLiteral("ChkHs"));
-    ui::place(ChkHs, 1300, 1700, 1000, 330);
+    ui::place(ChkHs, 1300, 1950, 1000, 330);
     ChkFk = new QCheckBox(QStringLiteral("已付款"), this);
     ChkFk->setObjectName(QStringLiteral("ChkFk"));
-    ui::place(ChkFk, 2500, 1700, 1200, 330);
+    ui::place(ChkFk, 2500, 1950, 1200, 330);
     CmdAdd = new QPushButton(QStringLiteral("添  加"), this);
     CmdAdd->setObjectName(QStringLiteral("CmdAdd"));
-    ui::place(CmdAdd, 600, 2400, 1500, 450);
+    ui::place(CmdAdd, 600, 2500, 1500, 450);
     CmdExit = new QPushButton(QStringLiteral("完  成"), this);
     CmdExit->setObjectName(QStringLiteral("CmdExit"));
-    ui::place(CmdExit, 2600, 2400, 1500, 450);
+    ui::place(CmdExit, 2600, 2500, 1500, 450);
 
     Adodc2 = new RecordSource(this);
     Adodc2->setTable(QStringLiteral("petkh"));
@@ -61,13 +67,15 @@ FrmFhd::FrmFhd(const Session& session, QWidget* parent) : QDialog(parent)
     DataGrid1 = new DataGrid(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setSource(Adodc2);
+    // The row identity is read with the customers but not shown.
+    DataGrid1->setShownColumns({QStringLiteral("客户编号"), QStringLiteral("公司名称")});
     ui::place(DataGrid1, 4800, 150, 4500, 2800);
     setFixedSize(ui::px(9450), ui::px(3200));
 
-    connect(TxtLtd, &QLineEdit::textChanged, this, &FrmFhd::purchaserTyped);
+    connect(TxtLtd, &QPlainTextEdit::textChanged, this, &FrmFhd::purchaserTyped);
     connect(DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int row) {
         if (row >= 0)
-            TxtLtd->setText(Adodc2->value(row, QStringLiteral("公司名称")).toString());
+            TxtLtd->setPlainText(Adodc2->value(row, QStringLiteral("公司名称")).toString());
     });
     connect(CmdAdd, &QPushButton::clicked, this, &FrmFhd::addOrStore);
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
@@ -76,6 +84,13 @@ FrmFhd::FrmFhd(const Session& session, QWidget* parent) : QDialog(parent)
                      .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")}));
     LockTxt();
     WheelPaging::install(this);
+}
+
+void FrmFhd::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ui::centre(this);
 }
 
 void FrmFhd::ClearTxt()
@@ -96,15 +111,15 @@ void FrmFhd::LockTxt()
 void FrmFhd::purchaserTyped()
 {
     QVariantList params;
-    const QString where = Adodc2->db().contains(QStringLiteral("公司名称"), TxtLtd->text().trimmed(), params);
+    const QString where = Adodc2->db().contains(QStringLiteral("公司名称"), TxtLtd->toPlainText().trimmed(), params);
     Adodc2->open(ListQuery::from(QStringLiteral("petkh"))
                      .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")})
                      .where(where, params));
     // One customer matching: the box takes the full name.
     if (Adodc2->count() == 1) {
         const QString name = Adodc2->value(0, QStringLiteral("公司名称")).toString();
-        if (name != TxtLtd->text())
-            TxtLtd->setText(name);
+        if (name != TxtLtd->toPlainText())
+            TxtLtd->setPlainText(name);
     }
 }
 
@@ -118,7 +133,7 @@ void FrmFhd::addOrStore()
         TxtLtd->setFocus();
         return;
     }
-    if (TxtLtd->text().isEmpty()) {
+    if (TxtLtd->toPlainText().isEmpty()) {
         msg::box(this, QStringLiteral("尚未输入采购单位名称！"));
         TxtLtd->setFocus();
         return;
@@ -135,7 +150,7 @@ void FrmFhd::addOrStore()
     }
     try {
         DeliveryNoteStore(Adodc2->db())
-            .add({DT1->date(), TxtLtd->text(), num::val(TxtJe->text()), ChkHs->isChecked(), ChkFk->isChecked()});
+            .add({DT1->date(), TxtLtd->toPlainText(), num::val(TxtJe->text()), ChkHs->isChecked(), ChkFk->isChecked()});
     } catch (const DbError& e) {
         msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
         return;

@@ -9,6 +9,7 @@
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 namespace cc {
 class DataGrid;
@@ -23,7 +24,7 @@ public:
     void ClearTxt();
     void LockTxt();
 
-    QLineEdit* TxtLtd;
+    QPlainTextEdit* TxtLtd;  // the purchaser, several lines
     QDateEdit* DT1;
     QLineEdit* TxtJe;
     QCheckBox* ChkHs;
@@ -33,6 +34,10 @@ public:
 
 public slots:
     void addOrStore();
+
+protected:
+    // Each time the dialog becomes the active window it centres itself on the screen.
+    void changeEvent(QEvent* event) override;
 
 private:
     void purchaserTyped();

@@ -72,14 +72,17 @@ FrmHzd::FrmHzd(const Session& session, QWidget* parent) : QWidget(parent)
     Labdw = new QLabel(this);
     Labdw->setObjectName(QStringLiteral("Labdw"));
     ui::place(Labdw, 4400, 695, 600, 270);
-    label(this, QStringLiteral("件数：           件"), 5000, 650, 2000);
+    label(this, QStringLiteral("件数："), 5000, 650, 600);
     Txtjs = box(this, "Txtjs", 5600, 650, 1000);
     Txtjs->setReadOnly(true);
-    label(this, QStringLiteral("单价：         元"), 7200, 650, 1900);
+    ui::labelAfter(Txtjs, QStringLiteral("件"));
+    label(this, QStringLiteral("单价："), 7200, 650, 600);
     TxtDj = box(this, "TxtDj", 7800, 650, 900);
-    label(this, QStringLiteral("金额：           元"), 9300, 650, 2000);
+    ui::labelAfter(TxtDj, QStringLiteral("元"));
+    label(this, QStringLiteral("金额："), 9300, 650, 600);
     TxtJe = box(this, "TxtJe", 9900, 650, 1100);
     TxtJe->setReadOnly(true);
+    ui::labelAfter(TxtJe, QStringLiteral("元"));
     CmdCls = button(this, QStringLiteral("数据清空[&C]"), "CmdCls", 11800, 620, 1400);
 
     // Remark and buttons.

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <tuple>
+
 #include "core/Numbers.h"
 #include "core/ProgramFolder.h"
 #include "core/SharedState.h"
@@ -22,16 +24,29 @@
 using namespace cc;
 
 namespace {
-QLineEdit* box(QWidget* parent, const char* name, const QString& caption, int left, int top, int width = 1200,
-               bool readOnly = true)
+// A caption and its box on one line: the caption takes labelWidth twips, the
+// box stands right after it.
+QLineEdit* box(QWidget* parent, const char* name, const QString& caption, int left, int top, int labelWidth,
+               int width, bool readOnly = true)
 {
     auto* l = new QLabel(caption, parent);
-    ui::place(l, left, top + 45, 1100, 270);
+    ui::place(l, left, top + 45, labelWidth, 270);
     auto* b = new QLineEdit(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setReadOnly(readOnly);
-    ui::place(b, left + 1100, top, width, 330);
+    ui::place(b, left + labelWidth, top, width, 330);
     return b;
+}
+// A weight frame ("毛重：", "净重："): the weight of one carton and the total.
+std::pair<QLineEdit*, QLineEdit*> weightFrame(QWidget* parent, const QString& caption, const char* perCarton,
+                                              const char* total, int left, int top)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    ui::place(frame, left, top, 5200, 780);
+    QLineEdit* one = box(frame, perCarton, QStringLiteral("公斤/件："), 120, 300, 850, 1100);
+    QLineEdit* all = box(frame, total, QStringLiteral("合计："), 2250, 300, 600, 1500);
+    ui::labelAfter(all, QStringLiteral("公斤"));
+    return {one, all};
 }
 QPushButton* button(QWidget* parent, const QString& caption, const char* name, int left, int top, int width = 1400)
 {
@@ -48,22 +63,24 @@ FrmWt::FrmWt(const Session& session, QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("海运出口委托登记单"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    TxtBh = box(this, "TxtBh", QStringLiteral("货  号："), 120, 120, 2000, false);
+    TxtBh = box(this, "TxtBh", QStringLiteral("货  号："), 120, 120, 1100, 2000, false);
+    // The details: the carton figures on the first line, the gross and net
+    // weight frames on the second, size and volume on the third.
     Fr1 = new QGroupBox(QStringLiteral("明细："), this);
     Fr1->setObjectName(QStringLiteral("Fr1"));
-    ui::place(Fr1, 60, 600, 11000, 1900);
-    Txtjs = box(Fr1, "Txtjs", QStringLiteral("件数及包装："), 120, 300);
-    TxtBzl = box(Fr1, "TxtBzl", QStringLiteral("包装率："), 2600, 300);
-    TxtBzhj = box(Fr1, "TxtBzhj", QStringLiteral("合计数量："), 5100, 300, 1200, false);
-    Txtdw = box(Fr1, "Txtdw", QStringLiteral("单位："), 7600, 300, 800);
-    Txtdj = box(Fr1, "Txtdj", QStringLiteral("单价："), 9000, 300, 800);
-    TxtMz = box(Fr1, "TxtMz", QStringLiteral("毛重公斤/件："), 120, 800);
-    TxtMzhj = box(Fr1, "TxtMzhj", QStringLiteral("毛重合计：公斤"), 2600, 800);
-    TxtJz = box(Fr1, "TxtJz", QStringLiteral("净重公斤/件："), 5100, 800);
-    TxtJzhj = box(Fr1, "TxtJzhj", QStringLiteral("净重合计：公斤"), 7600, 800);
-    TxtCm = box(Fr1, "TxtCm", QStringLiteral("尺码：CM"), 120, 1300, 2200);
-    TxtTj = box(Fr1, "TxtTj", QStringLiteral("体积：立方米"), 3700, 1300);
-    CmdXls = button(Fr1, QStringLiteral("导出Excel报表"), "CmdXls", 7600, 1250, 2000);
+    ui::place(Fr1, 60, 600, 11000, 2100);
+    Txtjs = box(Fr1, "Txtjs", QStringLiteral("件数及包装："), 120, 300, 1100, 1200);
+    TxtBzl = box(Fr1, "TxtBzl", QStringLiteral("包装率："), 2600, 300, 750, 1000);
+    TxtBzhj = box(Fr1, "TxtBzhj", QStringLiteral("合计数量："), 4550, 300, 950, 1200, false);
+    Txtdw = box(Fr1, "Txtdw", QStringLiteral("单位："), 6900, 300, 600, 800);
+    Txtdj = box(Fr1, "Txtdj", QStringLiteral("单价："), 8500, 300, 600, 1000);
+    std::tie(TxtMz, TxtMzhj) = weightFrame(Fr1, QStringLiteral("毛重："), "TxtMz", "TxtMzhj", 120, 750);
+    std::tie(TxtJz, TxtJzhj) = weightFrame(Fr1, QStringLiteral("净重："), "TxtJz", "TxtJzhj", 5500, 750);
+    TxtCm = box(Fr1, "TxtCm", QStringLiteral("尺码："), 120, 1650, 600, 2200);
+    ui::labelAfter(TxtCm, QStringLiteral("CM"));
+    TxtTj = box(Fr1, "TxtTj", QStringLiteral("体积："), 3600, 1650, 600, 1200);
+    ui::labelAfter(TxtTj, QStringLiteral("立方米"));
+    CmdXls = button(Fr1, QStringLiteral("导出Excel报表"), "CmdXls", 7600, 1600, 2000);
 
     CmdAdd = button(this, QStringLiteral("   添  加"), "CmdAdd", 11300, 120);
     CmdDelete = button(this, QStringLiteral("   删  除"), "CmdDelete", 11300, 600);
@@ -81,7 +98,7 @@ FrmWt::FrmWt(const Session& session, QWidget* parent) : QWidget(parent)
     for (const char* c : {"件数", "包装率", "合计数量", "件毛重", "毛重合计", "件净重", "净重合计"})
         DataGrid1->column(QString::fromUtf8(c)).displayFormat(QStringLiteral("0"));
     DataGrid1->column(QStringLiteral("单价")).displayFormat(QStringLiteral("\"￥\"#,##0.00"));
-    ui::place(DataGrid1, 0, 2600, 14850, 5800);
+    ui::place(DataGrid1, 0, 2800, 14850, 5600);
 
     connect(TxtBh, &QLineEdit::textChanged, this, &FrmWt::itemTyped);
     connect(TxtBzhj, &QLineEdit::textChanged, this, &FrmWt::quantityTyped);

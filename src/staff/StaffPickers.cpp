@@ -75,10 +75,11 @@ StaffMonthBar buildStaffMonthBar(QWidget* window)
     b.months = new MonthChooser(window);
     b.months->LabYear->setParent(b.bar);
     ui::place(b.months->LabYear, 2700, 150, 700, 300);
-    auto* yearLabel = new QLabel(QStringLiteral("年     月"), b.bar);
-    ui::place(yearLabel, 3400, 150, 1900, 300);
+    auto* yearLabel = new QLabel(QStringLiteral("年"), b.bar);
+    ui::place(yearLabel, 3400, 150, 400, 300);
     b.months->Comb1->setParent(b.bar);
     ui::place(b.months->Comb1, 3800, 100, 900, 360);
+    ui::labelAfter(b.months->Comb1, QStringLiteral("月"));
     b.CmdFind = new QPushButton(QStringLiteral("查 询"), b.bar);
     b.CmdFind->setObjectName(QStringLiteral("CmdFind"));
     ui::place(b.CmdFind, 5600, 60, 1200, 420);

@@ -22,21 +22,22 @@ CashTotalsPanel::CashTotalsPanel(const QString& incomeLabel, QWidget* parent) : 
         t->setObjectName(QString::fromLatin1(name));
         t->setReadOnly(true);
         ui::place(t, left + 1000, top, 1300, 300);
-        auto* y = new QLabel(QStringLiteral("元"), in);
-        ui::place(y, left + 2350, top + 40, 300, 270);
+        ui::labelAfter(t, QStringLiteral("元"));
         return t;
     };
+    // The income sum on one line: caption, box, "元".
     auto* income = new QGroupBox(QStringLiteral("收 入："), this);
-    ui::place(income, 0, 0, 3000, 1500);
+    ui::place(income, 0, 0, 3600, 1500);
     auto* l = new QLabel(incomeLabel, income);
-    ui::place(l, 120, 300, 2700, 270);
+    ui::place(l, 120, 340, 1300, 270);
     TxtSr = new QLineEdit(income);
     TxtSr->setObjectName(QStringLiteral("TxtSr"));
     TxtSr->setReadOnly(true);
-    ui::place(TxtSr, 120, 650, 2400, 300);
+    ui::place(TxtSr, 1420, 300, 1650, 300);
+    ui::labelAfter(TxtSr, QStringLiteral("元"));
 
     auto* out = new QGroupBox(QStringLiteral("支出明细："), this);
-    ui::place(out, 3100, 0, 8000, 1500);
+    ui::place(out, 3700, 0, 8000, 1500);
     TxtCl = box("TxtCl", out, QStringLiteral("材 料 费："), 120, 300);
     TxtJg = box("TxtJg", out, QStringLiteral("加 工 费："), 2750, 300);
     TxtGz = box("TxtGz", out, QStringLiteral("员工工资："), 5380, 300);
@@ -58,7 +59,7 @@ CashTotalsPanel::CashTotalsPanel(const QString& incomeLabel, QWidget* parent) : 
     Labbfb = new QLabel(QStringLiteral("0%"), this);
     Labbfb->setObjectName(QStringLiteral("Labbfb"));
     ui::place(Labbfb, 10100, 1600, 800, 270);
-    resize(ui::px(11200), ui::px(1950));
+    resize(ui::px(11800), ui::px(1950));
 }
 
 bool CashTotalsPanel::run(const Db& db, const ListQuery& selection)

@@ -18,7 +18,7 @@ class QProgressBar;
 class CashTotalsPanel : public QWidget {
     Q_OBJECT
 public:
-    // incomeLabel: "收入累计：" or "本月收入累计：".
+    // incomeLabel: "收入累计：" or "本月收入累计：", shown in front of the income box.
     CashTotalsPanel(const QString& incomeLabel, QWidget* parent);
     // Sums the selection and shows it; false after a database error (shown).
     bool run(const cc::Db& db, const cc::ListQuery& selection);

@@ -54,8 +54,8 @@ FrmFind_work::FrmFind_work(const Session& session, QWidget* parent) : QWidget(pa
     TxtTj->setObjectName(QStringLiteral("TxtTj"));
     TxtTj->installEventFilter(this);
     ui::place(TxtTj, 120, 560, 2600, 330);
-    l = new QLabel(QStringLiteral("时间段：               至"), this);
-    ui::place(l, 2900, 600, 2800, 270);
+    l = new QLabel(QStringLiteral("时间段："), this);
+    ui::place(l, 2900, 600, 800, 270);
     DT1 = new QDateEdit(clock::today().addDays(-150), this);
     DT2 = new QDateEdit(clock::today(), this);
     DT1->setObjectName(QStringLiteral("DT1"));
@@ -66,6 +66,7 @@ FrmFind_work::FrmFind_work(const Session& session, QWidget* parent) : QWidget(pa
     }
     ui::place(DT1, 3700, 560, 1500, 330);
     ui::place(DT2, 5600, 560, 1500, 330);
+    ui::labelAfter(DT1, QStringLiteral("至"));
     CmdFind = new QPushButton(QStringLiteral("查询"), this);
     CmdExit = new QPushButton(QStringLiteral("关闭"), this);
     CmdFind->setObjectName(QStringLiteral("CmdFind"));

@@ -28,15 +28,20 @@ FrmJz::FrmJz(const Session& session, QWidget* parent) : QWidget(parent), session
     title->setFont(ui::font(QStringLiteral("宋体"), 18, true));
     ui::place(title, 2500, 120, 3000, 500);
 
-    auto box = [this](const char* name, const QString& label, int left, int top, int width = 1800) {
+    // A caption, its box and, for an amount, "元" after the box.
+    auto box = [this](const char* name, const QString& label, int left, int top, int width = 1800,
+                      const QString& unit = {}) {
         auto* l = new QLabel(label, this);
-        ui::place(l, left, top + 40, 1000 + width + 300, 270);
+        ui::place(l, left, top + 40, 1000, 270);
         auto* t = new QLineEdit(this);
         t->setObjectName(QString::fromLatin1(name));
         ui::place(t, left + 1000, top, width, 300);
         t->installEventFilter(this);
+        if (!unit.isEmpty())
+            ui::labelAfter(t, unit);
         return t;
     };
+    const QString yuan = QStringLiteral("元");
     TxtRq = box("TxtRq", QStringLiteral("日    期："), 300, 800);
     TxtRq->setReadOnly(true);
     TxtRq->setFrame(false);
@@ -44,15 +49,15 @@ FrmJz::FrmJz(const Session& session, QWidget* parent) : QWidget(parent), session
     CmdRq = new QPushButton(QStringLiteral("..."), this);
     CmdRq->setObjectName(QStringLiteral("CmdRq"));
     ui::place(CmdRq, 3150, 800, 350, 300);
-    TxtSr = box("TxtSr", QStringLiteral("收    入：                       元"), 4000, 800);
+    TxtSr = box("TxtSr", QStringLiteral("收    入："), 4000, 800, 1800, yuan);
     TxtZy = box("TxtZy", QStringLiteral("摘    要："), 300, 1300, 5800);
     ui::place(TxtZy, 1300, 1300, 5800, 900);
-    TxtCl = box("TxtCl", QStringLiteral("材 料 费：                   元"), 300, 2400);
-    TxtJg = box("TxtJg", QStringLiteral("加 工 费：                   元"), 4000, 2400);
-    TxtGz = box("TxtGz", QStringLiteral("员工工资：                   元"), 300, 2900);
-    TxtGl = box("TxtGl", QStringLiteral("管理费用：                   元"), 4000, 2900);
-    TxtSj = box("TxtSj", QStringLiteral("税    金：                   元"), 300, 3400);
-    TxtYhp = box("TxtYhp", QStringLiteral("易 耗 品：                   元"), 4000, 3400);
+    TxtCl = box("TxtCl", QStringLiteral("材 料 费："), 300, 2400, 1800, yuan);
+    TxtJg = box("TxtJg", QStringLiteral("加 工 费："), 4000, 2400, 1800, yuan);
+    TxtGz = box("TxtGz", QStringLiteral("员工工资："), 300, 2900, 1800, yuan);
+    TxtGl = box("TxtGl", QStringLiteral("管理费用："), 4000, 2900, 1800, yuan);
+    TxtSj = box("TxtSj", QStringLiteral("税    金："), 300, 3400, 1800, yuan);
+    TxtYhp = box("TxtYhp", QStringLiteral("易 耗 品："), 4000, 3400, 1800, yuan);
     TxtCl->setEnabled(false);  // material and processing fees come from payments
     TxtJg->setEnabled(false);
     LabZc = new QLabel(QStringLiteral("今日支出：0元。"), this);

@@ -46,8 +46,12 @@ FrmKp::FrmKp(const Session& session, const QString& billKind, const QString& par
     ui::place(LabNumber, 6500, 1050, 1500, 270);
     auto* who = new QLabel(QStringLiteral("加工户姓名："), this);
     ui::place(who, 300, 1050, 1300, 270);
-    auto* foot = new QLabel(QStringLiteral("主管：                         开票人：                      审核人："), this);
-    ui::place(foot, 300, 3000, 7500, 270);
+    // The signature line: each caption where the form has it, the issuer's
+    // name after "开票人：".
+    for (const auto& [text, left] : {std::pair{"主管：", 300}, std::pair{"开票人：", 3090}, std::pair{"审核人：", 5790}}) {
+        auto* foot = new QLabel(QString::fromUtf8(text), this);
+        ui::place(foot, left, 3000, 900, 270);
+    }
     LabKpr = new QLabel(this);
     LabKpr->setObjectName(QStringLiteral("LabKpr"));
     ui::place(LabKpr, 4000, 3000, 1500, 270);

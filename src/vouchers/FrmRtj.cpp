@@ -46,7 +46,7 @@ FrmRtj::FrmRtj(const Session& session, QWidget* parent) : QWidget(parent), sessi
     showCashColumns(DataGrid1);
     connect(DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int row) { details(row); });
 
-    Totals = new CashTotalsPanel(QStringLiteral("收入累计：                       元"), this);
+    Totals = new CashTotalsPanel(QStringLiteral("收入累计："), this);
     auto* query = new QGroupBox(QStringLiteral("查 询："), this);
     query->setObjectName(QStringLiteral("FrameQuery"));
     auto* l = new QLabel(QStringLiteral("姓名："), query);

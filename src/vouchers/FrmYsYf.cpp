@@ -57,6 +57,11 @@ FrmYsYf::FrmYsYf(const Session& session, QWidget* parent) : QWidget(parent), ses
                                 QStringLiteral("金额"), QStringLiteral("应收"), QStringLiteral("应付")});
     for (const char* c : {"金额", "应收", "应付"})
         DataGrid1->column(QString::fromUtf8(c)).displayFormat(QStringLiteral("\"￥\"#,##0.00"));
+    // The party's name shows whole; number and quantity give up the room it
+    // takes, so that every column stays in sight in the fixed window.
+    DataGrid1->column(QStringLiteral("对方单位")).width(CompanyNameTwips);
+    DataGrid1->column(QStringLiteral("凭证号")).width(1200);
+    DataGrid1->column(QStringLiteral("数量")).width(1000);
     DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     ui::place(DataGrid1, 0, 600, 9000, 5000);
     connect(DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int row) { pay(row); });

@@ -31,7 +31,7 @@ CashPeriodWindow::CashPeriodWindow(const Session& session, bool yearly, QWidget*
     DataGrid1->setSource(Adodc1);
     showCashColumns(DataGrid1);
 
-    Totals = new CashTotalsPanel(QStringLiteral("本月收入累计：                       元"), this);
+    Totals = new CashTotalsPanel(QStringLiteral("本月收入累计："), this);
     auto* frame = new QGroupBox(QStringLiteral("操  作："), this);
     frame->setObjectName(QStringLiteral("FrameOp"));
     ComNf = new QComboBox(frame);

@@ -1,6 +1,8 @@
 // The consignment window: typing a line, the refusals before a line is
 // stored, delete by item, clear, and the workbook read back from its file.
 #include <QtTest>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -57,6 +59,57 @@ class TestFrmWt : public QObject {
 private slots:
     void initTestCase() { Workbook::setShowFiles(false); }
     void cleanup() { testing::closeAllWindows(); }
+
+    // The detail boxes stand in their frames, the weights in the frames
+    // "毛重：" and "净重：", each unit on the box's line right after the box.
+    void detailLayout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("cartons") << "Txtjs" << "明细：" << "件数及包装：" << "";
+        QTest::newRow("gross per carton") << "TxtMz" << "毛重：" << "公斤/件：" << "";
+        QTest::newRow("gross total") << "TxtMzhj" << "毛重：" << "合计：" << "公斤";
+        QTest::newRow("net per carton") << "TxtJz" << "净重：" << "公斤/件：" << "";
+        QTest::newRow("net total") << "TxtJzhj" << "净重：" << "合计：" << "公斤";
+        QTest::newRow("size") << "TxtCm" << "明细：" << "尺码：" << "CM";
+        QTest::newRow("volume") << "TxtTj" << "明细：" << "体积：" << "立方米";
+    }
+    void detailLayout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, frame);
+        QFETCH(QString, caption);
+        QFETCH(QString, unit);
+        TestHome home;
+        FrmWt* w = open();
+        QLineEdit* b = box(w, name.toLatin1().constData());
+        auto* in = qobject_cast<QGroupBox*>(b->parentWidget());
+        QVERIFY(in);
+        QCOMPARE(in->title(), frame);
+        // The caption ends where the box begins, the unit begins where it ends.
+        const auto onLine = [b](const QLabel* l) { return qAbs(l->geometry().center().y() - b->geometry().center().y()) <= 3; };
+        const QLabel* before = nullptr;
+        const QLabel* after = nullptr;
+        for (const QLabel* l : in->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (!onLine(l))
+                continue;
+            if (l->geometry().right() < b->x() && (!before || l->x() > before->x()))
+                before = l;
+            if (l->x() > b->geometry().right() && (!after || l->x() < after->x()))
+                after = l;
+        }
+        QVERIFY(before);
+        QCOMPARE(before->text(), caption);
+        if (unit.isEmpty()) {
+            QVERIFY(!after || after->x() - b->geometry().right() > 10);
+        } else {
+            QVERIFY(after);
+            QCOMPARE(after->text(), unit);
+            QVERIFY(after->x() - b->geometry().right() <= 10);
+        }
+    }
 
     void typedLinesDeleteAndClear()
     {
