@@ -33,6 +33,18 @@ std::optional<double> quotient(double a, double b)
     return r;
 }
 
+std::optional<double> amount(double quantity, double price)
+{
+    const std::optional<double> p = product(quantity, price);
+    if (!p)
+        return std::nullopt;
+    try {
+        return (Money::fromStored(quantity) * Money::fromStored(price)).toDouble();
+    } catch (const std::overflow_error&) {
+        return p;
+    }
+}
+
 double checked(const QString& text, bool* ok)
 {
     *ok = true;
@@ -40,6 +52,18 @@ double checked(const QString& text, bool* ok)
     const int n = text.size();
     while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
         ++i;
+    // A word for a number that is not finite is no amount to store.
+    {
+        int w = i;
+        if (w < n && (text[w] == QLatin1Char('-') || text[w] == QLatin1Char('+')))
+            ++w;
+        const QStringView rest = QStringView(text).mid(w);
+        if (rest.startsWith(QLatin1String("nan"), Qt::CaseInsensitive) ||
+            rest.startsWith(QLatin1String("inf"), Qt::CaseInsensitive)) {
+            *ok = false;
+            return 0.0;
+        }
+    }
     QString digits;
     if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
         digits += text[i++];

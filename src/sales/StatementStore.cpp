@@ -20,6 +20,11 @@ QString StatementStore::nextNumber(const QDate& date) const
 QString StatementStore::store(const QString& number, bool confirm, const QDate& date, const QList<StatementLine>& lines,
                               const QDate& today) const
 {
+    // A number that is not finite is never written (it would print as 0).
+    for (const StatementLine& l : lines)
+        if (!num::product(l.quantity, l.price) || !std::isfinite(l.amount) ||
+            !std::isfinite(l.cartons.isValid() ? l.cartons.toDouble() : 0.0))
+            throw DbError(num::outOfRangeMessage());
     const DayNumberRule rule = numbering::statement();
     QString used = number.trimmed();
     db_.transaction(
@@ -80,7 +85,7 @@ StatementLine StatementStore::bucketLine(const QString& contract, const QString&
     l.quantity = count;
     l.unit = unit;
     l.price = price;
-    l.amount = price * count;
+    l.amount = num::amount(price, count).value_or(0.0);
     l.remark = remark;
     l.position = position;
     return l;
@@ -140,6 +145,11 @@ QVariantMap StatementStore::line(const QVariant& id) const
 
 void StatementStore::edit(const QVariant& id, const StatementEdit& e) const
 {
+    // The quantity and price as typed must be numbers that can be stored, and so must their amount.
+    const std::optional<double> typedQuantity = num::finite(e.quantity.trimmed());
+    const std::optional<double> typedPrice = num::finite(e.price.trimmed());
+    if (!typedQuantity || !typedPrice || !num::amount(*typedQuantity, *typedPrice))
+        throw DbError(num::outOfRangeMessage());
     db_.transaction([&] {
         const QVariantMap row = line(id);
         if (row.isEmpty())
@@ -150,7 +160,8 @@ void StatementStore::edit(const QVariant& id, const StatementEdit& e) const
         if (const auto c = StatementStore::cartons(packing::find(db_, e.itemNo), quantity))
             cartons = *c;
         db_.exec(QStringLiteral("UPDATE 核账单 SET 货号 = ?, 件数 = ?, 数量 = ?, 单价 = ?, 金额 = ?, 备注 = ? WHERE id = ?"),
-                 {e.itemNo.trimmed(), cartons, quantity, price, quantity * price, e.remark.trimmed(), id});
+                 {e.itemNo.trimmed(), cartons, quantity, price, num::amount(quantity, price).value_or(0.0),
+                  e.remark.trimmed(), id});
         if (e.redate) {
             db_.exec(QStringLiteral("UPDATE 核账单 SET 日期 = ? WHERE 单号 = ? AND 货号 = ?"),
                      {*e.redate, row.value(QStringLiteral("单号")), row.value(QStringLiteral("货号"))});
