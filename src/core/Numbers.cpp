@@ -1,5 +1,7 @@
 #include "core/Numbers.h"
 
+#include "core/Db.h"
+
 #include <QLocale>
 #include <QVariant>
 
@@ -31,6 +33,14 @@ std::optional<double> quotient(double a, double b)
     if (!std::isfinite(r))
         return std::nullopt;
     return r;
+}
+
+double storable(const QString& text)
+{
+    const std::optional<double> v = finite(text);
+    if (!v)
+        throw DbError(outOfRangeMessage());
+    return *v;
 }
 
 std::optional<double> amount(double quantity, double price)
@@ -262,7 +272,14 @@ Money Money::fromValue(const QVariant& value)
     return isNumber ? fromStored(d) : fromTyped(value.toString());
 }
 
-Money Money::fromTyped(const QString& text) { return fromStored(val(text)); }
+Money Money::fromTyped(const QString& text)
+{
+    bool ok = true;
+    const double v = checked(text, &ok);
+    if (!ok)
+        throw std::overflow_error("amount out of range");
+    return fromStored(v);
+}
 
 double Money::toDouble() const { return text().toDouble(); }
 

@@ -38,6 +38,10 @@ inline std::optional<double> finite(const QString& text)
     return ok ? std::optional<double>(v) : std::nullopt;
 }
 
+// The same for a store that writes the number at once: a text that does
+// not fit throws DbError with outOfRangeMessage(), so nothing is written.
+double storable(const QString& text);
+
 // a × b, or nothing when the result is too large to hold (or an operand is
 // not a finite number): an amount that overflows is refused, never stored.
 std::optional<double> product(double a, double b);
@@ -83,7 +87,8 @@ public:
     static Money fromStored(double value);
     // A stored value of any kind (NULL and text without a number are 0).
     static Money fromValue(const QVariant& value);
-    // Typed text by the leading-number rule ("12428.59元" is 12428.59).
+    // Typed text by the leading-number rule ("12428.59元" is 12428.59); a
+    // text whose number does not fit ("1e400", "nan") throws std::overflow_error.
     static Money fromTyped(const QString& text);
     // A decimal text exactly ("-12.5", "1E-20"); rounded half away from zero
     // to six decimals. ok (when given) is false for a text that is no number.
