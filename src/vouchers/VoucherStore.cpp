@@ -375,6 +375,9 @@ VoucherStore::Paid VoucherStore::pay(const QString& number, num::Money amount, c
             int written = 0;
             if (paid.full) {
                 written = db_.exec(QStringLiteral("DELETE FROM 应收应付 WHERE id = ? AND ") + unchanged, params);
+                // Settled: no further row of the number stays behind.
+                if (written == 1)
+                    db_.exec(QStringLiteral("DELETE FROM 应收应付 WHERE 凭证号 = ?"), {n});
             } else {
                 const double rest = vouchers::exactly([&] { return (open->amount - amount).toDouble(); });
                 params.prepend(rest);
