@@ -39,7 +39,7 @@ double storable(const QString& text)
 {
     const std::optional<double> v = finite(text);
     if (!v)
-        throw DbError(outOfRangeMessage());
+        throw DbError(outOfRangeMessage(), RefusedInputCode);
     return *v;
 }
 

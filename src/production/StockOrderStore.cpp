@@ -53,7 +53,7 @@ StockOrderStore::Stored StockOrderStore::store(const QString& wantedNumber, cons
                                                bool numberConfirmed) const
 {
     if (const auto refused = firstMissing(e))
-        throw DbError(missingMessage(*refused));
+        throw DbError(missingMessage(*refused), RefusedInputCode);
     Stored out;
     const QString name = e.name.trimmed();
     const double quantity = num::val(e.quantity);

@@ -26,7 +26,7 @@ void ConsignmentStore::add(const QString& itemNo, const PackingInfo& packing, co
 {
     // A quantity that does not fit, or whose cartons do not, is never written.
     if (!num::quotient(num::storable(quantity.trimmed()), packing.rate) && packing.rate != 0)
-        throw DbError(num::outOfRangeMessage());
+        throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     const ConsignmentFigures f = figures(packing, quantity);
     QVariantMap v{{QStringLiteral("货号"), itemNo.trimmed()},
                   {QStringLiteral("件数"), num::val(f.cartons)},

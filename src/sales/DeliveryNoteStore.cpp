@@ -44,7 +44,7 @@ void DeliveryNoteStore::add(const DeliveryNote& n) const
     try {
         amount = num::Money::fromStored(n.amount).toDouble();
     } catch (const std::overflow_error&) {
-        throw DbError(num::outOfRangeMessage());
+        throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     }
     db_.insert(QStringLiteral("发货单"), {{QStringLiteral("月份"), monthKey(n.shipDate)},
                                        {QStringLiteral("发货日期"), n.shipDate},

@@ -226,7 +226,7 @@ void OrderStore::addToReceivable(const QString& voucher, const QString& customer
                     return (num::Money::fromValue(row.value(QString::fromUtf8(column))) + num::Money::fromStored(add))
                         .toDouble();
                 } catch (const std::overflow_error&) {
-                    throw DbError(num::outOfRangeMessage());
+                    throw DbError(num::outOfRangeMessage(), RefusedInputCode);
                 }
             };
             const QVariant open = row.value(QStringLiteral("应收"));

@@ -24,7 +24,7 @@ QString StatementStore::store(const QString& number, bool confirm, const QDate& 
     for (const StatementLine& l : lines)
         if (!num::product(l.quantity, l.price) || !std::isfinite(l.amount) ||
             !std::isfinite(l.cartons.isValid() ? l.cartons.toDouble() : 0.0))
-            throw DbError(num::outOfRangeMessage());
+            throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     const DayNumberRule rule = numbering::statement();
     QString used = number.trimmed();
     db_.transaction(
@@ -149,7 +149,7 @@ void StatementStore::edit(const QVariant& id, const StatementEdit& e) const
     const std::optional<double> typedQuantity = num::finite(e.quantity.trimmed());
     const std::optional<double> typedPrice = num::finite(e.price.trimmed());
     if (!typedQuantity || !typedPrice || !num::amount(*typedQuantity, *typedPrice))
-        throw DbError(num::outOfRangeMessage());
+        throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     db_.transaction([&] {
         const QVariantMap row = line(id);
         if (row.isEmpty())

@@ -41,7 +41,7 @@ num::Money money(const QVariant& v)
     try {
         return num::Money::fromValue(v);
     } catch (const std::overflow_error&) {
-        throw DbError(num::outOfRangeMessage());
+        throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     }
 }
 

@@ -68,7 +68,7 @@ auto exactly(F f)
     try {
         return f();
     } catch (const std::overflow_error&) {
-        throw DbError(num::outOfRangeMessage());
+        throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     }
 }
 const QList<VoucherKind>& kinds();
