@@ -26,6 +26,8 @@ DbError::DbError(QString description, QString code)
 
 QString DbError::boxText() const
 {
+    if (code_ == RefusedInputCode)
+        return description_;
     return QStringLiteral("错误描述:") + description_ + QStringLiteral("\n;错误代码:") + code_;
 }
 

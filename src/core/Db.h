@@ -23,13 +23,18 @@ using schema::Engine;
 
 // A failed statement or connection: the description and native code that the
 // error boxes show ("错误描述:" ... ";错误代码:" ...).
+// The code of a DbError that refuses what was typed (a number that does not
+// fit, a box left empty): its box shows the description alone.
+inline const QString RefusedInputCode = QStringLiteral("CC-INPUT");
+
 class DbError : public std::exception {
 public:
     DbError(QString description, QString code = {});
     const char* what() const noexcept override { return utf8_.constData(); }
     const QString& description() const { return description_; }
     const QString& code() const { return code_; }
-    // "错误描述:" + description + line break + ";错误代码:" + code
+    // "错误描述:" + description + line break + ";错误代码:" + code; the
+    // description alone for a refusal of what was typed (RefusedInputCode).
     QString boxText() const;
 
 private:

@@ -95,11 +95,14 @@ QString greatestIn(const Db& db, const Target& t, const QString& prefix)
     return db.scalar(sql, {prefix + QLatin1Char('%')}).toString().trimmed();
 }
 
-QString greatestRegistered(const Db& db, const NumberRule& rule)
+QString greatestRegistered(const Db& db, const NumberRule& rule, const QString& startingWith = {})
 {
     const QString sql = db.firstRowOnly(
-        QStringLiteral("SELECT 单号 FROM %1 WHERE 种类 = ? ORDER BY %2(单号) DESC, 单号 DESC").arg(db.id(Register), lengthFunction(db)));
-    return db.scalar(sql, {rule.prefix}).toString().trimmed();
+        QStringLiteral("SELECT 单号 FROM %1 WHERE 种类 = ? AND 单号 LIKE ? ORDER BY %2(单号) DESC, 单号 DESC")
+            .arg(db.id(Register), lengthFunction(db)));
+    return db.scalar(sql, {rule.prefix, (startingWith.isEmpty() ? rule.prefix : startingWith) + QLatin1Char('%')})
+        .toString()
+        .trimmed();
 }
 
 }  // namespace
@@ -144,7 +147,24 @@ QString DocumentNumbers::greatest(const Db& db, const NumberRule& rule)
 
 QString DocumentNumbers::next(const Db& db, const NumberRule& rule)
 {
-    return after(rule, greatest(db, rule), clock::currentYear());
+    const int year = clock::currentYear();
+    QString number = after(rule, greatest(db, rule), year);
+    if (rule.withYear) {
+        // The greatest number may be of a later year than the clock's; the
+        // current year's own numbers then decide where the sequence stands.
+        const QString yearPrefix = rule.prefix + yearPart(year);
+        QString ofYear;
+        for (const Target& t : targetsOf(db, rule))
+            ofYear = greaterOf(ofYear, greatestIn(db, t, yearPrefix));
+        if (rule.registered)
+            ofYear = greaterOf(ofYear, greatestRegistered(db, rule, yearPrefix));
+        if (!ofYear.isEmpty())
+            number = greaterOf(number, after(rule, ofYear, year));
+    }
+    // A hand-typed number may still lie ahead: step on until one is free.
+    while (isTaken(db, rule, number))
+        number = after(rule, number, year);
+    return number;
 }
 
 bool DocumentNumbers::isTaken(const Db& db, const NumberRule& rule, const QString& number)
@@ -163,14 +183,8 @@ bool DocumentNumbers::isTaken(const Db& db, const NumberRule& rule, const QStrin
 QString DocumentNumbers::confirm(const Db& db, const NumberRule& rule, const QString& wanted)
 {
     QString number = wanted.trimmed();
-    if (number.isEmpty() || isTaken(db, rule, number)) {
+    if (number.isEmpty() || isTaken(db, rule, number))
         number = next(db, rule);
-        // The greatest number is not always the last one drawn (a number of
-        // a later clock year, a hand-typed one): step on until one is free.
-        const int year = clock::currentYear();
-        while (isTaken(db, rule, number))
-            number = after(rule, number, year);
-    }
     if (rule.registered)
         db.insert(Register, {{QStringLiteral("种类"), rule.prefix}, {QStringLiteral("单号"), number}});
     return number;

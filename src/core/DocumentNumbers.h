@@ -68,6 +68,10 @@ NumberRule voucher(QChar letter, const QString& linesTable);
 // Customer order vouchers: "X" on order lines (订单), their receivables
 // (应收应付) and the income of pay-first lines (总账), registered.
 NumberRule orderVoucher();
+// The lock under which a voucher's payable or receivable row (应收应付) is
+// read and changed: every writer of its amounts (orders adding to it,
+// payments and receipts, the reverse review) takes it, so no change is lost.
+inline QString payableLock(const QString& voucher) { return QStringLiteral("voucher:") + voucher.trimmed(); }
 }  // namespace numbering
 
 // Numbers of the day: the last two digits of the year, the month and the day
@@ -120,8 +124,10 @@ public:
     static QString greatest(const Db& db, const NumberRule& rule);
     // The greater of two numbers by the same order.
     static QString greaterOf(const QString& a, const QString& b);
-    // The number after the greatest stored one, for the clock's current year.
-    // Nothing is reserved.
+    // The first free number after the greatest stored one, for the clock's
+    // current year: after a number of a later year (the clock set back) the
+    // sequence goes on after the greatest number of the current year too, so
+    // J15000003 stored gives J14000004, then J14000005. Nothing is reserved.
     static QString next(const Db& db, const NumberRule& rule);
     // Whether a row of the kind's columns or (registered kinds) the register holds the number.
     static bool isTaken(const Db& db, const NumberRule& rule, const QString& number);

@@ -1,5 +1,7 @@
 #include "core/Numbers.h"
 
+#include "core/Db.h"
+
 #include <QLocale>
 #include <QVariant>
 
@@ -33,6 +35,26 @@ std::optional<double> quotient(double a, double b)
     return r;
 }
 
+double storable(const QString& text)
+{
+    const std::optional<double> v = finite(text);
+    if (!v)
+        throw DbError(outOfRangeMessage(), RefusedInputCode);
+    return *v;
+}
+
+std::optional<double> amount(double quantity, double price)
+{
+    const std::optional<double> p = product(quantity, price);
+    if (!p)
+        return std::nullopt;
+    try {
+        return (Money::fromStored(quantity) * Money::fromStored(price)).toDouble();
+    } catch (const std::overflow_error&) {
+        return p;
+    }
+}
+
 double checked(const QString& text, bool* ok)
 {
     *ok = true;
@@ -40,6 +62,18 @@ double checked(const QString& text, bool* ok)
     const int n = text.size();
     while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
         ++i;
+    // A word for a number that is not finite is no amount to store.
+    {
+        int w = i;
+        if (w < n && (text[w] == QLatin1Char('-') || text[w] == QLatin1Char('+')))
+            ++w;
+        const QStringView rest = QStringView(text).mid(w);
+        if (rest.startsWith(QLatin1String("nan"), Qt::CaseInsensitive) ||
+            rest.startsWith(QLatin1String("inf"), Qt::CaseInsensitive)) {
+            *ok = false;
+            return 0.0;
+        }
+    }
     QString digits;
     if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
         digits += text[i++];
@@ -267,7 +301,14 @@ Money Money::fromValue(const QVariant& value)
     return isNumber ? fromStored(d) : fromTyped(value.toString());
 }
 
-Money Money::fromTyped(const QString& text) { return fromStored(val(text)); }
+Money Money::fromTyped(const QString& text)
+{
+    bool ok = true;
+    const double v = checked(text, &ok);
+    if (!ok)
+        throw std::overflow_error("amount out of range");
+    return fromStored(v);
+}
 
 double Money::toDouble() const { return text().toDouble(); }
 

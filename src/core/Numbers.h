@@ -16,7 +16,8 @@ namespace cc::num {
 double val(const QString& text);
 
 // val() that also says whether the number fitted: ok is false for a text
-// whose number is too large to hold ("1e400", "-1e999"); the value is 0 then.
+// whose number is too large to hold ("1e400", "-1e999") or that names a
+// number that is not finite ("nan", "-inf", "Infinity"); the value is 0 then.
 double checked(const QString& text, bool* ok);
 
 // True when the text's number fits (an empty text or one without a number fits).
@@ -27,11 +28,30 @@ inline bool fits(const QString& text)
     return ok;
 }
 
+// The number a store writes for a typed text: its leading number, or
+// nothing when it does not fit (the box's message or outOfRangeMessage()
+// is shown and nothing is written).
+inline std::optional<double> finite(const QString& text)
+{
+    bool ok = true;
+    const double v = checked(text, &ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// The same for a store that writes the number at once: a text that does
+// not fit throws DbError with outOfRangeMessage(), so nothing is written.
+double storable(const QString& text);
+
 // a × b, or nothing when the result is too large to hold (or an operand is
 // not a finite number): an amount that overflows is refused, never stored.
 std::optional<double> product(double a, double b);
 // a ÷ b the same way; nothing also for b = 0.
 std::optional<double> quotient(double a, double b);
+
+// An amount of quantity × price as it is stored: exact to six decimals
+// (3 × 0.1 is 0.3) when both fit the money type, else the float product;
+// nothing when that is not finite.
+std::optional<double> amount(double quantity, double price);
 
 // The message of a box whose number does not fit.
 inline QString outOfRangeMessage() { return QStringLiteral("输入的数值超出范围！"); }
@@ -69,7 +89,8 @@ public:
     static Money fromStored(double value);
     // A stored value of any kind (NULL and text without a number are 0).
     static Money fromValue(const QVariant& value);
-    // Typed text by the leading-number rule ("12428.59元" is 12428.59).
+    // Typed text by the leading-number rule ("12428.59元" is 12428.59); a
+    // text whose number does not fit ("1e400", "nan") throws std::overflow_error.
     static Money fromTyped(const QString& text);
     // A decimal text exactly ("-12.5", "1E-20"); rounded half away from zero
     // to six decimals. ok (when given) is false for a text that is no number.
@@ -77,6 +98,9 @@ public:
 
     qint64 units() const { return units_; }
     bool isZero() const { return units_ == 0; }
+    // Whether the amount is whole fen (at most two decimals): what can be
+    // paid, received and typed back.
+    bool isWholeFen() const { return units_ % (Scale / 100) == 0; }
     // The nearest float (what is stored).
     double toDouble() const;
     // The exact decimal text without trailing zeros ("12428.59", "0", "-0.5").

@@ -172,7 +172,13 @@ bool FrmHh::store()
     e.fzr2 = TxtFzr2->text();
     e.fzr3 = TxtFzr3->text();
     e.bz = Txtbz->text();
-    const QVariantMap values = packing::newRowValues(e);
+    QVariantMap values;
+    try {
+        values = packing::newRowValues(e);
+    } catch (const DbError& err) {
+        msg::critical(this, err.boxText(), QStringLiteral("错误"));
+        return false;
+    }
 
     // The store repeats the duplicate test inside its own transaction: a
     // toolbar click does not take the focus from the item number box, and

@@ -16,9 +16,10 @@ void putText(QVariantMap& row, const QString& column, const QString& box)
 }
 void putNumber(QVariantMap& row, const QString& column, const QString& box)
 {
-    // A blank box leaves the column empty; "12pcs" counts as 12.
+    // A blank box leaves the column empty; "12pcs" counts as 12; a number
+    // that does not fit is refused.
     if (!box.trimmed().isEmpty())
-        row.insert(column, num::val(box.trimmed()));
+        row.insert(column, num::storable(box.trimmed()));
 }
 // The least text greater than every text that begins with the prefix (in
 // code point order, as the 货号 index sorts): the prefix with its last
@@ -44,7 +45,7 @@ QVariantMap newRowValues(const Entry& e)
 {
     QVariantMap row;
     row.insert(QStringLiteral("货号"), e.hh.trimmed());
-    row.insert(QStringLiteral("包装率"), num::val(e.bzl));
+    row.insert(QStringLiteral("包装率"), num::storable(e.bzl.trimmed()));
     putText(row, QStringLiteral("内包装"), e.nbz);
     putText(row, QStringLiteral("单位"), e.dw);
     putNumber(row, QStringLiteral("毛重"), e.mz);

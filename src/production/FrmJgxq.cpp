@@ -154,15 +154,17 @@ void FrmJgxq::editCell(int row, const QString& column, const QString& text)
     QString message;
     ProductionStore::EditResult result;
     try {
-        result = ProductionStore(Adodc1->db())
-                     .editDetail(Adodc1->rowId(row), c->name, RecordSource::fromText(text, c->type), &message);
+        // A number goes to the store as typed, which refuses one that does not fit.
+        const QVariant value =
+            c->type == schema::ColType::Float ? QVariant(text) : RecordSource::fromText(text, c->type);
+        result = ProductionStore(Adodc1->db()).editDetail(Adodc1->rowId(row), c->name, value, &message);
     } catch (const DbError& e) {
         msg::critical(this, e.boxText(), QStringLiteral("错误"));
         return;
     }
     if (result == ProductionStore::EditResult::Stale)
         msg::warn(this, RecordSource::StaleRowMessage);
-    else if (result == ProductionStore::EditResult::LimitRefused)
+    else if (result == ProductionStore::EditResult::LimitRefused || result == ProductionStore::EditResult::Invalid)
         msg::box(this, message);
     // The summary stays as it was; the list shows what is stored.
     Adodc1->requery();

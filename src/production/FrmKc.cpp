@@ -127,7 +127,7 @@ void FrmKc::store()
     StockOrderEntry e{TxtPm->text(), TxtJgh->text(), Txtsl->text(),  TxtDw->text(),
                       Txtdj->text(), TxtTc->text(),  TxtZg->text(),  TxtBz->toPlainText()};
     if (const auto missing = StockOrderStore::firstMissing(e)) {
-        QLineEdit* boxes[] = {TxtPm, TxtJgh, Txtsl, TxtDw, Txtdj, TxtZg};
+        QLineEdit* boxes[] = {TxtPm, TxtJgh, Txtsl, TxtDw, Txtdj, TxtZg, TxtTc};
         msg::box(this, StockOrderStore::missingMessage(*missing),
                  *missing == StockField::Unit ? msg::Icon::None : msg::Icon::Exclamation);
         boxes[int(*missing)]->setFocus();

@@ -492,6 +492,7 @@ QWidget* FrmScmxz::boxOf(DetailField field) const
     case DetailField::Quantity: return TxtSl;
     case DetailField::Price: return TxtDj;
     case DetailField::Factor: return TxtDwhs;
+    case DetailField::Commission: return TxtTc;
     }
     return nullptr;
 }
@@ -529,6 +530,9 @@ void FrmScmxz::SaveMx()
     case ProductionStore::Outcome::NotEnoughStock:
         msg::warn(this, r.message);
         TxtSl->setFocus();
+        return;
+    case ProductionStore::Outcome::Invalid:
+        msg::box(this, r.message);
         return;
     case ProductionStore::Outcome::Stored:
         break;

@@ -62,6 +62,9 @@ QString ProductionOrderStore::staffName(const QString& initials) const
 ProductionOrderStore::Added ProductionOrderStore::add(const ProductionOrderLine& line, bool confirmNumber) const
 {
     Added out;
+    // Numbers that do not fit are refused before anything is written.
+    const double cartons = num::storable(line.cartons.trimmed());
+    const double quantity = num::storable(line.quantity.trimmed());
     const DayNumberRule rule = numbering::productionOrder();
     db_.transaction(
         [&] {
@@ -72,8 +75,8 @@ ProductionOrderStore::Added ProductionOrderStore::add(const ProductionOrderLine&
             QVariantMap row{{QStringLiteral("单号"), number},
                             {QStringLiteral("日期"), line.date},
                             {QStringLiteral("货号"), line.item},
-                            {QStringLiteral("件数"), num::val(line.cartons)},
-                            {QStringLiteral("数量"), num::val(line.quantity)},
+                            {QStringLiteral("件数"), cartons},
+                            {QStringLiteral("数量"), quantity},
                             {QStringLiteral("单位"), line.unit.trimmed()}};
             putTrimmed(row, QStringLiteral("合约号"), line.contract);
             putTrimmed(row, QStringLiteral("负责人1"), line.staff1);

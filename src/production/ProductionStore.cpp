@@ -106,6 +106,9 @@ QVariantMap stockRow(const Db& db, const QString& name)
 
 bool takeStock(const Db& db, const QString& name, double quantity)
 {
+    // A withdrawal of less than nothing would create stock.
+    if (!(quantity >= 0))
+        return false;
     const QString id = db.id(QStringLiteral("ID"));
     const QVariant first = db.scalar(
         db.firstRowOnly(QStringLiteral("SELECT %1 FROM 库存表 WHERE TRIM(品名) = ? ORDER BY %1").arg(id)),
@@ -174,6 +177,25 @@ std::optional<DetailField> ProductionStore::firstMissing(const DetailEntry& e)
         return DetailField::Price;
     if (e.factor.trimmed().isEmpty())
         return DetailField::Factor;
+    // A number too large to hold, not finite or below 0 counts as not given:
+    // it would store 0, or pass the limit and create stock.
+    const auto usable = [](const QString& text) {
+        const std::optional<double> v = num::finite(text.trimmed());
+        return v && *v >= 0;
+    };
+    const std::pair<const QString*, DetailField> numbers[] = {{&e.quantity, DetailField::Quantity},
+                                                              {&e.price, DetailField::Price},
+                                                              {&e.factor, DetailField::Factor},
+                                                              {&e.commission, DetailField::Commission}};
+    for (const auto& [text, field] : numbers)
+        if (!usable(*text))
+            return field;
+    const double quantity = num::val(e.quantity.trimmed());
+    if (!num::product(quantity, num::val(e.factor.trimmed())))
+        return DetailField::Factor;
+    const double price = num::val(e.price.trimmed()) + num::val(e.commission.trimmed());
+    if (!num::product(quantity, price))
+        return e.commission.trimmed().isEmpty() ? DetailField::Price : DetailField::Commission;
     return std::nullopt;
 }
 
@@ -184,6 +206,7 @@ QString ProductionStore::missingMessage(DetailField field)
     case DetailField::Quantity: return QStringLiteral("请录入数量！");
     case DetailField::Price: return QStringLiteral("请录入单价！");
     case DetailField::Factor: return QStringLiteral("请录入单位换算值！");
+    case DetailField::Commission: return num::outOfRangeMessage();
     }
     return {};
 }
@@ -285,6 +308,11 @@ ProductionStore::Result ProductionStore::store(const DetailEntry& e) const
     const double total = conversionTotal(e.quantity, e.factor);
 
     Result r;
+    if (const auto refused = firstMissing(e)) {
+        r.outcome = Outcome::Invalid;
+        r.message = missingMessage(*refused);
+        return r;
+    }
     if (e.stockMode() && stockRow(db_, e.stockItem).isEmpty()) {
         r.outcome = Outcome::NoStockItem;
         r.message = QStringLiteral("在库存中找不到对应的产品信息！");
@@ -384,48 +412,91 @@ QString ProductionStore::summaryText(const Summary& s)
 }
 
 ProductionStore::EditResult ProductionStore::editDetail(const QVariant& id, const QString& column,
-                                                        const QVariant& value, QString* message) const
+                                                        const QVariant& typed, QString* message) const
 {
     const schema::Column* c = schema::findTable(DetailTable)->column(column);
     if (!c || protectedColumn(c->name))
         throw DbError(QStringLiteral("此列不能修改：") + column);
-    const QVariantMap row = db_.firstRow(
+    QVariant value = typed;
+    if (c->type == schema::ColType::Float && !typed.isNull()) {
+        // A number that is not finite or below 0 is never written (typed
+        // text is read here, so that 1e400 is not taken for 0).
+        std::optional<double> v;
+        if (typed.typeId() == QMetaType::QString) {
+            v = typed.toString().trimmed().isEmpty() ? std::optional<double>(0) : num::finite(typed.toString().trimmed());
+            if (typed.toString().trimmed().isEmpty())
+                value = QVariant();
+        } else if (std::isfinite(typed.toDouble())) {
+            v = typed.toDouble();
+        }
+        if (!v || *v < 0) {
+            if (message)
+                *message = num::outOfRangeMessage();
+            return EditResult::Invalid;
+        }
+        if (!value.isNull())
+            value = *v;
+    }
+    const QVariantMap before = db_.firstRow(
         QStringLiteral("SELECT 单号, 货号, 生产流程, 订单数量 FROM 生产明细账 WHERE id = ?"), {id});
-    if (row.isEmpty())
+    if (before.isEmpty())
         return EditResult::Stale;
-    const QString orderNo = row.value(QStringLiteral("单号")).toString().trimmed();
-    const QString item = row.value(QStringLiteral("货号")).toString().trimmed();
-    const QString step = row.value(QStringLiteral("生产流程")).toString().trimmed();
-    const bool total = c->name == QStringLiteral("换算合计");
+    const auto text = [](const QVariantMap& row, const char* name) {
+        return row.value(QString::fromUtf8(name)).toString().trimmed();
+    };
+    // What the limit counts, which limit the entry counts under, and the limit itself.
+    static const QStringList limitColumns = {QStringLiteral("换算合计"), QStringLiteral("生产流程"), QStringLiteral("单号"),
+                                             QStringLiteral("货号"), QStringLiteral("订单数量")};
+    const bool limited = limitColumns.contains(c->name);
+    // The order line before and after the edit: both are locked (in one
+    // order on every workstation), as a store of either one would.
+    QStringList locks{limitLock(text(before, "单号"), text(before, "货号"))};
+    if (c->name == QStringLiteral("单号"))
+        locks << limitLock(value.toString(), text(before, "货号"));
+    else if (c->name == QStringLiteral("货号"))
+        locks << limitLock(text(before, "单号"), value.toString());
+    locks.removeDuplicates();
+    locks.sort();
+    if (!limited)
+        locks.clear();
     EditResult result = EditResult::Written;
+    const auto edit = [&] {
+        // An entry issued on a voucher has its payable booked: never changed here.
+        if (db_.exec(QStringLiteral("UPDATE 生产明细账 SET %1 = ? WHERE id = ? AND 是否开单 = 0").arg(db_.id(c->name)),
+                     {value, id}) == 0) {
+            result = EditResult::Stale;
+            throw Refused{};
+        }
+        if (!limited)
+            return;
+        // The step the entry counts under now, with its stored sum.
+        const QVariantMap after = db_.firstRow(
+            QStringLiteral("SELECT 单号, 货号, 生产流程, 订单数量, 换算合计 FROM 生产明细账 WHERE id = ?"), {id});
+        const QString orderNo = text(after, "单号"), item = text(after, "货号"), step = text(after, "生产流程");
+        const QString orderUnit =
+            db_.scalar(db_.firstRowOnly(QStringLiteral("SELECT 单位 FROM 生产总账 WHERE 单号 = ? AND 货号 = ? ORDER BY id")),
+                       {orderNo, item})
+                .toString();
+        if (!limitApplies(step, orderUnit))
+            return;
+        const StepSum sum = stepSum(orderNo, item, step);
+        if (!withinLimit(sum.total, 0, after.value(QStringLiteral("订单数量")).toDouble())) {
+            result = EditResult::LimitRefused;
+            if (message)
+                *message = secondLimitMessage(step, sum.total - after.value(QStringLiteral("换算合计")).toDouble());
+            throw Refused{};
+        }
+    };
     try {
-        db_.transaction(
-            [&] {
-                // An entry issued on a voucher has its payable booked: never changed here.
-                if (db_.exec(QStringLiteral("UPDATE 生产明细账 SET %1 = ? WHERE id = ? AND 是否开单 = 0")
-                                 .arg(db_.id(c->name)),
-                             {value, id}) == 0) {
-                    result = EditResult::Stale;
-                    throw Refused{};
-                }
-                if (!total)
-                    return;
-                const QString orderUnit =
-                    db_.scalar(db_.firstRowOnly(
-                                   QStringLiteral("SELECT 单位 FROM 生产总账 WHERE 单号 = ? AND 货号 = ? ORDER BY id")),
-                               {orderNo, item})
-                        .toString();
-                if (!limitApplies(step, orderUnit))
-                    return;
-                const StepSum s = stepSum(orderNo, item, step);
-                if (!withinLimit(s.total, 0, row.value(QStringLiteral("订单数量")).toDouble())) {
-                    result = EditResult::LimitRefused;
-                    if (message)
-                        *message = secondLimitMessage(step, s.total - value.toDouble());
-                    throw Refused{};
-                }
-            },
-            total ? limitLock(orderNo, item) : QString());
+        // Nested transactions, each taking one more lock, hold them all to the end.
+        std::function<void(int)> underLocks = [&](int i) {
+            if (i + 1 >= locks.size()) {
+                db_.transaction(edit, locks.value(i));
+                return;
+            }
+            db_.transaction([&] { underLocks(i + 1); }, locks.value(i));
+        };
+        underLocks(0);
     } catch (const Refused&) {
     }
     return result;

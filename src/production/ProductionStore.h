@@ -84,13 +84,16 @@ struct DetailEntry {
 };
 
 // The boxes a save needs, in the order they are checked.
-enum class DetailField { Household, Quantity, Price, Factor };
+enum class DetailField { Household, Quantity, Price, Factor, Commission };
 
 class ProductionStore {
 public:
     explicit ProductionStore(Db db) : db_(std::move(db)) {}
 
     // ---- checks of a save
+    // The first box that is empty or whose number cannot be stored: not
+    // finite (1e400, "nan"), below 0, or with a conversion total or amount
+    // that is not finite. Its message is missingMessage().
     static std::optional<DetailField> firstMissing(const DetailEntry& e);
     static QString missingMessage(DetailField field);
     // The entry of the same order line, household and step stored first, if any.
@@ -116,7 +119,7 @@ public:
     QString innerPacking(const QString& itemNo) const;
 
     // ---- store
-    enum class Outcome { Stored, LimitRefused, NoStockItem, NotEnoughStock };
+    enum class Outcome { Stored, LimitRefused, NoStockItem, NotEnoughStock, Invalid };
     struct Result {
         Outcome outcome = Outcome::Stored;
         QString message;  // the refusal's message
@@ -125,7 +128,8 @@ public:
     // Checks the stock item, then in one transaction under the order line's
     // lock: the limit with the final values, the household memory, the item
     // default, the stock take and the entry. A refusal stores nothing.
-    // Call after firstMissing() passes. Throws DbError (nothing stored).
+    // An entry firstMissing() refuses comes back Invalid with the box's
+    // message. Throws DbError (nothing stored).
     Result store(const DetailEntry& e) const;
 
     // ---- processing details of an order line
@@ -135,9 +139,13 @@ public:
         double done[3] = {0, 0, 0};  // 加工, 包装, 其它
     };
     static QString summaryText(const Summary& s);
-    enum class EditResult { Written, Stale, LimitRefused };
-    // One cell of an unissued entry corrected by a reviewer; 换算合计 is tested
-    // against its step's limit under the order line's lock. message: the refusal.
+    enum class EditResult { Written, Stale, LimitRefused, Invalid };
+    // One cell of an unissued entry corrected by a reviewer. A correction
+    // of what the limit counts (换算合计), of which limit the entry counts
+    // under (生产流程, 单号, 货号) or of the limit itself (订单数量) is tested
+    // against the limit of the step the entry counts under afterwards, under
+    // the locks of the order lines before and after. A number that is not
+    // finite or below 0 is refused (outOfRangeMessage). message: the refusal.
     EditResult editDetail(const QVariant& id, const QString& column, const QVariant& value, QString* message) const;
 
     // Tests: called after each table written by store(), with the table's name.

@@ -19,6 +19,17 @@ std::optional<StockField> StockOrderStore::firstMissing(const StockOrderEntry& e
     for (const auto& [text, field] : order)
         if (text->trimmed().isEmpty())
             return field;
+    // A number too large to hold, not finite or below 0 counts as not given:
+    // it would store 0, or a line that takes from stock instead of adding.
+    const std::pair<const QString*, StockField> numbers[] = {
+        {&e.quantity, StockField::Quantity}, {&e.price, StockField::Price}, {&e.commission, StockField::Commission}};
+    for (const auto& [text, field] : numbers) {
+        const std::optional<double> v = num::finite(text->trimmed());
+        if (!v || *v < 0)
+            return field;
+    }
+    if (!num::product(num::val(e.quantity.trimmed()), num::val(e.price.trimmed()) + num::val(e.commission.trimmed())))
+        return e.commission.trimmed().isEmpty() ? StockField::Price : StockField::Commission;
     return std::nullopt;
 }
 
@@ -31,6 +42,7 @@ QString StockOrderStore::missingMessage(StockField field)
     case StockField::Unit: return QStringLiteral("请输入单位！");
     case StockField::Price: return QStringLiteral("请输入单价！");
     case StockField::Supervisor: return QStringLiteral("请输入主管姓名！");
+    case StockField::Commission: return num::outOfRangeMessage();
     }
     return {};
 }
@@ -40,6 +52,8 @@ QString StockOrderStore::draw() const { return DocumentNumbers::next(db_, number
 StockOrderStore::Stored StockOrderStore::store(const QString& wantedNumber, const StockOrderEntry& e,
                                                bool numberConfirmed) const
 {
+    if (const auto refused = firstMissing(e))
+        throw DbError(missingMessage(*refused), RefusedInputCode);
     Stored out;
     const QString name = e.name.trimmed();
     const double quantity = num::val(e.quantity);

@@ -29,7 +29,7 @@ struct StockOrderEntry {
 };
 
 // The boxes a save needs, in the order they are checked.
-enum class StockField { Name, Household, Quantity, Unit, Price, Supervisor };
+enum class StockField { Name, Household, Quantity, Unit, Price, Supervisor, Commission };
 
 class StockOrderStore {
 public:
@@ -37,7 +37,9 @@ public:
 
     explicit StockOrderStore(Db db) : db_(std::move(db)) {}
 
-    // The first box that is empty (a box of blanks counts as empty).
+    // The first box that is empty (a box of blanks counts as empty), then
+    // the first whose number cannot be stored: not finite (1e400, "nan"),
+    // below 0, or with an amount that is not finite.
     static std::optional<StockField> firstMissing(const StockOrderEntry& e);
     static QString missingMessage(StockField field);
 
@@ -53,8 +55,9 @@ public:
     // One transaction: the line, the addition to stock and the household
     // memory. The opening's first save confirms the wanted number under the
     // "KC" number lock (taken meanwhile: the next free one); later saves of
-    // the opening pass numberConfirmed and write under it as it is. Call
-    // after firstMissing() passes. Throws DbError (nothing stored).
+    // the opening pass numberConfirmed and write under it as it is. Throws
+    // DbError (nothing stored), with the box's message when firstMissing()
+    // refuses.
     Stored store(const QString& wantedNumber, const StockOrderEntry& e, bool numberConfirmed = false) const;
 
     enum class Removal { Deleted, Issued, Gone };

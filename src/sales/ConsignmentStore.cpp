@@ -24,6 +24,9 @@ ConsignmentFigures ConsignmentStore::figures(const std::optional<PackingInfo>& p
 
 void ConsignmentStore::add(const QString& itemNo, const PackingInfo& packing, const QString& quantity) const
 {
+    // A quantity that does not fit, or whose cartons do not, is never written.
+    if (!num::quotient(num::storable(quantity.trimmed()), packing.rate) && packing.rate != 0)
+        throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     const ConsignmentFigures f = figures(packing, quantity);
     QVariantMap v{{QStringLiteral("货号"), itemNo.trimmed()},
                   {QStringLiteral("件数"), num::val(f.cartons)},

@@ -2,6 +2,8 @@
 
 #include "core/Numbers.h"
 
+#include <stdexcept>
+
 namespace cc {
 
 QString DeliveryNoteStore::monthKey(const QDate& date)
@@ -37,10 +39,17 @@ QString DeliveryNoteStore::printStatement(const DeliveryFilter& f)
 
 void DeliveryNoteStore::add(const DeliveryNote& n) const
 {
+    // The amount as exact money (to the millionth), as every amount is stored.
+    double amount = 0;
+    try {
+        amount = num::Money::fromStored(n.amount).toDouble();
+    } catch (const std::overflow_error&) {
+        throw DbError(num::outOfRangeMessage(), RefusedInputCode);
+    }
     db_.insert(QStringLiteral("发货单"), {{QStringLiteral("月份"), monthKey(n.shipDate)},
                                        {QStringLiteral("发货日期"), n.shipDate},
                                        {QStringLiteral("采购单位"), n.purchaser},
-                                       {QStringLiteral("总金额"), n.amount},
+                                       {QStringLiteral("总金额"), amount},
                                        {QStringLiteral("是否含税"), n.taxIncluded ? 1 : 0},
                                        {QStringLiteral("是否付款"), n.paid ? 1 : 0}});
 }

@@ -241,7 +241,7 @@ void FrmHzd::recomputeAmount()
         TxtJe->clear();
         return;
     }
-    TxtJe->setText(num::show(num::val(TxtDj->text().trimmed()) * num::val(Txtsl->text().trimmed())));
+    TxtJe->setText(num::show(num::amount(num::val(TxtDj->text().trimmed()), num::val(Txtsl->text().trimmed())).value_or(0.0)));
 }
 
 bool FrmHzd::eventFilter(QObject* watched, QEvent* event)
@@ -302,6 +302,12 @@ void FrmHzd::addLine()
     if (!packing_) {
         msg::warn(this, QStringLiteral("未查询到任何记录，请重新输入货号！"));
         TxtBh->setFocus();
+        return;
+    }
+    if (const auto price = num::finite(TxtDj->text().trimmed());
+        !price || !num::amount(num::val(Txtsl->text().trimmed()), *price)) {
+        msg::warn(this, num::outOfRangeMessage());
+        TxtDj->setFocus();
         return;
     }
     settleItem();

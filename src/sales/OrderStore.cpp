@@ -5,6 +5,8 @@
 #include "core/Numbers.h"
 #include "masterdata/PackingStore.h"
 
+#include <stdexcept>
+
 namespace cc {
 
 const QString OrderStore::RepeatSuffix = QStringLiteral("追加");
@@ -125,7 +127,8 @@ OrderStore::Stored OrderStore::store(const OrderLineInput& l, const QString& vou
     const double price = num::val(l.price.trimmed());
     const double cartons = num::val(l.cartons.trimmed());
     // The amount is always the quantity times the price, whatever box was typed last.
-    const double amount = num::product(quantity, price).value_or(0.0);
+    // Exact to the fen and below: 3 × 0.1 stores 0.3.
+    const double amount = num::amount(quantity, price).value_or(0.0);
     const QDate today = clock::today();
 
     Stored out;
@@ -141,19 +144,7 @@ OrderStore::Stored OrderStore::store(const OrderLineInput& l, const QString& vou
                                          {QStringLiteral("收入"), amount}});
                 written(IncomeTable);
             } else {
-                // Added in the database, so lines stored at once from two
-                // places both count.
-                const int changed = db_.exec(
-                    QStringLiteral("UPDATE 应收应付 SET 数量 = COALESCE(数量, 0) + ?, 金额 = COALESCE(金额, 0) + ?, "
-                                   "应收 = COALESCE(应收, 0) + ? "
-                                   "WHERE id = (SELECT MIN(id) FROM 应收应付 WHERE 凭证号 = ?)"),
-                    {quantity, amount, amount, out.voucher});
-                if (changed == 0)
-                    db_.insert(ReceivableTable, {{QStringLiteral("凭证号"), out.voucher},
-                                                 {QStringLiteral("对方单位"), customer},
-                                                 {QStringLiteral("数量"), quantity},
-                                                 {QStringLiteral("金额"), amount},
-                                                 {QStringLiteral("应收"), amount}});
+                addToReceivable(out.voucher, customer, quantity, amount);
                 written(ReceivableTable);
             }
 
@@ -210,6 +201,44 @@ OrderStore::Stored OrderStore::store(const OrderLineInput& l, const QString& vou
         },
         voucher.trimmed().isEmpty() ? VoucherLock : QString());
     return out;
+}
+
+void OrderStore::addToReceivable(const QString& voucher, const QString& customer, double quantity, double amount) const
+{
+    // Under the voucher's payable lock, which receipts take too: a receipt
+    // never reads the open amount before this addition and writes after it.
+    db_.transaction(
+        [&] {
+            const QVariantMap row = db_.firstRow(
+                db_.firstRowOnly(QStringLiteral("SELECT id, 数量, 金额, 应收 FROM 应收应付 WHERE 凭证号 = ? ORDER BY id")),
+                {voucher});
+            if (row.isEmpty()) {
+                db_.insert(ReceivableTable, {{QStringLiteral("凭证号"), voucher},
+                                             {QStringLiteral("对方单位"), customer},
+                                             {QStringLiteral("数量"), quantity},
+                                             {QStringLiteral("金额"), amount},
+                                             {QStringLiteral("应收"), amount}});
+                return;
+            }
+            // Summed exactly and stored as that value.
+            const auto sum = [&](const char* column, double add) {
+                try {
+                    return (num::Money::fromValue(row.value(QString::fromUtf8(column))) + num::Money::fromStored(add))
+                        .toDouble();
+                } catch (const std::overflow_error&) {
+                    throw DbError(num::outOfRangeMessage(), RefusedInputCode);
+                }
+            };
+            const QVariant open = row.value(QStringLiteral("应收"));
+            QVariantList params{sum("数量", quantity), sum("金额", amount), sum("应收", amount), row.value(QStringLiteral("id"))};
+            if (!open.isNull())
+                params << open;
+            if (db_.exec(QStringLiteral("UPDATE 应收应付 SET 数量 = ?, 金额 = ?, 应收 = ? WHERE id = ? AND ") +
+                             (open.isNull() ? QStringLiteral("应收 IS NULL") : QStringLiteral("应收 = ?")),
+                         params) != 1)
+                throw DbError(QStringLiteral("应收款已在其他工作站变动，本行未保存，请重试！"));
+        },
+        numbering::payableLock(voucher));
 }
 
 // ---------------------------------------------------------------- delete and edit

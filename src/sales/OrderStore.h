@@ -108,6 +108,9 @@ private:
             afterWrite(table);
     }
     QVariant ledgerOf(const QVariantMap& orderRow) const;
+    // Adds a pay-later line to its voucher's receivable (应收应付), creating
+    // the row for the voucher's first line; inside store()'s transaction.
+    void addToReceivable(const QString& voucher, const QString& customer, double quantity, double amount) const;
 
     Db db_;
 };

@@ -20,6 +20,11 @@ QString StatementStore::nextNumber(const QDate& date) const
 QString StatementStore::store(const QString& number, bool confirm, const QDate& date, const QList<StatementLine>& lines,
                               const QDate& today) const
 {
+    // A number that is not finite is never written (it would print as 0).
+    for (const StatementLine& l : lines)
+        if (!num::product(l.quantity, l.price) || !std::isfinite(l.amount) ||
+            !std::isfinite(l.cartons.isValid() ? l.cartons.toDouble() : 0.0))
+            throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     const DayNumberRule rule = numbering::statement();
     QString used = number.trimmed();
     db_.transaction(
@@ -80,7 +85,7 @@ StatementLine StatementStore::bucketLine(const QString& contract, const QString&
     l.quantity = count;
     l.unit = unit;
     l.price = price;
-    l.amount = price * count;
+    l.amount = num::amount(price, count).value_or(0.0);
     l.remark = remark;
     l.position = position;
     return l;
@@ -140,6 +145,11 @@ QVariantMap StatementStore::line(const QVariant& id) const
 
 void StatementStore::edit(const QVariant& id, const StatementEdit& e) const
 {
+    // The quantity and price as typed must be numbers that can be stored, and so must their amount.
+    const std::optional<double> typedQuantity = num::finite(e.quantity.trimmed());
+    const std::optional<double> typedPrice = num::finite(e.price.trimmed());
+    if (!typedQuantity || !typedPrice || !num::amount(*typedQuantity, *typedPrice))
+        throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     db_.transaction([&] {
         const QVariantMap row = line(id);
         if (row.isEmpty())
@@ -149,7 +159,8 @@ void StatementStore::edit(const QVariant& id, const StatementEdit& e) const
         QVariant cartons = row.value(QStringLiteral("件数"));
         if (const auto c = StatementStore::cartons(packing::find(db_, e.itemNo), quantity))
             cartons = *c;
-        const QVariant amount = e.keepAmount ? row.value(QStringLiteral("金额")) : QVariant(quantity * price);
+        const QVariant amount = e.keepAmount ? row.value(QStringLiteral("金额"))
+                                              : QVariant(num::amount(quantity, price).value_or(0.0));
         db_.exec(QStringLiteral("UPDATE 核账单 SET 货号 = ?, 件数 = ?, 数量 = ?, 单价 = ?, 金额 = ?, 备注 = ? WHERE id = ?"),
                  {e.itemNo.trimmed(), cartons, quantity, price, amount, e.remark.trimmed(), id});
         if (e.redate) {

@@ -97,14 +97,15 @@ QVariantMap AttendanceStore::dayValues(const DayEntry& day)
     QVariantMap row;
     auto half = [&](const HalfDayEntry& h, const QString& flag, const QString& hours) {
         if (h.inHours)
-            row.insert(hours, num::val(h.hoursText));
+            row.insert(hours, num::storable(h.hoursText));
         else
             row.insert(flag, h.present ? 1 : 0);
     };
     half(day.am, QStringLiteral("上午"), QStringLiteral("上午工时"));
     half(day.pm, QStringLiteral("下午"), QStringLiteral("下午工时"));
-    row.insert(QStringLiteral("中午加班"), num::val(day.noonText));
-    row.insert(QStringLiteral("晚上加班"), num::val(day.eveningText));
+    // Hours that do not fit are refused (DbError), never stored as 0.
+    row.insert(QStringLiteral("中午加班"), num::storable(day.noonText));
+    row.insert(QStringLiteral("晚上加班"), num::storable(day.eveningText));
     return row;
 }
 

@@ -69,7 +69,7 @@ Analysis analyse(const Db& db, const VoucherKind& kind, const ListQuery& listed)
             ++a.rows;
         }
     } catch (const std::overflow_error&) {
-        throw DbError(num::outOfRangeMessage());
+        throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     }
     if (q.lastError().isValid())
         throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());

@@ -98,6 +98,15 @@ FrmJz::FrmJz(const Session& session, QWidget* parent) : QWidget(parent), session
 
 void FrmJz::js()
 {
+    // A box whose number does not fit leaves the totals as they were; 保存 refuses it.
+    try {
+        showTotals();
+    } catch (const std::overflow_error&) {
+    }
+}
+
+void FrmJz::showTotals()
+{
     cash::Entry e;
     e.material = typed(TxtCl);
     e.processing = typed(TxtJg);
@@ -116,15 +125,15 @@ bool FrmJz::save()
     cash::Entry e;
     e.date = MonthView::fromText(TxtRq->text());
     e.summary = TxtZy->text();
-    e.income = typed(TxtSr);
-    e.material = typed(TxtCl);
-    e.processing = typed(TxtJg);
-    e.wages = typed(TxtGz);
-    e.administration = typed(TxtGl);
-    e.tax = typed(TxtSj);
-    e.consumables = typed(TxtYhp);
     CashJournalStore::Saved saved;
     try {
+        e.income = typed(TxtSr);
+        e.material = typed(TxtCl);
+        e.processing = typed(TxtJg);
+        e.wages = typed(TxtGz);
+        e.administration = typed(TxtGl);
+        e.tax = typed(TxtSj);
+        e.consumables = typed(TxtYhp);
         saved = CashJournalStore(db()).append(e);
     } catch (const DbError& err) {
         msg::dbError(this, err);
@@ -155,8 +164,7 @@ bool FrmJz::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut) {
         if (watched == TxtSr) {
-            Pet_Ye = previous_ + typed(TxtSr) - num::Money::fromUnits(Pet_Zc * num::Money::Scale);
-            LabYe->setText(QStringLiteral("余额：") + Pet_Ye.show() + QStringLiteral("元。"));
+            js();
         } else if (watched == TxtCl || watched == TxtJg || watched == TxtGz || watched == TxtGl || watched == TxtSj ||
                    watched == TxtYhp) {
             js();

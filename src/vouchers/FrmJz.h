@@ -33,6 +33,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showTotals();
     cc::Db db() const;
 
     cc::Session session_;

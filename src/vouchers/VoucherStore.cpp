@@ -41,7 +41,7 @@ num::Money money(const QVariant& v)
     try {
         return num::Money::fromValue(v);
     } catch (const std::overflow_error&) {
-        throw DbError(num::outOfRangeMessage());
+        throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     }
 }
 
@@ -199,8 +199,12 @@ VoucherStore::Issue VoucherStore::prepare(const VoucherKind& kind, const QVarian
     }
     inSlices(issue.lineIds, [&](const QString& in, const QVariantList& slice) {
         for (const QVariantMap& r :
-             db_.rows(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(table, in), slice))
-            issue.total = vouchers::exactly([&] { return issue.total + vouchers::lineAmount(kind, r); });
+             db_.rows(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(table, in), slice)) {
+            const PreviewLine line{r.value(kind.partyColumn).toString().trimmed(), money(r.value(kind.quantityColumn)),
+                                   vouchers::lineAmount(kind, r)};
+            issue.previewed.insert(r.value(QStringLiteral("id")).toLongLong(), line);
+            issue.total = vouchers::exactly([&] { return issue.total + line.amount; });
+        }
     });
 
     // The shared parameter row is still written (one row, added when
@@ -284,6 +288,7 @@ VoucherStore::Booked VoucherStore::commit(const Issue& issue) const
             if (issue.lineIds.isEmpty() || DocumentNumbers::isTaken(db_, k.numbers(), issue.number))
                 throw Refused{vouchers::NumberTakenMessage};
             int issued = 0;
+            bool changed = false;
             inSlices(issue.lineIds, [&](const QString& in, const QVariantList& slice) {
                 QVariantList params{issue.number};
                 params += slice;
@@ -293,14 +298,24 @@ VoucherStore::Booked VoucherStore::commit(const Issue& issue) const
                     params);
                 for (const QVariantMap& r :
                      db_.rows(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(table, in), slice)) {
-                    booked.quantity = vouchers::exactly([&] { return booked.quantity + money(r.value(k.quantityColumn)); });
-                    booked.amount = vouchers::exactly([&] { return booked.amount + vouchers::lineAmount(k, r); });
+                    const PreviewLine line{r.value(k.partyColumn).toString().trimmed(), money(r.value(k.quantityColumn)),
+                                           vouchers::lineAmount(k, r)};
+                    // A line corrected since the preview (a reviewer's edit in
+                    // 加工详情): the paper would not say what is booked.
+                    const auto printed = issue.previewed.constFind(r.value(QStringLiteral("id")).toLongLong());
+                    if (printed == issue.previewed.cend() || printed->party != line.party || line.party != issue.party ||
+                        printed->quantity != line.quantity || printed->amount != line.amount)
+                        changed = true;
+                    booked.quantity = vouchers::exactly([&] { return booked.quantity + line.quantity; });
+                    booked.amount = vouchers::exactly([&] { return booked.amount + line.amount; });
                 }
             });
             // A line issued, reverse-reviewed or deleted since the preview:
             // the printed voucher would not be the committed one.
             if (issued != issue.lineIds.size())
                 throw Refused{vouchers::NumberTakenMessage};
+            if (changed || booked.amount != issue.total)
+                throw Refused{vouchers::LinesChangedMessage};
             db_.insert(PayableTable, {{QStringLiteral("凭证号"), issue.number},
                                       {QStringLiteral("对方单位"), issue.party},
                                       {QStringLiteral("数量"), booked.quantity.toDouble()},
@@ -340,8 +355,8 @@ std::optional<VoucherStore::Open> VoucherStore::openAmount(const QString& number
                                        {number.trimmed()});
     if (r.isEmpty())
         return std::nullopt;
-    return Open{r.value(QStringLiteral("id")), r.value(QStringLiteral("对方单位")).toString(),
-                money(r.value(receivable ? QStringLiteral("应收") : QStringLiteral("应付")))};
+    const QVariant stored = r.value(receivable ? QStringLiteral("应收") : QStringLiteral("应付"));
+    return Open{r.value(QStringLiteral("id")), r.value(QStringLiteral("对方单位")).toString(), money(stored), stored};
 }
 
 VoucherStore::Paid VoucherStore::pay(const QString& number, num::Money amount, const QString& counterParty) const
@@ -358,14 +373,32 @@ VoucherStore::Paid VoucherStore::pay(const QString& number, num::Money amount, c
             if (!open || open->amount < amount)
                 throw Refused{vouchers::SettledMessage};
             paid.full = amount == open->amount;
+            // Fen are what is paid; an older open amount with more decimals
+            // is still settled in full.
+            if (!paid.full && !amount.isWholeFen())
+                throw Refused{receivable ? vouchers::ReceiptFenMessage : vouchers::PaymentFenMessage};
+            // Written only while the row still holds the amount read: an
+            // addition committed meanwhile is never overwritten or deleted.
+            const QString column = db_.id(receivable ? QStringLiteral("应收") : QStringLiteral("应付"));
+            const QString unchanged = open->stored.isNull() ? QStringLiteral("%1 IS NULL").arg(column)
+                                                            : QStringLiteral("%1 = ?").arg(column);
+            QVariantList params{open->id};
+            if (!open->stored.isNull())
+                params << open->stored;
+            int written = 0;
             if (paid.full) {
-                db_.exec(QStringLiteral("DELETE FROM 应收应付 WHERE 凭证号 = ?"), {n});
+                written = db_.exec(QStringLiteral("DELETE FROM 应收应付 WHERE id = ? AND ") + unchanged, params);
+                // Settled: no further row of the number stays behind.
+                if (written == 1)
+                    db_.exec(QStringLiteral("DELETE FROM 应收应付 WHERE 凭证号 = ?"), {n});
             } else {
-                const QString column = receivable ? QStringLiteral("应收") : QStringLiteral("应付");
                 const double rest = vouchers::exactly([&] { return (open->amount - amount).toDouble(); });
-                if (db_.exec(QStringLiteral("UPDATE 应收应付 SET %1 = ? WHERE id = ?").arg(db_.id(column)), {rest, open->id}) != 1)
-                    throw Refused{vouchers::SettledMessage};
+                params.prepend(rest);
+                written = db_.exec(QStringLiteral("UPDATE 应收应付 SET %1 = ? WHERE id = ? AND ").arg(column) + unchanged,
+                                   params);
             }
+            if (written != 1)
+                throw Refused{vouchers::SettledMessage};
             QVariantMap cash{{QStringLiteral("日期"), clock::today()}, {QStringLiteral("凭证号"), n}};
             if (k) {
                 QString party = db_.scalar(db_.firstRowOnly(QStringLiteral("SELECT %1 FROM %2 WHERE 凭证号 = ? ORDER BY id")

@@ -17,6 +17,7 @@
 // Money is exact (num::Money); refusals are thrown as VoucherStore::Refused
 // with the text the window shows, after the transaction has been undone.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -67,7 +68,7 @@ auto exactly(F f)
     try {
         return f();
     } catch (const std::overflow_error&) {
-        throw DbError(num::outOfRangeMessage());
+        throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     }
 }
 const QList<VoucherKind>& kinds();
@@ -81,6 +82,12 @@ num::Money lineAmount(const VoucherKind& kind, const QVariantMap& row);
 inline const QString NumberTakenMessage =
     QStringLiteral("单据或凭证号已被其他工作站使用，本凭证未开出，请重新开单！");
 inline const QString SettledMessage = QStringLiteral("该凭证已结清或已在其他工作站变动，请重新选择！");
+// The text of a voucher whose lines were corrected between preview and print.
+inline const QString LinesChangedMessage =
+    QStringLiteral("凭证所列的行在预览后已被修改（对方单位、数量或金额），本凭证未开出，请重新开单！");
+// The texts of a payment or receipt typed with more than two decimals.
+inline const QString PaymentFenMessage = QStringLiteral("打款金额最多只能有两位小数（精确到分）！");
+inline const QString ReceiptFenMessage = QStringLiteral("收款金额最多只能有两位小数（精确到分）！");
 }  // namespace vouchers
 
 class VoucherStore {
@@ -114,6 +121,12 @@ public:
     int reverseReview(const VoucherKind& kind, const QString& number, const QString& partyText) const;
 
     // ---- issue
+    // A line as the preview printed it.
+    struct PreviewLine {
+        QString party;
+        num::Money quantity;
+        num::Money amount;
+    };
     struct Issue {
         const VoucherKind* kind = nullptr;
         QString number;
@@ -122,6 +135,7 @@ public:
         QVariantList lineIds;  // the lines the preview prints and the commit issues
         QStringList parameters;  // 参数1 .. 参数4 as written
         num::Money total;      // of the lines listed at the preview
+        QHash<qlonglong, PreviewLine> previewed;  // each line by id as the preview printed it
     };
     // The voucher of a clicked line (by its id). A first issue takes the next
     // free number of the kind and the party's reviewed unissued lines (stock
@@ -148,7 +162,9 @@ public:
     // Issues a first-issue voucher: confirms its number and issues its lines
     // by id under the kind's number lock, then books the payable; all in one
     // transaction. Refused (NumberTakenMessage) when the number was taken or
-    // any line changed meanwhile. A reprint commits nothing.
+    // any line was issued, voided or deleted meanwhile; Refused
+    // (LinesChangedMessage) when a line's party, quantity or amount, or the
+    // total, is no longer the one the preview printed. A reprint commits nothing.
     Booked commit(const Issue& issue) const;
 
     // ---- payment
@@ -156,6 +172,7 @@ public:
         QVariant id;
         QString party;  // 对方单位
         num::Money amount;  // 应付 (payables) or 应收 (receivables)
+        QVariant stored;    // that amount as the row holds it
     };
     // The voucher's first 应收应付 row; nothing when there is none.
     std::optional<Open> openAmount(const QString& number) const;
@@ -164,11 +181,15 @@ public:
         QString summary;  // 摘要 of the cash row
     };
     // Pays (or receives) amount on the voucher in one transaction under its
-    // lock: the open amount is read again; Refused (SettledMessage) when the
-    // row is gone or now below the amount. The exact rest settles in full.
+    // lock (numbering::payableLock, which every writer of the row takes): the
+    // open amount is read again; Refused (SettledMessage) when the row is gone
+    // or now below the amount, Refused (PaymentFenMessage, ReceiptFenMessage)
+    // for an amount of more than two decimals that is not the whole open
+    // amount. The exact rest settles in full; the row is written, or deleted,
+    // only while it still holds the amount read.
     // counterParty names the cash row when the voucher has no line left.
     Paid pay(const QString& number, num::Money amount, const QString& counterParty) const;
-    static QString paymentLock(const QString& number) { return QStringLiteral("voucher:") + number.trimmed(); }
+    static QString paymentLock(const QString& number) { return numbering::payableLock(number); }
 
 private:
     Db db_;

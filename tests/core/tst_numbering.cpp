@@ -73,6 +73,50 @@ private slots:
                  QStringLiteral("C13000001"));
     }
 
+    void vouchersInARowAfterALaterYear_data()
+    {
+        // A number of a later year than the clock's: each voucher issued
+        // after it takes the next number of the current year.
+        QTest::addColumn<QChar>("letter");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("later");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("J15000003 in 2014") << QChar('J') << "生产明细账" << "J15000003" << 2014
+                                           << QStringList{"J14000004", "J14000005", "J14000006"};
+        QTest::newRow("C27000003 in 2026") << QChar('C') << "采购单" << "C27000003" << 2026
+                                           << QStringList{"C26000004", "C26000005", "C26000006"};
+        QTest::newRow("K16000009 in 2015") << QChar('K') << "库存生产单" << "K16000009" << 2015
+                                           << QStringList{"K15000010", "K15000011", "K15000012"};
+        QTest::newRow("X15000010 in 2014") << QChar('X') << "订单" << "X15000010" << 2014
+                                           << QStringList{"X14000011", "X14000012", "X14000013"};
+    }
+    void vouchersInARowAfterALaterYear()
+    {
+        QFETCH(QChar, letter);
+        QFETCH(QString, table);
+        QFETCH(QString, later);
+        QFETCH(int, year);
+        QFETCH(QStringList, expected);
+        TestHome home;
+        clock::set(QDateTime(QDate(year, 6, 1), QTime(9, 0)));
+        const NumberRule rule = letter == QLatin1Char('X') ? numbering::orderVoucher() : numbering::voucher(letter, table);
+        home.db().insert(table, {{QStringLiteral("凭证号"), later}});
+        QStringList issued;
+        for (int i = 0; i < expected.size(); ++i) {
+            const QString drawn = DocumentNumbers::next(home.db(), rule);
+            QVERIFY(!DocumentNumbers::isTaken(home.db(), rule, drawn));
+            // Issued as a voucher is: its lines and its payable carry it.
+            home.db().transaction([&] {
+                QCOMPARE(DocumentNumbers::confirm(home.db(), rule, drawn), drawn);
+                home.db().insert(table, {{QStringLiteral("凭证号"), drawn}});
+                home.db().insert(QStringLiteral("应收应付"), {{QStringLiteral("凭证号"), drawn}});
+            }, rule.lockName());
+            issued << drawn;
+        }
+        QCOMPARE(issued, expected);
+    }
+
     void registeredNumberIsNeverGivenAgain_data()
     {
         QTest::addColumn<QString>("prefix");

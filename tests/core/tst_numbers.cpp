@@ -2,6 +2,7 @@
 // engine-independent
 #include <QtTest>
 
+#include "core/Db.h"
 #include "core/Numbers.h"
 
 using namespace cc;
@@ -47,6 +48,10 @@ private slots:
         QTest::newRow("negative overflow") << "-1e999kg" << false << 0.0;
         QTest::newRow("many digits") << QString(400, QLatin1Char('9')) << false << 0.0;
         QTest::newRow("tiny rounds to zero") << "1e-400" << true << 0.0;
+        QTest::newRow("nan") << "nan" << false << 0.0;
+        QTest::newRow("infinity") << " -Infinity" << false << 0.0;
+        QTest::newRow("inf") << "+INF" << false << 0.0;
+        QTest::newRow("word after a number") << "12nan" << true << 12.0;
     }
     void checked()
     {
@@ -58,6 +63,20 @@ private slots:
         QCOMPARE(ok, fits);
         QCOMPARE(num::fits(text), fits);
         QCOMPARE(num::val(text), value);
+    }
+
+    void amountsAreExactToTheFen()
+    {
+        QVERIFY(num::amount(3, 0.1) == 0.3);
+        QVERIFY(num::amount(0.1, 0.2) == 0.02);
+        QVERIFY(!num::amount(1e200, 1e200));
+        QCOMPARE(num::amount(1e15, 10), std::optional<double>(1e16));  // beyond exact money: the float product
+        QVERIFY(num::Money::fromTyped(QStringLiteral("33.33")).isWholeFen());
+        QVERIFY(!num::Money::fromTyped(QStringLiteral("33.3333")).isWholeFen());
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, num::Money::fromTyped(QStringLiteral("1e400")));
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, num::Money::fromTyped(QStringLiteral("nan")));
+        QVERIFY_THROWS_EXCEPTION(cc::DbError, num::storable(QStringLiteral("-inf")));
+        QCOMPARE(num::storable(QStringLiteral(" 12pcs")), 12.0);
     }
 
     void productsThatOverflowAreRefused()

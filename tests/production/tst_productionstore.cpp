@@ -218,6 +218,15 @@ private slots:
         QTest::newRow("stock needs no price") << "库存" << "5" << "" << " " << "请录入单位换算值！";
         QTest::newRow("factor") << "李四" << "5" << "1" << "" << "请录入单位换算值！";
         QTest::newRow("complete") << "李四" << "5" << "1" << "1" << "";
+        QTest::newRow("quantity below 0") << "李四" << "-1000" << "1" << "1" << "请录入数量！";
+        QTest::newRow("quantity too large") << "李四" << "1e400" << "1" << "1" << "请录入数量！";
+        QTest::newRow("quantity nan") << "李四" << "nan" << "1" << "1" << "请录入数量！";
+        QTest::newRow("price below 0") << "李四" << "5" << "-0.5" << "1" << "请录入单价！";
+        QTest::newRow("price infinite") << "李四" << "5" << "-inf" << "1" << "请录入单价！";
+        QTest::newRow("factor below 0") << "李四" << "5" << "1" << "-1" << "请录入单位换算值！";
+        QTest::newRow("factor nan") << "李四" << "5" << "1" << "NaN" << "请录入单位换算值！";
+        QTest::newRow("total not finite") << "李四" << "1e300" << "1" << "1e300" << "请录入单位换算值！";
+        QTest::newRow("amount not finite") << "李四" << "1e300" << "1e300" << "1" << "输入的数值超出范围！";
     }
     void checksInOrder()
     {
@@ -243,6 +252,7 @@ private slots:
         QTest::newRow("equal leaves 0") << 30.0 << " 红盒 " << "30" << "" << 0.0;
         QTest::newRow("larger refused") << 30.0 << "红盒" << "31" << "库存中没有足够的产品可以用于生产！" << 30.0;
         QTest::newRow("unknown name") << 30.0 << "蓝盒" << "1" << "在库存中找不到对应的产品信息！" << 30.0;
+        QTest::newRow("negative withdrawal refused") << 10.0 << "红盒" << "-50" << "请录入数量！" << 10.0;
     }
     void stock()
     {
@@ -375,6 +385,88 @@ private slots:
         QCOMPARE(ProductionStore::summaryText(s),
                  QStringLiteral("订单总数1000，其中：\n     加工已完成1050，剩余-50；\n     打包装已完成 600，剩余 400；\n"
                                 "     其它流程 0，剩余 1000。"));
+    }
+
+    void negativeNumbersNeverPassTheLimit_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<QString>("commission");
+        QTest::newRow("quantity") << "-1000" << "1" << "0.1";
+        QTest::newRow("factor") << "1000" << "-1" << "0.1";
+        QTest::newRow("commission") << "1000" << "1" << "-0.1";
+    }
+    void negativeNumbersNeverPassTheLimit()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, factor);
+        QFETCH(QString, commission);
+        TestHome home;
+        const Db db = home.db();
+        const ProductionStore store(db);
+        // An order of 100: the negative entry is refused, so 1100 stays above 105.
+        DetailEntry negative = entry(QStringLiteral("李四"), quantity, QStringLiteral("加工"), 100, factor);
+        negative.commission = commission;
+        const auto refused = store.store(negative);
+        QCOMPARE(refused.outcome, ProductionStore::Outcome::Invalid);
+        QCOMPARE(refused.message, ProductionStore::missingMessage(*ProductionStore::firstMissing(negative)));
+        const auto r = store.store(entry(QStringLiteral("李四"), QStringLiteral("1100"), QStringLiteral("加工"), 100));
+        QCOMPARE(r.outcome, ProductionStore::Outcome::LimitRefused);
+        QCOMPARE(count(db, QStringLiteral("生产明细账")), 0);
+    }
+
+    void correctionRetestsTheLimitItCountsUnder_data()
+    {
+        // Order line S100/A1 of 1000 has 加工 at 1000 (the limit is 1050); the
+        // lines S200/A1 and S100/B2 have 加工 at 1040, C3 has nothing.
+        QTest::addColumn<QString>("step");   // of the corrected entry
+        QTest::addColumn<double>("total");  // its 换算合计
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("step 附件 to 加工") << "附件" << 300.0 << "生产流程" << "加工" << true;
+        QTest::newRow("step 附件 to 包装") << "附件" << 300.0 << "生产流程" << "包装" << false;
+        QTest::newRow("order quantity lowered") << "包装" << 300.0 << "订单数量" << "200" << true;
+        QTest::newRow("order quantity kept") << "包装" << 300.0 << "订单数量" << "1000" << false;
+        QTest::newRow("order number to a full line") << "加工" << 40.0 << "单号" << "S200" << true;
+        QTest::newRow("item to a full line") << "加工" << 40.0 << "货号" << "B2" << true;
+        QTest::newRow("item to a free line") << "加工" << 40.0 << "货号" << "C3" << false;
+        QTest::newRow("total raised") << "加工" << 40.0 << "换算合计" << "60" << true;
+        QTest::newRow("total too large") << "包装" << 300.0 << "换算合计" << "1e400" << true;
+        QTest::newRow("quantity below 0") << "包装" << 300.0 << "加工数量" << "-5" << true;
+        QTest::newRow("price nan") << "包装" << 300.0 << "单价" << "nan" << true;
+    }
+    void correctionRetestsTheLimitItCountsUnder()
+    {
+        QFETCH(QString, step);
+        QFETCH(double, total);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        TestHome home;
+        const Db db = home.db();
+        addEntry(db, QStringLiteral("加工"), 1000);
+        for (const auto& [orderNo, item] : {std::pair{QStringLiteral("S200"), Item}, std::pair{OrderNo, QStringLiteral("B2")}})
+            db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), orderNo},
+                                                    {QStringLiteral("货号"), item},
+                                                    {QStringLiteral("订单数量"), 1000},
+                                                    {QStringLiteral("生产流程"), QStringLiteral("加工")},
+                                                    {QStringLiteral("换算合计"), 1040}});
+        addEntry(db, step, total);
+        const QVariant id = db.scalar(QStringLiteral("SELECT MAX(id) FROM 生产明细账"));
+        const QVariantMap before = db.firstRow(QStringLiteral("SELECT * FROM 生产明细账 WHERE id = ?"), {id});
+        QString message;
+        // As the grid hands a typed cell over.
+        const ProductionStore::EditResult result = ProductionStore(db).editDetail(id, column, typed, &message);
+        if (refused) {
+            QVERIFY(result == ProductionStore::EditResult::LimitRefused || result == ProductionStore::EditResult::Invalid);
+            QVERIFY(!message.isEmpty());
+            QCOMPARE(db.firstRow(QStringLiteral("SELECT * FROM 生产明细账 WHERE id = ?"), {id}), before);
+        } else {
+            QCOMPARE(result, ProductionStore::EditResult::Written);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT %1 FROM 生产明细账 WHERE id = ?").arg(db.id(column)), {id}).toString(),
+                     typed);
+        }
     }
 
     void detailEdits()

@@ -115,6 +115,10 @@ private slots:
         QTest::newRow("no quantity") << "A1" << "" << "请输入“合计数量”！";
         QTest::newRow("quantity not a number") << "A1" << "12a" << "请输入“合计数量”！";
         QTest::newRow("no packaging row") << "ZZ" << "5" << "未查询到任何记录，请重新输入货号！";
+        QTest::newRow("quantity too large") << "A1" << "1e400" << "请输入“合计数量”！";
+        QTest::newRow("price too large") << "A1" << "5|1e400" << "输入的数值超出范围！";
+        QTest::newRow("price nan") << "A1" << "5|nan" << "输入的数值超出范围！";
+        QTest::newRow("amount too large") << "A1" << "1e300|1e300" << "输入的数值超出范围！";
     }
     void handLineChecks()
     {
@@ -125,8 +129,12 @@ private slots:
         addPacking(home.db(), QStringLiteral("A1"), 0);
         FrmHzd* w = open();
         type(w, "TxtBh", item);
-        if (!quantity.isEmpty())
-            type(w, "Txtsl", quantity);
+        // "quantity|price" types a price too.
+        const QStringList typed = quantity.split(QLatin1Char('|'));
+        if (!typed[0].isEmpty())
+            type(w, "Txtsl", typed[0]);
+        if (typed.size() > 1)
+            type(w, "TxtDj", typed[1]);
         // 包装率 0 leaves the cartons empty: nothing divides by zero.
         QVERIFY(box(w, "Txtjs")->text().isEmpty());
         script::clear();

@@ -132,6 +132,24 @@ private slots:
                  (QStringList{"X26000002|甲", "X26000003|乙", "X26000004|丙"}));
     }
 
+    void amountsAreExactMoney()
+    {
+        // 3 × 0.1 is 0.3, not 0.30000000000000004, on the line and the
+        // receivable; lines added to it sum exactly.
+        TestHome home;
+        const Db db = home.db();
+        const OrderStore store(db);
+        const QString voucher = store.store(line("A1", "3", "0.1", "1"), {}).voucher;
+        QVERIFY(db.scalar(QStringLiteral("SELECT 金额 FROM 订单")).toDouble() == 0.3);
+        QVERIFY(db.scalar(QStringLiteral("SELECT 应收 FROM 应收应付")).toDouble() == 0.3);
+        store.store(line("A2", "7", "0.1", "1"), voucher);
+        store.store(line("A3", "1", "0.3", "1"), voucher);
+        const QVariantMap receivable = db.firstRow(QStringLiteral("SELECT * FROM 应收应付"));
+        QVERIFY(receivable.value(QStringLiteral("应收")).toDouble() == 1.3);
+        QVERIFY(receivable.value(QStringLiteral("金额")).toDouble() == 1.3);
+        QVERIFY(receivable.value(QStringLiteral("数量")).toDouble() == 11.0);
+    }
+
     void voucherOfADeletedLineIsNotGivenAgain_data()
     {
         QTest::addColumn<bool>("payFirst");

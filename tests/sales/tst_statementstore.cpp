@@ -207,6 +207,19 @@ private slots:
         QCOMPARE(store.line(ids[0]).value(QStringLiteral("金额")).toDouble(), 30.0);
     }
 
+    void amountsAreExactMoney()
+    {
+        // 3 × 0.1 is stored as 0.3 on a bucket line and on an edited line.
+        TestHome home;
+        const Db db = home.db();
+        const StatementStore store(db);
+        QVERIFY(StatementStore::bucketLine("HT1", "PCS", "", 0.1, 3).amount == 0.3);
+        store.store(QStringLiteral("1341"), true, QDate(2013, 4, 1), {handLine("A1")}, QDate(2013, 4, 1));
+        const QVariant id = db.scalar(QStringLiteral("SELECT id FROM 核账单"));
+        store.edit(id, {QStringLiteral("A1"), QStringLiteral("3"), QStringLiteral("0.1"), {}, std::nullopt});
+        QVERIFY(store.line(id).value(QStringLiteral("金额")).toDouble() == 0.3);
+    }
+
     void clearTestsTheTable()
     {
         TestHome home;

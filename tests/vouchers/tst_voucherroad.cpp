@@ -4,7 +4,8 @@
 // 开单管理 issues the household's voucher, the preview's 打印 commits it only
 // when the print is sent (a cancelled dialog issues nothing), 应收应付款 lists
 // and sums it, 付款 settles it in full and 收款 receives part of the order,
-// and 账目详情 shows the voucher's lines with their total.
+// and 账目详情 shows the voucher's lines with their total. A number taken or a
+// line corrected between preview and print issues nothing and reopens 开单管理.
 #include <QtTest>
 
 #include <QCheckBox>
@@ -212,8 +213,19 @@ private slots:
         QVERIFY(main);
     }
 
-    void numberTakenBeforePrintIssuesNothing()
+    void changedBeforePrintIssuesNothing_data()
     {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("number taken") << "INSERT INTO 应收应付 (凭证号, 应付) VALUES ('J14000001', 1)"
+                                      << vouchers::NumberTakenMessage;
+        // A reviewer's correction in 加工详情 after the preview.
+        QTest::newRow("price corrected") << "UPDATE 生产明细账 SET 单价 = 9.5" << vouchers::LinesChangedMessage;
+    }
+    void changedBeforePrintIssuesNothing()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
         TestHome home;
         installLayout(QStringLiteral("加工凭证.rpt"));
         const Db db = home.db();
@@ -227,15 +239,15 @@ private slots:
         auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
         QPointer<FrmRpt> preview = kd->issue(0);
         QVERIFY(preview);
-        home.otherWorkstation().insert(QStringLiteral("应收应付"), {{QStringLiteral("凭证号"), QStringLiteral("J14000001")},
-                                                                  {QStringLiteral("应付"), 1}});
+        home.otherWorkstation().exec(change);
         child<QPushButton>(preview, "CmdPrint")->click();
         QCOMPARE(prints, 0);
-        QCOMPARE(msg::script::texts(), QStringList{vouchers::NumberTakenMessage});
+        QCOMPARE(msg::script::texts(), QStringList{message});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!preview);
         QVERIFY(windows().find<FrmKd>(QStringLiteral("FrmKd")));
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1")), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付 WHERE 应付 > 1")), 0);
     }
 };
 

@@ -6,11 +6,14 @@
 // payments, and payments in part and in full.
 #include <QtTest>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 #include "core/Clock.h"
+#include "sales/OrderStore.h"
 #include "support/TestHome.h"
 #include "vouchers/VoucherStore.h"
 
@@ -62,6 +65,28 @@ QVariant addStock(const Db& db, const QString& orderNo, const QString& household
 }
 
 int count(const Db& db, const QString& sql, const QVariantList& params = {}) { return db.scalar(sql, params).toInt(); }
+
+// A pay-later order line of the customer under a given voucher.
+OrderLineInput orderLine(const QString& quantity, const QString& price)
+{
+    OrderLineInput l;
+    l.orderNo = QStringLiteral("HT-1");
+    l.customerName = QStringLiteral("客户甲");
+    l.place = QStringLiteral("上海");
+    l.deliveryDate = QDate(2014, 6, 1);
+    l.itemNo = QStringLiteral("A1");
+    l.quantity = quantity;
+    l.unit = QStringLiteral("PCS");
+    l.price = price;
+    l.cartons = QStringLiteral("1");
+    return l;
+}
+
+// The open receivable of a voucher over all its rows.
+double openReceivable(const Db& db, const QString& number)
+{
+    return db.scalar(QStringLiteral("SELECT COALESCE(SUM(应收), 0) FROM 应收应付 WHERE 凭证号 = ?"), {number}).toDouble();
+}
 
 QVariantMap payable(const Db& db, const QString& number)
 {
@@ -291,6 +316,42 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付")), 0);
     }
 
+    void lineCorrectedBetweenPreviewAndPrint_data()
+    {
+        // A reviewer's correction in 加工详情 after the preview printed 220.
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("price") << "单价" << QVariant(9.5);
+        QTest::newRow("bonus") << "提成" << QVariant(0.5);
+        QTest::newRow("quantity") << "加工数量" << QVariant(101);
+        QTest::newRow("party") << "加工户" << QVariant(QStringLiteral("李四"));
+    }
+    void lineCorrectedBetweenPreviewAndPrint()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        TestHome home;
+        const Db db = home.db();
+        const QVariant a = addProcessing(db, QStringLiteral("张三"), 100, 1.5, 0);
+        const QVariant b = addProcessing(db, QStringLiteral("张三"), 70, 1, 0);
+        const VoucherStore store(db);
+        const VoucherStore::Issue issue = store.prepare(kindOf('J'), a, false, {}, true);
+        QCOMPARE(issue.total.text(), QStringLiteral("220"));
+        home.otherWorkstation().exec(QStringLiteral("UPDATE 生产明细账 SET %1 = ? WHERE id = ?").arg(column), {value, a});
+        try {
+            store.commit(issue);
+            QFAIL("committed a voucher whose lines were corrected");
+        } catch (const VoucherStore::Refused& r) {
+            QCOMPARE(r.text, vouchers::LinesChangedMessage);
+        }
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1 OR 凭证号 <> '0'")), 0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付")), 0);
+        // A fresh preview shows what is there now and commits it.
+        const VoucherStore::Issue again = store.prepare(kindOf('J'), b, false, {}, true);
+        QCOMPARE(store.commit(again).amount, again.total);
+        QCOMPARE(payable(db, again.number).value(QStringLiteral("应付")).toDouble(), again.total.toDouble());
+    }
+
     void numberTakenMeanwhileCommitsNothing()
     {
         TestHome home;
@@ -438,6 +499,154 @@ private slots:
         QVERIFY(cash.value(QStringLiteral("余额")).isNull());
         QCOMPARE(cash.value(QStringLiteral("日期")).toDate(), QDate(2014, 5, 6));
         QCOMPARE(count(db, QStringLiteral("SELECT 是否开单 FROM 采购单 WHERE id = ?"), {line}), 1);
+    }
+
+    void paymentsInFen_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<double>("open");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<double>("left");
+        QTest::newRow("four decimals") << "C14000001" << 100.0 << "33.3333" << vouchers::PaymentFenMessage << 100.0;
+        QTest::newRow("three decimals received") << "X14000001" << 100.0 << "0.005" << vouchers::ReceiptFenMessage << 100.0;
+        QTest::newRow("fen") << "C14000001" << 100.0 << "33.33" << "" << 66.67;
+        QTest::newRow("an older open amount in full") << "C14000001" << 66.6667 << "66.6667" << "" << -1.0;
+        QTest::newRow("too large") << "C14000001" << 100.0 << "1e400" << "" << 100.0;
+    }
+    void paymentsInFen()
+    {
+        QFETCH(QString, number);
+        QFETCH(double, open);
+        QFETCH(QString, amount);
+        QFETCH(QString, refusal);
+        QFETCH(double, left);
+        TestHome home;
+        const Db db = home.db();
+        const bool receivable = number.startsWith(QLatin1Char('X'));
+        addPayable(db, number, QStringLiteral("甲厂"), open, receivable);
+        QString refused;
+        try {
+            VoucherStore(db).pay(number, Money::fromTyped(amount), QStringLiteral("甲厂"));
+        } catch (const VoucherStore::Refused& r) {
+            refused = r.text;
+        } catch (const std::overflow_error&) {
+            refused = num::outOfRangeMessage();  // what the payment window shows
+        }
+        if (amount == QStringLiteral("1e400"))
+            refusal = num::outOfRangeMessage();
+        QCOMPARE(refused, refusal);
+        const QVariantMap row = payable(db, number);
+        if (left < 0) {
+            QVERIFY(row.isEmpty());
+        } else {
+            QCOMPARE(row.value(receivable ? QStringLiteral("应收") : QStringLiteral("应付")).toDouble(), left);
+        }
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 现金日记账")), refusal.isEmpty() ? 1 : 0);
+    }
+
+    void receiptsWhileOrderLinesAreStored()
+    {
+        // 300 lines of 10 stored on one voucher on one workstation while
+        // another records 300 receipts of 1: every addition and every
+        // receipt counts.
+        TestHome home;
+        const Db db = home.db();
+        const QString number = QStringLiteral("X14000007");
+        addPayable(db, number, QStringLiteral("客户甲"), 10000, true);
+        const ConnSpec spec = home.spec();
+        QString failure;
+        std::mutex m;
+        auto run = [&](int which) {
+            const QString name = QStringLiteral("cc:receivable-%1").arg(which);
+            try {
+                const Db own = Db::openSeparate(spec, name, false);
+                for (int i = 0; i < 300; ++i) {
+                    if (which == 0)
+                        OrderStore(own).store(orderLine(QStringLiteral("10"), QStringLiteral("1")), number);
+                    else
+                        VoucherStore(own).pay(number, Money::fromTyped(QStringLiteral("1")), {});
+                }
+            } catch (const VoucherStore::Refused& r) {
+                std::lock_guard<std::mutex> lock(m);
+                failure += r.text;
+            } catch (const DbError& e) {
+                std::lock_guard<std::mutex> lock(m);
+                failure += e.boxText();
+            }
+            Db::close(name);
+        };
+        std::thread a(run, 0), b(run, 1);
+        a.join();
+        b.join();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付")), 1);
+        const QVariantMap row = payable(db, number);
+        QCOMPARE(row.value(QStringLiteral("应收")).toDouble(), 12700.0);
+        QCOMPARE(row.value(QStringLiteral("金额")).toDouble(), 13000.0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 现金日记账 WHERE 凭证号 = ?"), {number}), 300);
+    }
+
+    void receiptWaitsForAnOrderLineHeldBack()
+    {
+        // A third workstation holds the receivable's row, so the order line
+        // stored first waits inside its transaction; a receipt of the whole
+        // open amount comes meanwhile. The line's 10 stays open whichever
+        // commits first: the receipt neither overwrites nor deletes it.
+        TestHome home;
+        const Db db = home.db();
+        const QString number = QStringLiteral("X14000007");
+        addPayable(db, number, QStringLiteral("客户甲"), 10000, true);
+        const ConnSpec spec = home.spec();
+        std::atomic<bool> held{false}, release{false};
+        QString failure;
+        std::mutex m;
+        auto failed = [&](const QString& text) {
+            std::lock_guard<std::mutex> lock(m);
+            failure += text;
+        };
+        auto separately = [&](const QString& name, const std::function<void(const Db&)>& body) {
+            try {
+                body(Db::openSeparate(spec, name, false));
+            } catch (const VoucherStore::Refused& r) {
+                failed(r.text);
+            } catch (const DbError& e) {
+                failed(e.boxText());
+            }
+            Db::close(name);
+        };
+        std::thread holder([&] {
+            separately(QStringLiteral("cc:holder"), [&](const Db& own) {
+                own.transaction([&] {
+                    own.exec(QStringLiteral("UPDATE 应收应付 SET 对方单位 = 对方单位 WHERE 凭证号 = ?"), {number});
+                    held = true;
+                    while (!release)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                });
+            });
+        });
+        while (!held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::thread order([&] {
+            separately(QStringLiteral("cc:order"), [&](const Db& own) {
+                OrderStore(own).store(orderLine(QStringLiteral("10"), QStringLiteral("1")), number);
+            });
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::thread receipt([&] {
+            separately(QStringLiteral("cc:receipt"), [&](const Db& own) {
+                VoucherStore(own).pay(number, Money::fromTyped(QStringLiteral("10000")), {});
+            });
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        release = true;
+        holder.join();
+        order.join();
+        receipt.join();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(openReceivable(db, number), 10.0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT SUM(收入) FROM 现金日记账 WHERE 凭证号 = ?"), {number}).toDouble(), 10000.0);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 订单 WHERE 凭证号 = ?"), {number}), 1);
     }
 
     void receiptWithoutLinesNamesTheCounterParty()
