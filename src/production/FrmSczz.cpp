@@ -13,7 +13,6 @@
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
-#include "core/SharedState.h"
 #include "datacontrols/SessionSources.h"
 #include "production/FrmScmxz.h"
 #include "production/ProductionStore.h"
@@ -131,9 +130,6 @@ FrmScmxz* FrmSczz::post(int row, bool byDoubleClick)
         return nullptr;
     }
     const QString unit = Adodc1->value(row, QStringLiteral("单位")).toString();
-    // The entry window is handed the line; the shared slot carries its unit
-    // for whoever reads it.
-    modMain::HandOver.PassText = unit.trimmed();
     auto* w = new FrmScmxz(session_, this);
     w->postLine(Adodc1->value(row, QStringLiteral("单号")).toString(), item, unit,
                 Adodc1->value(row, QStringLiteral("数量")).toDouble(), inner);

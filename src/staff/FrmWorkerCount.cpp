@@ -9,7 +9,6 @@
 #include <QPushButton>
 
 #include "core/Numbers.h"
-#include "core/SharedState.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
@@ -204,9 +203,7 @@ void FrmWorkerCount::JiSuan(const QString& name)
     WorkDays = num::show(t.workDays());
     LabName->setText(QStringLiteral("员工：") + name);
     LabYf->setText(monthLine());
-    const QString summary = AttendanceStore::monthSummary(MonthKey, t);
-    AttendanceStore::publish(t, summary);
-    LabCount->setPlainText(summary);
+    LabCount->setPlainText(AttendanceStore::monthSummary(MonthKey, t));
 }
 
 void FrmWorkerCount::findAll()
@@ -238,9 +235,7 @@ void FrmWorkerCount::findAll()
         WorkDays = num::show(t.workDays());
         LabName->setText(QStringLiteral("员工：") + r.lastName);
         LabYf->setText(monthLine());
-        const QString summary = AttendanceStore::monthSummary(MonthKey, t);
-        AttendanceStore::publish(t, summary);
-        LabCount->setPlainText(summary);
+        LabCount->setPlainText(AttendanceStore::monthSummary(MonthKey, t));
     }
 }
 
@@ -262,24 +257,21 @@ void FrmWorkerCount::print()
         de.showReport(this, QStringLiteral("DWorkCount"), {AttendanceStore::thisWorkstation()});
         return;
     }
-    // The rows the list shows, and a footer computed from those rows: the
-    // totals are filled before the report runs.
+    // The rows the list shows, and a footer computed from those rows.
     QVariantMap fields{{QStringLiteral("LabSW"), QStringLiteral("0")},
                        {QStringLiteral("LabXw"), QStringLiteral("0")},
                        {QStringLiteral("LabZj"), QStringLiteral("总结：")}};
     if (shownRows_) {
+        AttendTotals a;
         try {
-            const AttendanceTotals t = AttendanceStore(dbOf(session_)).totals(shownName_, shownMonth_);
-            const QString summary = AttendanceStore::monthSummary(shownMonth_, t);
-            AttendanceStore::publish(t, summary);
+            a = AttendanceStore(dbOf(session_)).monthTotals(shownName_, shownMonth_);
         } catch (const DbError& e) {
             msg::critical(this, e.boxText(), QStringLiteral("错误"));
             return;
         }
-        const auto& a = modMain::AttendTotals;
-        fields[QStringLiteral("LabSW")] = num::show(a.AmHalfDays / 2);
-        fields[QStringLiteral("LabXw")] = num::show(a.PmHalfDays / 2);
-        fields[QStringLiteral("LabZj")] = QStringLiteral("总结：") + a.MonthSummary;
+        fields[QStringLiteral("LabSW")] = num::show(a.totals.amHalfDays / 2);
+        fields[QStringLiteral("LabXw")] = num::show(a.totals.pmHalfDays / 2);
+        fields[QStringLiteral("LabZj")] = QStringLiteral("总结：") + a.monthSummary;
     }
     de.setCommandText(QStringLiteral("CmdWorkJl"),
                       QStringLiteral("SELECT * FROM 工时记录 WHERE 月份 = ? AND 姓名 = ? ORDER BY 日期"));

@@ -117,7 +117,6 @@ private slots:
         QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("S13"));
         QCOMPARE(box(w, "TxtHh")->text(), QStringLiteral(" A1 "));
         QCOMPARE(box(w, "TxtDds")->text(), QStringLiteral("1200.4"));
-        QCOMPARE(modMain::HandOver.PassText, QStringLiteral("PCS"));
         QCOMPARE(w->findChild<QPlainTextEdit*>(QStringLiteral("TxtBz"))->toPlainText(), QStringLiteral("A1加工"));
         QCOMPARE(box(w, "TxtNbz")->text(), QStringLiteral("OPP"));
         QCOMPARE(w->windowModality(), Qt::ApplicationModal);

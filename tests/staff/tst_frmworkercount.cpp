@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/SharedState.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
@@ -90,7 +89,6 @@ private slots:
         QCOMPARE(w->LabCount->toPlainText(), summary);
         QCOMPARE(w->LabName->text(), QStringLiteral("员工：张三"));
         QCOMPARE(w->LabYf->text(), QStringLiteral("2013年3月份工作情况："));
-        QCOMPARE(modMain::AttendTotals.EveningOvertime, 1.2);
         QCOMPARE(w->workDays(), QStringLiteral("31"));
 
         // Another name typed since: the print is still 张三's month.
@@ -181,7 +179,6 @@ private slots:
     void printRightAfterOpening()
     {
         TestHome home;
-        modMain::AttendTotals = {};
         auto* w = openWindow();
         w->CmdPrint->click();
         const QString page = previewText();

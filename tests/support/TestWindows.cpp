@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "core/SharedState.h"
 #include "datacontrols/MessageBox.h"
-#include "datacontrols/Photo.h"
 #include "shell/WindowRegistry.h"
 
 namespace testing {
@@ -18,8 +16,6 @@ bool installWindowSupport()
                              closeAllWindows();
                              // No login context outlives its fixture's database.
                              cc::windows().setSession({});
-                             modMain::PhotoConn.reset();
-                             modMain::PhotoRs = {};
                              cc::msg::script::clear();
                          }});
         return true;
