@@ -31,7 +31,6 @@
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
 #include "shell/WindowRegistry.h"
-#include "shell/frmLogin.h"
 #include "schema/Rights.h"
 
 // The pictures live in this static library; they must be registered by hand.
@@ -455,7 +454,7 @@ bool MainFrm::lockSystem()
     windows().setSession({});
     // The login is on screen before the main window goes, so the program
     // never stands without a window.
-    frmLogin::showLogin(true);
+    emit loginWanted();
     close();
     return true;
 }

@@ -46,8 +46,8 @@ public:
     static bool toolbar2Visible();
 
     // "锁定系统": closes every window of the program, each running its own
-    // closing steps, then asks for a login again. Returns false (and leaves
-    // everything open) when a window refused to close.
+    // closing steps, then asks for a login again (loginWanted) and closes.
+    // Returns false (and leaves everything open) when a window refused to close.
     bool lockSystem();
     // Ends the program at once.
     static void quitProgram();
@@ -71,6 +71,10 @@ public:
 
     // Applies the layout rule for the current window and screen size.
     void arrange();
+
+signals:
+    // The system was locked: a login is wanted before the main window closes.
+    void loginWanted();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

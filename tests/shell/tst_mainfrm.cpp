@@ -106,7 +106,9 @@ class TestMainFrm : public QObject {
             chooseButtons(n, all);
         }
         modMain::CurrentUser = {n, l, {}};
-        return MainFrm::showMain();
+        Session s;
+        s.user = modMain::CurrentUser;
+        return startup::showMain(s);
     }
     // The login context from now on acts for that login name.
     static void actAs(const QString& login)
