@@ -17,7 +17,7 @@
 #include "datacontrols/WheelPaging.h"
 #include "production/FrmModiyScd.h"
 #include "reports/Report.h"
-#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 
 using namespace cc;
 
@@ -378,8 +378,7 @@ bool FrmScd::eventFilter(QObject* watched, QEvent* event)
     if (watched == TxtBh && event->type() == QEvent::FocusIn && !quiet_)
         TxtBh->clear();
     if (watched == TxtYg && event->type() == QEvent::Enter)
-        if (MainFrm* main = MainFrm::instance())
-            main->setStatusText(StaffHint, 3);
+        SetStatusText(StaffHint, 3);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -19,7 +19,7 @@
 #include "reports/Report.h"
 #include "sales/ClearList.h"
 #include "sales/FrmRHZD.h"
-#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowRegistry.h"
 
 using namespace cc;

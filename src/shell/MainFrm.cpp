@@ -412,7 +412,7 @@ void MainFrm::toggleLeftPanel()
 void MainFrm::setToolbar2Visible(bool visible)
 {
     if (MainFrm* w = instance())
-        w->Toolbar2->setVisible(visible);
+        w->setShortcutBarVisible(visible);
 }
 
 void MainFrm::toggleToolbar2()
@@ -459,11 +459,7 @@ bool MainFrm::lockSystem()
     return true;
 }
 
-void MainFrm::quitProgram()
-{
-    QApplication::closeAllWindows();
-    QCoreApplication::exit(0);
-}
+void MainFrm::quitProgram() { cc::quitProgram(); }
 
 void MainFrm::closeEvent(QCloseEvent* event)
 {
@@ -537,8 +533,6 @@ void MainFrm::setStatusText(const QString& text, int panel)
         panels_[panel - 1]->setText(text);
 }
 
-void SetStatusText(const QString& text, int panel)
-{
-    if (MainFrm* w = MainFrm::instance())
-        w->setStatusText(text, panel);
-}
+void MainFrm::setShortcutBarVisible(bool visible) { Toolbar2->setVisible(visible); }
+
+cc::MainWindow* cc::mainWindow() { return MainFrm::instance(); }

@@ -18,7 +18,7 @@
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
 #include "shell/DataEnvironment.h"
-#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 #include "staff/StaffPickers.h"
 
 using namespace cc;
@@ -46,8 +46,7 @@ ListQuery summaryList()
 
 void setStatus(const QString& text)
 {
-    if (MainFrm* main = MainFrm::instance())
-        main->setStatusText(text, 3);
+    SetStatusText(text, 3);
 }
 }  // namespace
 

@@ -9,7 +9,7 @@
 
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
-#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowRegistry.h"
 #include "vouchers/VoucherStore.h"
 
@@ -95,7 +95,7 @@ FrmFk* FrmFk::openFor(QWidget* parent, const Session& session, const QString& nu
         return nullptr;
     }
     auto* w = new FrmFk(session, number, party);
-    w->setParent(MainFrm::instance(), Qt::Dialog);
+    w->setParent(cc::dialogParent(), Qt::Dialog);
     ui::showModal(w);
     return w;
 }

@@ -4,7 +4,6 @@
 
 #include "reports/FrmRpt.h"
 #include "reports/Report.h"
-#include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
 
 namespace cc::vouchers {
