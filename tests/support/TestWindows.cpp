@@ -1,6 +1,7 @@
 #include "support/TestWindows.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 
 #include "datacontrols/MessageBox.h"
@@ -17,6 +18,12 @@ bool installWindowSupport()
                              // No login context outlives its fixture's database.
                              cc::windows().setSession({});
                              cc::msg::script::clear();
+                             // A box asked for inside a transaction fails the test.
+                             const QList<cc::msg::script::Shown> refused = cc::msg::script::takeRefused();
+                             if (!refused.isEmpty())
+                                 QTest::qFail(qPrintable(QStringLiteral("box asked for inside a transaction: ") +
+                                                         refused.first().text),
+                                              __FILE__, __LINE__);
                          }});
         return true;
     }();
