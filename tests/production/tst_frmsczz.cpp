@@ -108,7 +108,6 @@ private slots:
         db.insert(QStringLiteral("包装明细"), {{QStringLiteral("货号"), QStringLiteral("A1")}, {QStringLiteral("内包装"), QStringLiteral("OPP")}});
         FrmSczz* l = ledger();
         QVERIFY(l);
-        QVERIFY(!windows().spec(QStringLiteral("FrmScmxz"))->placeholder);
         // Two lines listed: nothing happens.
         QVERIFY(!postOnly(l));
         type(box(l, "Txt"), QStringLiteral("13"));

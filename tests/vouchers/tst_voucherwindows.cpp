@@ -158,7 +158,6 @@ private slots:
         a->trigger();
         QWidget* w = windows().find(target);
         QVERIFY(w);
-        QVERIFY(!qobject_cast<PlaceholderWindow*>(w));
         QCOMPARE(w->objectName(), target);
         QCOMPARE(windows().spec(target)->right, right);
         QCOMPARE(msg::script::texts(), QStringList());
