@@ -522,6 +522,26 @@ private slots:
             QCOMPARE(db.scalar(QStringLiteral("SELECT 应付 FROM 应收应付")).toDouble(), rest);
     }
 
+    // A failed read of the open amount is shown, and no dialog opens with 0.
+    void openAmountThatCannotBeReadOpensNothing()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addPurchase(db, QStringLiteral("甲厂"), 1, 100, 1, QStringLiteral("C14000001"));
+        addPayable(db, QStringLiteral("C14000001"), QStringLiteral("甲厂"), 100);
+        MainFrm::showMain(login(home));
+        auto* ysyf = qobject_cast<FrmYsYf*>(windows().open(QStringLiteral("FrmYsYf")));
+        QVERIFY(ysyf);
+        child<QRadioButton>(ysyf, "Opt2")->click();
+        msg::script::clear();
+        db.exec(QStringLiteral("ALTER TABLE 应收应付 RENAME TO 应收应付_gone"));
+        QVERIFY(!ysyf->pay(0));
+        QVERIFY(!msg::script::shown().isEmpty());
+        QVERIFY(msg::script::texts().first().startsWith(QStringLiteral("错误描述:")));
+        QVERIFY(!testing::openWindow<FrmFk>());
+        db.exec(QStringLiteral("ALTER TABLE 应收应付_gone RENAME TO 应收应付"));
+    }
+
     // ---- 账目详情
 
     void voucherDetails_data()
