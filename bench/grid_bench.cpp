@@ -131,7 +131,7 @@ QString firstPageSql(const Db& db, const schema::Table& t, const ListQuery& sele
     rs.setTable(t);
     rs.open(select);
     QVariantList params;
-    return rs.pageStatement(0, params);
+    return rs.query().pageSql(db, 0, RecordSource::PageSize, {}, params);
 }
 
 // The same first-page statement, bare: executed and every value read.

@@ -76,8 +76,8 @@ QString firstPage(const Db& db, const QString& table, const ListQuery& list, QVa
     rs.setDb(db);
     rs.setTable(table);
     rs.open(list);
-    params = list.params;
-    return rs.pageStatement(0, params);
+    params.clear();
+    return rs.query().pageSql(db, 0, RecordSource::PageSize, {}, params);
 }
 
 double raw(const Db& db, const QString& sql, const QVariantList& params)

@@ -50,7 +50,6 @@ public:
 
     QString Name, PasswordS, EngineerUse, PurchaseUse, SalesUse, StocksUse, ManpowerUse, ClientUse, ManageUse;
 
-    void Init() {}
     // Adds a row from the members (trimmed), the password stored as a hash.
     void Insert() const;
     // Sets every column of the row whose Name is the trimmed original name.

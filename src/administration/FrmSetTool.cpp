@@ -10,7 +10,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
 #include "schema/Rights.h"
-#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 
 using namespace cc;
 
@@ -61,8 +61,9 @@ void FrmSetTool::store()
         msg::dbError(this, e);
         return;
     }
-    if (MainFrm* main = MainFrm::instance())
+    if (MainWindow* main = mainWindow()) {
         main->UserTools();
-    MainFrm::setToolbar2Visible(true);
+        main->setShortcutBarVisible(true);
+    }
     close();
 }

@@ -12,7 +12,7 @@
 #include "core/ProgramFolder.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
-#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 
 using namespace cc;
 
@@ -28,7 +28,7 @@ FrmUnload::FrmUnload(const Session&, QWidget* parent) : QDialog(parent)
     layout->addWidget(CmdBackUp);
     layout->addWidget(CmdEnd);
     connect(CmdBackUp, &QPushButton::clicked, this, &FrmUnload::backUpAndQuit);
-    connect(CmdEnd, &QPushButton::clicked, this, [] { MainFrm::quitProgram(); });
+    connect(CmdEnd, &QPushButton::clicked, this, [] { cc::quitProgram(); });
 }
 
 void FrmUnload::showEvent(QShowEvent* event)
@@ -84,7 +84,7 @@ void FrmUnload::backUpAndQuit()
         msg::critical(this, QStringLiteral("备份失败，程序未退出。\n") + failure);
         return;
     }
-    MainFrm::quitProgram();
+    cc::quitProgram();
 }
 
 void FrmUnload::closeEvent(QCloseEvent* event)
@@ -92,5 +92,5 @@ void FrmUnload::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
     // The user's click on the close box ends the program too.
     if (event->spontaneous() && event->isAccepted())
-        MainFrm::quitProgram();
+        cc::quitProgram();
 }

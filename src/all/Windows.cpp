@@ -9,8 +9,8 @@
 
 namespace cc {
 
-// Each subsystem puts its real windows into the shell's window registry,
-// replacing the placeholder of the same name. The way a window is shown
+// Each subsystem puts its windows' factories into the shell's window
+// registry under the names the shell knows. The way a window is shown
 // (inside or outside the main window, modal or not, maximised) stays as the
 // shell records it unless the subsystem gives a full WindowSpec.
 void registerAllWindows()

@@ -546,6 +546,8 @@ void Db::transaction(const std::function<void()>& body, const QString& numberLoc
 
 bool Db::inTransaction() const { return transactionDepth.value(db_.connectionName()) > 0; }
 
+bool Db::inTransaction(const QString& connStr) { return transactionDepth.value(nameFor(connStr)) > 0; }
+
 void Db::commit() const
 {
     switch (engine_) {

@@ -109,6 +109,9 @@ public:
     // failure there goes back to the caller, who tells the user after the
     // transaction has returned.
     bool inTransaction() const;
+    // The same for this thread's connection of a connection string the
+    // program built (ConnStr), without opening it.
+    static bool inTransaction(const QString& connStr);
 
     // Dialect helpers.
     // "column contains text" with the text bound (so % _ [ \ match themselves);

@@ -47,12 +47,6 @@ ListQuery& ListQuery::orderBy(const QStringList& terms)
     return *this;
 }
 
-ListQuery& ListQuery::identifiedBy(const QString& column)
-{
-    identity = column;
-    return *this;
-}
-
 ListQuery& ListQuery::distinct()
 {
     distinctRows = true;

@@ -51,7 +51,6 @@ struct ListQuery {
     // An empty condition adds nothing (a search box left empty).
     ListQuery& where(const QString& condition, const QVariantList& values = {});
     ListQuery& orderBy(const QStringList& terms);
-    ListQuery& identifiedBy(const QString& column);
     // Each distinct row once (a pick list of remembered values). Such a list
     // has no identity: it is read in the order of its columns and not written.
     ListQuery& distinct();

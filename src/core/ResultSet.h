@@ -25,12 +25,10 @@ public:
     int columnIndex(const QString& name) const;
     QVariant value(int row, const QString& column) const;
 
-    // The current row, as the photo callers step through it.
+    // The current row (the first after reading), as the photo callers read it.
     bool atEnd() const { return pos_ < 0 || pos_ >= rows_.size(); }
     int position() const { return pos_; }
     void MoveFirst() { pos_ = rows_.isEmpty() ? -1 : 0; }
-    void MoveNext() { if (pos_ < rows_.size()) ++pos_; }
-    void Move(int row) { pos_ = (row >= 0 && row < rows_.size()) ? row : -1; }
     QVariant field(const QString& column) const { return atEnd() ? QVariant() : value(pos_, column); }
 
 private:

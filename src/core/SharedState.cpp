@@ -12,25 +12,10 @@ void RebuildConnStr()
     cc::Db::registerConnStr(spec);
 }
 
-void ClearVoucherPart()
-{
-    ReportRequest.BillKind.clear();
-    ReportRequest.BillParty.clear();
-    HandOver.PassKey1.clear();
-}
-
 void ResetAll()
 {
     DbSettings = {};
     CurrentUser = {};
-    ReportRequest = {};
-    HandOver = {};
-    BjdCompany.clear();
-    BjdPlace.clear();
-    CashBalance = 0;
-    TongPrice = 0;
-    TongCount = 0;
-    AttendTotals = {};
 }
 
 }  // namespace modMain

@@ -1,8 +1,10 @@
 #pragma once
-// The values the windows share for the whole run: database settings with the
-// one connection string, the logged-in user, the report request, the four
-// hand-over slots and a few single values. They start empty and are never
-// saved; what outlives the run is in Setup.ini and the database.
+// The values the program keeps for the whole run: database settings with the
+// one connection string and the logged-in user. They start empty and are
+// never saved; what outlives the run is in Setup.ini and the database.
+// Everything else a window needs travels by argument: the key a list hands
+// to the dialog it opens, the print request with its voucher kind, the
+// totals a report prints.
 
 #include <QString>
 
@@ -29,52 +31,12 @@ struct CurrentUserRecord {
     QString CurReviewer;   // 姓名 when the CK right is set, else empty
 };
 
-// The voucher being printed, shared with the vouchers subsystem: its number,
-// kind and party, set by the window that hands the voucher over. What a print
-// button prints (layout file and statement) travels with the print itself
-// (cc::report::Request), never through here.
-struct ReportRequestRecord {
-    QString CurPzh;
-    QString BillKind;
-    QString BillParty;
-};
-
-struct HandOverRecord {
-    QString PassKey1;  // also the voucher's first-issue mark ("建账" or empty)
-    QString PassKey2;
-    QString PassText;
-    QString PassDh;
-};
-
-struct AttendTotalsRecord {
-    double AmHalfDays = 0;
-    double PmHalfDays = 0;
-    double WorkHours = 0;
-    double OvertimeTotal = 0;
-    double NoonOvertime = 0;
-    double EveningOvertime = 0;
-    QString MonthSummary;
-};
-
 inline DbSettingsRecord DbSettings;
 inline CurrentUserRecord CurrentUser;
-inline ReportRequestRecord ReportRequest;
-inline HandOverRecord HandOver;
-
-inline QString BjdCompany;
-inline QString BjdPlace;
-inline qint32 CashBalance = 0;
-inline double TongPrice = 0;
-inline qint16 TongCount = 0;
-inline AttendTotalsRecord AttendTotals;
 
 // Builds ConnStr from DbServer, DbUser, DbPassword and DbName and makes it
 // the connection every window opened from now on uses.
 void RebuildConnStr();
-// The same text, as some windows name it.
-inline const QString& ConnStrText() { return DbSettings.ConnStr; }
-// Empties the voucher part of the report request (after a voucher preview).
-void ClearVoucherPart();
 // Everything back to empty (tests; a fresh start).
 void ResetAll();
 

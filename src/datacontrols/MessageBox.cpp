@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "core/Db.h"
+#include "core/SharedState.h"
 
 namespace cc::msg {
 
@@ -20,6 +21,7 @@ struct State {
     QQueue<QPair<QString, bool>> inputs;
     QQueue<QString> files;
     QList<Shown> shown;
+    QList<Shown> refused;
 };
 State& state()
 {
@@ -42,6 +44,8 @@ QStringList texts()
         out << s.text;
     return out;
 }
+const QList<Shown>& refused() { return state().refused; }
+QList<Shown> takeRefused() { return std::exchange(state().refused, {}); }
 void clear()
 {
     State& s = state();
@@ -53,6 +57,17 @@ void clear()
 }  // namespace script
 
 namespace {
+
+// True (and the box recorded as refused) while the program's connection
+// runs a transaction.
+bool refusedInTransaction(const script::Shown& box)
+{
+    if (!Db::inTransaction(modMain::DbSettings.ConnStr))
+        return false;
+    script::state().refused << box;
+    qWarning("box refused inside a transaction: %s", qPrintable(box.text));
+    return true;
+}
 
 Answer harmless(Buttons b)
 {
@@ -70,6 +85,8 @@ Answer harmless(Buttons b)
 Answer box(QWidget* parent, const QString& text, Icon icon, Buttons buttons, const QString& caption)
 {
     const QString title = caption.isEmpty() ? ProgramTitle : caption;
+    if (refusedInTransaction({script::Shown::Box, text, title, icon, buttons}))
+        return harmless(buttons);
     if (script::enabled()) {
         auto& s = script::state();
         s.shown << script::Shown{script::Shown::Box, text, title, icon, buttons};
@@ -132,6 +149,11 @@ void dbError(QWidget* parent, const cc::DbError& e, const QString& caption)
 QString input(QWidget* parent, const QString& prompt, const QString& title, const QString& defaultText, bool* ok)
 {
     const QString caption = title.isEmpty() ? ProgramTitle : title;
+    if (refusedInTransaction({script::Shown::Input, prompt, caption, Icon::None, Buttons::OkCancel})) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
     if (script::enabled()) {
         auto& s = script::state();
         s.shown << script::Shown{script::Shown::Input, prompt, caption, Icon::None, Buttons::OkCancel};
@@ -156,6 +178,8 @@ QString input(QWidget* parent, const QString& prompt, const QString& title, cons
 
 QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
+    if (refusedInTransaction({script::Shown::OpenFile, caption, caption, Icon::None, Buttons::OkCancel}))
+        return {};
     if (script::enabled()) {
         auto& s = script::state();
         s.shown << script::Shown{script::Shown::OpenFile, caption, caption, Icon::None, Buttons::OkCancel};
@@ -166,6 +190,8 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& dir
 
 QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
+    if (refusedInTransaction({script::Shown::SaveFile, caption, caption, Icon::None, Buttons::OkCancel}))
+        return {};
     if (script::enabled()) {
         auto& s = script::state();
         s.shown << script::Shown{script::Shown::SaveFile, caption, caption, Icon::None, Buttons::OkCancel};

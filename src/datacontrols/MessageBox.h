@@ -2,6 +2,13 @@
 // Message boxes, input boxes and file dialogs of the whole program. Windows
 // never use QMessageBox or QFileDialog directly: tests script the answers
 // here and read back every box that was shown, and no test waits on a modal box.
+//
+// No box opens while the program's connection (ConnStr) runs a transaction:
+// a box standing open would hold the transaction's locks over every other
+// workstation for as long as the user takes. Such a box is refused: it is
+// not shown, the call gives the harmless answer (Ok, No or Cancel, the
+// empty text) and the refusal is recorded (script::refused()), which fails
+// the test that made it.
 
 #include <QList>
 #include <QString>
@@ -79,6 +86,10 @@ void answerFile(const QString& path);
 const QList<Shown>& shown();
 QStringList texts();  // the texts of every box shown, in order
 void clear();         // forgets what was shown and queued
+// The boxes refused because a transaction was running, in order; take
+// empties the record (the test support fails a test that leaves one).
+const QList<Shown>& refused();
+QList<Shown> takeRefused();
 
 }  // namespace script
 

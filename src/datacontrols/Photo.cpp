@@ -16,46 +16,40 @@ void errorBox(const cc::DbError& e, const QString& caption)
 }
 }  // namespace
 
-bool OpenConn()
+std::optional<cc::Db> OpenConn()
 {
-    PhotoConn.reset();
     try {
-        PhotoConn = cc::Db::forConnStr(DbSettings.ConnStr);
-        return true;
+        return cc::Db::forConnStr(DbSettings.ConnStr);
     } catch (const cc::DbError& e) {
         errorBox(e, QStringLiteral("打开数据库错误"));
-        return false;
+        return std::nullopt;
     }
 }
 
-void OpenConn(const cc::Db& db) { PhotoConn = db; }
-
-bool OpenRs(const QString& sql, const QVariantList& values)
+std::optional<cc::ResultSet> OpenRs(const cc::Db& conn, const QString& sql, const QVariantList& values)
 {
-    PhotoRs = {};
     try {
-        if (!PhotoConn)
+        if (!conn.isValid())
             throw cc::DbError(QStringLiteral("连接未打开"), QStringLiteral("3704"));
-        QSqlQuery q = PhotoConn->query(sql, values);
-        PhotoRs = cc::ResultSet::fromQuery(q);
-        return true;
+        QSqlQuery q = conn.query(sql, values);
+        return cc::ResultSet::fromQuery(q);
     } catch (const cc::DbError& e) {
         errorBox(e, QStringLiteral("打开记录集错误"));
-        return false;
+        return std::nullopt;
     }
 }
 
-bool ShowPhoto(QLabel* image, const QString& column)
+bool ShowPhoto(const cc::ResultSet& rows, QLabel* image, const QString& column)
 {
     // Whatever happens, the image never goes on showing another product's
     // photo beside this one.
     image->clear();
     try {
-        if (PhotoRs.atEnd())
+        if (rows.atEnd())
             throw cc::DbError(QStringLiteral("没有当前记录"), QStringLiteral("3021"));
-        if (PhotoRs.columnIndex(column) < 0)
+        if (rows.columnIndex(column) < 0)
             throw cc::DbError(QStringLiteral("找不到列：") + column, QStringLiteral("3265"));
-        const QByteArray bytes = PhotoRs.field(column).toByteArray();
+        const QByteArray bytes = rows.field(column).toByteArray();
         if (bytes.isEmpty())
             return false;  // a product without a photo
         QPixmap picture;

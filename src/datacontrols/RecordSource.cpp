@@ -130,12 +130,6 @@ QString RecordSource::statement() const
     return query_.selectSql(connection(), params);
 }
 
-QString RecordSource::pageStatement(int page, QVariantList& params) const
-{
-    params.clear();
-    return query_.pageSql(connection(), page * PageSize, PageSize, {}, params);
-}
-
 void RecordSource::clear()
 {
     startedReading();

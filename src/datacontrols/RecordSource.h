@@ -102,10 +102,6 @@ public:
     QString statement() const;
     QVariantList parameters() const { return query_.params; }
 
-    // The statement that reads one page of rows (page 0: what opening runs),
-    // with its bound values put into params.
-    QString pageStatement(int page, QVariantList& params) const;
-
     // ---- columns of the result, named as the table records spell them
     int columnCount() const { return columns_.size(); }
     QString columnName(int col) const { return columns_.value(col); }

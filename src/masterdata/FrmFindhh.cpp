@@ -13,7 +13,6 @@
 #include "datacontrols/DataNavigator.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "core/SharedState.h"
 #include "datacontrols/Ui.h"
 #include "masterdata/Boxes.h"
 
@@ -259,7 +258,6 @@ void FrmFindhh::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    modMain::HandOver.PassKey2.clear();
     QWidget::closeEvent(event);
 }
 

@@ -11,7 +11,6 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/SessionSources.h"
-#include "core/SharedState.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "masterdata/Boxes.h"
@@ -230,7 +229,6 @@ void FrmHh::openCurrentRow()
     if (Adodc1->currentRow() < 0)
         return;
     const QString hh = Adodc1->value(QStringLiteral("货号")).toString().trimmed();
-    modMain::HandOver.PassKey2 = hh;
     FrmFindhh::showFor(this, hh, true, Adodc1->db());
 }
 

@@ -14,10 +14,8 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "core/Numbers.h"
-#include "datacontrols/Photo.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/SessionSources.h"
-#include "core/SharedState.h"
 #include "datacontrols/Ui.h"
 #include "masterdata/Boxes.h"
 #include "masterdata/FrmRevise.h"
@@ -74,18 +72,10 @@ FrmInsert::FrmInsert(const Session& session, QWidget* parent) : QWidget(parent),
     connect(CmdCancel, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdDel, &QPushButton::clicked, this, &FrmInsert::deleteProduct);
 
-    if (db_.isValid())
-        modMain::OpenConn(db_);
-    else
-        modMain::OpenConn();
     productChosen();
 }
 
-FrmInsert::~FrmInsert()
-{
-    // The photo connection is the window's own: closed with it.
-    modMain::PhotoConn.reset();
-}
+FrmInsert::~FrmInsert() = default;
 
 void FrmInsert::buildControls()
 {
@@ -260,7 +250,6 @@ void FrmInsert::productChosen()
 {
     if (Adodc1->currentRow() < 0)
         return;
-    modMain::HandOver.PassKey1 = Adodc1->value(QStringLiteral("编号")).toString();
     masterdata::showProductPhoto(imgFile, Adodc1->currentId(), db_);
 }
 
@@ -278,9 +267,8 @@ void FrmInsert::editProduct()
 {
     if (Adodc1->currentRow() < 0)
         return;
-    const QString number = Adodc1->value(QStringLiteral("编号")).toString();
-    modMain::HandOver.PassKey1 = number;
-    FrmRevise::showFor(this, db_, Adodc1->currentId(), number, [this] { refreshList(); });
+    FrmRevise::showFor(this, db_, Adodc1->currentId(), Adodc1->value(QStringLiteral("编号")).toString(),
+                       [this] { refreshList(); });
 }
 
 void FrmInsert::refreshList() { Adodc1->requery(); }

@@ -9,9 +9,7 @@
 
 #include "datacontrols/DataCombo.h"
 #include "datacontrols/MessageBox.h"
-#include "datacontrols/Photo.h"
 #include "datacontrols/RecordSource.h"
-#include "core/SharedState.h"
 #include "datacontrols/Ui.h"
 #include "masterdata/Boxes.h"
 #include "masterdata/ProductPhoto.h"
@@ -120,18 +118,10 @@ FrmRevise::FrmRevise(QWidget* parent, const Db& db, const QVariant& productId, c
         Adodc1->refreshBoxes();
     }
 
-    if (db.isValid())
-        modMain::OpenConn(db);
-    else
-        modMain::OpenConn();
     masterdata::showProductPhoto(imgFile, productId, db);
 }
 
-FrmRevise::~FrmRevise()
-{
-    // The product list opens it again for its next photo.
-    modMain::PhotoConn.reset();
-}
+FrmRevise::~FrmRevise() = default;
 
 bool FrmRevise::confirm()
 {

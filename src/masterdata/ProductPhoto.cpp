@@ -12,18 +12,17 @@ bool showProductPhoto(QLabel* image, const QVariant& productId, const Db& db)
         image->clear();
         return false;
     }
-    // The photo connection stays open once opened; each row reads its own photo.
-    if (!modMain::PhotoConn && db.isValid())
-        modMain::OpenConn(db);
-    if (!modMain::PhotoConn && !modMain::OpenConn())
+    std::optional<Db> conn = db;
+    if (!db.isValid() && !(conn = modMain::OpenConn()))
         return false;
-    if (!modMain::OpenRs(QStringLiteral("SELECT photo FROM pet WHERE id = ?"), {productId}))
+    const std::optional<ResultSet> rows = modMain::OpenRs(*conn, QStringLiteral("SELECT photo FROM pet WHERE id = ?"), {productId});
+    if (!rows)
         return false;
-    if (modMain::PhotoRs.atEnd()) {
+    if (rows->atEnd()) {
         image->clear();
         return false;
     }
-    return modMain::ShowPhoto(image);
+    return modMain::ShowPhoto(*rows, image);
 }
 
 }  // namespace cc::masterdata

@@ -10,8 +10,8 @@ class QLabel;
 
 namespace cc::masterdata {
 
-// The photo connection is opened on db (the window's connection) when it is
-// not open; without a db, on the program's connection.
+// Reads the photo on db (the window's connection); without a db, on a
+// connection of the program's settings.
 bool showProductPhoto(QLabel* image, const QVariant& productId, const Db& db = {});
 
 }  // namespace cc::masterdata

@@ -4,8 +4,8 @@
 namespace cc::masterdata {
 
 // Puts the product, packaging, carton, stock, customer, supplier and purchase
-// windows into the window registry in place of their placeholders, and the
-// company rules report into the report layer.
+// windows into the window registry, and the company rules report into the
+// report layer.
 void registerMasterdataWindows();
 
 }  // namespace cc::masterdata

@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "core/Clock.h"
-#include "core/SharedState.h"
 #include "core/Values.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
@@ -18,7 +17,7 @@
 #include "datacontrols/WheelPaging.h"
 #include "production/FrmModiyScd.h"
 #include "reports/Report.h"
-#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 
 using namespace cc;
 
@@ -355,8 +354,6 @@ void FrmScd::lineClicked(int row)
     if (row < 0)
         return;
     const QString number = Adodc1->value(row, QStringLiteral("单号")).toString();
-    modMain::HandOver.PassKey1 = number;
-    modMain::HandOver.PassKey2 = Adodc1->value(row, QStringLiteral("货号")).toString();
     // A listed number joins its order: the next line is added to it.
     TxtDh->setText(number);
     numberPending_ = false;

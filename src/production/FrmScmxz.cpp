@@ -13,7 +13,6 @@
 #include <QToolBar>
 
 #include "core/Numbers.h"
-#include "core/SharedState.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
@@ -193,10 +192,6 @@ FrmScmxz::FrmScmxz(const Session& session, QWidget* parent)
     connect(TxtPm, &QLineEdit::textChanged, this, &FrmScmxz::stockTyped);
     connect(TxtHh, &QLineEdit::textChanged, this, &FrmScmxz::itemDefaults);
     connect(CmdXq, &QPushButton::clicked, this, [this] {
-        // The details read the line they are handed; the shared slots
-        // carry the same values for whoever reads them.
-        modMain::HandOver.PassDh = TxtDh->text().trimmed();
-        modMain::HandOver.PassKey1 = TxtHh->text().trimmed();
         ui::showModal(new FrmJgxq(TxtDh->text().trimmed(), TxtHh->text(), session_, this));
     });
     TxtPm->installEventFilter(this);

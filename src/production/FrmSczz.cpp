@@ -13,7 +13,6 @@
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
-#include "core/SharedState.h"
 #include "datacontrols/SessionSources.h"
 #include "production/FrmScmxz.h"
 #include "shell/WindowRegistry.h"
@@ -133,9 +132,6 @@ FrmScmxz* FrmSczz::post(int row, bool byDoubleClick)
         return nullptr;
     }
     const QString unit = Adodc1->value(row, QStringLiteral("单位")).toString();
-    // The entry window is handed the line; the shared slot carries its unit
-    // for whoever reads it.
-    modMain::HandOver.PassText = unit.trimmed();
     // Opened through the window registry, which checks the entry window's
     // right as on every other path.
     auto* w = qobject_cast<FrmScmxz*>(windows().open(QStringLiteral("FrmScmxz")));

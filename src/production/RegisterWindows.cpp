@@ -24,7 +24,6 @@ void registerProductionWindows()
     // window's shortcut toolbar while they are open.
     WindowSpec stock = windows().spec(QStringLiteral("FrmKc")) ? *windows().spec(QStringLiteral("FrmKc")) : WindowSpec{};
     stock.create = [](const Session& s) { return new FrmKc(s); };
-    stock.placeholder = false;
     stock.shortcutBar = ShortcutBar::Hidden;
     windows().add(QStringLiteral("FrmKc"), stock);
     // The entry window is the ledger's modal dialog: a window of its own,

@@ -12,7 +12,6 @@
 #include "datacontrols/MessageBox.h"
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
-#include "core/SharedState.h"
 #include "datacontrols/Ui.h"
 
 using namespace cc;
@@ -107,9 +106,7 @@ FrmRpt* FrmRpt::open(QWidget* parent, const QString& layoutPath, const ResultSet
     }
     if (!w) {
         // A layout that cannot be used abandons the print.
-        if (requestPreview)
-            modMain::ClearVoucherPart();
-        else if (onClose)
+        if (!requestPreview && onClose)
             onClose();
         msg::critical(parent, QStringLiteral("报表格式错误：") + error, QStringLiteral("打印预览"));
         return nullptr;
@@ -186,7 +183,7 @@ void FrmRpt::cancelLayout()
 void FrmRpt::printReport()
 {
     const report::VoucherCommit hook = report::voucherCommit();
-    const bool voucher = requestPreview_ && report::isVoucherKind(modMain::ReportRequest.BillKind) && hook.commit;
+    const bool voucher = requestPreview_ && report::isVoucherKind(request_.billKind) && hook.commit;
     if (!voucher) {
         report::print(document(), this);
         close();
@@ -248,10 +245,6 @@ void FrmRpt::closeEvent(QCloseEvent* event)
     if (!closed_) {
         closed_ = true;
         layoutTimer_.stop();
-        // The request served this one preview: no later print is taken for
-        // a voucher print.
-        if (requestPreview_)
-            modMain::ClearVoucherPart();
         if (onClose_)
             onClose_();
     }

@@ -30,12 +30,14 @@ class Document;
 
 // What a print button prints: the layout file of CReport over the rows of a
 // statement with its bound values; fields are extra values for the layout's
-// templates (captions set at run time ...).
+// templates (captions set at run time ...). billKind is the voucher kind of a
+// voucher preview, whose "打印" commits the voucher; empty for every other print.
 struct Request {
     QString file;
     QString statement;
     QVariantList values = {};
     QVariantMap fields = {};
+    QString billKind = {};
 };
 
 // Reads the request's rows on the current connection (ConnStr). Throws
@@ -93,8 +95,7 @@ bool isVoucherKind(const QString& billKind);
 
 // Filled in by the vouchers subsystem. commit runs when "打印" of a voucher
 // preview is really sent: after the print dialog was accepted, before the
-// document goes to paper (a cancelled dialog commits nothing); it reads and
-// empties the voucher part of the request. A DbError it throws is shown and
+// document goes to paper (a cancelled dialog commits nothing). A DbError it throws is shown and
 // nothing is printed; a VoucherRefused it throws shows its text, prints
 // nothing and closes the preview. afterPrint runs once the preview has
 // closed after a print or a refusal (the issuing window opens again).

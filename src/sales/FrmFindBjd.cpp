@@ -8,7 +8,6 @@
 #include <QRadioButton>
 
 #include "datacontrols/DataGrid.h"
-#include "datacontrols/Photo.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
@@ -105,11 +104,7 @@ FrmFindBjd::FrmFindBjd(const Session& session, QWidget* parent) : QWidget(parent
     resize(ui::px(15000), ui::px(8800));
 }
 
-FrmFindBjd::~FrmFindBjd()
-{
-    // The photo connection is the window's own: closed with it.
-    modMain::PhotoConn.reset();
-}
+FrmFindBjd::~FrmFindBjd() = default;
 
 bool FrmFindBjd::eventFilter(QObject* watched, QEvent* event)
 {

@@ -9,7 +9,6 @@
 
 #include "core/Clock.h"
 #include "core/Numbers.h"
-#include "core/SharedState.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/MonthView.h"
@@ -20,7 +19,7 @@
 #include "reports/Report.h"
 #include "sales/ClearList.h"
 #include "sales/FrmRHZD.h"
-#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowRegistry.h"
 
 using namespace cc;
@@ -174,8 +173,8 @@ void FrmHzd::itemTyped()
     const QString item = TxtBh->text().trimmed();
     packing_.reset();
     // Bucket values belong to the item in hand: a new text starts without them.
-    modMain::TongPrice = 0;
-    modMain::TongCount = 0;
+    TongPrice = 0;
+    TongCount = 0;
     if (item.isEmpty())
         return;
     try {
@@ -200,13 +199,13 @@ void FrmHzd::settleItem()
     settledItem_ = item;
     Labdw->setText(packing_->unit.trimmed());
     if (!packing_->tong) {
-        modMain::TongPrice = 0;
-        modMain::TongCount = 0;
+        TongPrice = 0;
+        TongCount = 0;
         return;
     }
-    modMain::TongPrice = packing_->tongPrice;
+    TongPrice = packing_->tongPrice;
     // Cancel gives no bucket line.
-    modMain::TongCount = askBucketCount(QStringLiteral("请输入此桶数量！")).value_or(0);
+    TongCount = askBucketCount(QStringLiteral("请输入此桶数量！")).value_or(0);
 }
 
 std::optional<qint16> FrmHzd::askBucketCount(const QString& prompt)
@@ -323,13 +322,13 @@ void FrmHzd::addLine()
     l.amount = num::val(TxtJe->text());
     l.remark = TxtBz->text().trimmed();
     QList<StatementLine> lines{l};
-    if (modMain::TongCount > 0)
-        lines << StatementStore::bucketLine(l.contract, l.unit, l.remark, modMain::TongPrice, modMain::TongCount);
+    if (TongCount > 0)
+        lines << StatementStore::bucketLine(l.contract, l.unit, l.remark, TongPrice, TongCount);
     if (!storeLines(lines))
         return;
     // The bucket values served this line only.
-    modMain::TongPrice = 0;
-    modMain::TongCount = 0;
+    TongPrice = 0;
+    TongCount = 0;
     for (QLineEdit* b : {TxtHyh, Txtsl, TxtDj, TxtJe, TxtBz})
         b->clear();
     TxtBh->setFocus();
@@ -443,8 +442,6 @@ void FrmHzd::editLine(int row)
     if (row < 0)
         return;
     const QVariant id = Adodc1->rowId(row);
-    modMain::HandOver.PassKey1 = Adodc1->value(row, QStringLiteral("单号")).toString();
-    modMain::HandOver.PassKey2 = Adodc1->value(row, QStringLiteral("货号")).toString();
     const Db db = Adodc1->db();
     // The window closes while its line dialog is open and opens afresh after it.
     close();

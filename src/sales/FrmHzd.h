@@ -84,6 +84,10 @@ private:
 
     // Packaging row of the typed item, if the last lookup found one.
     std::optional<cc::PackingInfo> packing_;
+    // The bucket line of the item in hand: its unit price and the count
+    // typed for it; no bucket line while the count is 0.
+    double TongPrice = 0;
+    qint16 TongCount = 0;
     // The item the bucket question was settled for (once per completed item).
     QString settledItem_;
     // Whether CurDh has been confirmed by a store of this window.

@@ -11,7 +11,6 @@
 #include "core/Ini.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
-#include "datacontrols/Photo.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
@@ -127,11 +126,7 @@ Frm报价::Frm报价(const Session& session, const QString& quoteNo, QWidget* pa
     resize(ui::px(15000), ui::px(8800));
 }
 
-Frm报价::~Frm报价()
-{
-    // The photo connection is the window's own: closed with it.
-    modMain::PhotoConn.reset();
-}
+Frm报价::~Frm报价() = default;
 
 QuoteStore Frm报价::store() const { return QuoteStore(Adodc2->db()); }
 

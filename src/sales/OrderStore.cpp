@@ -74,11 +74,6 @@ QString OrderStore::missingMessage(OrderField field)
 
 // ---------------------------------------------------------------- voucher numbers
 
-QString OrderStore::nextVoucher(const QString& highest, int year)
-{
-    return DocumentNumbers::after(numbering::orderVoucher(), highest, year);
-}
-
 QString OrderStore::drawVoucher() const
 {
     QString drawn;

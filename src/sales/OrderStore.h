@@ -54,8 +54,6 @@ public:
     static bool missingIsWarning(OrderField field) { return field != OrderField::CustomerName; }
 
     // ---- voucher numbers: "X" + two-digit year + six digits, continuing across years
-    // The number after the highest one stored (empty: none yet).
-    static QString nextVoucher(const QString& highest, int year);
     // Draws the next free number by the shared document-number rules and
     // registers it, under VoucherLock (inside the store's transaction): no two
     // workstations, no still-open receivable or income row and no number once

@@ -37,7 +37,6 @@ void QuoteStore::removeScratch(const QVariant& lineId) const
     db_.exec(QStringLiteral("DELETE FROM lsbjd WHERE id = ?"), {lineId});
 }
 
-int QuoteStore::scratchCount() const { return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM lsbjd")).toInt(); }
 
 QList<QVariantMap> QuoteStore::scratchLines() const
 {

@@ -32,7 +32,6 @@ public:
     // Throws DbError.
     bool addScratch(const QString& quoteNo, const QVariant& productId) const;
     void removeScratch(const QVariant& lineId) const;
-    int scratchCount() const;
     // Every scratch line in the order added (the workbook takes them all).
     QList<QVariantMap> scratchLines() const;
     // Appends every scratch line to 报价产品明细, in one transaction.

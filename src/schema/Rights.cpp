@@ -58,20 +58,6 @@ const QStringList& MenuRightsCodes()
     return codes;
 }
 
-const QStringList& TreeRightsCodes()
-{
-    static const QStringList codes =
-        QStringLiteral("A1 A2 A3 B1 B2 B3 B4 B5 C1 C2 C3 C4 D1 D2 D3 D4 F1 F2").split(QLatin1Char(' '));
-    return codes;
-}
-
-const QStringList& NewUserZeroCodes()
-{
-    static const QStringList codes =
-        QStringLiteral("A1 A2 A3 B1 B2 B3 B4 B5 C1 C2 C3 C4 D1 D2 D3 D4 E1 E2 E3 F1 F2").split(QLatin1Char(' '));
-    return codes;
-}
-
 const QStringList& toolbarFlagColumns()
 {
     static const QStringList cols = {

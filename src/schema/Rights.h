@@ -16,11 +16,8 @@ struct RightsCode {
 const QList<RightsCode>& rightsCatalogue();
 QStringList allRightsCodes();
 
-// The codes the main window reads, and those of the (hidden) navigation tree.
+// The codes the main window reads.
 const QStringList& MenuRightsCodes();
-const QStringList& TreeRightsCodes();
-// The columns that user creation writes as 0, in this order.
-const QStringList& NewUserZeroCodes();
 
 // The twenty shortcut-button flags of 自定义工具栏, by position: flag i shows button 4 + i.
 const QStringList& toolbarFlagColumns();

@@ -14,7 +14,6 @@
 #include "core/Secrets.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
-#include "shell/frmLogin.h"
 
 using namespace cc;
 
@@ -144,7 +143,7 @@ void FrmSysIni::applySettings()
         s.DbName = TxtDataBase->text();
         modMain::RebuildConnStr();
         // The login first: the program ends when its last window closes.
-        frmLogin::showLogin(false);
+        emit settingsApplied();
         close();
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The database settings dialog "系统初始化设置": reads the settings from
 // Setup.ini, stores what the user typed, tests it against the user table and,
-// when the test succeeds, makes it the connection in use and shows the login.
+// when the test succeeds, makes it the connection in use and says so to the
+// start-up flow (shell/Startup.h), which shows the login.
 
 #include <QDialog>
 
@@ -19,6 +20,10 @@ public:
     static FrmSysIni* showSettings();
 
     FrmSysIni();
+
+signals:
+    // The settings were stored and are in use, just before the dialog closes.
+    void settingsApplied();
 
 public slots:
     void readSettings();   // "读 取"

@@ -31,7 +31,6 @@
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
 #include "shell/WindowRegistry.h"
-#include "shell/frmLogin.h"
 #include "schema/Rights.h"
 
 // The pictures live in this static library; they must be registered by hand.
@@ -413,7 +412,7 @@ void MainFrm::toggleLeftPanel()
 void MainFrm::setToolbar2Visible(bool visible)
 {
     if (MainFrm* w = instance())
-        w->Toolbar2->setVisible(visible);
+        w->setShortcutBarVisible(visible);
 }
 
 void MainFrm::toggleToolbar2()
@@ -455,16 +454,12 @@ bool MainFrm::lockSystem()
     windows().setSession({});
     // The login is on screen before the main window goes, so the program
     // never stands without a window.
-    frmLogin::showLogin(true);
+    emit loginWanted();
     close();
     return true;
 }
 
-void MainFrm::quitProgram()
-{
-    QApplication::closeAllWindows();
-    QCoreApplication::exit(0);
-}
+void MainFrm::quitProgram() { cc::quitProgram(); }
 
 void MainFrm::closeEvent(QCloseEvent* event)
 {
@@ -573,14 +568,6 @@ bool MainFrm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void SetStatusText(const QString& text, int panel)
-{
-    if (MainFrm* w = MainFrm::instance())
-        w->setStatusText(text, panel);
-}
+void MainFrm::setShortcutBarVisible(bool visible) { Toolbar2->setVisible(visible); }
 
-void SetStatusHint(QWidget* window, const QString& text)
-{
-    if (MainFrm* w = MainFrm::instance())
-        w->setStatusHint(window, text);
-}
+cc::MainWindow* cc::mainWindow() { return MainFrm::instance(); }

@@ -2,7 +2,8 @@
 // The main window: a multiple-document window with the menus, the shortcut
 // toolbar Toolbar2, the status bar of four panels, the background panel and
 // the hidden navigation tree. Every window it opens goes through the window
-// registry (shell/WindowRegistry.h).
+// registry (shell/WindowRegistry.h). Windows reach it through
+// shell/MainWindow.h.
 
 #include <QHash>
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 
 #include "core/Session.h"
 #include "shell/MainMenus.h"
+#include "shell/MainWindow.h"
 
 class FrmBk;
 class QAction;
@@ -20,7 +22,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class MainFrm : public QMainWindow {
+class MainFrm : public QMainWindow, public cc::MainWindow {
     Q_OBJECT
 public:
     // Creates, loads and shows the main window for the login context (its
@@ -36,7 +38,7 @@ public:
 
     // Public procedures of the window.
     void TvDir();      // builds the navigation tree
-    void UserTools();  // shows the user's shortcut buttons 4 to 23
+    void UserTools() override;  // shows the user's shortcut buttons 4 to 23
     void QuanXian();   // switches off what the user has no right to
 
     // Toolbar2 for the windows that hide and show it while they are open;
@@ -46,8 +48,8 @@ public:
     static bool toolbar2Visible();
 
     // "锁定系统": closes every window of the program, each running its own
-    // closing steps, then asks for a login again. Returns false (and leaves
-    // everything open) when a window refused to close.
+    // closing steps, then asks for a login again (loginWanted) and closes.
+    // Returns false (and leaves everything open) when a window refused to close.
     bool lockSystem();
     // Ends the program at once.
     static void quitProgram();
@@ -64,17 +66,23 @@ public:
     QWidget* leftPanel() const { return Pic1; }
     FrmBk* backgroundPanel() const;
     QString statusText(int panel) const;
-    void setStatusText(const QString& text, int panel);
+    void setStatusText(const QString& text, int panel) override;
     // A window's hint in status panel 3. It stays while the window is open
     // and goes when the window closes: the panel shows again what it showed
     // before the window's hint, unless another window's hint came meanwhile.
-    void setStatusHint(QWidget* window, const QString& text);
+    void setStatusHint(QWidget* window, const QString& text) override;
+    void setShortcutBarVisible(bool visible) override;
+    QWidget* dialogParent() override { return this; }
     // The rights row the window read at its load (empty when there is none).
     const QVariantMap& rightsRow() const { return session_.rights; }
     const cc::Session& session() const { return session_; }
 
     // Applies the layout rule for the current window and screen size.
     void arrange();
+
+signals:
+    // The system was locked: a login is wanted before the main window closes.
+    void loginWanted();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -111,10 +119,10 @@ private:
     QHash<int, QAction*> buttons_;
     cc::Session session_;
 };
-
-// Puts a text into panel (1 to 4) of the main window's status bar; does
-// nothing when the main window is gone.
-void SetStatusText(const QString& text, int panel);
-// Puts a window's hint into panel 3 (MainFrm::setStatusHint); does nothing
-// when the main window is gone.
-void SetStatusHint(QWidget* window, const QString& text);
+    void setStatusText(const QString& text, int panel) override;
+    // A window's hint in status panel 3. It stays while the window is open
+    // and goes when the window closes: the panel shows again what it showed
+    // before the window's hint, unless another window's hint came meanwhile.
+    void setStatusHint(QWidget* window, const QString& text) override;
+    void setShortcutBarVisible(bool visible) override;
+    QWidget* dialogParent() override { return this; }

@@ -12,6 +12,7 @@
 #include "datacontrols/MessageBox.h"
 #include "core/Secrets.h"
 #include "core/SharedState.h"
+#include "shell/MainFrm.h"
 #include "shell/frmLogin.h"
 
 // The pictures live in a static library; they must be registered by hand
@@ -31,7 +32,7 @@ void Main()
     s.IniServerName = ReadIni(ini, QStringLiteral("Server Name"), &readable);
     if (!readable) {
         msg::warn(nullptr, QStringLiteral("无法读取配置文件 ") + ini + QStringLiteral("，请重新设置数据库连接！"));
-        FrmSysIni::showSettings();
+        startup::showSettings();
         return;
     }
     s.IniUser = ReadIni(ini, QStringLiteral("User"));
@@ -42,7 +43,7 @@ void Main()
 
     if (s.IniServerName.isEmpty()) {
         msg::warn(nullptr, QStringLiteral("未设置数据库连接或设置有误，请重新设置！"));
-        FrmSysIni::showSettings();
+        startup::showSettings();
         return;
     }
     s.DbServer = s.IniServerName;
@@ -50,8 +51,37 @@ void Main()
     s.DbPassword = s.IniPassword;
     s.DbName = s.IniDataBaseName;
     modMain::RebuildConnStr();
-    frmLogin::showLogin(true);
+    startup::showLogin(true);
 }
+
+namespace startup {
+
+FrmSysIni* showSettings()
+{
+    FrmSysIni* d = FrmSysIni::showSettings();
+    QObject::connect(d, &FrmSysIni::settingsApplied, d, [] { showLogin(false); });
+    return d;
+}
+
+frmLogin* showLogin(bool modal)
+{
+    frmLogin* w = frmLogin::showLogin(modal);
+    if (!w) {
+        showSettings();
+        return nullptr;
+    }
+    QObject::connect(w, &frmLogin::loggedIn, w, [](const Session& session) { showMain(session); });
+    return w;
+}
+
+MainFrm* showMain(const Session& session)
+{
+    MainFrm* w = MainFrm::showMain(session);
+    QObject::connect(w, &MainFrm::loginWanted, w, [] { showLogin(true); });
+    return w;
+}
+
+}  // namespace startup
 
 void installProgramIcon()
 {

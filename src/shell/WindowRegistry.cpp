@@ -1,9 +1,7 @@
 #include "shell/WindowRegistry.h"
 
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QVBoxLayout>
 
 #include "shell/MainFrm.h"
 #include "shell/MainMenus.h"
@@ -81,19 +79,7 @@ const Known knownWindows[] = {
 
 }  // namespace
 
-PlaceholderWindow::PlaceholderWindow(const QString& target, const QString& caption)
-{
-    setObjectName(target);
-    setWindowTitle(caption);
-    auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("“%1”功能正在建设中。").arg(caption), this);
-    label->setObjectName(QStringLiteral("LabPlaceholder"));
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    resize(ui::px(7200), ui::px(4800));
-}
-
-WindowRegistry::WindowRegistry() { resetToPlaceholders(); }
+WindowRegistry::WindowRegistry() { reset(); }
 
 WindowRegistry& windows()
 {
@@ -101,19 +87,17 @@ WindowRegistry& windows()
     return registry;
 }
 
-void WindowRegistry::resetToPlaceholders()
+void WindowRegistry::reset()
 {
     specs_.clear();
     for (const Known& k : knownWindows) {
         const QString target = QString::fromUtf8(k.target);
         const QString caption = QString::fromUtf8(k.caption);
         WindowSpec s;
-        s.create = [target, caption](const Session&) { return new PlaceholderWindow(target, caption); };
         s.placement = k.placement;
         s.modality = k.modality;
         s.maximised = k.maximised;
         s.caption = caption;
-        s.placeholder = true;
         s.shortcutBar = k.shortcutBar;
         s.administratorOnly = k.administratorOnly;
         specs_.insert(target, s);
@@ -131,7 +115,6 @@ void WindowRegistry::add(const QString& target, Creator create)
 {
     WindowSpec s = specs_.value(target);
     s.create = std::move(create);
-    s.placeholder = false;
     specs_.insert(target, std::move(s));
 }
 
@@ -159,16 +142,6 @@ const WindowSpec* WindowRegistry::spec(const QString& target) const
 QStringList WindowRegistry::targets() const
 {
     QStringList out = specs_.keys();
-    out.sort();
-    return out;
-}
-
-QStringList WindowRegistry::placeholders() const
-{
-    QStringList out;
-    for (auto it = specs_.constBegin(); it != specs_.constEnd(); ++it)
-        if (it->placeholder)
-            out << it.key();
     out.sort();
     return out;
 }

@@ -15,14 +15,13 @@
 // The login context (core/Session.h) is set here at login and handed to each
 // window's factory, so every window works on the connection of the login.
 //
-// Windows that are not built yet open as a plain placeholder window with the
-// window's caption; a subsystem replaces a placeholder by registering the
-// real window's factory (see src/all/Windows.cpp):
+// Each subsystem registers its windows' factories (see src/all/Windows.cpp):
 //
 //     cc::windows().add(QStringLiteral("FrmDd"),
 //                       [](const cc::Session& s) { return new FrmDd(s); });
 //
-// which keeps the showing mode and the rules recorded here, or with a full WindowSpec.
+// which keeps the showing mode and the rules recorded here, or with a full
+// WindowSpec. A target without a factory opens nothing.
 
 #include <QHash>
 #include <QPointer>
@@ -56,8 +55,7 @@ struct WindowSpec {
     Placement placement = Placement::Child;
     Modality modality = Modality::Modeless;
     bool maximised = true;
-    QString caption;  // the placeholder's caption; a real window sets its own
-    bool placeholder = false;
+    QString caption;  // the caption the menus know the window by; the window sets its own
     // Rights code of 系统人员 whose 0 refuses the window; empty: no right needed.
     QString right;
     bool administratorOnly = false;
@@ -91,8 +89,6 @@ public:
     // The recorded way of showing a target (nullptr for an unknown target).
     const WindowSpec* spec(const QString& target) const;
     QStringList targets() const;
-    // Targets that still open a placeholder.
-    QStringList placeholders() const;
 
     // Opens the target the way it is registered, or brings the open one to
     // the front. Returns the window, or nullptr for an unknown target, a
@@ -111,8 +107,9 @@ public:
     // Every window opened through the registry that is still open.
     QList<QWidget*> openWindows() const;
 
-    // Back to the placeholders of the shell (tests).
-    void resetToPlaceholders();
+    // Back to the windows the shell knows, with their showing modes and
+    // rules but without factories (tests).
+    void reset();
 
 private:
     friend WindowRegistry& windows();
@@ -127,14 +124,5 @@ private:
 
 // The program's one registry.
 WindowRegistry& windows();
-
-// The stand-in for a window that is not built yet: the window's caption and a
-// line saying the function is under construction.
-class PlaceholderWindow : public QWidget {
-    Q_OBJECT
-public:
-    PlaceholderWindow(const QString& target, const QString& caption);
-    QString target() const { return objectName(); }
-};
 
 }  // namespace cc

@@ -14,9 +14,7 @@
 #include "core/Bootstrap.h"
 #include "datacontrols/DataCombo.h"
 #include "core/Db.h"
-#include "shell/FrmSysIni.h"
 #include "core/Ini.h"
-#include "shell/MainFrm.h"
 #include "datacontrols/MessageBox.h"
 #include "core/Secrets.h"
 #include "core/SharedState.h"
@@ -99,7 +97,6 @@ frmLogin* frmLogin::showLogin(bool modal)
         msg::warn(nullptr, w->newerDatabase_.isEmpty() ? QStringLiteral("未设置数据库连接或设置有误，请重新设置！")
                                                        : w->newerDatabase_);
         delete w;
-        FrmSysIni::showSettings();
         return nullptr;
     }
     const QString generated = takeGeneratedAdminPassword();
@@ -232,7 +229,7 @@ void frmLogin::logIn()
     Timer1->stop();
     // The main window first: the program ends when its last window closes.
     session.user = cu;
-    MainFrm::showMain(session);
+    emit loggedIn(session);
     close();
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The login window: tests the database, lists the login names, refills a
-// remembered password, fades in, checks the password and opens the main window.
+// remembered password, fades in, checks the password and hands the login
+// context to the start-up flow (shell/Startup.h), which opens the main window.
 
 #include <QWidget>
+
+#include "core/Session.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,7 +21,7 @@ class frmLogin : public QWidget {
     Q_OBJECT
 public:
     // Creates and loads the login. When the database test fails the user is
-    // told, the settings dialog opens instead and nullptr is returned.
+    // told and nullptr is returned (the start-up flow opens the settings).
     static frmLogin* showLogin(bool modal);
 
     int opacity() const { return opacity_; }
@@ -28,6 +31,10 @@ public:
     // Public procedures of the window.
     bool Set_Dabase();
     void DefaultPS();
+
+signals:
+    // The user logged in: the login context, just before the login closes.
+    void loggedIn(const cc::Session& session);
 
 public slots:
     void logIn();

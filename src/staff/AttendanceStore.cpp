@@ -5,7 +5,6 @@
 
 #include "core/MonthKey.h"
 #include "core/Numbers.h"
-#include "core/SharedState.h"
 
 namespace cc {
 
@@ -162,16 +161,10 @@ QString AttendanceStore::storedSummary(const AttendanceTotals& t)
            QStringLiteral("个小时）。");
 }
 
-void AttendanceStore::publish(const AttendanceTotals& t, const QString& summary)
+AttendTotals AttendanceStore::monthTotals(const QString& name, const QString& monthKey) const
 {
-    auto& a = modMain::AttendTotals;
-    a.AmHalfDays = t.amHalfDays;
-    a.PmHalfDays = t.pmHalfDays;
-    a.WorkHours = t.workHours;
-    a.NoonOvertime = t.noonOvertime;
-    a.EveningOvertime = t.eveningOvertime;
-    a.OvertimeTotal = t.overtimeTotal();
-    a.MonthSummary = summary;
+    const AttendanceTotals t = totals(name, monthKey);
+    return {t, monthSummary(monthKey, t)};
 }
 
 void AttendanceStore::clearSummaries(const QString& workstation) const

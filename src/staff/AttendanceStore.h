@@ -53,6 +53,12 @@ struct AttendanceTotals {
     double overtimeTotal() const { return noonOvertime + eveningOvertime; }
 };
 
+// The figures the attendance summary hands to the one-employee report.
+struct AttendTotals {
+    AttendanceTotals totals;
+    QString monthSummary;
+};
+
 class AttendanceStore {
 public:
     static const QString AlreadyEnteredMessage;  // the month was stored meanwhile
@@ -88,8 +94,9 @@ public:
     static QString monthSummary(const QString& monthKey, const AttendanceTotals& t);
     // The sentence the all-employees run stores.
     static QString storedSummary(const AttendanceTotals& t);
-    // Writes the totals and the summary into the shared record the report reads.
-    static void publish(const AttendanceTotals& t, const QString& summary);
+    // One employee's month as the one-employee report prints it: the totals
+    // and the sentence shown for them. Throws DbError.
+    AttendTotals monthTotals(const QString& name, const QString& monthKey) const;
 
     // Removes this workstation's summary rows (opening the summary window).
     void clearSummaries(const QString& workstation) const;

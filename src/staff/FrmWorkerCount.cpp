@@ -9,7 +9,6 @@
 #include <QPushButton>
 
 #include "core/Numbers.h"
-#include "core/SharedState.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
@@ -19,7 +18,7 @@
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
 #include "shell/DataEnvironment.h"
-#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 #include "staff/StaffPickers.h"
 
 using namespace cc;
@@ -199,9 +198,7 @@ void FrmWorkerCount::JiSuan(const QString& name)
     WorkDays = num::show(t.workDays());
     LabName->setText(QStringLiteral("员工：") + name);
     LabYf->setText(monthLine());
-    const QString summary = AttendanceStore::monthSummary(MonthKey, t);
-    AttendanceStore::publish(t, summary);
-    LabCount->setPlainText(summary);
+    LabCount->setPlainText(AttendanceStore::monthSummary(MonthKey, t));
 }
 
 void FrmWorkerCount::findAll()
@@ -233,9 +230,7 @@ void FrmWorkerCount::findAll()
         WorkDays = num::show(t.workDays());
         LabName->setText(QStringLiteral("员工：") + r.lastName);
         LabYf->setText(monthLine());
-        const QString summary = AttendanceStore::monthSummary(MonthKey, t);
-        AttendanceStore::publish(t, summary);
-        LabCount->setPlainText(summary);
+        LabCount->setPlainText(AttendanceStore::monthSummary(MonthKey, t));
     }
 }
 
@@ -257,24 +252,21 @@ void FrmWorkerCount::print()
         de.showReport(this, QStringLiteral("DWorkCount"), {AttendanceStore::thisWorkstation()});
         return;
     }
-    // The rows the list shows, and a footer computed from those rows: the
-    // totals are filled before the report runs.
+    // The rows the list shows, and a footer computed from those rows.
     QVariantMap fields{{QStringLiteral("LabSW"), QStringLiteral("0")},
                        {QStringLiteral("LabXw"), QStringLiteral("0")},
                        {QStringLiteral("LabZj"), QStringLiteral("总结：")}};
     if (shownRows_) {
+        AttendTotals a;
         try {
-            const AttendanceTotals t = AttendanceStore(dbOf(session_)).totals(shownName_, shownMonth_);
-            const QString summary = AttendanceStore::monthSummary(shownMonth_, t);
-            AttendanceStore::publish(t, summary);
+            a = AttendanceStore(dbOf(session_)).monthTotals(shownName_, shownMonth_);
         } catch (const DbError& e) {
             msg::critical(this, e.boxText(), QStringLiteral("错误"));
             return;
         }
-        const auto& a = modMain::AttendTotals;
-        fields[QStringLiteral("LabSW")] = num::show(a.AmHalfDays / 2);
-        fields[QStringLiteral("LabXw")] = num::show(a.PmHalfDays / 2);
-        fields[QStringLiteral("LabZj")] = QStringLiteral("总结：") + a.MonthSummary;
+        fields[QStringLiteral("LabSW")] = num::show(a.totals.amHalfDays / 2);
+        fields[QStringLiteral("LabXw")] = num::show(a.totals.pmHalfDays / 2);
+        fields[QStringLiteral("LabZj")] = QStringLiteral("总结：") + a.monthSummary;
     }
     de.setCommandText(QStringLiteral("CmdWorkJl"),
                       QStringLiteral("SELECT * FROM 工时记录 WHERE 月份 = ? AND 姓名 = ? ORDER BY 日期"));

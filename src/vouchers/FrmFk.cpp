@@ -9,7 +9,7 @@
 
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
-#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 #include "shell/WindowRegistry.h"
 #include "vouchers/VoucherStore.h"
 
@@ -68,14 +68,6 @@ FrmFk::FrmFk(const Session& session, const QString& number, const QString& party
     connect(CmdCencel, &QPushButton::clicked, this, &QWidget::close);
     TxtDk->installEventFilter(this);
 
-    if (!number_.isEmpty() && session_.db.isValid()) {
-        try {
-            if (const auto open = VoucherStore(session_.db).openAmount(number_))
-                open_ = open->amount;
-        } catch (const DbError&) {
-        }
-        TxtQk->setText(open_.show());
-    }
     Opt2->setChecked(true);
     fullChosen(true);
     setFixedSize(ui::px(4200), ui::px(3100));
@@ -94,8 +86,12 @@ FrmFk* FrmFk::openFor(QWidget* parent, const Session& session, const QString& nu
         msg::warn(parent, vouchers::SettledMessage);
         return nullptr;
     }
+    // The amount read here is the one shown: a read that fails has shown its
+    // error above and opened nothing.
     auto* w = new FrmFk(session, number, party);
-    w->setParent(MainFrm::instance(), Qt::Dialog);
+    w->open_ = open->amount;
+    w->TxtQk->setText(w->open_.show());
+    w->setParent(cc::dialogParent(), Qt::Dialog);
     ui::showModal(w);
     return w;
 }

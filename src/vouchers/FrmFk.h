@@ -16,11 +16,12 @@ class QRadioButton;
 class FrmFk : public QWidget {
     Q_OBJECT
 public:
-    // The dialog of a voucher; an empty number gives an empty dialog.
+    // The dialog of a voucher, without its open amount (openFor reads it);
+    // an empty number gives an empty dialog.
     explicit FrmFk(const cc::Session& session = {}, const QString& number = {}, const QString& party = {},
                    QWidget* parent = nullptr);
-    // Shows the dialog of a voucher modally; nullptr (after the message)
-    // when its open row is gone.
+    // Reads the voucher's open amount and shows its dialog modally; nullptr
+    // (after the message) when its open row is gone or cannot be read.
     static FrmFk* openFor(QWidget* parent, const cc::Session& session, const QString& number, const QString& party);
 
     bool isReceipt() const { return receipt_; }

@@ -12,7 +12,7 @@
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
-#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 #include "vouchers/VoucherPrint.h"
 
 using namespace cc;
@@ -173,7 +173,7 @@ FrmRpt* FrmKd::issue(int row)
         Vsb();
         return nullptr;
     }
-    QWidget* owner = MainFrm::instance();
+    QWidget* owner = cc::dialogParent();
     close();
     return vouchers::showPreview(owner, s, voucher);
 }

@@ -63,8 +63,7 @@ FrmKp::FrmKp(const Session& session, const QString& billKind, const QString& par
     ui::place(CmdCancel, 4000, 3400, 1300, 380);
     connect(CmdOk, &QPushButton::clicked, this, &FrmKp::preview);
 
-    const QString issuer = modMain::CurrentUser.CurUserName;
-    LabKpr->setText(issuer);
+    LabKpr->setText(session_.user.CurUserName);
     if (const VoucherKind* k = vouchers::named(kind_)) {
         try {
             LabNumber->setText(DocumentNumbers::next(session_.db.isValid() ? session_.db
@@ -98,8 +97,7 @@ FrmRpt* FrmKp::preview()
         s.db = Db::forConnStr(modMain::DbSettings.ConnStr);
     VoucherStore::Issue issue;
     try {
-        issue = VoucherStore(s.db).prepareForParty(*k, party_, modMain::CurrentUser.CurUserName,
-                                                   modMain::CurrentUser.CurReviewer);
+        issue = VoucherStore(s.db).prepareForParty(*k, party_, s.user.CurUserName, s.user.CurReviewer);
     } catch (const VoucherStore::Refused&) {
         return nullptr;
     } catch (const DbError& e) {

@@ -11,7 +11,7 @@
 #include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
-#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 #include "vouchers/VoucherStore.h"
 
 using namespace cc;
@@ -79,7 +79,7 @@ FrmZmxq* FrmZmxq::openFor(QWidget* parent, const Session& session, const QString
     if (number.trimmed().isEmpty())
         return nullptr;
     auto* w = new FrmZmxq(session, number);
-    w->setParent(MainFrm::instance(), Qt::Dialog);
+    w->setParent(cc::dialogParent(), Qt::Dialog);
     ui::showModal(w);
     return w;
 }

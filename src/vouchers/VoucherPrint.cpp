@@ -2,10 +2,8 @@
 
 #include <optional>
 
-#include "core/SharedState.h"
 #include "reports/FrmRpt.h"
 #include "reports/Report.h"
-#include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
 
 namespace cc::vouchers {
@@ -25,16 +23,13 @@ std::optional<Pending>& pending()
 
 FrmRpt* showPreview(QWidget* parent, const Session& session, const VoucherStore::Issue& issue)
 {
-    modMain::ReportRequest.CurPzh = issue.number;
-    modMain::ReportRequest.BillKind = issue.kind->kind;
-    modMain::ReportRequest.BillParty = issue.party;
-    modMain::HandOver.PassKey1 = issue.firstIssue ? QStringLiteral("建账") : QString();
     pending() = Pending{session, issue};
     const VoucherStore store(session.db);
     report::Request request;
     request.file = issue.kind->layout;
     request.statement = store.previewStatement(issue, request.values);
     request.fields = store.previewFields(issue);
+    request.billKind = issue.kind->kind;
     FrmRpt* w = report::printRequest(parent, request);
     if (!w)
         pending().reset();
@@ -47,7 +42,6 @@ void installVoucherCommit()
         {[](QWidget*) {
              std::optional<Pending> p = std::move(pending());
              pending().reset();
-             modMain::ClearVoucherPart();
              if (!p || !p->issue.firstIssue)
                  return;  // a reprint commits nothing
              try {

@@ -10,8 +10,8 @@ class FrmRpt;
 
 namespace cc::vouchers {
 
-// Hands the issue over (the report request's voucher part and the
-// first-issue mark) and shows its preview; nullptr after an error box.
+// Shows the preview of the issue, whose "打印" commits it (a first issue;
+// a reprint commits nothing); nullptr after an error box.
 FrmRpt* showPreview(QWidget* parent, const Session& session, const VoucherStore::Issue& issue);
 // Installs the commit of report::setVoucherCommit.
 void installVoucherCommit();

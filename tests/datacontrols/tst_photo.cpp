@@ -40,10 +40,10 @@ void createProducts(const Db& db)
         db.exec(QStringLiteral("INSERT INTO photo_products (编号, photo) VALUES (?, ?)"), {number, photo});
 }
 
-bool showProduct(QLabel* image, const QString& number)
+bool showProduct(const Db& conn, QLabel* image, const QString& number)
 {
-    const bool opened = modMain::OpenRs(QStringLiteral("SELECT * FROM photo_products WHERE 编号 = ?"), {number});
-    return opened && !modMain::PhotoRs.atEnd() && modMain::ShowPhoto(image);
+    const auto rows = modMain::OpenRs(conn, QStringLiteral("SELECT * FROM photo_products WHERE 编号 = ?"), {number});
+    return rows && !rows->atEnd() && modMain::ShowPhoto(*rows, image);
 }
 
 }  // namespace
@@ -51,34 +51,28 @@ bool showProduct(QLabel* image, const QString& number)
 class TestPhoto : public QObject {
     Q_OBJECT
 private slots:
-    // The photo connection lives beyond one window; each case lets it go.
-    void cleanup()
-    {
-        modMain::PhotoRs = {};
-        modMain::PhotoConn.reset();
-    }
-
     void photosShowAndClear()
     {
         TestHome home;
         createProducts(home.db());
         QLabel image;
-        QVERIFY(modMain::OpenConn());
+        const std::optional<Db> conn = modMain::OpenConn();
+        QVERIFY(conn);
 
-        QVERIFY(showProduct(&image, QStringLiteral("P1")));
+        QVERIFY(showProduct(*conn, &image, QStringLiteral("P1")));
         QCOMPARE(image.pixmap().size(), QSize(40, 30));
-        QVERIFY(showProduct(&image, QStringLiteral("P4")));  // the second photo shows its own picture
+        QVERIFY(showProduct(*conn, &image, QStringLiteral("P4")));  // the second photo shows its own picture
         QCOMPARE(image.pixmap().size(), QSize(20, 10));
         QVERIFY(!QDir(home.path(QStringLiteral("Tmp"))).exists());  // decoded in memory
 
         // A product without a photo: the picture is cleared, no box.
-        QVERIFY(!showProduct(&image, QStringLiteral("P2")));
+        QVERIFY(!showProduct(*conn, &image, QStringLiteral("P2")));
         QVERIFY(image.pixmap().isNull());
         QVERIFY(msg::script::shown().isEmpty());
 
         // Bytes that are no picture: the box captioned "错误", picture cleared.
-        showProduct(&image, QStringLiteral("P1"));
-        QVERIFY(!showProduct(&image, QStringLiteral("P3")));
+        showProduct(*conn, &image, QStringLiteral("P1"));
+        QVERIFY(!showProduct(*conn, &image, QStringLiteral("P3")));
         QVERIFY(image.pixmap().isNull());
         QCOMPARE(msg::script::shown().size(), 1);
         QCOMPARE(msg::script::shown().first().caption, QStringLiteral("错误"));
@@ -91,20 +85,24 @@ private slots:
     {
         TestHome home;
         createProducts(home.db());
-        QVERIFY(modMain::OpenConn());
-        QVERIFY(modMain::OpenRs(QStringLiteral("SELECT * FROM photo_products WHERE 编号 = ?"), {QStringLiteral("P9")}));
-        QVERIFY(modMain::PhotoRs.atEnd());
-        QCOMPARE(modMain::PhotoRs.RecordCount(), 0);
-        QVERIFY(modMain::OpenRs(QStringLiteral("SELECT * FROM photo_products")));
-        QCOMPARE(modMain::PhotoRs.RecordCount(), 4);
+        const std::optional<Db> conn = modMain::OpenConn();
+        QVERIFY(conn);
+        const auto none = modMain::OpenRs(*conn, QStringLiteral("SELECT * FROM photo_products WHERE 编号 = ?"), {QStringLiteral("P9")});
+        QVERIFY(none);
+        QVERIFY(none->atEnd());
+        QCOMPARE(none->RecordCount(), 0);
+        const auto all = modMain::OpenRs(*conn, QStringLiteral("SELECT * FROM photo_products"));
+        QVERIFY(all);
+        QCOMPARE(all->RecordCount(), 4);
         QVERIFY(msg::script::shown().isEmpty());
     }
 
     void failuresShowTheirBoxes()
     {
         TestHome home;
-        QVERIFY(modMain::OpenConn());
-        QVERIFY(!modMain::OpenRs(QStringLiteral("SELECT * FROM 没有的表")));
+        const std::optional<Db> conn = modMain::OpenConn();
+        QVERIFY(conn);
+        QVERIFY(!modMain::OpenRs(*conn, QStringLiteral("SELECT * FROM 没有的表")));
         QCOMPARE(msg::script::shown().last().caption, QStringLiteral("打开记录集错误"));
         QVERIFY(msg::script::shown().last().text.startsWith(QStringLiteral("错误描述:")));
 
@@ -116,7 +114,7 @@ private slots:
         QCOMPARE(msg::script::shown().last().caption, QStringLiteral("打开数据库错误"));
         QVERIFY(msg::script::shown().last().text.startsWith(QStringLiteral("错误描述:")));
         QVERIFY(msg::script::shown().last().text.contains(QStringLiteral(";错误代码:")));
-        QVERIFY(!modMain::OpenRs(QStringLiteral("SELECT 1")));
+        QVERIFY(!modMain::OpenRs(Db(), QStringLiteral("SELECT 1")));
     }
 };
 

@@ -240,20 +240,17 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 包装明细")).toInt(), 2);
     }
 
-    // The item number reaches the row dialog as an argument: the shared
-    // hand-over record may be empty.
+    // The item number reaches the row dialog as an argument.
     void rowDialogGetsTheItemNumberByArgument()
     {
         TestHome home;
         addPacking(home.db(), QStringLiteral("H9"), 6, QStringLiteral("inner"));
         addPacking(home.db(), QStringLiteral("H8"), 6);
-        modMain::HandOver = {};
         FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QStringLiteral("H9"), false, home.db());
         QVERIFY(dlg);
         QCOMPARE(box(dlg, "TxtHh")->text(), QStringLiteral("H9"));
         QCOMPARE(box(dlg, "TxtNbz")->text(), QStringLiteral("inner"));
         QCOMPARE(dlg->findChild<cc::DataNavigator*>()->caption(), QStringLiteral("共检索到 1 条记录！"));
-        QVERIFY(modMain::HandOver.PassKey2.isEmpty());
     }
 
     void prefixAndBucketBoxes()
@@ -298,7 +295,6 @@ private slots:
         w.openCurrentRow();
         FrmFindhh* dlg = FrmFindhh::instance();
         QVERIFY(dlg);
-        QCOMPARE(modMain::HandOver.PassKey2, QStringLiteral("K7"));
         QCOMPARE(dlg->findChild<QLabel*>(QStringLiteral("LabFind"))->text(), QStringLiteral("查询到2条记录！"));
         QCOMPARE(dlg->findChild<cc::DataNavigator*>()->caption(), QStringLiteral("共检索到 2 条记录！"));
         QVERIFY(dlg->source()->moveNext());
@@ -364,7 +360,6 @@ private slots:
         QCOMPARE(row.value(QStringLiteral("货号")).toString(), storeOnLeave ? QStringLiteral("B6") : QStringLiteral("B5"));
         QCOMPARE(row.value(QStringLiteral("包装率")).toDouble(), storeOnLeave ? 10.0 : 6.0);
         QTRY_VERIFY(!FrmFindhh::instance());
-        QVERIFY(modMain::HandOver.PassKey2.isEmpty());
     }
 
     void rowDialogDeleteLeavesNoValueOfTheDeletedRow()

@@ -162,18 +162,15 @@ private slots:
         QCOMPARE(pet(&w, 0)->text(), number ? QStringLiteral("N1") : QString());
     }
 
-    // The product number reaches the change dialog as an argument: the shared
-    // hand-over record may be empty.
+    // The product number reaches the change dialog as an argument.
     void reviseDialogGetsTheProductNumberByArgument()
     {
         TestHome home;
         const QVariant id = addProduct(home.db(), QStringLiteral("H1"), 4);
-        modMain::HandOver = {};
         FrmRevise* dlg = FrmRevise::showFor(nullptr, home.db(), id, QStringLiteral("H1"), {});
         QVERIFY(dlg);
         QCOMPARE(dlg->windowTitle(), QStringLiteral("产品信息修改--【H1】"));
         QCOMPARE(pet(dlg, 3)->text(), QStringLiteral("4"));
-        QVERIFY(modMain::HandOver.PassKey1.isEmpty());
     }
 
     void photoOfTheChosenProductIsShownAndCleared()
@@ -184,10 +181,8 @@ private slots:
         auto& w = *new FrmInsert;
         w.show();
         QVERIFY(showsPicture(&w));
-        QCOMPARE(modMain::HandOver.PassKey1, QStringLiteral("P1"));
         QVERIFY(w.source()->setCurrentRow(1));
         QVERIFY(!showsPicture(&w));
-        QCOMPARE(modMain::HandOver.PassKey1, QStringLiteral("P2"));
         QVERIFY(w.source()->setCurrentRow(0));
         QVERIFY(showsPicture(&w));
         QVERIFY(msg::script::texts().isEmpty());

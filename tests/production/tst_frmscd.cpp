@@ -246,7 +246,6 @@ private slots:
         FrmScd* w = openOrders();
         FrmModiyScd* e = w->lineDoubleClicked(1);
         QVERIFY(e);
-        QCOMPARE(modMain::HandOver.PassKey1, QStringLiteral("1341"));
         // Duplicate lines, one stored with blanks: both found, the clicked one shown.
         auto* nav = e->findChild<DataNavigator*>();
         QCOMPARE(nav->caption(), QStringLiteral("共检索到 2 条记录！"));

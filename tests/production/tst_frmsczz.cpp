@@ -109,7 +109,6 @@ private slots:
         db.insert(QStringLiteral("包装明细"), {{QStringLiteral("货号"), QStringLiteral("A1")}, {QStringLiteral("内包装"), QStringLiteral("OPP")}});
         FrmSczz* l = ledger();
         QVERIFY(l);
-        QVERIFY(!windows().spec(QStringLiteral("FrmScmxz"))->placeholder);
         // Two lines listed: nothing happens.
         QVERIFY(!postOnly(l));
         type(box(l, "Txt"), QStringLiteral("13"));
@@ -118,7 +117,6 @@ private slots:
         QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("S13"));
         QCOMPARE(box(w, "TxtHh")->text(), QStringLiteral(" A1 "));
         QCOMPARE(box(w, "TxtDds")->text(), QStringLiteral("1200.4"));
-        QCOMPARE(modMain::HandOver.PassText, QStringLiteral("PCS"));
         QCOMPARE(w->findChild<QPlainTextEdit*>(QStringLiteral("TxtBz"))->toPlainText(), QStringLiteral("A1加工"));
         QCOMPARE(box(w, "TxtNbz")->text(), QStringLiteral("OPP"));
         QCOMPARE(w->windowModality(), Qt::ApplicationModal);

@@ -187,7 +187,6 @@ private slots:
         QFETCH(QString, text);
         TestHome home;
         installShippedLayout(QStringLiteral("客户资料.rpt"));
-        modMain::ReportRequest.BillKind = QStringLiteral("加工单");
         QVERIFY(!report::printRequest(nullptr, {file, sql}));
         QVERIFY(!testing::openWindow<FrmRpt>());
         QCOMPARE(msg::script::shown().size(), 1);
@@ -215,27 +214,18 @@ private slots:
         installShippedLayout(QStringLiteral("客户资料.rpt"));
         PdfTarget target;
         QStringList calls;
-        report::setVoucherCommit({[&](QWidget*) {
-                                      calls << QStringLiteral("commit:") + modMain::ReportRequest.BillParty +
-                                                   QStringLiteral(":") + QString::number(target.prints);
-                                      modMain::ClearVoucherPart();
-                                  },
+        report::setVoucherCommit({[&](QWidget*) { calls << QStringLiteral("commit:") + QString::number(target.prints); },
                                   [&] { calls << QStringLiteral("after:") + QString::number(target.prints); }});
-        modMain::ReportRequest.BillKind = kind;
-        modMain::ReportRequest.BillParty = QStringLiteral("张三");
-        modMain::ReportRequest.CurPzh = QStringLiteral("J13000001");
-        modMain::HandOver.PassKey1 = QStringLiteral("建账");
-        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}});
+        FrmRpt* w = report::printRequest(
+            nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}, {}, kind});
         QVERIFY(w);
         w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
         report::setVoucherCommit({});
         QCOMPARE(target.prints, 1);
         // The commit comes before the print, the issuing window after it.
         const QStringList expected =
-            commits ? QStringList{QStringLiteral("commit:张三:0"), QStringLiteral("after:1")} : QStringList{};
+            commits ? QStringList{QStringLiteral("commit:0"), QStringLiteral("after:1")} : QStringList{};
         QCOMPARE(calls, expected);
-        QVERIFY(modMain::ReportRequest.BillKind.isEmpty());
-        QCOMPARE(modMain::ReportRequest.CurPzh, QStringLiteral("J13000001"));  // the number stays
     }
 
     void closingAVoucherPreviewCommitsNothing()
@@ -245,14 +235,10 @@ private slots:
         PdfTarget target;
         int commits = 0;
         report::setVoucherCommit({[&](QWidget*) { ++commits; }, {}});
-        modMain::ReportRequest.BillKind = QStringLiteral("加工单");
-        modMain::ReportRequest.BillParty = QStringLiteral("张三");
-        modMain::HandOver.PassKey1 = QStringLiteral("建账");
         const report::Request customers{QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}};
-        report::printRequest(nullptr, customers)->close();
-        QVERIFY(modMain::ReportRequest.BillKind.isEmpty());
-        QVERIFY(modMain::ReportRequest.BillParty.isEmpty());
-        QVERIFY(modMain::HandOver.PassKey1.isEmpty());
+        report::Request voucher = customers;
+        voucher.billKind = QStringLiteral("加工单");
+        report::printRequest(nullptr, voucher)->close();
 
         // The next print is a plain print.
         report::printRequest(nullptr, customers)
@@ -269,8 +255,8 @@ private slots:
         installShippedLayout(QStringLiteral("客户资料.rpt"));
         PdfTarget target;
         report::setVoucherCommit({[](QWidget*) { throw DbError(QStringLiteral("磁盘已满"), QStringLiteral("9002")); }, {}});
-        modMain::ReportRequest.BillKind = QStringLiteral("采购单");
-        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}});
+        FrmRpt* w = report::printRequest(
+            nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}, {}, QStringLiteral("采购单")});
         w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
         report::setVoucherCommit({});
         QCOMPARE(target.prints, 0);

@@ -9,7 +9,6 @@
 
 #include "all/Windows.h"
 #include "core/Clock.h"
-#include "core/SharedState.h"
 #include "datacontrols/MessageBox.h"
 #include "sales/FrmHzd.h"
 #include "sales/FrmRHZD.h"
@@ -69,8 +68,6 @@ private slots:
     void init()
     {
         clock::set(QDateTime(Today, QTime(9, 0)));
-        modMain::TongCount = 0;
-        modMain::TongPrice = 0;
     }
     void cleanup()
     {
@@ -100,8 +97,6 @@ private slots:
         QCOMPARE(box(w, "TxtJe")->text(), QStringLiteral("36"));
         click(w, "CmdAdd");
         QCOMPARE(lines(home.db()), (QStringList{"1341|T1|1|12|36", "1341|桶|0|4|10"}));
-        // The bucket values served that line only.
-        QCOMPARE(int(modMain::TongCount), 0);
         QVERIFY(box(w, "TxtBh")->hasFocus());
         QVERIFY(box(w, "Txtsl")->text().isEmpty());
     }
@@ -182,8 +177,6 @@ private slots:
             db.insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("HT7")}, {QStringLiteral("货号"), item},
                                              {QStringLiteral("数量"), qty}, {QStringLiteral("件数"), cartons},
                                              {QStringLiteral("单价"), 3.0}, {QStringLiteral("金额"), qty * (item == QStringLiteral("T1") ? 3 : 1)}});
-        // A bucket count left by an earlier hand entry does not reach the import.
-        modMain::TongCount = 9;
         FrmHzd* w = open();
         type(w, "TxtHyh", QStringLiteral("HT7"));
         script::clear();

@@ -106,7 +106,9 @@ class TestMainFrm : public QObject {
             chooseButtons(n, all);
         }
         modMain::CurrentUser = {n, l, {}};
-        return MainFrm::showMain();
+        Session s;
+        s.user = modMain::CurrentUser;
+        return startup::showMain(s);
     }
     // The login context from now on acts for that login name.
     static void actAs(const QString& login)
@@ -124,13 +126,29 @@ class TestMainFrm : public QObject {
         home->db().insert(QStringLiteral("自定义工具栏"), row);
     }
 
+    // Every window the shell knows opens as a plain stand-in with its caption:
+    // the main window's routing is tested without the subsystems' windows.
+    static void registerStandIns()
+    {
+        windows().reset();
+        for (const QString& t : windows().targets()) {
+            const QString caption = windows().spec(t)->caption;
+            windows().add(t, [t, caption] {
+                auto* w = new QWidget;
+                w->setObjectName(t);
+                w->setWindowTitle(caption);
+                return w;
+            });
+        }
+    }
+
 private slots:
     void initTestCase() { home = std::make_unique<TestHome>(); }
     void cleanupTestCase() { home.reset(); }
+    void init() { registerStandIns(); }
     void cleanup()
     {
         testing::closeAllWindows();
-        windows().resetToPlaceholders();
         msg::script::clear();
         modMain::CurrentUser = {};
     }
@@ -783,15 +801,16 @@ private slots:
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("尚待开发！")});
     }
 
-    void registeredFactoryReplacesPlaceholderKeepingMode()
+    void registeredFactoryKeepsTheRecordedMode()
     {
-        QVERIFY(windows().placeholders().contains(QStringLiteral("FrmYsYf")));
-        windows().add(QStringLiteral("FrmYsYf"), [] { return new QWidget; });
-        QVERIFY(!windows().placeholders().contains(QStringLiteral("FrmYsYf")));
-        QCOMPARE(windows().spec(QStringLiteral("FrmYsYf"))->placement, Placement::Outside);
+        windows().reset();
         logIn(allRights(1));
+        // A target without a factory opens nothing.
+        QVERIFY(!windows().open(QStringLiteral("FrmYsYf")));
+        windows().add(QStringLiteral("FrmYsYf"), [] { return new QWidget; });
+        QCOMPARE(windows().spec(QStringLiteral("FrmYsYf"))->placement, Placement::Outside);
         QWidget* w = windows().open(QStringLiteral("FrmYsYf"));
-        QVERIFY(w && !qobject_cast<PlaceholderWindow*>(w));
+        QVERIFY(w);
         QCOMPARE(w->objectName(), QStringLiteral("FrmYsYf"));
         QVERIFY(!windows().open(QStringLiteral("NoSuchWindow")));
     }

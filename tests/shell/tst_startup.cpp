@@ -268,7 +268,7 @@ private slots:
         TestHome home(false);
         home.writeRawSetupIni({"[Setup Information]", "Server Name=pg:db1", "User=sa",
                                "Password=" + secrets::protect(QStringLiteral("s3cret")), "DataBaseName=pet_data"});
-        auto* d = FrmSysIni::showSettings();
+        auto* d = startup::showSettings();
         click(d, "LblRead");
         QCOMPARE(child<QLineEdit>(d, "TxtServer")->text(), QStringLiteral("pg:db1"));
         QCOMPARE(child<QLineEdit>(d, "TxtUser")->text(), QStringLiteral("sa"));
@@ -283,7 +283,7 @@ private slots:
     {
         TestHome home(false);
         home.writeRawSetupIni({"[Setup Information]", "Server Name= ", "User=sa"});
-        auto* d = FrmSysIni::showSettings();
+        auto* d = startup::showSettings();
         click(d, "LblRead");
         QCOMPARE(script::texts(), QStringList{QStringLiteral("初始信息没有设置，请填入初始信息")});
         QCOMPARE(script::shown().first().icon, msg::Icon::None);
@@ -294,7 +294,7 @@ private slots:
     void settingsSetNeedsAServer()
     {
         TestHome home(false);
-        auto* d = FrmSysIni::showSettings();
+        auto* d = startup::showSettings();
         child<QLineEdit>(d, "TxtUser")->setText(QStringLiteral("sa"));
         click(d, "LblSet");
         QCOMPARE(script::texts(), QStringList{QStringLiteral("请填入服务器名称")});
@@ -305,7 +305,7 @@ private slots:
     {
         TestHome home;
         const QString before = modMain::DbSettings.ConnStr;
-        auto* d = FrmSysIni::showSettings();
+        auto* d = startup::showSettings();
         child<QLineEdit>(d, "TxtServer")->setText(QStringLiteral("pg:127.0.0.1:1"));
         child<QLineEdit>(d, "TxtUser")->setText(QStringLiteral("sa"));
         child<QLineEdit>(d, "TxtPassword")->setText(QStringLiteral("pw"));
@@ -329,7 +329,7 @@ private slots:
     {
         TestHome home;
         home.db().exec(QStringLiteral("DELETE FROM 系统人员"));
-        auto* d = FrmSysIni::showSettings();
+        auto* d = startup::showSettings();
         child<QLineEdit>(d, "TxtServer")->setText(home.spec().server);
         child<QLineEdit>(d, "TxtUser")->setText(home.spec().user);
         child<QLineEdit>(d, "TxtDataBase")->setText(home.spec().database);
@@ -353,7 +353,7 @@ private slots:
         QFETCH(QString, boxName);
         QFETCH(QString, text);
         TestHome home(false);
-        auto* d = FrmSysIni::showSettings();
+        auto* d = startup::showSettings();
         typeSettings(d, QStringLiteral("sqlite"), {}, {}, QStringLiteral("pet_data"));
         d->findChild<QLineEdit*>(boxName)->setText(text);
         click(d, "LblSet");
@@ -375,7 +375,7 @@ private slots:
     {
         QFETCH(bool, yes);
         TestHome home(false);
-        auto* d = FrmSysIni::showSettings();
+        auto* d = startup::showSettings();
         typeSettings(d, QStringLiteral("sqlite"), {}, {}, QStringLiteral("pet_dta"));
         script::answer(yes ? msg::Answer::Yes : msg::Answer::No);
         if (yes)
@@ -410,7 +410,7 @@ private slots:
         QFETCH(QString, database);
         QFETCH(QString, why);
         TestHome home(false);
-        auto* d = FrmSysIni::showSettings();
+        auto* d = startup::showSettings();
         typeSettings(d, server, QStringLiteral("postgres"), {}, database);
         click(d, "LblSet");
         QCOMPARE(script::texts().size(), 1);
@@ -426,7 +426,7 @@ private slots:
         const QString keyPath = home.path(QStringLiteral("key-is-a-folder"));
         QVERIFY(QDir().mkpath(keyPath));
         OtherMachineKey key(keyPath);
-        auto* d = FrmSysIni::showSettings();
+        auto* d = startup::showSettings();
         typeSettings(d, home.spec().server, home.spec().user, QStringLiteral("pw"), home.spec().database);
         click(d, "LblSet");
         QCOMPARE(script::texts().size(), 1);
@@ -460,7 +460,7 @@ private slots:
         home.writeSetupIni();
         Main();
         QVERIFY(showsStars(child<QLineEdit>(testing::openWindow<frmLogin>(), "Password")));
-        QVERIFY(showsStars(child<QLineEdit>(FrmSysIni::showSettings(), "TxtPassword")));
+        QVERIFY(showsStars(child<QLineEdit>(startup::showSettings(), "TxtPassword")));
     }
 
     void databaseOfANewerProgramIsRefusedAtStart()
@@ -480,7 +480,7 @@ private slots:
     {
         TestHome home(false);
         home.writeRawSetupIni({"[Setup Information]", "Server Name=pg:127.0.0.1:1", "Password=old-plain"});
-        auto* d = FrmSysIni::showSettings();
+        auto* d = startup::showSettings();
         child<QLineEdit>(d, "TxtServer")->setText(QStringLiteral(" ") + home.spec().server + QStringLiteral(" "));
         child<QLineEdit>(d, "TxtUser")->setText(home.spec().user);
         child<QLineEdit>(d, "TxtPassword")->setText(home.spec().password);

@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "core/MonthKey.h"
-#include "core/SharedState.h"
 #include "staff/AttendanceStore.h"
 #include "support/TestHome.h"
 
@@ -286,11 +285,11 @@ private slots:
         store.saveMonth(entry("张三", 2013, 3, days));
         const AttendanceTotals t = store.totals("张三", "2013年3月");
         QCOMPARE(AttendanceStore::monthSummary("2013年3月", t), summary);
-        AttendanceStore::publish(t, summary);
-        QCOMPARE(modMain::AttendTotals.AmHalfDays / 2, footerAm);
-        QCOMPARE(modMain::AttendTotals.PmHalfDays / 2, footerPm);
-        QCOMPARE(modMain::AttendTotals.MonthSummary, summary);
-        QCOMPARE(modMain::AttendTotals.OvertimeTotal, t.overtimeTotal());
+        const AttendTotals a = store.monthTotals("张三", "2013年3月");
+        QCOMPARE(a.totals.amHalfDays / 2, footerAm);
+        QCOMPARE(a.totals.pmHalfDays / 2, footerPm);
+        QCOMPARE(a.monthSummary, summary);
+        QCOMPARE(a.totals.overtimeTotal(), t.overtimeTotal());
     }
 
     void storedSentenceOfAFullMonth()

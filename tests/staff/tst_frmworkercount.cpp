@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 #include "all/Windows.h"
-#include "core/SharedState.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
@@ -91,7 +90,6 @@ private slots:
         QCOMPARE(w->LabCount->toPlainText(), summary);
         QCOMPARE(w->LabName->text(), QStringLiteral("员工：张三"));
         QCOMPARE(w->LabYf->text(), QStringLiteral("2013年3月份工作情况："));
-        QCOMPARE(modMain::AttendTotals.EveningOvertime, 1.2);
         QCOMPARE(w->workDays(), QStringLiteral("31"));
 
         // Another name typed since: the print is still 张三's month.
@@ -203,7 +201,6 @@ private slots:
     void printRightAfterOpening()
     {
         TestHome home;
-        modMain::AttendTotals = {};
         auto* w = openWindow();
         w->CmdPrint->click();
         const QString page = previewText();

@@ -1,11 +1,10 @@
 #include "support/TestWindows.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QTimer>
 
-#include "core/SharedState.h"
 #include "datacontrols/MessageBox.h"
-#include "datacontrols/Photo.h"
 #include "shell/WindowRegistry.h"
 
 namespace testing {
@@ -18,9 +17,13 @@ bool installWindowSupport()
                              closeAllWindows();
                              // No login context outlives its fixture's database.
                              cc::windows().setSession({});
-                             modMain::PhotoConn.reset();
-                             modMain::PhotoRs = {};
                              cc::msg::script::clear();
+                             // A box asked for inside a transaction fails the test.
+                             const QList<cc::msg::script::Shown> refused = cc::msg::script::takeRefused();
+                             if (!refused.isEmpty())
+                                 QTest::qFail(qPrintable(QStringLiteral("box asked for inside a transaction: ") +
+                                                         refused.first().text),
+                                              __FILE__, __LINE__);
                          }});
         return true;
     }();

@@ -12,7 +12,8 @@
 namespace testing {
 
 // Scripts the message boxes of the process and makes every fixture close
-// the windows and the photo state it leaves behind.
+// the windows it leaves behind; a fixture fails its test when a box was
+// asked for inside a transaction (msg::script::refused()).
 bool installWindowSupport();
 inline const bool windowSupportInstalled = installWindowSupport();
 

@@ -180,7 +180,8 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        modMain::CurrentUser = {QStringLiteral("李会计"), QStringLiteral("li"), QStringLiteral("王审核")};
+        Session session = home.session();
+        session.user = {QStringLiteral("李会计"), QStringLiteral("li"), QStringLiteral("王审核")};
         auto line = [&](const QString& voucher, int ck, int issued) {
             db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("日期"), QDate(2014, 5, 1)}, {QStringLiteral("加工户"), QStringLiteral("张三")},
                                                      {QStringLiteral("加工数量"), 10.0}, {QStringLiteral("单价"), 1.0},
@@ -192,7 +193,7 @@ private slots:
         line(QStringLiteral("0"), 1, 0);
         line(QStringLiteral("0"), 0, 0);  // not reviewed: not issued
         installLayout(QStringLiteral("加工凭证.rpt"));
-        auto* kp = new FrmKp({}, QStringLiteral("生产明细账"), QStringLiteral("张三"));
+        auto* kp = new FrmKp(session, QStringLiteral("生产明细账"), QStringLiteral("张三"));
         QCOMPARE(kp->LabNumber->text(), QStringLiteral("J14000001"));
         QCOMPARE(kp->LabKpr->text(), QStringLiteral("李会计"));
         report::setPrintTarget([](const report::Document&, QWidget*) { return true; });
@@ -206,7 +207,7 @@ private slots:
         if (preview)
             preview->close();
         // any other kind prepares nothing
-        auto* none = new FrmKp({}, QStringLiteral("其它"), QStringLiteral("张三"));
+        auto* none = new FrmKp(session, QStringLiteral("其它"), QStringLiteral("张三"));
         QVERIFY(!none->preview());
     }
 };

@@ -147,7 +147,7 @@ private slots:
         QVERIFY(preview);
         QCOMPARE(preview->request().fields.value(QStringLiteral("参数1")).toString(), QStringLiteral("J14000001"));
         QCOMPARE(preview->rows().RecordCount(), 2);
-        QCOMPARE(modMain::HandOver.PassKey1, QStringLiteral("建账"));
+        QCOMPARE(preview->request().billKind, QStringLiteral("加工单"));
 
         // A cancelled print dialog issues nothing.
         report::setPrintChoice([](QWidget*) { return false; });
@@ -164,7 +164,6 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1 AND 凭证号 = 'J14000001'")), 2);
         QCOMPARE(db.scalar(QStringLiteral("SELECT 应付 FROM 应收应付 WHERE 凭证号 = 'J14000001'")).toDouble(), 137.5);
         QVERIFY(windows().find<FrmKd>(QStringLiteral("FrmKd")));
-        QVERIFY(modMain::ReportRequest.BillKind.isEmpty());
 
         // 应收应付款: all rows, their totals, and the voucher's lines.
         auto* ysyf = qobject_cast<FrmYsYf*>(windows().open(QStringLiteral("FrmYsYf")));
