@@ -119,10 +119,3 @@ private:
     QHash<int, QAction*> buttons_;
     cc::Session session_;
 };
-    void setStatusText(const QString& text, int panel) override;
-    // A window's hint in status panel 3. It stays while the window is open
-    // and goes when the window closes: the panel shows again what it showed
-    // before the window's hint, unless another window's hint came meanwhile.
-    void setStatusHint(QWidget* window, const QString& text) override;
-    void setShortcutBarVisible(bool visible) override;
-    QWidget* dialogParent() override { return this; }
