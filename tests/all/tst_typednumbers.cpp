@@ -185,12 +185,12 @@ private slots:
         }) << range << false;
         QTest::newRow("生产单 件数") << Write([](const Db& db, const QString& typed) {
             ProductionOrderLine l{QStringLiteral("1452"), QDate(2014, 5, 20), QStringLiteral("A1"), {}, typed, QStringLiteral("10"),
-                                  QStringLiteral("PCS")};
+                                  QStringLiteral("PCS"), {}, {}, false, {}};
             return refusalOf([&] { ProductionOrderStore(db).add(l, true); });
         }) << range << false;
         QTest::newRow("生产单 数量") << Write([](const Db& db, const QString& typed) {
             ProductionOrderLine l{QStringLiteral("1452"), QDate(2014, 5, 20), QStringLiteral("A1"), {}, QStringLiteral("1"), typed,
-                                  QStringLiteral("PCS")};
+                                  QStringLiteral("PCS"), {}, {}, false, {}};
             return refusalOf([&] { ProductionOrderStore(db).add(l, true); });
         }) << range << false;
         QTest::newRow("出口委托 合计数量") << Write([](const Db& db, const QString& typed) {
