@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "core/Db.h"
+#include "core/WriteWatch.h"
 
 namespace cc {
 
@@ -86,7 +87,7 @@ struct DetailEntry {
 // The boxes a save needs, in the order they are checked.
 enum class DetailField { Household, Quantity, Price, Factor, Commission };
 
-class ProductionStore {
+class ProductionStore : public WriteWatch {
 public:
     explicit ProductionStore(Db db) : db_(std::move(db)) {}
 
@@ -148,15 +149,7 @@ public:
     // finite or below 0 is refused (outOfRangeMessage). message: the refusal.
     EditResult editDetail(const QVariant& id, const QString& column, const QVariant& value, QString* message) const;
 
-    // Tests: called after each table written by store(), with the table's name.
-    std::function<void(const QString& table)> afterWrite;
-
 private:
-    void written(const QString& table) const
-    {
-        if (afterWrite)
-            afterWrite(table);
-    }
     Db db_;
 };
 

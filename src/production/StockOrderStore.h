@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/Db.h"
+#include "core/WriteWatch.h"
 
 namespace cc {
 
@@ -31,7 +32,7 @@ struct StockOrderEntry {
 // The boxes a save needs, in the order they are checked.
 enum class StockField { Name, Household, Quantity, Unit, Price, Supervisor, Commission };
 
-class StockOrderStore {
+class StockOrderStore : public WriteWatch {
 public:
     static inline const QString IssuedMessage = QStringLiteral("此单已经开单，不能删除！");
 
@@ -66,15 +67,7 @@ public:
     // and the household memory stay as they are.
     Removal remove(const QVariant& id) const;
 
-    // Tests: called after each table written by store(), with the table's name.
-    std::function<void(const QString& table)> afterWrite;
-
 private:
-    void written(const QString& table) const
-    {
-        if (afterWrite)
-            afterWrite(table);
-    }
     Db db_;
 };
 

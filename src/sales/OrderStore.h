@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/Db.h"
+#include "core/WriteWatch.h"
 #include "masterdata/PackingStore.h"
 
 namespace cc {
@@ -38,7 +39,7 @@ struct OrderLineInput {
 // The boxes a line needs, in the order they are checked.
 enum class OrderField { OrderNo, CustomerName, Place, ItemNo, Quantity, Price, Cartons };
 
-class OrderStore {
+class OrderStore : public WriteWatch {
 public:
     // Suffix of an order number under which a confirmed repeated item is stored.
     static const QString RepeatSuffix;
@@ -96,15 +97,7 @@ public:
     // whether a ledger line was found.
     bool copyIntoLedger(const QVariant& orderId) const;
 
-    // Tests: called after each table written by store(), with the table's name.
-    std::function<void(const QString& table)> afterWrite;
-
 private:
-    void written(const QString& table) const
-    {
-        if (afterWrite)
-            afterWrite(table);
-    }
     QVariant ledgerOf(const QVariantMap& orderRow) const;
     // Adds a pay-later line to its voucher's receivable (应收应付), creating
     // the row for the voucher's first line; inside store()'s transaction.
