@@ -74,13 +74,13 @@ struct Run {
     int pages = 0;
 };
 
-Run printOnce(const QString& pdf)
+Run printOnce(const Db& db, const QString& pdf)
 {
     Run run;
     const report::Request request{LayoutFile, QStringLiteral("SELECT * FROM 订单 WHERE 单号 = ? ORDER BY id"), {OrderNo}};
     QElapsedTimer t;
     t.start();
-    FrmRpt* w = report::printRequest(nullptr, request);
+    FrmRpt* w = report::printRequest(nullptr, db, request);
     if (!w)
         throw DbError(QStringLiteral("预览未打开：") + msg::script::texts().join(QLatin1Char('\n')));
     auto* viewer = w->findChild<QPrintPreviewWidget*>(QStringLiteral("CRViewer91"));
@@ -98,7 +98,7 @@ Run printOnce(const QString& pdf)
 
     QString error;
     const report::Layout layout = report::Layout::load(report::layoutPath(LayoutFile), &error);
-    const ResultSet rows = report::readRequest(request);
+    const ResultSet rows = report::readRequest(db, request);
     t.restart();
     const report::Document doc(layout, rows);
     run.layoutOnly = t.elapsed();
@@ -162,7 +162,7 @@ int main(int argc, char** argv)
             QList<double> first, whole, layoutOnly;
             int pages = 0;
             for (int r = 0; r < reps; ++r) {
-                const Run run = printOnce(p.value(QStringLiteral("pdf")));
+                const Run run = printOnce(db, p.value(QStringLiteral("pdf")));
                 first << run.firstPage;
                 whole << run.whole;
                 layoutOnly << run.layoutOnly;

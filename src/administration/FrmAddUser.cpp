@@ -46,7 +46,7 @@ FrmAddUser::FrmAddUser(const Session& session, QWidget* parent) : QDialog(parent
 
 void FrmAddUser::store()
 {
-    const Db db = admin::workingDb(session_);
+    const Db db = session_.db;
     QString refusal;
     try {
         refusal = admin::addUser(db, {TxtUser->text(), TxtName->text(), TxtZW->text(), TxtPS->text()});

@@ -11,7 +11,7 @@ class QPushButton;
 class FrmAddUser : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmAddUser(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmAddUser(const cc::Session& session, QWidget* parent = nullptr);
 
     QLineEdit* TxtUser;
     QLineEdit* TxtName;

@@ -15,7 +15,7 @@ class BackupJob;
 class FrmBack : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmBack(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmBack(const cc::Session& session, QWidget* parent = nullptr);
 
     QPushButton* mnuDBbackup;
     QPushButton* mnuDBrestore;

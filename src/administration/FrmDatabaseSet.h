@@ -13,7 +13,7 @@ class QPushButton;
 class FrmDatabaseSet : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmDatabaseSet(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmDatabaseSet(const cc::Session& session, QWidget* parent = nullptr);
 
     QListWidget* List1;
     QCheckBox* Check1;

@@ -14,7 +14,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "shell/WindowRegistry.h"
 
 using namespace cc;
@@ -33,13 +33,8 @@ FrmErr::FrmErr(const Session& session, QWidget* parent) : QWidget(parent), sessi
         Opt[i] = new QRadioButton(captions[i], this);
         Opt[i]->setObjectName(QStringLiteral("Opt%1").arg(i + 1));
         options->addWidget(Opt[i]);
-        sources_[i] = new RecordSource(this);
-        sources_[i]->setTable(tables[i]);
-        sources_[i]->setMessageParent(this);
-        useSession(session, {sources_[i]});
-        DG[i] = new DataGrid(this);
-        DG[i]->setObjectName(QStringLiteral("DG%1").arg(i + 1));
-        DG[i]->setSource(sources_[i]);
+        sources_[i] = listSource(this, session.db, tables[i]);
+        DG[i] = listGrid(this, sources_[i], QStringLiteral("DG%1").arg(i + 1));
         stack->addWidget(DG[i]);
         connect(Opt[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -138,7 +133,7 @@ void FrmErr::deleteFound()
         return;
     admin::RepairDeleted r;
     try {
-        r = admin::deleteEmptyRows(admin::workingDb(session_), foundTable_, foundColumn_, foundIds_);
+        r = admin::deleteEmptyRows(session_.db, foundTable_, foundColumn_, foundIds_);
     } catch (const DbError& e) {
         msg::dbError(this, e);
         return;

@@ -20,7 +20,7 @@ class RecordSource;
 class FrmErr : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmErr(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmErr(const cc::Session& session, QWidget* parent = nullptr);
 
     QRadioButton* Opt[4];
     QComboBox* TxtTj;

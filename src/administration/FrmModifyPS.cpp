@@ -53,7 +53,7 @@ void FrmModifyPS::change()
 {
     admin::PasswordChange result;
     try {
-        result = admin::changePassword(admin::workingDb(session_), TxtUsername->text(), TxtOldPs->text(),
+        result = admin::changePassword(session_.db, TxtUsername->text(), TxtOldPs->text(),
                                        TxtNewPs->text(), TxtNewPs2->text());
     } catch (const DbError& e) {
         // The password stays as it was; the dialog stays open.

@@ -11,7 +11,7 @@ class QPushButton;
 class FrmModifyPS : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmModifyPS(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmModifyPS(const cc::Session& session, QWidget* parent = nullptr);
 
     QLineEdit* TxtUsername;
     QLineEdit* TxtOldPs;

@@ -36,7 +36,7 @@ FrmSetTool::FrmSetTool(const Session& session, QWidget* parent) : QDialog(parent
 
     QList<bool> flags;
     try {
-        flags = admin::readToolbarChoice(admin::workingDb(session_), session_.user.CurUserName);
+        flags = admin::readToolbarChoice(session_.db, session_.user.CurUserName);
     } catch (const DbError& e) {
         msg::dbError(this, e);
     }
@@ -56,7 +56,7 @@ void FrmSetTool::store()
     for (QCheckBox* box : Check1)
         flags << box->isChecked();
     try {
-        admin::storeToolbarChoice(admin::workingDb(session_), session_.user.CurUserName, flags);
+        admin::storeToolbarChoice(session_.db, session_.user.CurUserName, flags);
     } catch (const DbError& e) {
         msg::dbError(this, e);
         return;

@@ -14,7 +14,7 @@ class QPushButton;
 class FrmSetTool : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmSetTool(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmSetTool(const cc::Session& session, QWidget* parent = nullptr);
 
     QList<QCheckBox*> Check1;
     QPushButton* CmdOk;

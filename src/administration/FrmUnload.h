@@ -11,7 +11,7 @@ class QPushButton;
 class FrmUnload : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmUnload(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmUnload(const cc::Session& session, QWidget* parent = nullptr);
 
     QPushButton* CmdBackUp;
     QPushButton* CmdEnd;

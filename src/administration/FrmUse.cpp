@@ -54,7 +54,7 @@ bool FrmUse::inCategory(const QString& code, int category)
 }
 
 FrmUse::FrmUse(const Session& session, std::optional<admin::UserRef> user, QWidget* parent)
-    : QDialog(parent), session_(session), db_(admin::workingDb(session))
+    : QDialog(parent), session_(session), db_(session.db)
 {
     setObjectName(QStringLiteral("FrmUse"));
     setWindowTitle(QStringLiteral("全部赋予"));

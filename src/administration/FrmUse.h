@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "administration/UserStore.h"
+#include "core/Session.h"
 
 class QComboBox;
 class QLineEdit;
@@ -22,7 +23,7 @@ class DataCombo;
 class FrmUse : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmUse(const cc::Session& session = {}, std::optional<cc::admin::UserRef> user = {},
+    explicit FrmUse(const cc::Session& session, std::optional<cc::admin::UserRef> user = {},
                     QWidget* parent = nullptr);
 
     // The categories of CmbGnlx, in list order.

@@ -10,7 +10,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "shell/WindowRegistry.h"
@@ -22,13 +22,8 @@ FrmYhgl::FrmYhgl(const Session& session, QWidget* parent) : QWidget(parent), ses
     setObjectName(QStringLiteral("FrmYhgl"));
     setWindowTitle(QStringLiteral("用户管理"));
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(QStringLiteral("系统人员"));
-    Adodc1->setMessageParent(this);
-    useSession(session, {Adodc1});
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc1);
+    Adodc1 = listSource(this, session.db, QStringLiteral("系统人员"));
+    DataGrid1 = listGrid(this, Adodc1);
     DataGrid1->setShownColumns({QStringLiteral("用户名"), QStringLiteral("姓名"), QStringLiteral("职务")});
 
     const auto button = [this](const QString& name, const QString& caption) {

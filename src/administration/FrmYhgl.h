@@ -16,7 +16,7 @@ class RecordSource;
 class FrmYhgl : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmYhgl(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmYhgl(const cc::Session& session, QWidget* parent = nullptr);
 
     // Reads the users again (after a user was added).
     void RefDS();

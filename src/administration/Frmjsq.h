@@ -14,7 +14,7 @@ class QPushButton;
 class Frmjsq : public QWidget {
     Q_OBJECT
 public:
-    explicit Frmjsq(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit Frmjsq(const cc::Session& session, QWidget* parent = nullptr);
 
     // A press of the button with that caption ("7", "Sqrt", "Shift", "Mode", ...).
     void press(const QString& caption);

@@ -13,7 +13,6 @@
 #include <optional>
 
 #include "core/Db.h"
-#include "core/Session.h"
 
 namespace cc::admin {
 
@@ -94,12 +93,4 @@ QList<bool> readToolbarChoice(const Db& db, const QString& userName);
 // looking for it again, so a name never gets two rows.
 void storeToolbarChoice(const Db& db, const QString& userName, const QList<bool>& flags);
 
-}  // namespace cc::admin
-
-namespace cc::admin {
-// The connection a window of these works on: the login's, else the program's.
-inline Db workingDb(const Session& session)
-{
-    return session.isOpen() ? session.db : Db::forConnStr(modMain::DbSettings.ConnStr);
-}
 }  // namespace cc::admin

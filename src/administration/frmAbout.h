@@ -13,7 +13,7 @@ class QPushButton;
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit frmAbout(const cc::Session& session, QWidget* parent = nullptr);
 
     static QString versionText();  // "版本 3.2.0"
     // System, kernel, architecture, Qt version and database engine.

@@ -3,7 +3,6 @@
 #include <QSqlRecord>
 
 #include "datacontrols/MessageBox.h"
-#include "core/SharedState.h"
 
 namespace cc {
 
@@ -25,19 +24,9 @@ void DataCombo::fillList(QComboBox* box, const Db& db, const QString& select, co
         box->setEditText(text);
 }
 
-bool DataCombo::fill(const QString& select, const QVariantList& params, const QString& listColumn)
-{
-    try {
-        return fill(Db::forConnStr(modMain::DbSettings.ConnStr), select, params, listColumn);
-    } catch (const DbError& e) {
-        clear();
-        msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
-        return false;
-    }
-}
-
 bool DataCombo::fill(const Db& db, const QString& select, const QVariantList& params, const QString& listColumn)
 {
+    db_ = db;
     select_ = select;
     params_ = params;
     listColumn_ = listColumn;
@@ -51,6 +40,6 @@ bool DataCombo::fill(const Db& db, const QString& select, const QVariantList& pa
     }
 }
 
-bool DataCombo::refill() { return select_.isEmpty() || fill(select_, params_, listColumn_); }
+bool DataCombo::refill() { return select_.isEmpty() || fill(db_, select_, params_, listColumn_); }
 
 }  // namespace cc

@@ -18,10 +18,9 @@ public:
     // Lists the values of listColumn (the first column when empty) of the
     // statement's rows, in the order returned; the typed text is kept. On a
     // failure the error box ("打开记录集错误") is shown, the list is left
-    // empty and false returned. The program's connection unless db is given.
-    bool fill(const QString& select, const QVariantList& params = {}, const QString& listColumn = {});
+    // empty and false returned.
     bool fill(const Db& db, const QString& select, const QVariantList& params = {}, const QString& listColumn = {});
-    // Reads the list again with the last statement.
+    // Reads the list again with the last connection and statement.
     bool refill();
 
     // The same for any combo box; throws DbError.
@@ -29,6 +28,7 @@ public:
                          const QString& listColumn = {});
 
 private:
+    Db db_;
     QString select_;
     QVariantList params_;
     QString listColumn_;

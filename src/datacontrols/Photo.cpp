@@ -5,7 +5,6 @@
 #include <QSqlQuery>
 
 #include "datacontrols/MessageBox.h"
-#include "core/SharedState.h"
 
 namespace modMain {
 
@@ -15,16 +14,6 @@ void errorBox(const cc::DbError& e, const QString& caption)
     cc::msg::critical(nullptr, e.boxText(), caption);
 }
 }  // namespace
-
-std::optional<cc::Db> OpenConn()
-{
-    try {
-        return cc::Db::forConnStr(DbSettings.ConnStr);
-    } catch (const cc::DbError& e) {
-        errorBox(e, QStringLiteral("打开数据库错误"));
-        return std::nullopt;
-    }
-}
 
 std::optional<cc::ResultSet> OpenRs(const cc::Db& conn, const QString& sql, const QVariantList& values)
 {

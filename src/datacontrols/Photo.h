@@ -1,8 +1,7 @@
 #pragma once
-// The photo procedures of the product windows: a connection, the rows of a
-// statement over the product table read on it, and the picture of a row's
-// photo column shown in an image. The caller keeps the connection and the
-// rows. Failures show the shared error box ("错误描述:" ... ";错误代码:" ...).
+// The photo procedures of the product windows: the rows of a statement over
+// the product table read on the window's connection, and the picture of a
+// row's photo column shown in an image. The caller keeps the rows. Failures show the shared error box ("错误描述:" ... ";错误代码:" ...).
 
 #include <QString>
 #include <QVariantList>
@@ -16,8 +15,6 @@ class QLabel;
 
 namespace modMain {
 
-// Opens a connection on ConnStr; box "打开数据库错误" and nothing on failure.
-std::optional<cc::Db> OpenConn();
 // Reads the statement (a SELECT over the products, values bound) on conn,
 // positioned on its first row; box "打开记录集错误" and nothing on failure.
 std::optional<cc::ResultSet> OpenRs(const cc::Db& conn, const QString& sql, const QVariantList& values = {});

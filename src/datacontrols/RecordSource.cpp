@@ -5,7 +5,6 @@
 #include <QMetaMethod>
 #include <QTimer>
 
-#include "core/SharedState.h"
 #include "core/Values.h"
 #include "datacontrols/BoxBinder.h"
 #include "datacontrols/MessageBox.h"
@@ -29,12 +28,7 @@ RecordSource::~RecordSource() = default;
 
 void RecordSource::setDb(const Db& db) { db_ = db; }
 
-Db RecordSource::db() const { return connection(); }
-
-Db RecordSource::connection() const
-{
-    return db_ ? *db_ : Db::forConnStr(modMain::DbSettings.ConnStr);
-}
+Db RecordSource::db() const { return db_; }
 
 void RecordSource::setTable(const QString& table)
 {
@@ -48,7 +42,7 @@ void RecordSource::setTable(const schema::Table& record) { table_ = record; }
 
 TableWriter RecordSource::writer() const
 {
-    return TableWriter(connection(), *table_, condition_, conditionParams_);
+    return TableWriter(db_, *table_, condition_, conditionParams_);
 }
 
 // ---------------------------------------------------------------- list query
@@ -73,7 +67,7 @@ bool RecordSource::open(const ListQuery& query)
 
 void RecordSource::openLater(const ListQuery& query, std::function<void()> opened)
 {
-    const Db db = connection();
+    const Db db = db_;
     if (!BackgroundRead::available(db)) {
         if (open(query) && opened)
             opened();
@@ -127,7 +121,7 @@ QString RecordSource::statement() const
     if (!isOpen())
         return {};
     QVariantList params;
-    return query_.selectSql(connection(), params);
+    return query_.selectSql(db_, params);
 }
 
 void RecordSource::clear()
@@ -163,7 +157,7 @@ bool RecordSource::runOpen(bool keepPosition, const BackgroundRead::Result* firs
         // while the user waits for it.
         auto old = std::make_shared<PagedQuery>(std::move(rows_));
         QTimer::singleShot(0, this, [old] {});
-        rows_ = PagedQuery(connection(), query_, PageSize);
+        rows_ = PagedQuery(db_, query_, PageSize);
         if (firstPage)
             rows_.openWith(firstPage->names, firstPage->rows);
         else
@@ -180,7 +174,7 @@ bool RecordSource::runOpen(bool keepPosition, const BackgroundRead::Result* firs
         emit wasReset();
         fillBoxes();
         emit currentChanged(current_);
-        if (connection().inTransaction())
+        if (db_.inTransaction())
             throw;
         msg::dbError(messageParent_, e, QStringLiteral("打开记录集错误"));
         return false;
@@ -305,7 +299,7 @@ void RecordSource::countLater(std::function<void()> done)
             done();
         return;
     }
-    const Db db = connection();
+    const Db db = db_;
     QVariantList params;
     const QString sql = rows_.countSql(params);
     const quint64 mine = *reading_;
@@ -630,7 +624,7 @@ bool RecordSource::failed(const DbError& e)
 {
     // Inside a transaction the window tells the user once it has returned:
     // a box now would keep the transaction (and its locks) open.
-    if (connection().inTransaction())
+    if (db_.inTransaction())
         throw e;
     msg::dbError(messageParent_, e);
     return false;
@@ -743,7 +737,7 @@ RecordSource::WriteResult RecordSource::writeCell(int row, const QString& column
     if (!c || c->type == schema::ColType::Identity || isProtectedColumn(c->name) || row < 0 || row >= rowCount())
         return WriteResult::Failed;
     const QVariant id = rowId(row);
-    const Db db = connection();
+    const Db db = db_;
     try {
         const TableWriter w = writer();
         int written = 0;
@@ -772,7 +766,7 @@ void RecordSource::refuse()
     // What was typed cannot go into a row that changed meanwhile.
     buffer_.clear();
     adding_ = false;
-    if (connection().inTransaction())
+    if (db_.inTransaction())
         throw DbError(staleMessage_);
     msg::box(messageParent_, staleMessage_, msg::Icon::Exclamation);
     runOpen(true);

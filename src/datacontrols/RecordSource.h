@@ -66,8 +66,8 @@ public:
     ~RecordSource() override;
 
     // ---- connection and table
-    // The program's connection on ConnStr unless another is set (tests, a
-    // second workstation).
+    // The connection of the window's login context, set before the source
+    // reads or writes anything.
     void setDb(const Db& db);
     Db db() const;
     // The table whose rows this source writes: its identity column, its column
@@ -255,7 +255,6 @@ signals:
     void loadFailed(const cc::DbError& error);
 
 private:
-    Db connection() const;
     bool runOpen(bool keepPosition, const BackgroundRead::Result* firstPage = nullptr);
     ListQuery identified(const ListQuery& query) const;
     // The count arrived (or was read): the rows it adds come in before the
@@ -281,7 +280,7 @@ private:
     bool failed(const DbError& e);
     void refuse();
 
-    std::optional<Db> db_;
+    Db db_;
     std::optional<schema::Table> table_;
     ListQuery query_;
     PagedQuery rows_;

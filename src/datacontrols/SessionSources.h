@@ -1,7 +1,6 @@
 #pragma once
 // A window's record sources work on the connection of the login context the
-// window was given. A window built without one (a test building it on its
-// own) keeps the program's connection.
+// window was given.
 
 #include <initializer_list>
 
@@ -12,8 +11,6 @@ namespace cc {
 
 inline void useSession(const Session& session, std::initializer_list<RecordSource*> sources)
 {
-    if (!session.isOpen())
-        return;
     for (RecordSource* s : sources)
         s->setDb(session.db);
 }

@@ -14,7 +14,7 @@
 #include "datacontrols/MessageBox.h"
 #include "core/Numbers.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 
@@ -75,23 +75,11 @@ FrmCg::FrmCg(const Session& session, QWidget* parent) : QWidget(parent)
     TxtBz->setObjectName(QStringLiteral("TxtBz"));
     ui::place(TxtBz, 1260, 3340, 4400, 600);
 
-    Adodc1 = new RecordSource(this);
-
-    useSession(session, {Adodc1});
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Adodc1->setTable(QStringLiteral("供应商"));
-    Adodc1->setMessageParent(this);
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc1);
+    Adodc1 = listSource(this, session.db, QStringLiteral("供应商"), QStringLiteral("Adodc1"));
+    DataGrid1 = listGrid(this, Adodc1);
     ui::place(DataGrid1, 6000, 700, 6000, 3240);
 
-    Adodc2 = new RecordSource(this);
-
-    useSession(session, {Adodc2});
-    Adodc2->setObjectName(QStringLiteral("Adodc2"));
-    Adodc2->setTable(Lines);
-    Adodc2->setMessageParent(this);
+    Adodc2 = listSource(this, session.db, Lines, QStringLiteral("Adodc2"));
     Adodc2->setWriteCondition(UnlockedLine);
     Adodc2->setStaleRowMessage(ReviewedLineMessage);
     DataGrid2 = new DataGrid(this);

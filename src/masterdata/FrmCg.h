@@ -24,7 +24,7 @@ class FrmCg : public QWidget {
     Q_OBJECT
 public:
     // Built for the login context (an empty one keeps the program's connection).
-    explicit FrmCg(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmCg(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmCg() override;
 
     static const QString ReviewedLineMessage;

@@ -9,5 +9,5 @@ class FrmFindKh : public cc::masterdata::PartySearch {
     Q_OBJECT
 public:
     // Built for the login context (an empty one keeps the program's connection).
-    explicit FrmFindKh(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmFindKh(const cc::Session& session, QWidget* parent = nullptr);
 };

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "datacontrols/DataNavigator.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/Ui.h"
@@ -81,12 +82,7 @@ FrmFindhh::FrmFindhh(QWidget* parent, const Db& db) : QWidget(parent, Qt::Dialog
     TxtFzr3 = labelledBox(this, QStringLiteral("TxtFzr3"), QString(), 3500, 2400, 1100, 50);
     Txtbz = labelledBox(this, QStringLiteral("Txtbz"), QStringLiteral("备  注："), 240, 2820, 5700);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    if (db.isValid())
-        Adodc1->setDb(db);
-    Adodc1->setMessageParent(this);
-    Adodc1->setTable(QStringLiteral("包装明细"));
+    Adodc1 = listSource(this, db, QStringLiteral("包装明细"), QStringLiteral("Adodc1"));
     Adodc1->bind(TxtBzl, QStringLiteral("包装率"));
     Adodc1->bind(TxtNbz, QStringLiteral("内包装"));
     Adodc1->bind(Txtdw, QStringLiteral("单位"));

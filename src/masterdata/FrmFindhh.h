@@ -24,8 +24,8 @@ class FrmFindhh : public QWidget {
 public:
     // Opens the dialog on an item number (the rows of that number), or on the
     // whole table when the number is empty; an open dialog is reused. A new
-    // dialog works on db (the opener's connection) when one is given.
-    static FrmFindhh* showFor(QWidget* parent, const QString& hh, bool modal, const cc::Db& db = {});
+    // dialog works on db (the opener's connection).
+    static FrmFindhh* showFor(QWidget* parent, const QString& hh, bool modal, const cc::Db& db);
     // The open dialog, or nullptr.
     static FrmFindhh* instance();
 

@@ -9,5 +9,5 @@ class FrmGys : public cc::masterdata::PartyRegister {
     Q_OBJECT
 public:
     // Built for the login context (an empty one keeps the program's connection).
-    explicit FrmGys(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmGys(const cc::Session& session, QWidget* parent = nullptr);
 };

@@ -10,7 +10,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "masterdata/Boxes.h"
@@ -38,12 +38,7 @@ FrmHh::FrmHh(const Session& session, QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
 
-    Adodc1 = new RecordSource(this);
-
-    useSession(session, {Adodc1});
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Adodc1->setMessageParent(this);
-    Adodc1->setTable(QStringLiteral("包装明细"));
+    Adodc1 = listSource(this, session.db, QStringLiteral("包装明细"), QStringLiteral("Adodc1"));
     DataGrid1->setSource(Adodc1);
     DataGrid1->setShownColumns(GridColumns);
     DataGrid1->column(QStringLiteral("桶")).setCaption(QStringLiteral("含桶"));

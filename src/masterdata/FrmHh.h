@@ -22,7 +22,7 @@ class FrmHh : public QWidget {
     Q_OBJECT
 public:
     // Built for the login context (an empty one keeps the program's connection).
-    explicit FrmHh(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmHh(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmHh() override;
 
     // Toolbar actions, as the buttons run them.

@@ -15,7 +15,7 @@
 #include "datacontrols/MessageBox.h"
 #include "core/Numbers.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "masterdata/Boxes.h"
 #include "masterdata/FrmRevise.h"
@@ -46,22 +46,14 @@ FrmInsert::FrmInsert(const Session& session, QWidget* parent) : QWidget(parent),
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
 
-    Adodc1 = new RecordSource(this);
-
-    useSession(session, {Adodc1});
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Adodc1->setMessageParent(this);
-    Adodc1->setTable(QStringLiteral("pet"));
+    Adodc1 = listSource(this, session.db, QStringLiteral("pet"), QStringLiteral("Adodc1"));
     DataGrid1->setSource(Adodc1);
     DataGrid1->column(QStringLiteral("id")).hide();
     DataGrid1->setForcedColumn(QStringLiteral("编号"));
     DataGrid1->setEditable(false);  // changes go through the edit dialog
     Adodc1->open(List);
     const QString categories = QStringLiteral("select 类别 from 类别 order by id");
-    if (db_.isValid())
-        DtComb1->fill(db_, categories, {}, QStringLiteral("类别"));
-    else
-        DtComb1->fill(categories, {}, QStringLiteral("类别"));
+    DtComb1->fill(db_, categories, {}, QStringLiteral("类别"));
     DtComb1->setCurrentIndex(-1);
     DtComb1->setEditText(QString());
 

@@ -25,7 +25,7 @@ class FrmInsert : public QWidget {
     Q_OBJECT
 public:
     // Built for the login context (an empty one keeps the program's connection).
-    explicit FrmInsert(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmInsert(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmInsert() override;
 
     // The product number a picture file gives: its title up to the first "."

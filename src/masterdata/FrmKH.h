@@ -9,5 +9,5 @@ class FrmKH : public cc::masterdata::PartyRegister {
     Q_OBJECT
 public:
     // Built for the login context (an empty one keeps the program's connection).
-    explicit FrmKH(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmKH(const cc::Session& session, QWidget* parent = nullptr);
 };

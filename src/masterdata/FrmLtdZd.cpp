@@ -8,6 +8,7 @@
 #include "shell/DataEnvironment.h"
 #include "datacontrols/DataNavigator.h"
 #include "core/Ini.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "reports/Report.h"
@@ -42,7 +43,7 @@ QVariantMap FrmLtdZd::firmFields()
             {QStringLiteral("firmEmail"), read("CompanyEmail")}};
 }
 
-FrmLtdZd::FrmLtdZd(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+FrmLtdZd::FrmLtdZd(const Session& session, QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("FrmLtdZd"));
     setWindowTitle(QStringLiteral("公司内部规章制度"));
@@ -60,10 +61,7 @@ FrmLtdZd::FrmLtdZd(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWi
     RB1->setAcceptRichText(true);
     ui::place(RB1, 240, 840, 9120, 5300);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Adodc1->setMessageParent(this);
-    Adodc1->setTable(QStringLiteral("制度"));
+    Adodc1 = listSource(this, session.db, QStringLiteral("制度"), QStringLiteral("Adodc1"));
     // A rule typed or changed is not stored unasked when the user moves on.
     Adodc1->askBeforeLeaving(this);
     connect(Adodc1, &RecordSource::currentChanged, this, [this](int) { showRule(); });

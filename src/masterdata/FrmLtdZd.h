@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "core/Session.h"
+
 class QPushButton;
 class QTextEdit;
 
@@ -15,7 +17,7 @@ class RecordSource;
 class FrmLtdZd : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmLtdZd(QWidget* parent = nullptr);
+    explicit FrmLtdZd(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmLtdZd() override;
 
     void addOrStore();  // 添  加 / 保  存

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "datacontrols/DataCombo.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/Ui.h"
@@ -89,12 +90,7 @@ FrmRevise::FrmRevise(QWidget* parent, const Db& db, const QVariant& productId, c
     ui::place(CmdOk, 7800, 4650, 1500, 450);
     connect(CmdOk, &QPushButton::clicked, this, &FrmRevise::confirm);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    if (db.isValid())
-        Adodc1->setDb(db);
-    Adodc1->setMessageParent(this);
-    Adodc1->setTable(QStringLiteral("pet"));
+    Adodc1 = listSource(this, db, QStringLiteral("pet"), QStringLiteral("Adodc1"));
     const char* columns[] = {"编号", "品名", "规格", "单价", "备注", "毛重", "净重", "尺码1", "尺码2", "尺码3"};
     for (int i = 0; i < 10; ++i) {
         if (auto* e = qobject_cast<QLineEdit*>(TxtPet[i]))
@@ -105,10 +101,7 @@ FrmRevise::FrmRevise(QWidget* parent, const Db& db, const QVariant& productId, c
     // The category list: the categories of the firm, with the product's own
     // even when it is no longer among them.
     const QString categories = QStringLiteral("select 类别 from 类别 order by id");
-    if (db.isValid())
-        category->fill(db, categories, {}, QStringLiteral("类别"));
-    else
-        category->fill(categories, {}, QStringLiteral("类别"));
+    category->fill(db, categories, {}, QStringLiteral("类别"));
     Adodc1->bind(DtComb1, QStringLiteral("类别"));
     Adodc1->bind(Combo1, QStringLiteral("单位"));
     Adodc1->open(ListQuery::from(QStringLiteral("pet")).where(QStringLiteral("id = ?"), {productId}));

@@ -13,7 +13,7 @@
 #include "core/BackgroundRead.h"
 #include "core/Numbers.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 
@@ -49,14 +49,8 @@ FrmSskc::FrmSskc(const Session& session, QWidget* parent) : QWidget(parent)
     ui::place(Txtpm, 1250, 660, 4000, 360);
     Txtpm->installEventFilter(this);
 
-    Adodc1 = new RecordSource(this);
-
-    useSession(session, {Adodc1});
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Adodc1->setTable(QStringLiteral("库存表"));
-    DGSP = new DataGrid(this);
-    DGSP->setObjectName(QStringLiteral("DGSP"));
-    DGSP->setSource(Adodc1);
+    Adodc1 = listSource(this, session.db, QStringLiteral("库存表"), QStringLiteral("Adodc1"));
+    DGSP = listGrid(this, Adodc1, QStringLiteral("DGSP"));
     ui::place(DGSP, 90, 1140, 11000, 5000);
 
     labXcCaption_ = new QLabel(QStringLiteral("现存数量："), this);

@@ -22,7 +22,7 @@ class FrmSskc : public QWidget {
     Q_OBJECT
 public:
     // Built for the login context (an empty one keeps the program's connection).
-    explicit FrmSskc(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmSskc(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmSskc() override;
 
     // Shows the totals of the listed items (a missing quantity counts as 0).

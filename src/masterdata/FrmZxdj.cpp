@@ -9,7 +9,7 @@
 
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "reports/Report.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
@@ -63,12 +63,7 @@ FrmZxdj::FrmZxdj(const Session& session, QWidget* parent) : QWidget(parent)
     Command4 = button(QStringLiteral("Command4"), QStringLiteral("打印[&P]"), 2200, 1100);
     Command5 = button(QStringLiteral("Command5"), QStringLiteral("退出[&E]"), 4160, 1100);
 
-    Adodc1 = new RecordSource(this);
-
-    useSession(session, {Adodc1});
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Adodc1->setMessageParent(this);
-    Adodc1->setTable(QStringLiteral("纸箱表"));
+    Adodc1 = listSource(this, session.db, QStringLiteral("纸箱表"), QStringLiteral("Adodc1"));
     Adodc1->bind(TxtXh, QStringLiteral("序号"));
     Adodc1->bind(TxtHH, QStringLiteral("货号"));
     Adodc1->bind(Txtdw, QStringLiteral("唛头"));
@@ -116,7 +111,7 @@ void FrmZxdj::printCartons()
     // The list prints what is stored: a carton still being typed is settled first.
     if (!Adodc1->settlePending(this))
         return;
-    report::printRequest(this, {QStringLiteral("纸箱明细表.rpt"), QStringLiteral("select * from 纸箱表 order by id")});
+    report::printRequest(this, Adodc1->db(), {QStringLiteral("纸箱明细表.rpt"), QStringLiteral("select * from 纸箱表 order by id")});
 }
 
 void FrmZxdj::closeEvent(QCloseEvent* event)

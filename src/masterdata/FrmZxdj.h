@@ -18,7 +18,7 @@ class FrmZxdj : public QWidget {
     Q_OBJECT
 public:
     // Built for the login context (an empty one keeps the program's connection).
-    explicit FrmZxdj(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmZxdj(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmZxdj() override;
 
     void addCarton();     // 添加[&A]

@@ -9,7 +9,7 @@
 #include "datacontrols/DataNavigator.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "shell/WindowRegistry.h"
 #include "masterdata/FixedChild.h"
@@ -63,12 +63,7 @@ PartyRegister::PartyRegister(const PartyKind& kind, const Session& session, QWid
     }
     static_cast<QLineEdit*>(TxtKh[0])->setReadOnly(true);  // the key is given by the register
 
-    Adodc1 = new RecordSource(this);
-
-    useSession(session, {Adodc1});
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Adodc1->setTable(kind.table);
-    Adodc1->setMessageParent(this);
+    Adodc1 = listSource(this, session.db, kind.table, QStringLiteral("Adodc1"));
     // Moving away from a row whose boxes were changed never stores silently.
     Adodc1->askBeforeLeaving(this);
     navigator_ = new DataNavigator(Adodc1, this);

@@ -8,7 +8,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/TypingPause.h"
 #include "reports/Report.h"
 #include "core/BackgroundRead.h"
@@ -23,12 +23,7 @@ PartySearch::PartySearch(const PartyKind& kind, const Session& session, QWidget*
     setObjectName(kind.searchWindow);
     setWindowTitle(kind.searchCaption);
 
-    Adodc1 = new RecordSource(this);
-
-    useSession(session, {Adodc1});
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Adodc1->setTable(kind.table);
-    Adodc1->setMessageParent(this);
+    Adodc1 = listSource(this, session.db, kind.table, QStringLiteral("Adodc1"));
     // Rows are changed in the registers only: the list never writes.
     DataGrid1 = new DataGrid(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
@@ -137,7 +132,7 @@ void PartySearch::print()
 {
     filter_->flush();  // what was typed last is what is printed
     // The report reads the list's own statement, so it prints exactly the rows listed.
-    report::printRequest(this, {kind_.reportFile, Adodc1->statement(), Adodc1->parameters()});
+    report::printRequest(this, Adodc1->db(), {kind_.reportFile, Adodc1->statement(), Adodc1->parameters()});
 }
 
 void PartySearch::resizeEvent(QResizeEvent* event)

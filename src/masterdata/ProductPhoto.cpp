@@ -12,10 +12,7 @@ bool showProductPhoto(QLabel* image, const QVariant& productId, const Db& db)
         image->clear();
         return false;
     }
-    std::optional<Db> conn = db;
-    if (!db.isValid() && !(conn = modMain::OpenConn()))
-        return false;
-    const std::optional<ResultSet> rows = modMain::OpenRs(*conn, QStringLiteral("SELECT photo FROM pet WHERE id = ?"), {productId});
+    const std::optional<ResultSet> rows = modMain::OpenRs(db, QStringLiteral("SELECT photo FROM pet WHERE id = ?"), {productId});
     if (!rows)
         return false;
     if (rows->atEnd()) {

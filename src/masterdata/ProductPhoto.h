@@ -10,8 +10,7 @@ class QLabel;
 
 namespace cc::masterdata {
 
-// Reads the photo on db (the window's connection); without a db, on a
-// connection of the program's settings.
-bool showProductPhoto(QLabel* image, const QVariant& productId, const Db& db = {});
+// Reads the photo on db (the window's connection).
+bool showProductPhoto(QLabel* image, const QVariant& productId, const Db& db);
 
 }  // namespace cc::masterdata

@@ -9,7 +9,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "shell/DataEnvironment.h"
@@ -29,11 +29,7 @@ FrmGh::FrmGh(const Session& session, QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("加工发放纪录"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Adodc1->setTable(Register);
-    Adodc1->setMessageParent(this);
-    useSession(session, {Adodc1});
+    Adodc1 = listSource(this, session.db, Register, QStringLiteral("Adodc1"));
     DataGrid1 = new DataGrid(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setEditable(true);

@@ -22,7 +22,7 @@ public:
     static inline const QString AddCaption = QStringLiteral("添加[&A]");
     static inline const QString SaveCaption = QStringLiteral("保存[&S]");
 
-    explicit FrmGh(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmGh(const cc::Session& session, QWidget* parent = nullptr);
 
     // The seven boxes read-only while the window is locked.
     void TxtLock();

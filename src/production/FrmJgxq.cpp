@@ -11,7 +11,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 
@@ -84,13 +84,8 @@ FrmJgxq::FrmJgxq(const QString& orderNo, const QString& itemNo, const Session& s
     LabXQ->setStyleSheet(QStringLiteral("color: red"));
     ui::place(LabXQ, 5200, 60, 7600, 1800);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(QStringLiteral("生产明细账"));
-    Adodc1->setMessageParent(this);
-    useSession(session, {Adodc1});
-    DataGrid1 = new DataGrid(Picture1);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc1);
+    Adodc1 = listSource(this, session.db, QStringLiteral("生产明细账"));
+    DataGrid1 = listGrid(Picture1, Adodc1);
     DataGrid1->setShownColumns({QStringLiteral("单号"), QStringLiteral("货号"), QStringLiteral("订单数量"),
                                 QStringLiteral("内包装"), QStringLiteral("加工户"), QStringLiteral("加工数量"),
                                 QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("提成"),

@@ -19,7 +19,7 @@ class QLineEdit;
 class FrmJgxq : public QDialog {
     Q_OBJECT
 public:
-    FrmJgxq(const QString& orderNo, const QString& itemNo, const cc::Session& session = {},
+    FrmJgxq(const QString& orderNo, const QString& itemNo, const cc::Session& session,
             QWidget* parent = nullptr);
 
     // Lists the line's entries under the filters and writes the summary.

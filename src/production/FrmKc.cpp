@@ -9,7 +9,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "production/StockOrderStore.h"
@@ -58,18 +58,9 @@ FrmKc::FrmKc(const Session& session, QWidget* parent) : QWidget(parent)
     TxtBz->setObjectName(QStringLiteral("TxtBz"));
     ui::place(TxtBz, 840, 3200, 2400, 700);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Adodc1->setTable(Memory);
-    Adodc1->setMessageParent(this);
-    Adodc2 = new RecordSource(this);
-    Adodc2->setObjectName(QStringLiteral("Adodc2"));
-    Adodc2->setTable(Lines);
-    Adodc2->setMessageParent(this);
-    useSession(session, {Adodc1, Adodc2});
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc1);
+    Adodc1 = listSource(this, session.db, Memory, QStringLiteral("Adodc1"));
+    Adodc2 = listSource(this, session.db, Lines, QStringLiteral("Adodc2"));
+    DataGrid1 = listGrid(this, Adodc1);
     ui::place(DataGrid1, 3500, 1000, 8400, 2900);
     DataGrid2 = new DataGrid(this);
     DataGrid2->setObjectName(QStringLiteral("DataGrid2"));

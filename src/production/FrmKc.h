@@ -23,7 +23,7 @@ class FrmKc : public QWidget {
 public:
     static inline const QString DeleteQuestion = QStringLiteral("确实要删除所选定内容吗？");
 
-    explicit FrmKc(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmKc(const cc::Session& session, QWidget* parent = nullptr);
 
     // Enables the eight boxes when the lock is clear, disables them when set.
     void LockTxt();

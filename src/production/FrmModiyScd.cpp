@@ -9,7 +9,7 @@
 #include "datacontrols/DataNavigator.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "production/ProductionOrderStore.h"
 
@@ -58,11 +58,7 @@ FrmModiyScd::FrmModiyScd(const Session& session, const QVariant& lineId, const Q
     CmdDel = button(QStringLiteral("CmdDel"), QStringLiteral(" 删 除"), 2320, 2600);
     CmdExit = button(QStringLiteral("CmdExit"), QStringLiteral(" 确 定"), 3420, 2600);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Adodc1->setTable(QStringLiteral("生产单"));
-    Adodc1->setMessageParent(this);
-    useSession(session, {Adodc1});
+    Adodc1 = listSource(this, session.db, QStringLiteral("生产单"), QStringLiteral("Adodc1"));
     Nav = new DataNavigator(Adodc1, this);
     Nav->setObjectName(QStringLiteral("Nav"));
     ui::place(Nav, 120, 3140, 5400, 360);

@@ -12,7 +12,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/MonthView.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "production/FrmModiyScd.h"
@@ -88,11 +88,7 @@ FrmScd::FrmScd(const Session& session, QWidget* parent) : QWidget(parent), sessi
     Labdw->setObjectName(QStringLiteral("Labdw"));
     ui::place(Labdw, 120, 2100, 1000, 300);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    Adodc1->setTable(Lines);
-    Adodc1->setMessageParent(this);
-    useSession(session, {Adodc1});
+    Adodc1 = listSource(this, session.db, Lines, QStringLiteral("Adodc1"));
     DataGrid1 = new DataGrid(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setToolTip(QStringLiteral("按键盘上的Delete键删除选中项"));
@@ -345,7 +341,7 @@ void FrmScd::print()
         msg::warn(this, QStringLiteral("此单号尚未启用，请重新录入您要打印的有效单号！"));
         return;
     }
-    report::printRequest(this, {QStringLiteral("生产单.rpt"),
+    report::printRequest(this, session_.db, {QStringLiteral("生产单.rpt"),
                                 QStringLiteral("SELECT * FROM 生产单 WHERE 单号 = ? ORDER BY id"), {number}});
 }
 

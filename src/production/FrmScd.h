@@ -23,7 +23,7 @@ class FrmModiyScd;
 class FrmScd : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmScd(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmScd(const cc::Session& session, QWidget* parent = nullptr);
 
     static inline const QString PastDateQuestion =
         QStringLiteral("发货日期小于或等于当前日期，确定使用此日期吗？");

@@ -16,7 +16,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "production/FrmJgxq.h"
@@ -50,7 +50,8 @@ const QStringList StepRemarks = {QStringLiteral("加工"), QStringLiteral("打�
 
 FrmScmxz::FrmScmxz(const Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                                                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      session_(session)
 {
     setObjectName(QStringLiteral("FrmScmxz"));
     setWindowTitle(QStringLiteral("生产明细账"));
@@ -150,35 +151,23 @@ FrmScmxz::FrmScmxz(const Session& session, QWidget* parent)
     CmdSave->hide();
     connect(CmdSave, &QPushButton::clicked, this, &FrmScmxz::SaveMx);
 
-    Adodc2 = new RecordSource(this);
-    Adodc2->setTable(QStringLiteral("日常生产信息"));
-    Adodc2->setMessageParent(this);
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc2);
+    Adodc2 = listSource(this, session.db, QStringLiteral("日常生产信息"));
+    DataGrid1 = listGrid(this, Adodc2);
     DataGrid1->setShownColumns({QStringLiteral("货号"), QStringLiteral("单位"), QStringLiteral("单价"),
                                 QStringLiteral("提成"), QStringLiteral("加工户"), QStringLiteral("备注")});
     ui::place(DataGrid1, 6900, 600, 6500, 5100);
     connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmScmxz::householdPicked);
 
-    AdoKC = new RecordSource(this);
-    AdoKC->setTable(QStringLiteral("库存表"));
-    AdoKC->setMessageParent(this);
-    DGKC = new DataGrid(this);
-    DGKC->setObjectName(QStringLiteral("DGKC"));
-    DGKC->setSource(AdoKC);
+    AdoKC = listSource(this, session.db, QStringLiteral("库存表"));
+    DGKC = listGrid(this, AdoKC, QStringLiteral("DGKC"));
     DGKC->setShownColumns({QStringLiteral("代号"), QStringLiteral("品名"), QStringLiteral("现存数量"), QStringLiteral("单位"),
                            QStringLiteral("已用数量"), QStringLiteral("主管"), QStringLiteral("备注"), QStringLiteral("ID")});
     ui::place(DGKC, 6900, 600, 6500, 5100);
     DGKC->hide();
     connect(DGKC, &DataGrid::rowDoubleClicked, this, &FrmScmxz::stockPicked);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(QStringLiteral("生产明细账"));
-    Adodc1->setMessageParent(this);
-    DataGrid2 = new DataGrid(this);
-    DataGrid2->setObjectName(QStringLiteral("DataGrid2"));
-    DataGrid2->setSource(Adodc1);
+    Adodc1 = listSource(this, session.db, QStringLiteral("生产明细账"));
+    DataGrid2 = listGrid(this, Adodc1, QStringLiteral("DataGrid2"));
     DataGrid2->setShownColumns({QStringLiteral("日期"), QStringLiteral("单号"), QStringLiteral("货号"),
                                 QStringLiteral("订单数量"), QStringLiteral("加工户"), QStringLiteral("加工数量"),
                                 QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("是否开单"),
@@ -198,7 +187,6 @@ FrmScmxz::FrmScmxz(const Session& session, QWidget* parent)
     TxtTc->installEventFilter(this);
     TxtBz->installEventFilter(this);
 
-    useSession(session, {Adodc1, Adodc2, AdoKC});
     Adodc1->open(ListQuery::from(QStringLiteral("生产明细账")).where(QStringLiteral("1 = 0")));
     AddNewMx();
     setStoredState(false);

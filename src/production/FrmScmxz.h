@@ -27,7 +27,7 @@ class FrmScmxz : public QWidget {
 public:
     enum Button { Exit = 2, New = 4, Delete = 5, Modify = 6, Store = 7, Print = 8 };
 
-    explicit FrmScmxz(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmScmxz(const cc::Session& session, QWidget* parent = nullptr);
 
     // Fills the boxes for one ledger line, as the ledger hands it over:
     // order number and item as listed, the order unit,

@@ -19,7 +19,7 @@ class FrmScmxz;
 class FrmSczz : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmSczz(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmSczz(const cc::Session& session, QWidget* parent = nullptr);
 
     // The option filter: empty, "完工 = 1" or "完工 = 0".
     QString Str;

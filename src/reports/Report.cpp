@@ -12,7 +12,6 @@
 #include "datacontrols/MessageBox.h"
 #include "core/ProgramFolder.h"
 #include "reports/ReportLayout.h"
-#include "core/SharedState.h"
 
 // The layouts of the built-in reports are compiled into this library.
 static void initReportResources() { Q_INIT_RESOURCE(reports); }
@@ -66,24 +65,17 @@ bool dialogTarget(const Document& doc, QWidget* parent, const std::function<bool
 
 }  // namespace
 
-ResultSet readRequest(const Request& request)
+ResultSet readRequest(const Db& db, const Request& request)
 {
-    const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
     QSqlQuery q = db.query(request.statement, request.values);
     return ResultSet::fromQuery(q);
 }
 
-FrmRpt* printRequest(QWidget* parent, const Request& request)
+FrmRpt* printRequest(QWidget* parent, const Db& db, const Request& request)
 {
-    try {
-        Db::forConnStr(modMain::DbSettings.ConnStr);
-    } catch (const DbError& e) {
-        msg::critical(parent, e.boxText(), QStringLiteral("打开数据库错误"));
-        return nullptr;
-    }
     ResultSet rows;
     try {
-        rows = readRequest(request);
+        rows = readRequest(db, request);
     } catch (const DbError& e) {
         msg::critical(parent, e.boxText(), QStringLiteral("打开记录集错误"));
         return nullptr;

@@ -5,7 +5,7 @@
 // voucher commit that the print of a voucher preview runs first.
 //
 // A print button:
-//     cc::report::printRequest(this, {"客户资料.rpt", "SELECT ... WHERE 客户编号 = ?", {typedValue}});
+//     cc::report::printRequest(this, Adodc1->db(), {"客户资料.rpt", "SELECT ... WHERE 客户编号 = ?", {typedValue}});
 // which reads the rows on the current connection and shows FrmRpt modally,
 // or shows the error box and returns nullptr.
 
@@ -40,14 +40,13 @@ struct Request {
     QString billKind = {};
 };
 
-// Reads the request's rows on the current connection (ConnStr). Throws
-// DbError (connection or statement).
-ResultSet readRequest(const Request& request);
+// Reads the request's rows on db (the window's connection). Throws DbError.
+ResultSet readRequest(const Db& db, const Request& request);
 
-// Reads the rows and shows the preview of the request's layout modally. On a
-// failure the error box ("打开数据库错误" or "打开记录集错误", or the layout
-// fault) is shown and nullptr returned.
-FrmRpt* printRequest(QWidget* parent, const Request& request);
+// Reads the rows on db and shows the preview of the request's layout
+// modally. On a failure the error box ("打开记录集错误", or the layout fault)
+// is shown and nullptr returned.
+FrmRpt* printRequest(QWidget* parent, const Db& db, const Request& request);
 
 // Path of a layout file of the program folder: <program folder>/CReport/<file>.
 QString layoutPath(const QString& rptFile);

@@ -12,7 +12,7 @@
 #include "datacontrols/DataFormToolbar.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
 #include "core/Numbers.h"
 #include "reports/Report.h"
@@ -105,13 +105,8 @@ FrmDd::FrmDd(const Session& session, QWidget* parent) : QWidget(parent)
     ui::place(LabNbz, lb + lw + 60, 600 + 5 * 420 + 45, 1200, 270);
 
     // Customers on the right, order lines across the bottom.
-    Adodc4 = new RecordSource(this);
-    useSession(session, {Adodc4});
-    Adodc4->setTable(QStringLiteral("petkh"));
-    Adodc4->setMessageParent(this);
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc4);
+    Adodc4 = listSource(this, session.db, QStringLiteral("petkh"));
+    DataGrid1 = listGrid(this, Adodc4);
     DataGrid1->setShownColumns({QStringLiteral("客户编号"), QStringLiteral("公司名称")});
     DataGrid1->column(QStringLiteral("客户编号")).width(1000);
     DataGrid1->column(QStringLiteral("公司名称")).width(6000);
@@ -123,11 +118,7 @@ FrmDd::FrmDd(const Session& session, QWidget* parent) : QWidget(parent)
     TxtKhbh->installEventFilter(this);
     TxtKhmc->installEventFilter(this);
 
-    Adodc1 = new RecordSource(this);
-
-    useSession(session, {Adodc1});
-    Adodc1->setTable(QStringLiteral("订单"));
-    Adodc1->setMessageParent(this);
+    Adodc1 = listSource(this, session.db, QStringLiteral("订单"));
     // An edited line carries its change into its own ledger line, in the same transaction.
     Adodc1->setAfterCellWrite([](const Db& db, const QVariant& id) { OrderStore(db).copyIntoLedger(id); });
     DataGrid2 = new DataGrid(this);
@@ -433,7 +424,7 @@ void FrmDd::printOrder()
     if (row < 0)
         return;
     const QString orderNo = Adodc1->value(row, QStringLiteral("单号")).toString().trimmed();
-    report::printRequest(this, {QStringLiteral("客户订单.rpt"),
+    report::printRequest(this, Adodc1->db(), {QStringLiteral("客户订单.rpt"),
                                 QStringLiteral("SELECT * FROM 订单 WHERE 单号 = ? ORDER BY id"), {orderNo}});
 }
 

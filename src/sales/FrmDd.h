@@ -28,7 +28,7 @@ class FrmDd : public QWidget {
     Q_OBJECT
 public:
     // Built for the login context (an empty one keeps the program's connection).
-    explicit FrmDd(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmDd(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmDd() override;
 
     // Empties the line boxes (item, quantity, price, cartons, amount); the

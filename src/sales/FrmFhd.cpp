@@ -13,7 +13,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "sales/DeliveryNoteStore.h"
@@ -60,13 +60,8 @@ FrmFhd::FrmFhd(const Session& session, QWidget* parent) : QDialog(parent)
     CmdExit->setObjectName(QStringLiteral("CmdExit"));
     ui::place(CmdExit, 2600, 2500, 1500, 450);
 
-    Adodc2 = new RecordSource(this);
-    Adodc2->setTable(QStringLiteral("petkh"));
-    Adodc2->setMessageParent(this);
-    useSession(session, {Adodc2});
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc2);
+    Adodc2 = listSource(this, session.db, QStringLiteral("petkh"));
+    DataGrid1 = listGrid(this, Adodc2);
     // The row identity is read with the customers but not shown.
     DataGrid1->setShownColumns({QStringLiteral("客户编号"), QStringLiteral("公司名称")});
     ui::place(DataGrid1, 4800, 150, 4500, 2800);

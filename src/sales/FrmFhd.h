@@ -19,7 +19,7 @@ class RecordSource;
 class FrmFhd : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmFhd(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmFhd(const cc::Session& session, QWidget* parent = nullptr);
 
     void ClearTxt();
     void LockTxt();

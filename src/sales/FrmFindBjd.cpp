@@ -9,7 +9,7 @@
 
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "masterdata/ProductPhoto.h"
 #include "sales/QuoteStore.h"
@@ -33,13 +33,8 @@ FrmFindBjd::FrmFindBjd(const Session& session, QWidget* parent) : QWidget(parent
     setWindowTitle(QStringLiteral("产品报价单查询"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(QStringLiteral("报价产品明细"));
-    Adodc1->setMessageParent(this);
-    Adodc2 = new RecordSource(this);
-    Adodc2->setTable(QStringLiteral("报价单"));
-    Adodc2->setMessageParent(this);
-    useSession(session, {Adodc1, Adodc2});
+    Adodc1 = listSource(this, session.db, QStringLiteral("报价产品明细"));
+    Adodc2 = listSource(this, session.db, QStringLiteral("报价单"));
 
     auto* linesFrame = new QGroupBox(QStringLiteral("产品信息"), this);
     ui::place(linesFrame, 60, 60, 9800, 4800);

@@ -20,7 +20,7 @@ class RecordSource;
 class FrmFindBjd : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmFindBjd(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmFindBjd(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmFindBjd() override;
 
     cc::DataGrid* DataGrid1;  // lines

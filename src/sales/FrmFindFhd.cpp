@@ -176,7 +176,7 @@ void FrmFindFhd::printNotes()
 {
     if (!kept_)
         return;
-    report::printRequest(this, {QStringLiteral("发货单.rpt"), DeliveryNoteStore::printStatement(*kept_), kept_->params});
+    report::printRequest(this, Adodc1->db(), {QStringLiteral("发货单.rpt"), DeliveryNoteStore::printStatement(*kept_), kept_->params});
 }
 
 void FrmFindFhd::resizeEvent(QResizeEvent* event)

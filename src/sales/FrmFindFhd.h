@@ -25,7 +25,7 @@ class RecordSource;
 class FrmFindFhd : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmFindFhd(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmFindFhd(const cc::Session& session, QWidget* parent = nullptr);
 
     // The sum of 总金额 over the kept condition, into the sum label.
     void JiSuan();

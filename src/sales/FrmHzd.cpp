@@ -431,7 +431,7 @@ void FrmHzd::printStatement()
         return;
     }
     // Lines typed by hand (no 序号) first, then the imported ones in their order.
-    report::printRequest(this, {QStringLiteral("岚峰核账单.rpt"),
+    report::printRequest(this, Adodc1->db(), {QStringLiteral("岚峰核账单.rpt"),
                                 QStringLiteral("SELECT * FROM 核账单 WHERE 单号 = ? "
                                                "ORDER BY CASE WHEN 序号 IS NULL THEN 0 ELSE 1 END, 序号, id"),
                                 {number}});

@@ -25,7 +25,7 @@ class QPushButton;
 class FrmHzd : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmHzd(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmHzd(const cc::Session& session, QWidget* parent = nullptr);
 
     // The statement number every line is stored under; changed only by
     // numbering and by the first store when another workstation took it.

@@ -15,7 +15,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
@@ -88,13 +88,8 @@ FrmWt::FrmWt(const Session& session, QWidget* parent) : QWidget(parent)
     CmdExit = button(this, QStringLiteral("  退  出"), "CmdExit", 11300, 1560);
     CmdCls = button(this, QStringLiteral("清空原有数据[&L]"), "CmdCls", 11300, 2040, 2000);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(QStringLiteral("出口委托"));
-    Adodc1->setMessageParent(this);
-    useSession(session, {Adodc1});
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc1);
+    Adodc1 = listSource(this, session.db, QStringLiteral("出口委托"));
+    DataGrid1 = listGrid(this, Adodc1);
     for (const char* c : {"件数", "包装率", "合计数量", "件毛重", "毛重合计", "件净重", "净重合计"})
         DataGrid1->column(QString::fromUtf8(c)).displayFormat(QStringLiteral("0"));
     DataGrid1->column(QStringLiteral("单价")).displayFormat(QStringLiteral("\"￥\"#,##0.00"));
@@ -229,7 +224,7 @@ void FrmWt::clearAll()
 
 void FrmWt::printList()
 {
-    report::printRequest(this, {QStringLiteral("出口委托书.rpt"), QStringLiteral("SELECT * FROM 出口委托 ORDER BY id")});
+    report::printRequest(this, Adodc1->db(), {QStringLiteral("出口委托书.rpt"), QStringLiteral("SELECT * FROM 出口委托 ORDER BY id")});
 }
 
 QString FrmWt::workbookPath() { return programPath(QStringLiteral("EXCReport/海运出口委托书.xlsx")); }

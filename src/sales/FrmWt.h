@@ -24,7 +24,7 @@ class QPushButton;
 class FrmWt : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmWt(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmWt(const cc::Session& session, QWidget* parent = nullptr);
 
     // The sheet of the workbook for the given lines (出口委托 rows, in order).
     static cc::Workbook workbookOf(const QList<QVariantMap>& lines);

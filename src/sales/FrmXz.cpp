@@ -7,6 +7,7 @@
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/DataGrid.h"
 #include "core/Db.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "core/SharedState.h"
@@ -28,16 +29,9 @@ FrmXz::FrmXz(FrmDd* orderWindow, QWidget* parent) : QDialog(parent), orderWindow
     ui::place(Text1, 120, 120, 2400, 330);
     ui::place(Label1, 2640, 165, 4600, 270);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setObjectName(QStringLiteral("Adodc1"));
     // The picker works on its order window's connection.
-    if (orderWindow)
-        Adodc1->setDb(orderWindow->db());
-    Adodc1->setTable(QStringLiteral("petkh"));
-    Adodc1->setMessageParent(this);
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc1);
+    Adodc1 = listSource(this, orderWindow->db(), QStringLiteral("petkh"), QStringLiteral("Adodc1"));
+    DataGrid1 = listGrid(this, Adodc1);
     DataGrid1->setShownColumns({QStringLiteral("客户编号"), QStringLiteral("公司名称")});
     DataGrid1->column(QStringLiteral("客户编号")).width(1000);
     DataGrid1->column(QStringLiteral("公司名称")).width(6000);

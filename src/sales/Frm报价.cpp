@@ -12,7 +12,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "masterdata/FrmLtdZd.h"
 #include "masterdata/ProductPhoto.h"
@@ -58,17 +58,10 @@ Frm报价::Frm报价(const Session& session, const QString& quoteNo, QWidget* pa
     setWindowTitle(firmName() + QStringLiteral("－－产品报价"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(QStringLiteral("pet"));
-    Adodc1->setMessageParent(this);
-    Adodc2 = new RecordSource(this);
-    Adodc2->setTable(QStringLiteral("lsbjd"));
-    Adodc2->setMessageParent(this);
-    useSession(session, {Adodc1, Adodc2});
+    Adodc1 = listSource(this, session.db, QStringLiteral("pet"));
+    Adodc2 = listSource(this, session.db, QStringLiteral("lsbjd"));
 
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc1);
+    DataGrid1 = listGrid(this, Adodc1);
     DataGrid1->setForcedColumn(QStringLiteral("编号"));
     ui::place(DataGrid1, 60, 60, 9800, 4800);
     Frame2 = new QGroupBox(QStringLiteral("样品图："), this);

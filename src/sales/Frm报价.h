@@ -22,7 +22,7 @@ class Workbook;
 
 class Frm报价 : public QWidget {
 public:
-    explicit Frm报价(const cc::Session& session = {}, const QString& quoteNo = {}, QWidget* parent = nullptr);
+    explicit Frm报价(const cc::Session& session, const QString& quoteNo = {}, QWidget* parent = nullptr);
     ~Frm报价() override;
 
     // The built-in report of the quotation, with its layout of the sales windows.

@@ -192,13 +192,6 @@ void MainFrm::buildLeftPanel()
 
 // ------------------------------------------------------------------ load
 
-MainFrm* MainFrm::showMain()
-{
-    Session session;
-    session.user = modMain::CurrentUser;
-    return showMain(session);
-}
-
 MainFrm* MainFrm::showMain(const Session& session)
 {
     if (MainFrm* old = current().data())
@@ -221,8 +214,6 @@ void MainFrm::load(const Session& session)
     // The rights row is the row of the user who logged in, found by login name
     // as the login found it; without a row no right switches anything off.
     try {
-        if (!session_.isOpen())
-            session_.db = Db::forConnStr(modMain::DbSettings.ConnStr);
         session_.readRights();
     } catch (const DbError& e) {
         session_.rights.clear();

@@ -29,8 +29,6 @@ public:
     // rights row is read now); a main window still open is closed first. The
     // context goes to the window registry for every window opened from now on.
     static MainFrm* showMain(const cc::Session& session);
-    // The same for the user of modMain::CurrentUser on the program's connection.
-    static MainFrm* showMain();
     // The open main window, or nullptr.
     static MainFrm* instance();
 

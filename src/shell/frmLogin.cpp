@@ -136,7 +136,12 @@ bool frmLogin::Set_Dabase()
 void frmLogin::fillNames()
 {
     const QSignalBlocker block(DCName);
-    DCName->fill(QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id"));
+    try {
+        DCName->fill(Db::forConnStr(modMain::DbSettings.ConnStr), QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id"));
+    } catch (const DbError& e) {
+        DCName->clear();
+        msg::critical(DCName, e.boxText(), QStringLiteral("打开记录集错误"));
+    }
     DCName->setEditText(QString());
 }
 

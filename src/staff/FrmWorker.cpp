@@ -10,7 +10,7 @@
 #include "core/Pinyin.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 
@@ -29,10 +29,7 @@ FrmWorker::FrmWorker(const Session& session, QWidget* parent) : QWidget(parent),
     setWindowTitle(QStringLiteral("员工信息登记"));
     resize(ui::px(11400), ui::px(7200));
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(Table);
-    Adodc1->setMessageParent(this);
-    useSession(session_, {Adodc1});
+    Adodc1 = listSource(this, session_.db, Table);
     // Whatever leaves a new row (a search, another row clicked) stores it as
     // the second click of "添加[&A]" would: with its initials.
     Adodc1->setLeaveRule([this](RecordSource& source) {

@@ -20,7 +20,7 @@ class RecordSource;
 class FrmWorker : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmWorker(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmWorker(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmWorker() override;
 
     // Makes the four boxes read-only while TL is set.

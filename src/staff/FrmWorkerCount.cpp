@@ -12,7 +12,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
@@ -55,7 +55,7 @@ FrmWorkerCount::FrmWorkerCount(const Session& session, QWidget* parent) : QWidge
     // This workstation's summary rows of an earlier opening go; other
     // workstations' rows stay.
     try {
-        AttendanceStore(dbOf(session_)).clearSummaries(AttendanceStore::thisWorkstation());
+        AttendanceStore(session_.db).clearSummaries(AttendanceStore::thisWorkstation());
     } catch (const DbError& e) {
         msg::critical(this, e.boxText(), QStringLiteral("错误"));
     }
@@ -71,14 +71,8 @@ FrmWorkerCount::FrmWorkerCount(const Session& session, QWidget* parent) : QWidge
     ui::place(CmdPrint, 7000, 60, 1500, 420);
     lookup_ = new StaffLookup(TxtName, session_);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(QStringLiteral("工时记录"));
-    Adodc1->setMessageParent(this);
-    useSession(session_, {Adodc1});
-    Adodc2 = new RecordSource(this);
-    Adodc2->setTable(QStringLiteral("工时汇总"));
-    Adodc2->setMessageParent(this);
-    useSession(session_, {Adodc2});
+    Adodc1 = listSource(this, session_.db, QStringLiteral("工时记录"));
+    Adodc2 = listSource(this, session_.db, QStringLiteral("工时汇总"));
 
     DataGrid1 = new DataGrid(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
@@ -190,7 +184,7 @@ void FrmWorkerCount::JiSuan(const QString& name)
 {
     AttendanceTotals t;
     try {
-        t = AttendanceStore(dbOf(session_)).totals(name, MonthKey);
+        t = AttendanceStore(session_.db).totals(name, MonthKey);
     } catch (const DbError& e) {
         msg::critical(this, e.boxText(), QStringLiteral("错误"));
         return;
@@ -209,7 +203,7 @@ void FrmWorkerCount::findAll()
     MonthKey = months->monthKey();
     AttendanceStore::RunResult r;
     try {
-        r = AttendanceStore(dbOf(session_)).runAll(MonthKey, AttendanceStore::thisWorkstation());
+        r = AttendanceStore(session_.db).runAll(MonthKey, AttendanceStore::thisWorkstation());
     } catch (const DbError& e) {
         // Nothing of the month was stored.
         openSummaryList();
@@ -259,7 +253,7 @@ void FrmWorkerCount::print()
     if (shownRows_) {
         AttendTotals a;
         try {
-            a = AttendanceStore(dbOf(session_)).monthTotals(shownName_, shownMonth_);
+            a = AttendanceStore(session_.db).monthTotals(shownName_, shownMonth_);
         } catch (const DbError& e) {
             msg::critical(this, e.boxText(), QStringLiteral("错误"));
             return;

@@ -25,7 +25,7 @@ class StaffLookup;
 class FrmWorkerCount : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmWorkerCount(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmWorkerCount(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmWorkerCount() override;
 
     static const QString FindHint;

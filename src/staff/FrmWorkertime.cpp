@@ -247,7 +247,7 @@ void FrmWorkertime::find()
     TxtName->setText(lookup_->firstName());
     bool entered = false;
     try {
-        entered = AttendanceStore(dbOf(session_)).monthEntered(TxtName->text(), key);
+        entered = AttendanceStore(session_.db).monthEntered(TxtName->text(), key);
     } catch (const DbError& e) {
         msg::critical(this, e.boxText(), QStringLiteral("错误"));
         return;
@@ -280,7 +280,7 @@ void FrmWorkertime::save()
         month.days << dayEntry(i);
     AttendanceStore::SaveResult result = AttendanceStore::SaveResult::Saved;
     try {
-        AttendanceStore store(dbOf(session_));
+        AttendanceStore store(session_.db);
         store.afterRow = afterSavedRow;
         result = store.saveMonth(month);
     } catch (const DbError& e) {

@@ -38,7 +38,7 @@ protected:
 class FrmWorkertime : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmWorkertime(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmWorkertime(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmWorkertime() override;
 
     static constexpr int DayRows = 31;

@@ -29,7 +29,7 @@ Frmdc::Frmdc(const Session& session, QWidget* parent) : QWidget(parent), session
     connect(cmdRun, &QPushButton::clicked, this, &QWidget::close);
 
     try {
-        const Db db = staff::dbOf(session_);
+        const Db db = session_.db;
         const QVariantMap first =
             db.firstRow(db.firstRowOnly(QStringLiteral("SELECT 用户名, 姓名 FROM 系统人员 ORDER BY id")));
         hasUser_ = !first.isEmpty();

@@ -11,7 +11,7 @@ class QPushButton;
 class Frmdc : public QWidget {
     Q_OBJECT
 public:
-    explicit Frmdc(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit Frmdc(const cc::Session& session, QWidget* parent = nullptr);
 
     // The two printed lines (only the heading when there is no user).
     QStringList printLines() const;

@@ -7,17 +7,11 @@
 
 #include "core/Clock.h"
 #include "core/MonthKey.h"
-#include "core/SharedState.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
 #include "staff/AttendanceStore.h"
 
 namespace cc::staff {
-
-Db dbOf(const Session& session)
-{
-    return session.isOpen() ? session.db : Db::forConnStr(modMain::DbSettings.ConnStr);
-}
 
 void YearLabel::mousePressEvent(QMouseEvent* event)
 {
@@ -96,7 +90,7 @@ void StaffLookup::refresh()
 {
     const QString text = box_->text();
     try {
-        rows_ = AttendanceStore(dbOf(session_)).findStaff(text, text);
+        rows_ = AttendanceStore(session_.db).findStaff(text, text);
     } catch (const DbError& e) {
         rows_.clear();
         msg::critical(box_->window(), e.boxText(), QStringLiteral("错误"));

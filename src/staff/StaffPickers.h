@@ -81,8 +81,4 @@ private:
     QList<QVariantMap> rows_;
 };
 
-// The connection of the login context a window was given; a window built
-// without one (a test building it on its own) works on the program's.
-Db dbOf(const Session& session);
-
 }  // namespace cc::staff

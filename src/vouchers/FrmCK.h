@@ -17,7 +17,7 @@ class QRadioButton;
 class FrmCK : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmCK(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmCK(const cc::Session& session, QWidget* parent = nullptr);
 
     // Lists the current view under the review filter.
     void Vsb();

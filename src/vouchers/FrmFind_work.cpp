@@ -12,7 +12,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "vouchers/AccountQueryStore.h"
 
@@ -90,13 +90,8 @@ FrmFind_work::FrmFind_work(const Session& session, QWidget* parent) : QWidget(pa
     RecordSource** sources[] = {&Adodc1, &Adodc2, &Adodc3};
     DataGrid** grids[] = {&DG1, &DG2, &DG3};
     for (int i = 0; i < 3; ++i) {
-        auto* s = *sources[i] = new RecordSource(this);
-        s->setTable(vouchers::ofNumber(QString(QLatin1Char(Letters[i])))->table);
-        s->setMessageParent(this);
-        useSession(session, {s});
-        auto* g = *grids[i] = new DataGrid(this);
-        g->setObjectName(QStringLiteral("DG%1").arg(i + 1));
-        g->setSource(s);
+        auto* s = *sources[i] = listSource(this, session.db, vouchers::ofNumber(QString(QLatin1Char(Letters[i])))->table);
+        auto* g = *grids[i] = listGrid(this, s, QStringLiteral("DG%1").arg(i + 1));
         g->setShownColumns(columns[i]);
     }
     Opt1->setChecked(true);

@@ -21,7 +21,7 @@ struct VoucherKind;
 class FrmFind_work : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmFind_work(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmFind_work(const cc::Session& session, QWidget* parent = nullptr);
 
     void find();           // "查询"
     void Data_Analysis();  // the analysis of the listed lines into LabPrint

@@ -18,7 +18,7 @@ class FrmFk : public QWidget {
 public:
     // The dialog of a voucher, without its open amount (openFor reads it);
     // an empty number gives an empty dialog.
-    explicit FrmFk(const cc::Session& session = {}, const QString& number = {}, const QString& party = {},
+    explicit FrmFk(const cc::Session& session, const QString& number = {}, const QString& party = {},
                    QWidget* parent = nullptr);
     // Reads the voucher's open amount and shows its dialog modally; nullptr
     // (after the message) when its open row is gone or cannot be read.

@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "core/Clock.h"
-#include "core/SharedState.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/MonthView.h"
 #include "datacontrols/Ui.h"
@@ -155,7 +154,7 @@ bool FrmJz::save()
 
 Db FrmJz::db() const
 {
-    return session_.db.isValid() ? session_.db : Db::forConnStr(modMain::DbSettings.ConnStr);
+    return session_.db;
 }
 
 QWidget* FrmJz::print() { return windows().open(QStringLiteral("FrmXjzd")); }

@@ -17,7 +17,7 @@ class MonthView;
 class FrmJz : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmJz(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmJz(const cc::Session& session, QWidget* parent = nullptr);
 
     void js();          // the expense total and the balance shown
     bool save();        // "保存[&S]"

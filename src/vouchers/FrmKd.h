@@ -20,7 +20,7 @@ class FrmRpt;
 class FrmKd : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmKd(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmKd(const cc::Session& session, QWidget* parent = nullptr);
 
     void Vsb();      // lists the current view, with the summary line
     void JiSuan();   // the money of the listed lines

@@ -6,7 +6,6 @@
 
 #include "core/Ini.h"
 #include "core/ProgramFolder.h"
-#include "core/SharedState.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
 #include "reports/FrmRpt.h"
@@ -66,9 +65,7 @@ FrmKp::FrmKp(const Session& session, const QString& billKind, const QString& par
     LabKpr->setText(session_.user.CurUserName);
     if (const VoucherKind* k = vouchers::named(kind_)) {
         try {
-            LabNumber->setText(DocumentNumbers::next(session_.db.isValid() ? session_.db
-                                                                          : Db::forConnStr(modMain::DbSettings.ConnStr),
-                                                     k->numbers()));
+            LabNumber->setText(DocumentNumbers::next(session_.db, k->numbers()));
         } catch (const DbError&) {
         }
     }
@@ -92,9 +89,7 @@ FrmRpt* FrmKp::preview()
     close();
     if (!k)
         return nullptr;  // no kind: nothing to prepare
-    Session s = session_;
-    if (!s.db.isValid())
-        s.db = Db::forConnStr(modMain::DbSettings.ConnStr);
+    const Session& s = session_;
     VoucherStore::Issue issue;
     try {
         issue = VoucherStore(s.db).prepareForParty(*k, party_, s.user.CurUserName, s.user.CurReviewer);

@@ -19,7 +19,7 @@ class FrmRpt;
 class FrmKp : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmKp(const cc::Session& session = {}, const QString& billKind = {}, const QString& party = {},
+    explicit FrmKp(const cc::Session& session, const QString& billKind = {}, const QString& party = {},
                    QWidget* parent = nullptr);
 
     // "打印预览" (also the timer's action): closes and shows the preview;

@@ -19,7 +19,7 @@ class RecordSource;
 class FrmRtj : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmRtj(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmRtj(const cc::Session& session, QWidget* parent = nullptr);
 
     void count();                     // " 统 计"
     QWidget* details(int row);        // the double-click: "账目详情" of the row's voucher

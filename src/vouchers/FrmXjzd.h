@@ -21,7 +21,7 @@ class RecordSource;
 class FrmXjzd : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmXjzd(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmXjzd(const cc::Session& session, QWidget* parent = nullptr);
 
     void select();    // "查  询[&F]"
     FrmRpt* print();  // "生成报表[&P]"

@@ -19,7 +19,7 @@ class RecordSource;
 class FrmYsYf : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmYsYf(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmYsYf(const cc::Session& session, QWidget* parent = nullptr);
 
     void select();  // runs the current selection
     void JiSuan();  // the four totals

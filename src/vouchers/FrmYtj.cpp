@@ -10,7 +10,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "vouchers/CashJournalStore.h"
 #include "vouchers/CashTotalsPanel.h"
@@ -22,13 +22,8 @@ CashPeriodWindow::CashPeriodWindow(const Session& session, bool yearly, QWidget*
     : QWidget(parent), yearly_(yearly)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(QStringLiteral("现金日记账"));
-    Adodc1->setMessageParent(this);
-    useSession(session, {Adodc1});
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc1);
+    Adodc1 = listSource(this, session.db, QStringLiteral("现金日记账"));
+    DataGrid1 = listGrid(this, Adodc1);
     showCashColumns(DataGrid1);
 
     Totals = new CashTotalsPanel(QStringLiteral("本月收入累计："), this);

@@ -39,11 +39,11 @@ private:
 class FrmYtj : public CashPeriodWindow {
     Q_OBJECT
 public:
-    explicit FrmYtj(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmYtj(const cc::Session& session, QWidget* parent = nullptr);
 };
 
 class FrmNtj : public CashPeriodWindow {
     Q_OBJECT
 public:
-    explicit FrmNtj(const cc::Session& session = {}, QWidget* parent = nullptr);
+    explicit FrmNtj(const cc::Session& session, QWidget* parent = nullptr);
 };

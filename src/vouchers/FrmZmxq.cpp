@@ -8,7 +8,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "shell/MainWindow.h"
@@ -43,12 +43,8 @@ FrmZmxq::FrmZmxq(const Session& session, const QString& number, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     const VoucherKind* kind = vouchers::ofNumber(number_);
-    Adodc1 = new RecordSource(this);
-    Adodc1->setMessageParent(this);
-    useSession(session, {Adodc1});
-    VGrid1 = new DataGrid(this);
-    VGrid1->setObjectName(QStringLiteral("VGrid1"));
-    VGrid1->setSource(Adodc1);
+    Adodc1 = listSource(this, session.db);
+    VGrid1 = listGrid(this, Adodc1, QStringLiteral("VGrid1"));
     // The fixed first column of the grid: the row header.
     VGrid1->verticalHeader()->setVisible(true);
     ui::place(VGrid1, 120, 120, 11000, 5000);

@@ -18,7 +18,7 @@ class RecordSource;
 class FrmZmxq : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmZmxq(const cc::Session& session = {}, const QString& number = {}, QWidget* parent = nullptr);
+    explicit FrmZmxq(const cc::Session& session, const QString& number = {}, QWidget* parent = nullptr);
     // Shows the details of a voucher modally; an empty number opens nothing.
     static FrmZmxq* openFor(QWidget* parent, const cc::Session& session, const QString& number);
 

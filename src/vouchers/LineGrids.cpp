@@ -4,7 +4,7 @@
 
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
+#include "datacontrols/ListSetup.h"
 
 namespace cc::vouchers {
 
@@ -16,13 +16,8 @@ QList<LineGrid> makeLineGrids(QWidget* parent, const Session& session, const QLi
     for (int i = 0; i < 3; ++i) {
         LineGrid g;
         g.kind = &kinds().at(i);
-        g.source = new RecordSource(parent);
-        g.source->setTable(g.kind->table);
-        g.source->setMessageParent(parent);
-        useSession(session, {g.source});
-        g.grid = new DataGrid(parent);
-        g.grid->setObjectName(QString::fromLatin1(names[i]));
-        g.grid->setSource(g.source);
+        g.source = listSource(parent, session.db, g.kind->table);
+        g.grid = listGrid(parent, g.source, QString::fromLatin1(names[i]));
         g.grid->setShownColumns(shownColumns.value(i));
         g.grid->column(QStringLiteral("是否开单")).displayFormat(QStringLiteral("map:1=是;0=否"));
         const bool stock = g.kind->letter == QLatin1Char('K');

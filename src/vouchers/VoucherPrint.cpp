@@ -30,7 +30,7 @@ FrmRpt* showPreview(QWidget* parent, const Session& session, const VoucherStore:
     request.statement = store.previewStatement(issue, request.values);
     request.fields = store.previewFields(issue);
     request.billKind = issue.kind->kind;
-    FrmRpt* w = report::printRequest(parent, request);
+    FrmRpt* w = report::printRequest(parent, session.db, request);
     if (!w)
         pending().reset();
     return w;

@@ -271,7 +271,7 @@ private slots:
         TestHome home;
         home.db();
         QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("Backup"))));  // made by the backup
-        FrmBack dialog;
+        FrmBack dialog(home.session());
         QSignalSpy ended(&dialog, &FrmBack::backupEnded);
         dialog.mnuDBbackup->click();
         QVERIFY(ended.count() == 1 || ended.wait(60000));
@@ -303,7 +303,7 @@ private slots:
         if (TestHome::isPostgres())
             home.db().exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(name));
         modMain::DbSettings.DbName = name;
-        FrmBack dialog;
+        FrmBack dialog(home.session());
         QSignalSpy ended(&dialog, &FrmBack::backupEnded);
         dialog.mnuDBbackup->click();
         QVERIFY(ended.count() == 1 || ended.wait(60000));
@@ -388,7 +388,8 @@ private slots:
         QFETCH(QString, display);
         QFETCH(QString, message);
         msg::script::clear();
-        Frmjsq w;
+        TestHome home;
+        Frmjsq w(home.session());
         w.show();
         QCOMPARE(w.Text1->text(), QString());
         for (const QString& k : keys) {
@@ -506,7 +507,7 @@ private slots:
     void exitDialogWithoutDsysAssKeepsTheProgram()
     {
         TestHome home;
-        auto* dialog = new FrmUnload;
+        auto* dialog = new FrmUnload(home.session());
         dialog->show();
         QVERIFY(!QFile::exists(programPath(QStringLiteral("Dsys.ASS"))));
         QVERIFY(testing::programGoesOnAfter([dialog] { dialog->CmdBackUp->click(); }));

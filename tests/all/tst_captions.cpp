@@ -408,7 +408,7 @@ const QList<std::pair<const char*, Opener>>& openedByOthers()
          [](const TestHome& home, const Session&) -> QWidget* {
              return FrmFindhh::showFor(nullptr, QString(), false, home.db());
          }},
-        {"FrmLtdZd", [](const TestHome&, const Session&) -> QWidget* { return new FrmLtdZd; }},
+        {"FrmLtdZd", [](const TestHome&, const Session& s) -> QWidget* { return new FrmLtdZd(s); }},
         {"FrmXz",
          [](const TestHome&, const Session& s) -> QWidget* {
              auto* order = new FrmDd(s);

@@ -30,8 +30,8 @@ private slots:
     {
         QFETCH(QString, target);
         TestHome home;
-        modMain::CurrentUser = {QStringLiteral("系统管理员"), QStringLiteral("admin"), QStringLiteral("系统管理员")};
-        QPointer<MainFrm> main = MainFrm::showMain();
+        QPointer<MainFrm> main =
+            MainFrm::showMain(home.session(QStringLiteral("admin"), QStringLiteral("系统管理员"), QStringLiteral("系统管理员")));
         QPointer<QWidget> w = windows().open(target);
         QVERIFY(w);
         QCoreApplication::processEvents();
@@ -49,8 +49,8 @@ private slots:
     void everyTargetOpensItsWindow()
     {
         TestHome home;
-        modMain::CurrentUser = {QStringLiteral("系统管理员"), QStringLiteral("admin"), QStringLiteral("系统管理员")};
-        QPointer<MainFrm> main = MainFrm::showMain();
+        QPointer<MainFrm> main =
+            MainFrm::showMain(home.session(QStringLiteral("admin"), QStringLiteral("系统管理员"), QStringLiteral("系统管理员")));
         for (const QString& t : windows().targets()) {
             QPointer<QWidget> w = windows().open(t);
             QVERIFY2(w, qPrintable(t));

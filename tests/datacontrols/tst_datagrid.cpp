@@ -25,6 +25,7 @@ struct Fixture {
     DataGrid grid;
     Fixture()
     {
+        rs.setDb(db);
         rs.setTable(table);
         grid.setSource(&rs);
         grid.resize(800, 400);
@@ -222,14 +223,14 @@ private slots:
         DataCombo combo;
         combo.setEditable(true);
         combo.setEditText(QStringLiteral("typed"));
-        QVERIFY(combo.fill(QStringLiteral("SELECT 姓名, 用户名 FROM 系统人员 ORDER BY id"), {}, QStringLiteral("用户名")));
+        QVERIFY(combo.fill(home.db(), QStringLiteral("SELECT 姓名, 用户名 FROM 系统人员 ORDER BY id"), {}, QStringLiteral("用户名")));
         QCOMPARE(combo.count(), 2);
         QCOMPARE(combo.itemText(1), QStringLiteral("li"));
         QCOMPARE(combo.currentText(), QStringLiteral("typed"));
-        QVERIFY(combo.fill(QStringLiteral("SELECT 界面名称 FROM 权限设置 WHERE 界面编号 = ?"), {QStringLiteral("none")}));
+        QVERIFY(combo.fill(home.db(), QStringLiteral("SELECT 界面名称 FROM 权限设置 WHERE 界面编号 = ?"), {QStringLiteral("none")}));
         QCOMPARE(combo.count(), 0);
         msg::script::clear();
-        QVERIFY(!combo.fill(QStringLiteral("SELECT nothing FROM 无此表")));
+        QVERIFY(!combo.fill(home.db(), QStringLiteral("SELECT nothing FROM 无此表")));
         QCOMPARE(msg::script::shown().size(), 1);
         QCOMPARE(msg::script::shown().first().caption, QStringLiteral("打开记录集错误"));
 

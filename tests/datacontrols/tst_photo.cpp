@@ -56,23 +56,22 @@ private slots:
         TestHome home;
         createProducts(home.db());
         QLabel image;
-        const std::optional<Db> conn = modMain::OpenConn();
-        QVERIFY(conn);
+        const Db conn = home.db();
 
-        QVERIFY(showProduct(*conn, &image, QStringLiteral("P1")));
+        QVERIFY(showProduct(conn, &image, QStringLiteral("P1")));
         QCOMPARE(image.pixmap().size(), QSize(40, 30));
-        QVERIFY(showProduct(*conn, &image, QStringLiteral("P4")));  // the second photo shows its own picture
+        QVERIFY(showProduct(conn, &image, QStringLiteral("P4")));  // the second photo shows its own picture
         QCOMPARE(image.pixmap().size(), QSize(20, 10));
         QVERIFY(!QDir(home.path(QStringLiteral("Tmp"))).exists());  // decoded in memory
 
         // A product without a photo: the picture is cleared, no box.
-        QVERIFY(!showProduct(*conn, &image, QStringLiteral("P2")));
+        QVERIFY(!showProduct(conn, &image, QStringLiteral("P2")));
         QVERIFY(image.pixmap().isNull());
         QVERIFY(msg::script::shown().isEmpty());
 
         // Bytes that are no picture: the box captioned "错误", picture cleared.
-        showProduct(*conn, &image, QStringLiteral("P1"));
-        QVERIFY(!showProduct(*conn, &image, QStringLiteral("P3")));
+        showProduct(conn, &image, QStringLiteral("P1"));
+        QVERIFY(!showProduct(conn, &image, QStringLiteral("P3")));
         QVERIFY(image.pixmap().isNull());
         QCOMPARE(msg::script::shown().size(), 1);
         QCOMPARE(msg::script::shown().first().caption, QStringLiteral("错误"));
@@ -85,13 +84,12 @@ private slots:
     {
         TestHome home;
         createProducts(home.db());
-        const std::optional<Db> conn = modMain::OpenConn();
-        QVERIFY(conn);
-        const auto none = modMain::OpenRs(*conn, QStringLiteral("SELECT * FROM photo_products WHERE 编号 = ?"), {QStringLiteral("P9")});
+        const Db conn = home.db();
+        const auto none = modMain::OpenRs(conn, QStringLiteral("SELECT * FROM photo_products WHERE 编号 = ?"), {QStringLiteral("P9")});
         QVERIFY(none);
         QVERIFY(none->atEnd());
         QCOMPARE(none->RecordCount(), 0);
-        const auto all = modMain::OpenRs(*conn, QStringLiteral("SELECT * FROM photo_products"));
+        const auto all = modMain::OpenRs(conn, QStringLiteral("SELECT * FROM photo_products"));
         QVERIFY(all);
         QCOMPARE(all->RecordCount(), 4);
         QVERIFY(msg::script::shown().isEmpty());
@@ -100,21 +98,14 @@ private slots:
     void failuresShowTheirBoxes()
     {
         TestHome home;
-        const std::optional<Db> conn = modMain::OpenConn();
-        QVERIFY(conn);
-        QVERIFY(!modMain::OpenRs(*conn, QStringLiteral("SELECT * FROM 没有的表")));
+        const Db conn = home.db();
+        QVERIFY(!modMain::OpenRs(conn, QStringLiteral("SELECT * FROM 没有的表")));
         QCOMPARE(msg::script::shown().last().caption, QStringLiteral("打开记录集错误"));
         QVERIFY(msg::script::shown().last().text.startsWith(QStringLiteral("错误描述:")));
 
-        // An unreachable server.
-        modMain::DbSettings.DbServer = QStringLiteral("pg:127.0.0.1:1");
-        modMain::DbSettings.DbName = QStringLiteral("nothing");
-        modMain::RebuildConnStr();
-        QVERIFY(!modMain::OpenConn());
-        QCOMPARE(msg::script::shown().last().caption, QStringLiteral("打开数据库错误"));
-        QVERIFY(msg::script::shown().last().text.startsWith(QStringLiteral("错误描述:")));
-        QVERIFY(msg::script::shown().last().text.contains(QStringLiteral(";错误代码:")));
+        // No connection.
         QVERIFY(!modMain::OpenRs(Db(), QStringLiteral("SELECT 1")));
+        QCOMPARE(msg::script::shown().last().caption, QStringLiteral("打开记录集错误"));
     }
 };
 

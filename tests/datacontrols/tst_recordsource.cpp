@@ -72,6 +72,7 @@ private slots:
         for (const QString& hh : {QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B")})
             testing::addLine(db, QStringLiteral("CG1"), hh, 1);
         RecordSource rs;
+        rs.setDb(home.db());
         rs.setTable(t);
         QLineEdit box;
         rs.bind(&box, QStringLiteral("货号"));
@@ -107,6 +108,7 @@ private slots:
         const QVariant first = testing::addLine(db, QStringLiteral("CG1"), QStringLiteral("A1"), 5);
         const QVariant second = testing::addLine(db, QStringLiteral("CG1"), QStringLiteral("A1"), 5);
         RecordSource rs;
+        rs.setDb(home.db());
         rs.setTable(t);
         QLineEdit qty;
         rs.bind(&qty, QStringLiteral("数量"));
@@ -164,6 +166,7 @@ private slots:
         const QVariant a = testing::addLine(db, QStringLiteral("1"), QStringLiteral("A"), 1);
         testing::addLine(db, QStringLiteral("2"), QStringLiteral("B"), 2);
         RecordSource rs;
+        rs.setDb(home.db());
         rs.setTable(t);
         QLineEdit qty;
         rs.bind(&qty, QStringLiteral("数量"));
@@ -189,6 +192,7 @@ private slots:
         const schema::Table t = testing::createLineTable(db);
         const QVariant id = testing::addLine(db, QStringLiteral("CG1"), QStringLiteral("A1"), 5);
         RecordSource rs;
+        rs.setDb(home.db());
         rs.setTable(t);
         rs.setWriteCondition(QStringLiteral("CK = ?"), {0});
         QVERIFY(rs.open(Lines));
@@ -220,6 +224,7 @@ private slots:
                 testing::addLine(db, QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("H"), i);
         });
         RecordSource rs;
+        rs.setDb(home.db());
         rs.setTable(t);
         QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         QCOMPARE(rs.rowCount(), RecordSource::PageSize);
@@ -268,6 +273,7 @@ private slots:
                 testing::addLine(db, QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("H"), i);
         });
         RecordSource rs;
+        rs.setDb(home.db());
         rs.setTable(t);
         QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细")).orderBy({QStringLiteral("单号")})));
         rs.addNew();
@@ -285,6 +291,7 @@ private slots:
         QCOMPARE(rs.value(QStringLiteral("单号")).toString(), QStringLiteral("A-NEW"));
         // Walked from the start, every stored row comes once, the new one last.
         RecordSource walk;
+        walk.setDb(home.db());
         walk.setTable(t);
         QVERIFY(walk.open(ListQuery::from(QStringLiteral("测试明细")).orderBy({QStringLiteral("单号 DESC")})));
         walk.addNew();
@@ -328,6 +335,7 @@ private slots:
                 expected << i;
         const auto qtyAt = [&](int row) { return expected.at(row); };
         RecordSource rs;
+        rs.setDb(home.db());
         rs.setTable(t);
         QVERIFY(rs.open(byNo));
         QVERIFY(rs.moveLast());
@@ -380,6 +388,7 @@ private slots:
         // A list just over one page: its last page meets the first, the
         // count is known without asking.
         RecordSource shortList;
+        shortList.setDb(home.db());
         shortList.setTable(t);
         QVERIFY(shortList.open(ListQuery::from(QStringLiteral("测试明细")).where(QStringLiteral("数量 < ?"), {RecordSource::PageSize + 5})));
         QVERIFY(shortList.moveLast());
@@ -402,6 +411,7 @@ private slots:
             return ListQuery::from(QStringLiteral("测试明细")).where(QStringLiteral("单号 = ?"), {no});
         };
         RecordSource rs;
+        rs.setDb(home.db());
         rs.setTable(t);
         QLineEdit box;
         rs.bind(&box, QStringLiteral("单号"));
@@ -440,6 +450,7 @@ private slots:
                 testing::addLine(db, QStringLiteral("D%1").arg(i), QStringLiteral("H%1").arg(i % 3), i);
         });
         RecordSource rs;
+        rs.setDb(home.db());
         rs.setTable(t);
         QVERIFY(rs.open(Lines));
         while (rs.canFetchMore())
@@ -499,6 +510,8 @@ private slots:
         });
 
         RecordSource rs;
+
+        rs.setDb(home.db());
         rs.setTable(t);
         QVERIFY(rs.open(query));
         QCOMPARE(msg::script::texts(), QStringList{});
@@ -516,6 +529,7 @@ private slots:
         // turned round): walked back from the last line, every line shows
         // once, in the same order as scrolled to.
         RecordSource back;
+        back.setDb(home.db());
         back.setTable(t);
         QVERIFY(back.open(query));
         QCOMPARE(back.count(), 250);
@@ -558,6 +572,7 @@ private slots:
                 testing::addLine(db, QStringLiteral("D"), QStringLiteral("H"), i);
         });
         RecordSource rs;
+        rs.setDb(home.db());
         rs.setTable(t);
         QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         QList<DbError> told;
@@ -597,6 +612,7 @@ private slots:
         testing::addLine(db, QStringLiteral("D"), QStringLiteral("A"), 1);
         db.query(QStringLiteral("CREATE UNIQUE INDEX ux_test_hh ON 测试明细 (货号)"));
         RecordSource rs;
+        rs.setDb(home.db());
         rs.setTable(t);
         QVERIFY(rs.open(Lines));
         msg::script::clear();

@@ -71,7 +71,7 @@ private slots:
         QFETCH(QString, price);
         QFETCH(QString, message);
         TestHome home;
-        FrmCg w;
+        FrmCg w(home.session());
         QCOMPARE(box(&w, "TxtDh")->text(), QStringLiteral("CG13000001"));
         typeLine(w, item, qty, price);
         box(&w, "TxtGSbh")->setText(QStringLiteral("GS0001"));
@@ -103,7 +103,7 @@ private slots:
     void firstLineOfAnOrderTakenMeanwhileGoesUnderTheNextNumber()
     {
         TestHome home;
-        FrmCg w;
+        FrmCg w(home.session());
         QCOMPARE(w.orderNumber(), QStringLiteral("CG13000001"));
         // The other workstation opened at the same time and stored first.
         addLine(home.otherWorkstation(), QStringLiteral("CG13000001"), QStringLiteral("其他"), 0);
@@ -130,7 +130,7 @@ private slots:
         TestHome home;
         addLine(home.db(), QStringLiteral("CG13000001"), QStringLiteral("open"), 0);
         const QVariant locked = addLine(home.db(), QStringLiteral("CG13000001"), QStringLiteral("locked"), ck, issued);
-        FrmCg w;
+        FrmCg w(home.session());
         w.show();
         auto* grid = w.findChild<DataGrid*>(QStringLiteral("DataGrid2"));
         grid->setFocus();
@@ -161,7 +161,7 @@ private slots:
         QFETCH(bool, edit);
         TestHome home;
         const QVariant id = addLine(home.db(), QStringLiteral("CG13000001"), QStringLiteral("A"), 0);
-        FrmCg w;
+        FrmCg w(home.session());
         auto* grid = w.findChild<DataGrid*>(QStringLiteral("DataGrid2"));
         QVERIFY(grid->currentRowEditable());
         const QModelIndex ck = grid->model()->index(0, grid->columnOf(QStringLiteral("CK")));
@@ -178,7 +178,7 @@ private slots:
     void deletingOneOfTwoLinesKeepsDeleteOn()
     {
         TestHome home;
-        FrmCg w;
+        FrmCg w(home.session());
         for (const char* item : {"A", "B"}) {
             typeLine(w, QString::fromUtf8(item), QStringLiteral("1"), QStringLiteral("1"));
             click(&w, DataFormToolbar::Store);
@@ -191,7 +191,7 @@ private slots:
     void numberOfAStoredAndDeletedLineIsNotGivenToAnotherWindow()
     {
         TestHome home;
-        FrmCg first;
+        FrmCg first(home.session());
         typeLine(first, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"));
         box(&first, "TxtGSmc")->setText(QStringLiteral("甲厂"));
         click(&first, DataFormToolbar::Store);
@@ -199,7 +199,7 @@ private slots:
         click(&first, DataFormToolbar::Delete);
         QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 采购单")).toInt(), 0);
 
-        FrmCg second;
+        FrmCg second(home.session());
         QCOMPARE(second.orderNumber(), QStringLiteral("CG13000002"));
         typeLine(second, QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("1"));
         box(&second, "TxtGSmc")->setText(QStringLiteral("乙厂"));
@@ -218,7 +218,7 @@ private slots:
         const Db db = home.db();
         db.insert(QStringLiteral("供应商"), {{QStringLiteral("供应商编号"), QStringLiteral("GS0001")}, {QStringLiteral("供应商名称"), QStringLiteral("甲厂")}});
         db.insert(QStringLiteral("供应商"), {{QStringLiteral("供应商编号"), QStringLiteral("GS0002")}, {QStringLiteral("供应商名称"), QStringLiteral("乙厂")}});
-        FrmCg w;
+        FrmCg w(home.session());
         auto* picker = w.findChild<DataGrid*>(QStringLiteral("DataGrid1"));
         auto* suppliers = w.findChild<RecordSource*>(QStringLiteral("Adodc1"));
         typeLine(w, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"));
@@ -245,7 +245,7 @@ private slots:
     void deletingTheOnlyListedLineSwitchesDeleteOff()
     {
         TestHome home;
-        FrmCg w;
+        FrmCg w(home.session());
         typeLine(w, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("1"));
         click(&w, DataFormToolbar::Store);
         click(&w, DataFormToolbar::Delete);

@@ -65,7 +65,7 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QVariant, stored);
         TestHome home;
-        auto& w = *new FrmHh;
+        auto& w = *new FrmHh(home.session());
         w.show();
         press(w, DataFormToolbar::New);
         box(&w, "Txt_Hh")->setText(QStringLiteral(" HX-1 "));
@@ -98,7 +98,7 @@ private slots:
         const Db db = home.db();
         addPacking(db, QStringLiteral("U1"), 6);
         db.query(QStringLiteral("CREATE UNIQUE INDEX ux_test_bzl ON 包装明细 (包装率)"));
-        auto& w = *new FrmHh;
+        auto& w = *new FrmHh(home.session());
         w.show();
         press(w, DataFormToolbar::New);
         box(&w, "Txt_Hh")->setText(QStringLiteral("U2"));
@@ -154,7 +154,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         TestHome home;
-        auto& w = *new FrmHh;
+        auto& w = *new FrmHh(home.session());
         w.show();
         w.activateWindow();
         press(w, DataFormToolbar::New);
@@ -184,7 +184,7 @@ private slots:
         QFETCH(bool, refused);
         TestHome home;
         addPacking(home.db(), QStringLiteral("AB1"), 6);
-        auto& w = *new FrmHh;
+        auto& w = *new FrmHh(home.session());
         w.show();
         press(w, DataFormToolbar::New);
         // Typed and stored straight from the toolbar: the box never loses the focus.
@@ -202,7 +202,7 @@ private slots:
     {
         TestHome home;
         addPacking(home.db(), QStringLiteral("AB1"), 6);
-        auto& w = *new FrmHh;
+        auto& w = *new FrmHh(home.session());
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -225,7 +225,7 @@ private slots:
         addPacking(db, QStringLiteral("X1"), 6, QStringLiteral("first"));
         const QVariant second = addPacking(db, QStringLiteral("X1"), 6, QStringLiteral("second"));
         addPacking(db, QStringLiteral("X2"), 6);
-        auto& w = *new FrmHh;
+        auto& w = *new FrmHh(home.session());
         w.show();
         QVERIFY(w.source()->setCurrentRow(1));
         msg::script::answer(msg::Answer::Yes);
@@ -256,7 +256,7 @@ private slots:
     void prefixAndBucketBoxes()
     {
         TestHome home;
-        auto& w = *new FrmHh;
+        auto& w = *new FrmHh(home.session());
         w.show();
         auto* str = w.findChild<QPushButton*>(QStringLiteral("CmdStr"));
         str->click();
@@ -289,7 +289,7 @@ private slots:
         const Db db = home.db();
         const QVariant first = addPacking(db, QStringLiteral("K7"), 6, QStringLiteral("first"));
         const QVariant second = addPacking(db, QStringLiteral("K7"), 6, QStringLiteral("second"));
-        auto& w = *new FrmHh;
+        auto& w = *new FrmHh(home.session());
         w.show();
         QVERIFY(w.source()->setCurrentRow(1));
         w.openCurrentRow();
@@ -322,7 +322,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         addPacking(db, QStringLiteral("A1"), 6);
-        FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QString(), false);
+        FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QString(), false, home.db());
         // Typing a search text over the shown row and searching for it.
         box(dlg, "TxtHh")->setText(QStringLiteral("ZZ9"));
         dlg->find();
@@ -349,7 +349,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         const QVariant id = addPacking(db, QStringLiteral("B5"), 6);
-        FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QStringLiteral(" B5 "), true);
+        FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QStringLiteral(" B5 "), true, home.db());
         dlg->editOrStore();
         box(dlg, "TxtHh")->setText(QStringLiteral("B6"));
         box(dlg, "TxtBzl")->setText(QStringLiteral("10"));
@@ -370,7 +370,7 @@ private slots:
                       {QStringLiteral("内包装"), QStringLiteral("inner")}, {QStringLiteral("负责人1"), QStringLiteral("王")},
                       {QStringLiteral("桶"), 1}, {QStringLiteral("桶单价"), 2.5}};
         db.insert(QStringLiteral("包装明细"), v);
-        FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QStringLiteral("D1"), false);
+        FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QStringLiteral("D1"), false, home.db());
         QVERIFY(dlg->findChild<QCheckBox*>(QStringLiteral("Check1"))->isChecked());
         msg::script::answer(msg::Answer::Yes);
         dlg->deleteRow();
@@ -393,7 +393,7 @@ private slots:
                                                   {QStringLiteral("包装率"), 6},
                                                   {QStringLiteral("单位"), QStringLiteral("PCS")},
                                                   {QStringLiteral("备注"), QString::fromUtf8(hh)}});
-        FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QString(), false);
+        FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QString(), false, home.db());
         QCOMPARE(box(dlg, "TxtHh")->text(), QStringLiteral("D1"));
         msg::script::answer(msg::Answer::Yes);
         dlg->deleteRow();
@@ -422,7 +422,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, selected);
         TestHome home;
-        FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QString(), false);
+        FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QString(), false, home.db());
         dlg->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(dlg));
         box(dlg, "TxtHh")->setText(text);

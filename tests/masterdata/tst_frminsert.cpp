@@ -91,7 +91,7 @@ private slots:
     {
         TestHome home;
         const QString picture = writePicture(home, QStringLiteral("A123.front.png"));
-        auto& w = *new FrmInsert;
+        auto& w = *new FrmInsert(home.session());
         w.show();
         auto* save = w.findChild<QPushButton*>(QStringLiteral("CmdSave"));
         QVERIFY(!save->isEnabled());
@@ -146,7 +146,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, focus);
         TestHome home;
-        auto& w = *new FrmInsert;
+        auto& w = *new FrmInsert(home.session());
         w.show();
         if (number)
             pet(&w, 0)->setText(QStringLiteral("N1"));
@@ -178,7 +178,7 @@ private slots:
         TestHome home;
         addProduct(home.db(), QStringLiteral("P1"), 1, pngBytes(Qt::blue));
         addProduct(home.db(), QStringLiteral("P2"), 2);
-        auto& w = *new FrmInsert;
+        auto& w = *new FrmInsert(home.session());
         w.show();
         QVERIFY(showsPicture(&w));
         QVERIFY(w.source()->setCurrentRow(1));
@@ -206,7 +206,7 @@ private slots:
     {
         TestHome home;
         addProduct(home.db(), QStringLiteral("P1"), 1);
-        auto& w = *new FrmInsert;
+        auto& w = *new FrmInsert(home.session());
         w.show();
         auto* grid = w.findChild<DataGrid*>(QStringLiteral("DataGrid1"));
         const QModelIndex cell = grid->model()->index(0, grid->columnOf(QStringLiteral("单价")));
@@ -217,7 +217,7 @@ private slots:
     {
         TestHome home;
         addProduct(home.db(), QStringLiteral("P1"), 1);
-        auto& w = *new FrmInsert;
+        auto& w = *new FrmInsert(home.session());
         w.show();
         auto* grid = w.findChild<DataGrid*>(QStringLiteral("DataGrid1"));
         for (const char* shown : {"类别", "编号", "品名", "规格", "装箱率", "单价", "单位", "外箱尺码", "备注"})
@@ -233,7 +233,7 @@ private slots:
         const QVariant first = addProduct(db, QStringLiteral("R1"), 1);
         const QVariant second = addProduct(db, QStringLiteral("R1"), 2);
         addProduct(db, QStringLiteral("R3"), 3);
-        auto& w = *new FrmInsert;
+        auto& w = *new FrmInsert(home.session());
         w.show();
         QVERIFY(w.source()->setCurrentRow(1));
         w.editProduct();
@@ -263,7 +263,7 @@ private slots:
     void deleteOnAnEmptyListDisablesTheButton()
     {
         TestHome home;
-        auto& w = *new FrmInsert;
+        auto& w = *new FrmInsert(home.session());
         w.show();
         auto* del = w.findChild<QPushButton*>(QStringLiteral("CmdDel"));
         del->click();

@@ -49,7 +49,7 @@ private slots:
     {
         TestHome home;
         addRule(home.db(), QStringLiteral("{\\rtf1\\ansi \\'d7\\'bc\\'ca\\'b1\\par}"));
-        auto* w = new FrmLtdZd;
+        auto* w = new FrmLtdZd(home.session());
         w->show();
         QCOMPARE(rb1(w)->toPlainText(), QStringLiteral("准时"));
         QVERIFY(rb1(w)->isReadOnly());
@@ -87,7 +87,7 @@ private slots:
         TestHome home;
         const QVariant first = addRule(home.db(), QStringLiteral("一"));
         addRule(home.db(), QStringLiteral("二"));
-        auto* w = new FrmLtdZd;
+        auto* w = new FrmLtdZd(home.session());
         w->show();
         w->findChild<QPushButton*>(QStringLiteral("CmdEdit"))->click();
         rb1(w)->setPlainText(QStringLiteral("一改"));
@@ -108,7 +108,7 @@ private slots:
                             QStringLiteral("CompanyEmail=sales@example.com")});
         addRule(home.db(), QStringLiteral("第一条规则"));
         addRule(home.db(), QStringLiteral("<p>第二条<b>规则</b></p>"));
-        auto* w = new FrmLtdZd;
+        auto* w = new FrmLtdZd(home.session());
         w->show();
         QVERIFY(w->source()->moveLast());
         w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();

@@ -48,7 +48,7 @@ private slots:
         // Stock production creates items without a quantity used.
         home.db().exec(insert, {QStringLiteral("cd"), QStringLiteral("猫ab垫"), 20, QVariant(QMetaType(QMetaType::Double))});
         home.db().exec(insert, {QStringLiteral("ef"), QStringLiteral("猫抓板"), 30.5, 3});
-        FrmSskc w;
+        FrmSskc w(home.session());
         QCOMPARE(w.windowTitle(), QStringLiteral("Form2"));
         for (const QString& t : typed)
             w.findChild<QLineEdit*>(QStringLiteral("Txtpm"))->setText(t);
@@ -61,7 +61,7 @@ private slots:
     void emptyStockKeepsTheFirstCaptionsAndOnlyReads()
     {
         TestHome home;
-        FrmSskc w;
+        FrmSskc w(home.session());
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabXc"))->text(), QStringLiteral("数量："));
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("LabYy"))->text(), QStringLiteral("金额："));
         QVERIFY(!w.findChild<QAction*>(QStringLiteral("Toolbar1_4"))->isVisible());
@@ -74,8 +74,7 @@ private slots:
     {
         TestHome home;
         home.addUser(QStringLiteral("u1"), QStringLiteral("库管"), QStringLiteral("pw"));
-        modMain::CurrentUser = {QStringLiteral("库管"), QStringLiteral("u1"), {}};
-        QVERIFY(MainFrm::showMain());
+        QVERIFY(MainFrm::showMain(home.session(QStringLiteral("u1"), QStringLiteral("库管"))));
         masterdata::registerMasterdataWindows();
         MainFrm::setToolbar2Visible(false);
         QPointer<QWidget> w = windows().open(QStringLiteral("FrmSskc"));

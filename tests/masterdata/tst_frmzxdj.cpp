@@ -48,7 +48,7 @@ private slots:
     void emptyTableHasNothingToDelete()
     {
         TestHome home;
-        auto* w = new FrmZxdj;
+        auto* w = new FrmZxdj(home.session());
         w->show();
         QVERIFY(box(w, "TxtXh")->text().isEmpty());
         click(w, "Command1");
@@ -61,7 +61,7 @@ private slots:
     void cartonBegunInAnEmptyTableHasNothingToDelete()
     {
         TestHome home;
-        auto* w = new FrmZxdj;
+        auto* w = new FrmZxdj(home.session());
         w->show();
         click(w, "CmdAdd");
         box(w, "TxtXh")->setText(QStringLiteral("7"));
@@ -73,7 +73,7 @@ private slots:
     void secondAddStoresTheFirstCartonAsTyped()
     {
         TestHome home;
-        auto* w = new FrmZxdj;
+        auto* w = new FrmZxdj(home.session());
         w->show();
         click(w, "CmdAdd");
         box(w, "TxtXh")->setText(QStringLiteral("7"));
@@ -101,7 +101,7 @@ private slots:
     {
         QFETCH(bool, yes);
         TestHome home;
-        auto* w = new FrmZxdj;
+        auto* w = new FrmZxdj(home.session());
         w->show();
         click(w, "CmdAdd");
         box(w, "TxtXh")->setText(QStringLiteral("9"));
@@ -117,7 +117,7 @@ private slots:
         const Db db = home.db();
         const QVariant first = addCarton(db, QStringLiteral("1"), QStringLiteral("first"), 1);
         addCarton(db, QStringLiteral("1"), QStringLiteral("second"), 2);
-        auto* w = new FrmZxdj;
+        auto* w = new FrmZxdj(home.session());
         w->show();
         QVERIFY(w->source()->setCurrentRow(1));
         msg::script::answer(msg::Answer::Yes);
@@ -144,7 +144,7 @@ private slots:
             printed = doc.pageTexts();
             return report::printToPdf(doc, pdf);
         });
-        auto* w = new FrmZxdj;
+        auto* w = new FrmZxdj(home.session());
         w->show();
         // A carton begun and stored on the question is printed with the others.
         click(w, "CmdAdd");

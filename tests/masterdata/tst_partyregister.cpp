@@ -26,11 +26,11 @@ using cc::masterdata::PartyRegister;
 using testing::TestHome;
 
 namespace {
-std::unique_ptr<PartyRegister> openRegister(const QString& which)
+std::unique_ptr<PartyRegister> openRegister(const TestHome& home, const QString& which)
 {
     if (which == QLatin1String("FrmKH"))
-        return std::make_unique<FrmKH>();
-    return std::make_unique<FrmGys>();
+        return std::make_unique<FrmKH>(home.session());
+    return std::make_unique<FrmGys>(home.session());
 }
 QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
 QLineEdit* box(QWidget* w, int i) { return w->findChild<QLineEdit*>(QStringLiteral("TxtKh_%1").arg(i)); }
@@ -71,8 +71,7 @@ private slots:
         TestHome home;
         home.addUser(QStringLiteral("u1"), QStringLiteral("文员"), QStringLiteral("pw"),
                      {{QStringLiteral("A3"), 1}, {QStringLiteral("A4"), 1}});
-        modMain::CurrentUser = {QStringLiteral("文员"), QStringLiteral("u1"), {}};
-        QVERIFY(MainFrm::showMain());
+        QVERIFY(MainFrm::showMain(home.session(QStringLiteral("u1"), QStringLiteral("文员"))));
         masterdata::registerMasterdataWindows();
         QWidget* w = windows().open(window);
         QVERIFY(w);
@@ -112,8 +111,7 @@ private slots:
         QFETCH(QVariant, value);
         TestHome home;
         home.addUser(QStringLiteral("u1"), QStringLiteral("文员"), QStringLiteral("pw"), {{code, value}});
-        modMain::CurrentUser = {QStringLiteral("文员"), QStringLiteral("u1"), {}};
-        MainFrm* main = MainFrm::showMain();
+        MainFrm* main = MainFrm::showMain(home.session(QStringLiteral("u1"), QStringLiteral("文员")));
         masterdata::registerMasterdataWindows();
         const bool granted = value.isNull() || value.toInt() != 0;
         QCOMPARE(main->menuAction(menuItem)->isEnabled(), granted);
@@ -134,7 +132,8 @@ private slots:
     {
         QFETCH(QString, window);
         TestHome home;
-        auto w = openRegister(window);
+        windows().setSession(home.session());
+        auto w = openRegister(home, window);
         const masterdata::PartyKind& kind = w->kind();
         QCOMPARE(w->windowTitle(), kind.registerCaption);
         QVERIFY(!button(w.get(), "CmdModfiy")->isEnabled() && !button(w.get(), "CmdDel")->isEnabled());
@@ -165,7 +164,8 @@ private slots:
     {
         QFETCH(QString, window);
         TestHome home;
-        auto w = openRegister(window);
+        windows().setSession(home.session());
+        auto w = openRegister(home, window);
         const masterdata::PartyKind& kind = w->kind();
         addRow(home.db(), kind, kind.numbers.prefix + QStringLiteral("0009"), QStringLiteral("旧"));
         button(w.get(), "CmdAdd")->click();
@@ -182,7 +182,7 @@ private slots:
     void cancelInAnEmptyRegisterLeavesItEmpty()
     {
         TestHome home;
-        FrmKH w;
+        FrmKH w(home.session());
         button(&w, "CmdAdd")->click();
         button(&w, "CmdModfiy")->click();
         QCOMPARE(button(&w, "CmdAdd")->text(), QStringLiteral("增加[&A]"));
@@ -196,11 +196,12 @@ private slots:
     {
         QFETCH(QString, window);
         TestHome home;
-        auto probe = openRegister(window);
+        windows().setSession(home.session());
+        auto probe = openRegister(home, window);
         const masterdata::PartyKind& kind = probe->kind();
         probe.reset();
         addRow(home.db(), kind, kind.numbers.prefix + QStringLiteral("0001"), QStringLiteral("甲"));
-        auto w = openRegister(window);
+        auto w = openRegister(home, window);
         msg::script::answer(msg::Answer::No);
         button(w.get(), "CmdDel")->click();
         QCOMPARE(msg::script::shown().last().text, kind.deleteQuestion + QStringLiteral("甲 ”吗？"));
@@ -225,7 +226,7 @@ private slots:
         TestHome home;
         addRow(home.db(), masterdata::customers(), QStringLiteral("Kh0001"), QStringLiteral("甲"));
         addRow(home.db(), masterdata::customers(), QStringLiteral("Kh0002"), QStringLiteral("乙"));
-        FrmKH w;
+        FrmKH w(home.session());
         button(&w, "CmdModfiy")->click();
         box(&w, 1)->setText(QStringLiteral("0571-1234"));
         msg::script::answer(store ? msg::Answer::Yes : msg::Answer::No);

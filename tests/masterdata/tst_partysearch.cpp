@@ -23,11 +23,11 @@ using namespace cc;
 using testing::TestHome;
 
 namespace {
-std::unique_ptr<masterdata::PartySearch> openSearch(const QString& which)
+std::unique_ptr<masterdata::PartySearch> openSearch(const TestHome& home, const QString& which)
 {
     if (which == QLatin1String("FrmFindKh"))
-        return std::make_unique<FrmFindKh>();
-    return std::make_unique<FrmFindGys>();
+        return std::make_unique<FrmFindKh>(home.session());
+    return std::make_unique<FrmFindGys>(home.session());
 }
 const masterdata::PartyKind& kindOf(const QString& which)
 {
@@ -79,7 +79,7 @@ private slots:
         QFETCH(QString, window);
         TestHome home;
         fill(home.db(), kindOf(window));
-        auto w = openSearch(window);
+        auto w = openSearch(home, window);
         const QString p = w->kind().numbers.prefix;
         auto* label = w->findChild<QLabel*>(QStringLiteral("Lab1"));
         TypingPause::flushAll();
@@ -111,7 +111,7 @@ private slots:
         QFETCH(QString, window);
         TestHome home;
         fill(home.db(), kindOf(window));
-        auto w = openSearch(window);
+        auto w = openSearch(home, window);
         const QString p = w->kind().numbers.prefix;
         auto* label = w->findChild<QLabel*>(QStringLiteral("Lab1"));
         auto* box = w->findChild<QLineEdit*>(QStringLiteral("Txt1_0"));
@@ -149,7 +149,7 @@ private slots:
         const masterdata::PartyKind& kind = kindOf(window);
         installLayout(kind.reportFile);
         fill(home.db(), kind);
-        auto w = openSearch(window);
+        auto w = openSearch(home, window);
         w->findChild<QLineEdit*>(QStringLiteral("Txt1_2"))->setText(QStringLiteral("张"));
         TypingPause::flushAll();
         w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();

@@ -51,6 +51,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         FrmGh* w = openRegister();
         QVERIFY(w);
         QVERIFY(box(w, QStringLiteral("TxtJg_0"))->isReadOnly());
@@ -80,6 +81,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addRow(db, QStringLiteral("张三"), QStringLiteral("A1"), QStringLiteral("东村"));
         addRow(db, QStringLiteral("张三"), QStringLiteral("A1"), QStringLiteral("东村"));
         FrmGh* w = openRegister();
@@ -98,6 +100,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addRow(db, QStringLiteral("张三"), QStringLiteral("A1"), QStringLiteral("东村"));
         addRow(db, QStringLiteral("李四"), QStringLiteral("B2"), QStringLiteral("西村"));
         addRow(db, QVariant(), QVariant(), QVariant());
@@ -118,6 +121,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addRow(db, QStringLiteral("张三"), QStringLiteral("A1"), QStringLiteral("东村"), QStringLiteral("13900001111"));
         addRow(db, QStringLiteral("李四"), QStringLiteral("B2"), QStringLiteral("西村"), QStringLiteral("13900002222"));
         FrmGh* w = openRegister();

@@ -58,6 +58,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         QCOMPARE(windows().spec(QStringLiteral("FrmKc"))->shortcutBar, ShortcutBar::Hidden);
         FrmKc* w = openWindow();
         QVERIFY(w);
@@ -109,6 +110,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         const StockOrderStore s(db);
         const QString number = s.draw();
         StockOrderEntry e{QStringLiteral("纸盒"), QStringLiteral("张三"), QStringLiteral("5"), QStringLiteral("个"),

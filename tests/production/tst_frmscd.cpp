@@ -88,6 +88,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addPacking(db, QStringLiteral("A1"), 24, QStringLiteral("张三"));
         FrmScd* w = openOrders();
         QVERIFY(w);
@@ -145,6 +146,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         for (const QString& n : {QStringLiteral("1341"), QStringLiteral("1341-1"), QStringLiteral("1341-2"),
                                  QStringLiteral("1341-3"), QStringLiteral("1341-4"), QStringLiteral("1341-5")})
             addLine(db, n, QStringLiteral("Z9"));
@@ -163,6 +165,7 @@ private slots:
     void pastDateAsks()
     {
         TestHome home;
+        windows().setSession(home.session());
         FrmScd* w = openOrders();
         script::answer(msg::Answer::No);
         w->pickDate(Today);
@@ -175,6 +178,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addPacking(db, QStringLiteral("B2"), 0);
         FrmScd* w = openOrders();
         w->pickDate(QDate(2013, 4, 1));
@@ -190,6 +194,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("张三")}, {QStringLiteral("name"), QStringLiteral("ZS")}});
         db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("王五")}, {QStringLiteral("name"), QStringLiteral("WW")}});
         db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("王伟")}, {QStringLiteral("name"), QStringLiteral("WW")}});
@@ -206,6 +211,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         QDir dir(QCoreApplication::applicationDirPath());
         while (!dir.exists(QStringLiteral("CReport/生产单.rpt")) && dir.cdUp()) {
         }
@@ -239,6 +245,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addLine(db, QStringLiteral("1341"), QStringLiteral(" A1 "), 1);
         const QVariant second = addLine(db, QStringLiteral("1341"), QStringLiteral("A1"), 2);
         addLine(db, QStringLiteral("1341"), QStringLiteral("B2"), 3);
@@ -290,6 +297,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addLine(db, QStringLiteral("1341"), QStringLiteral("A1"), 1);
         addLine(db, QStringLiteral("1341"), QStringLiteral("A1"), 2);
         FrmScd* w = openOrders();

@@ -104,6 +104,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addLine(db, QStringLiteral("S13"), QStringLiteral(" A1 "), 1200.4, QStringLiteral(" PCS "));
         addLine(db, QStringLiteral("S20"), QStringLiteral("B2"), 10, QStringLiteral("PCS"));
         db.insert(QStringLiteral("包装明细"), {{QStringLiteral("货号"), QStringLiteral("A1")}, {QStringLiteral("内包装"), QStringLiteral("OPP")}});
@@ -167,6 +168,7 @@ private slots:
     void finishedLinesAreRefused()
     {
         TestHome home;
+        windows().setSession(home.session());
         addLine(home.db(), QStringLiteral("S1"), QStringLiteral("A1"), 10, QStringLiteral("PCS"), 1);
         FrmSczz* l = ledger();
         QVERIFY(!postOnly(l));
@@ -193,6 +195,7 @@ private slots:
         QFETCH(QString, price);
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
         db.insert(QStringLiteral("日常生产信息2"), {{QStringLiteral("货号"), QStringLiteral("A1")}, {QStringLiteral("生产流程"), QStringLiteral("包装")},
                                                    {QStringLiteral("生产单位"), QStringLiteral("袋")}, {QStringLiteral("单位换算"), 50},
@@ -209,6 +212,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
         db.insert(QStringLiteral("库存表"), {{QStringLiteral("代号"), QStringLiteral("HH")}, {QStringLiteral("品名"), QStringLiteral("红盒")},
                                             {QStringLiteral("现存数量"), 30}});
@@ -232,6 +236,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
         db.insert(QStringLiteral("库存表"), {{QStringLiteral("代号"), QStringLiteral("HH")}, {QStringLiteral("品名"), QStringLiteral("红盒")},
                                             {QStringLiteral("现存数量"), 30}, {QStringLiteral("已用数量"), 0}});
@@ -304,6 +309,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 10, QStringLiteral("PCS"));
         addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 20, QStringLiteral("PCS"));
         FrmSczz* l = ledger();
@@ -343,6 +349,7 @@ private slots:
         QFETCH(QString, focus);
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
         FrmScmxz* w = postOnly(ledger());
         QVERIFY(w);
@@ -377,6 +384,7 @@ private slots:
         QFETCH(bool, refused);
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
         const QString step = production::Steps[option - 1];
         addEntry(db, step, 600);
@@ -416,6 +424,7 @@ private slots:
         QFETCH(QString, factor);
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
         db.insert(QStringLiteral("日常生产信息"), {{QStringLiteral("加工户"), QStringLiteral(" 王五 ")}, {QStringLiteral("货号"), QStringLiteral("A1")},
                                                  {QStringLiteral("单位"), QStringLiteral(" 箱 ")}, {QStringLiteral("单价"), 2.5},
@@ -447,6 +456,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
         FrmScmxz* w = postOnly(ledger());
         type(box(w, "TxtJgh"), QStringLiteral("李四"));
@@ -589,8 +599,7 @@ private slots:
         for (const QString& flag : schema::toolbarFlagColumns())
             tools.insert(flag, 1);
         db.insert(QStringLiteral("自定义工具栏"), tools);
-        modMain::CurrentUser = {QStringLiteral("王林"), QStringLiteral("wl"), {}};
-        MainFrm* main = MainFrm::showMain();
+        MainFrm* main = MainFrm::showMain(home.session(QStringLiteral("wl"), QStringLiteral("王林")));
         QVERIFY(main);
         if (fromButton)
             main->toolButton(20)->trigger();

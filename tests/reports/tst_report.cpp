@@ -69,7 +69,7 @@ private slots:
         installShippedLayout(QStringLiteral("客户资料.rpt"));
         PdfTarget target;
 
-        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}});
+        FrmRpt* w = report::printRequest(nullptr, home.db(), {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}});
         QVERIFY(w);
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("打印预览"));
@@ -102,7 +102,7 @@ private slots:
     {
         TestHome home;
         installShippedLayout(QStringLiteral("客户资料.rpt"));
-        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}});
+        FrmRpt* w = report::printRequest(nullptr, home.db(), {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}});
         QVERIFY(w);
         QCOMPARE(w->document().pageCount(), 1);
         QVERIFY(w->document().pageTexts().first().contains(QStringLiteral("共 0 家客户")));
@@ -113,8 +113,8 @@ private slots:
     {
         TestHome home;
         home.addUser(QStringLiteral("kh1"), QStringLiteral("岚峰贸易"), QStringLiteral("x"));
-        QCOMPARE(report::readRequest({QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}}).RecordCount(), 1);
-        QCOMPARE(report::readRequest({QStringLiteral("客户资料.rpt"), QStringLiteral("SELECT 用户名 AS 客户编号 FROM 系统人员")})
+        QCOMPARE(report::readRequest(home.db(), {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}}).RecordCount(), 1);
+        QCOMPARE(report::readRequest(home.db(), {QStringLiteral("客户资料.rpt"), QStringLiteral("SELECT 用户名 AS 客户编号 FROM 系统人员")})
                      .RecordCount(),
                  2);
         // The fields of a request reach the layout's templates.
@@ -124,7 +124,7 @@ private slots:
         QVERIFY(f.open(QIODevice::Append));
         f.write("\n[report-header]\n<p>{{LabZj}}</p>\n");
         f.close();
-        FrmRpt* w = report::printRequest(nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")},
+        FrmRpt* w = report::printRequest(nullptr, home.db(), {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")},
                                                    {{QStringLiteral("LabZj"), QStringLiteral("本月新增")}}});
         QVERIFY(w);
         QVERIFY(w->document().pageTexts().first().contains(QStringLiteral("本月新增")));
@@ -143,7 +143,7 @@ private slots:
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                            "SELECT i AS 客户编号, 'Firm ' || i AS 公司名称 FROM n ORDER BY i"),
             {10000}};
-        FrmRpt* w = report::printRequest(nullptr, numbers);
+        FrmRpt* w = report::printRequest(nullptr, home.db(), numbers);
         QVERIFY(w);
         QCOMPARE(w->rows().RecordCount(), 10000);
         QVERIFY(w->isLayingOut());
@@ -187,7 +187,7 @@ private slots:
         QFETCH(QString, text);
         TestHome home;
         installShippedLayout(QStringLiteral("客户资料.rpt"));
-        QVERIFY(!report::printRequest(nullptr, {file, sql}));
+        QVERIFY(!report::printRequest(nullptr, home.db(), {file, sql}));
         QVERIFY(!testing::openWindow<FrmRpt>());
         QCOMPARE(msg::script::shown().size(), 1);
         QCOMPARE(msg::script::shown().first().caption, caption);
@@ -217,7 +217,7 @@ private slots:
         report::setVoucherCommit({[&](QWidget*) { calls << QStringLiteral("commit:") + QString::number(target.prints); },
                                   [&] { calls << QStringLiteral("after:") + QString::number(target.prints); }});
         FrmRpt* w = report::printRequest(
-            nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}, {}, kind});
+            nullptr, home.db(), {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}, {}, kind});
         QVERIFY(w);
         w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
         report::setVoucherCommit({});
@@ -238,10 +238,10 @@ private slots:
         const report::Request customers{QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}};
         report::Request voucher = customers;
         voucher.billKind = QStringLiteral("加工单");
-        report::printRequest(nullptr, voucher)->close();
+        report::printRequest(nullptr, home.db(), voucher)->close();
 
         // The next print is a plain print.
-        report::printRequest(nullptr, customers)
+        report::printRequest(nullptr, home.db(), customers)
             ->findChild<QPushButton*>(QStringLiteral("CmdPrint"))
             ->click();
         report::setVoucherCommit({});
@@ -256,7 +256,7 @@ private slots:
         PdfTarget target;
         report::setVoucherCommit({[](QWidget*) { throw DbError(QStringLiteral("磁盘已满"), QStringLiteral("9002")); }, {}});
         FrmRpt* w = report::printRequest(
-            nullptr, {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}, {}, QStringLiteral("采购单")});
+            nullptr, home.db(), {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}, {}, QStringLiteral("采购单")});
         w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
         report::setVoucherCommit({});
         QCOMPARE(target.prints, 0);

@@ -70,7 +70,7 @@ private slots:
         db.insert(QStringLiteral("lsbjd"), {{QStringLiteral("单号"), QStringLiteral("Bjd0009")}, {QStringLiteral("编号"), QStringLiteral("P3")}});
         // A line stored before under this number stays beside the new ones.
         db.insert(QStringLiteral("报价产品明细"), {{QStringLiteral("单号"), QStringLiteral("Bjd0001")}, {QStringLiteral("编号"), QStringLiteral("P3")}});
-        auto* w = new Frm报价({}, QStringLiteral("Bjd0001"));
+        auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
         QCOMPARE(count(db, QStringLiteral("lsbjd")), 0);
         QVERIFY(!w->CmdDel->isEnabled() && !w->CmdBj->isEnabled() && !w->CmdExc->isEnabled());
@@ -105,7 +105,7 @@ private slots:
     {
         TestHome home;
         addProducts(home.db());
-        auto* w = new Frm报价({}, QStringLiteral("Bjd0001"));
+        auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
         w->CmdAddNew->click();
         w->CmdDel->click();
@@ -118,7 +118,7 @@ private slots:
     {
         TestHome home;
         addProducts(home.db());
-        auto* w = new Frm报价({}, QStringLiteral("Bjd0001"));
+        auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
         w->CmdAddNew->click();
         home.db().exec(QStringLiteral("DROP TABLE 报价产品明细"));
@@ -139,7 +139,7 @@ private slots:
                                             {QStringLiteral("交货地点"), QStringLiteral("上海港")}});
         db.insert(QStringLiteral("报价产品明细"), {{QStringLiteral("单号"), QStringLiteral("Bjd0001")}, {QStringLiteral("编号"), QStringLiteral("S1")}});
         db.insert(QStringLiteral("报价产品明细"), {{QStringLiteral("单号"), QStringLiteral("Bjd0002")}, {QStringLiteral("编号"), QStringLiteral("S2")}});
-        auto* w = new Frm报价({}, QStringLiteral("Bjd0001"));
+        auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
         w->CmdAddNew->click();
         script::clear();
@@ -160,7 +160,7 @@ private slots:
     {
         TestHome home;
         addProducts(home.db());
-        auto* w = new Frm报价({}, QStringLiteral("Bjd0001"));
+        auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
         w->CmdAddNew->click();
         typeProduct(w, QStringLiteral("P2"));

@@ -24,9 +24,9 @@ namespace script = cc::msg::script;
 class TestFrmDd : public QObject {
     Q_OBJECT
 
-    FrmDd* open()
+    FrmDd* open(const TestHome& home)
     {
-        auto* w = new FrmDd;
+        auto* w = new FrmDd(home.session());
         w->show();
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w))
@@ -92,7 +92,7 @@ private slots:
     void opensLockedWithStoreDisabled()
     {
         TestHome home;
-        FrmDd* w = open();
+        FrmDd* w = open(home);
         QCOMPARE(w->windowTitle(), QStringLiteral("客户订单"));
         QVERIFY(w->findChild<QRadioButton*>(QStringLiteral("Opt1"))->isChecked());
         QVERIFY(!box(w, "TxtHh")->isEnabled() && !box(w, "TxtDh")->isEnabled());
@@ -119,7 +119,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, icon);
         TestHome home;
-        FrmDd* w = open();
+        FrmDd* w = open(home);
         click(w, 4);
         typeLine(w, QStringLiteral("N1"), QStringLiteral("10"));
         w->findChild<QLineEdit*>(emptied)->clear();
@@ -149,7 +149,7 @@ private slots:
         QFETCH(QString, boxName);
         QFETCH(QString, message);
         TestHome home;
-        FrmDd* w = open();
+        FrmDd* w = open(home);
         click(w, 4);
         typeLine(w, QStringLiteral("N1"), qty);
         type(w, "Txtdj", price);
@@ -164,7 +164,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        FrmDd* w = open();
+        FrmDd* w = open(home);
         click(w, 4);
         typeLine(w, QStringLiteral("A1"), QStringLiteral("10"));
         click(w, 8);
@@ -199,7 +199,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        FrmDd* w = open();
+        FrmDd* w = open(home);
         click(w, 4);
         typeLine(w, QStringLiteral("桶"), QStringLiteral("5"));
         QCOMPARE(box(w, "TxtJs")->text(), QStringLiteral("0"));
@@ -219,7 +219,7 @@ private slots:
         const Db db = home.db();
         addPacking(db, QStringLiteral("A1"), 12, QStringLiteral("4"));
         addPacking(db, QStringLiteral("A12"), 12);
-        FrmDd* w = open();
+        FrmDd* w = open(home);
         click(w, 4);
         type(w, "TxtHh", QStringLiteral("A1"));
         // A12 exists: typing goes on in the item box.
@@ -246,7 +246,7 @@ private slots:
         const Db db = home.db();
         // The ledger table is gone: the receivable written first must not stay.
         db.exec(QStringLiteral("DROP TABLE 生产总账"));
-        FrmDd* w = open();
+        FrmDd* w = open(home);
         click(w, 4);
         typeLine(w, QStringLiteral("N1"), QStringLiteral("10"), QStringLiteral("2"));
         click(w, 8);
@@ -270,7 +270,7 @@ private slots:
         }
         QDir().mkpath(programPath(QStringLiteral("CReport")));
         QVERIFY(QFile::copy(shipped.filePath(QStringLiteral("CReport/客户订单.rpt")), report::layoutPath(QStringLiteral("客户订单.rpt"))));
-        FrmDd* w = open();
+        FrmDd* w = open(home);
         click(w, 4);
         typeLine(w, QStringLiteral("N1"), QStringLiteral("10"), QStringLiteral("2"));
         click(w, 8);
@@ -296,7 +296,7 @@ private slots:
         const Db db = home.db();
         for (const char* name : {"甲公司", "大甲公司"})
             db.insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QString::fromUtf8(name)}});
-        FrmDd* w = open();
+        FrmDd* w = open(home);
         click(w, 4);
         typeLine(w, QStringLiteral("N1"), QStringLiteral("10"));
         click(w, 8);
@@ -318,7 +318,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         db.insert(QStringLiteral("petkh"), {{QStringLiteral("客户编号"), QStringLiteral("Kh0009")}, {QStringLiteral("公司名称"), QStringLiteral("乙公司")}});
-        FrmDd* w = open();
+        FrmDd* w = open(home);
         click(w, 4);
         // The customer picked from the list.
         auto* customers = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
@@ -366,7 +366,7 @@ private slots:
         TestHome home;
         home.db().insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("A100")},
                                                   {QStringLiteral("交货时间"), QDate(2013, 11, 2)}});
-        FrmDd* w = open();
+        FrmDd* w = open(home);
         click(w, 4);
         type(w, "TxtDh", QStringLiteral("A100"));
         box(w, "TxtKhbh")->setFocus();

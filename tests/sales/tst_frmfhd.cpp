@@ -36,7 +36,7 @@ private slots:
         QFETCH(QStringList, messages);
         QFETCH(int, stored);
         TestHome home;
-        auto* w = new FrmFhd;
+        auto* w = new FrmFhd(home.session());
         w->show();
         w->DT1->setDate(QDate(2013, 3, 5));
         w->CmdAdd->click();
@@ -57,7 +57,7 @@ private slots:
         TestHome home;
         home.db().insert(QStringLiteral("petkh"), {{QStringLiteral("客户编号"), QStringLiteral("Kh0001")},
                                                   {QStringLiteral("公司名称"), QStringLiteral("宁波海星贸易有限公司")}});
-        auto* w = new FrmFhd;
+        auto* w = new FrmFhd(home.session());
         w->show();
         auto* list = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
         QCOMPARE(list->shownColumns(), (QStringList{QStringLiteral("客户编号"), QStringLiteral("公司名称")}));
@@ -68,7 +68,7 @@ private slots:
     void purchaserOfSeveralLines()
     {
         TestHome home;
-        auto* w = new FrmFhd;
+        auto* w = new FrmFhd(home.session());
         w->show();
         w->CmdAdd->click();
         const QString name = QStringLiteral("宁波海星贸易\n有限公司");
@@ -84,7 +84,7 @@ private slots:
     void centresOnEachActivation()
     {
         TestHome home;
-        auto* w = new FrmFhd;
+        auto* w = new FrmFhd(home.session());
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));

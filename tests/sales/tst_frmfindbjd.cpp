@@ -82,7 +82,7 @@ private slots:
         QFETCH(QSize, photo);
         TestHome home;
         addQuotations(home.db());
-        auto* w = new FrmFindBjd;
+        auto* w = new FrmFindBjd(home.session());
         w->show();
         QCOMPARE(photoSize(w), QSize(40, 30));  // the first product at opening
         focusIn(w->TxtDh);
@@ -99,7 +99,7 @@ private slots:
     {
         TestHome home;
         addQuotations(home.db());
-        auto* w = new FrmFindBjd;
+        auto* w = new FrmFindBjd(home.session());
         w->show();
         focusIn(w->TxtDh);
         w->TxtDh->setText(QStringLiteral("001"));
@@ -118,7 +118,7 @@ private slots:
     {
         TestHome home;
         addQuotations(home.db());
-        auto* w = new FrmFindBjd;
+        auto* w = new FrmFindBjd(home.session());
         w->show();
         RecordSource* lines = w->DataGrid1->source();
         QVERIFY(lines->setCurrentRow(1));
@@ -132,7 +132,7 @@ private slots:
     void emptyTables()
     {
         TestHome home;
-        auto* w = new FrmFindBjd;
+        auto* w = new FrmFindBjd(home.session());
         w->show();
         QCOMPARE(photoSize(w), QSize());
         w->TxtBh->setText(QStringLiteral("P"));

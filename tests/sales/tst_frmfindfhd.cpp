@@ -31,9 +31,9 @@ void addNotes(const Db& db)
     store.add({QDate(2013, 11, 20), QStringLiteral("乙公司"), 99, false, true});
 }
 
-FrmFindFhd* openQuery(const QString& month)
+FrmFindFhd* openQuery(const TestHome& home, const QString& month)
 {
-    auto* w = new FrmFindFhd;
+    auto* w = new FrmFindFhd(home.session());
     w->show();
     w->CombNf->setCurrentText(QStringLiteral("2013年"));
     w->CombYf->setCurrentText(month);
@@ -59,7 +59,7 @@ private slots:
     void opening()
     {
         TestHome home;
-        auto* w = new FrmFindFhd;
+        auto* w = new FrmFindFhd(home.session());
         w->show();
         QCOMPARE(w->CombNf->currentText(), QStringLiteral("%1年").arg(QDate::currentDate().year()));
         QCOMPARE(w->CombNf->itemText(0), QStringLiteral("2011年"));
@@ -97,7 +97,7 @@ private slots:
         QFETCH(QString, label);
         TestHome home;
         addNotes(home.db());
-        FrmFindFhd* w = openQuery(month);
+        FrmFindFhd* w = openQuery(home, month);
         w->TxtLtd->setText(purchaser);
         if (paid)
             w->ChkFk->setChecked(true);
@@ -116,7 +116,7 @@ private slots:
     {
         TestHome home;
         addNotes(home.db());
-        FrmFindFhd* w = openQuery(QStringLiteral("3月"));
+        FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
         w->ChkAll->click();
         w->CmdFind->click();
         QCOMPARE(w->DataGrid1->text(0, QStringLiteral("总金额")), QStringLiteral("￥1,500.00"));
@@ -130,7 +130,7 @@ private slots:
         TestHome home;
         for (const char* name : {"ABC Trading", "ABC Export", "乙公司"})
             home.db().insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QString::fromUtf8(name)}});
-        FrmFindFhd* w = openQuery(QStringLiteral("3月"));
+        FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
         QVERIFY(!w->DataGrid2->isVisible());
         w->TxtLtd->setText(QStringLiteral("ABC"));
         QVERIFY(w->DataGrid2->isVisible());
@@ -145,7 +145,7 @@ private slots:
         TestHome home;
         installShippedLayout(QStringLiteral("发货单.rpt"));
         addNotes(home.db());
-        FrmFindFhd* w = openQuery(QStringLiteral("3月"));
+        FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
         w->ChkAll->click();
         w->CmdFind->click();
         // The filters change after the query: the print still follows the query.

@@ -44,9 +44,9 @@ QStringList lines(const Db& db)
 
 class TestFrmHzd : public QObject {
     Q_OBJECT
-    FrmHzd* open()
+    FrmHzd* open(const TestHome& home)
     {
-        auto* w = new FrmHzd;
+        auto* w = new FrmHzd(home.session());
         w->show();
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w))
@@ -80,7 +80,7 @@ private slots:
         TestHome home;
         addPacking(home.db(), QStringLiteral("T1"), 12, true, 2.5);
         addPacking(home.db(), QStringLiteral("T12"), 6);
-        FrmHzd* w = open();
+        FrmHzd* w = open(home);
         QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("1341"));
         script::answerInput(QStringLiteral("abc"));
         script::answerInput(QStringLiteral("4"));
@@ -122,7 +122,7 @@ private slots:
         QFETCH(QString, message);
         TestHome home;
         addPacking(home.db(), QStringLiteral("A1"), 0);
-        FrmHzd* w = open();
+        FrmHzd* w = open(home);
         type(w, "TxtBh", item);
         // "quantity|price" types a price too.
         const QStringList typed = quantity.split(QLatin1Char('|'));
@@ -144,7 +144,7 @@ private slots:
         addPacking(home.db(), QStringLiteral("A1"), 2);
         for (const char* n : {"1341", "1341-1", "1341-2", "1341-3", "1341-4", "1341-5"})
             home.db().insert(QStringLiteral("核账单"), {{QStringLiteral("单号"), n}});
-        FrmHzd* w = open();
+        FrmHzd* w = open(home);
         type(w, "TxtBh", QStringLiteral("A1"));
         type(w, "Txtsl", QStringLiteral("4"));
         script::clear();
@@ -177,7 +177,7 @@ private slots:
             db.insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("HT7")}, {QStringLiteral("货号"), item},
                                              {QStringLiteral("数量"), qty}, {QStringLiteral("件数"), cartons},
                                              {QStringLiteral("单价"), 3.0}, {QStringLiteral("金额"), qty * (item == QStringLiteral("T1") ? 3 : 1)}});
-        FrmHzd* w = open();
+        FrmHzd* w = open(home);
         type(w, "TxtHyh", QStringLiteral("HT7"));
         script::clear();
         for (const QString& a : answers)
@@ -192,7 +192,7 @@ private slots:
     void clearTestsTheTableNotTheList()
     {
         TestHome home;
-        FrmHzd* w = open();
+        FrmHzd* w = open(home);
         script::clear();
         click(w, "CmdCls");
         QCOMPARE(script::texts(), QStringList{"数据库中无任何数据！！"});
@@ -222,7 +222,7 @@ private slots:
         db.insert(QStringLiteral("核账单"), {{QStringLiteral("单号"), QStringLiteral("1330")}, {QStringLiteral("货号"), QStringLiteral("B")}});
         db.insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("HT7")}, {QStringLiteral("货号"), QStringLiteral("A1")},
                                           {QStringLiteral("数量"), 4.0}, {QStringLiteral("单价"), 1.0}, {QStringLiteral("金额"), 4.0}});
-        FrmHzd* w = open();
+        FrmHzd* w = open(home);
         QCOMPARE(w->CurDh, QStringLiteral("1341"));
         if (import) {
             type(w, "TxtHyh", QStringLiteral("HT7"));
@@ -279,6 +279,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         const QDate day(2013, 3, 20);
         for (double count : {3.0, 5.0})
             db.insert(QStringLiteral("核账单"), {{QStringLiteral("单号"), QStringLiteral("1341")}, {QStringLiteral("日期"), day},

@@ -38,9 +38,9 @@ QString unzipped(const QString& file, const QString& member)
 
 class TestFrmWt : public QObject {
     Q_OBJECT
-    FrmWt* open()
+    FrmWt* open(const TestHome& home)
     {
-        auto* w = new FrmWt;
+        auto* w = new FrmWt(home.session());
         w->show();
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w))
@@ -83,7 +83,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, unit);
         TestHome home;
-        FrmWt* w = open();
+        FrmWt* w = open(home);
         QLineEdit* b = box(w, name.toLatin1().constData());
         auto* in = qobject_cast<QGroupBox*>(b->parentWidget());
         QVERIFY(in);
@@ -116,7 +116,7 @@ private slots:
         TestHome home;
         addPacking(home.db(), QStringLiteral("A1"), 12);
         addPacking(home.db(), QStringLiteral("Z0"), 0);
-        FrmWt* w = open();
+        FrmWt* w = open(home);
         type(w, "TxtBh", QStringLiteral("A1"));
         QVERIFY(box(w, "TxtBzhj")->hasFocus());
         type(w, "TxtBzhj", QStringLiteral("100"));
@@ -152,7 +152,7 @@ private slots:
         addPacking(home.db(), QStringLiteral("A1"), 12);
         home.db().insert(QStringLiteral("出口委托"), {{QStringLiteral("货号"), QStringLiteral("A1")}, {QStringLiteral("件数"), 10.0},
                                                    {QStringLiteral("单位"), QStringLiteral("PCS")}, {QStringLiteral("体积"), QStringLiteral("0.6")}});
-        FrmWt* w = open();
+        FrmWt* w = open(home);
         script::clear();
         click(w, "CmdXls");
         QCOMPARE(script::texts(), QStringList{});
@@ -181,7 +181,7 @@ private slots:
         QFile blocker(home.path(QStringLiteral("EXCReport")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        FrmWt* w = open();
+        FrmWt* w = open(home);
         script::clear();
         click(w, "CmdXls");
         QCOMPARE(script::texts().size(), 1);

@@ -43,7 +43,7 @@ private slots:
         QFETCH(QString, picked);
         TestHome home;
         addCustomers(home);
-        auto* order = new FrmDd;
+        auto* order = new FrmDd(home.session());
         order->show();
         auto* picker = new FrmXz(order);
         picker->show();
@@ -62,7 +62,7 @@ private slots:
     {
         TestHome home;
         addCustomers(home);
-        auto* order = new FrmDd;
+        auto* order = new FrmDd(home.session());
         auto* picker = new FrmXz(order);
         picker->show();
         auto* search = picker->findChild<QLineEdit*>(QStringLiteral("Text1"));

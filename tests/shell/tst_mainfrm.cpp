@@ -106,9 +106,7 @@ class TestMainFrm : public QObject {
             chooseButtons(n, all);
         }
         modMain::CurrentUser = {n, l, {}};
-        Session s;
-        s.user = modMain::CurrentUser;
-        return startup::showMain(s);
+        return startup::showMain(home->session(l, n));
     }
     // The login context from now on acts for that login name.
     static void actAs(const QString& login)
@@ -357,8 +355,7 @@ private slots:
 
     void missingRowsSwitchNothingAndShowNoButtons()
     {
-        modMain::CurrentUser = {QStringLiteral("无此人"), QStringLiteral("nobody"), {}};
-        MainFrm* main = MainFrm::showMain();
+        MainFrm* main = MainFrm::showMain(home->session(QStringLiteral("nobody"), QStringLiteral("无此人")));
         QVERIFY(disabledItems(main).isEmpty());
         QVERIFY(visibleButtons(main).isEmpty());
         QVERIFY(msg::script::shown().isEmpty());

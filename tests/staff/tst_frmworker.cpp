@@ -64,7 +64,7 @@ private slots:
         TestHome home;
         addStaff(home.db(), "张三", "ZS", "13800001111", "宁波江北");
         addStaff(home.db(), "李四", "LS", "13900002222", "杭州");
-        auto* w = new FrmWorker;
+        auto* w = new FrmWorker(home.session());
         w->show();
         QCOMPARE(w->DataGrid1->shownColumns(), (QStringList{"姓名", "name", "电话", "地址", "备注"}));
         auto* search = w->findChild<QLineEdit*>(box);
@@ -78,7 +78,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         addStaff(db, "张三", "ZS", "", "");
-        auto* w = new FrmWorker;
+        auto* w = new FrmWorker(home.session());
         w->show();
         QVERIFY(w->Txt1->isReadOnly());
 
@@ -117,7 +117,7 @@ private slots:
         const Db db = home.db();
         addStaff(db, "张三", "ZS", "", "");
         addStaff(db, "李四", "LS", "", "");
-        auto* w = new FrmWorker;
+        auto* w = new FrmWorker(home.session());
         w->show();
         w->TxtYg->setText(QStringLiteral("李"));
         w->Cmddel->click();

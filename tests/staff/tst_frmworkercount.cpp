@@ -75,6 +75,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addStaff(db, "张三", "ZS");
         addStaff(db, "李四", "LS");
         fullMarch(db, "张三", "1.2");
@@ -121,6 +122,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addStaff(db, "张三", "ZS");
         addStaff(db, "李四", "LS");
         fullMarch(db, "张三", "");
@@ -201,6 +203,7 @@ private slots:
     void printRightAfterOpening()
     {
         TestHome home;
+        windows().setSession(home.session());
         auto* w = openWindow();
         w->CmdPrint->click();
         const QString page = previewText();
@@ -211,6 +214,7 @@ private slots:
     void wagesWindowPrintsTwoLinesPerClick()
     {
         TestHome home;
+        windows().setSession(home.session());
         home.addUser(QStringLiteral("boss"), QStringLiteral("老板"), QStringLiteral("pw"));
         QList<QStringList> printed;
         report::setPrintTarget([&](const report::Document& doc, QWidget*) {

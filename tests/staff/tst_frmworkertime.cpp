@@ -19,9 +19,9 @@ using namespace cc;
 using testing::TestHome;
 
 namespace {
-FrmWorkertime* openFor(const QString& typed, int year, int month)
+FrmWorkertime* openFor(const TestHome& home, const QString& typed, int year, int month)
 {
-    auto* w = new FrmWorkertime;
+    auto* w = new FrmWorkertime(home.session());
     w->show();
     w->TxtName->setText(typed);
     w->months->pickDate(QDate(year, 7, 9));
@@ -56,7 +56,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("张三")}, {QStringLiteral("name"), QStringLiteral("ZS")}});
-        auto* w = openFor(QStringLiteral("zs"), 2013, 2);
+        auto* w = openFor(home, QStringLiteral("zs"), 2013, 2);
         QCOMPARE(w->TxtName->text(), QStringLiteral("张三"));
         QVERIFY(w->CmdSave->isEnabled());
         QVERIFY(!w->FrmWorkertime::picture(FrmWorkertime::Am, true).isNull());
@@ -98,7 +98,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), stored}, {QStringLiteral("name"), QStringLiteral("ZS")}});
-        auto* w = openFor(typed, 2013, 2);
+        auto* w = openFor(home, typed, 2013, 2);
         QVERIFY(msg::script::texts().isEmpty());
         QCOMPARE(w->TxtName->text(), QStringLiteral("张三"));
         QVERIFY(w->CmdSave->isEnabled());
@@ -116,12 +116,12 @@ private slots:
     void findRefusals()
     {
         TestHome home;
-        auto* w = new FrmWorkertime;
+        auto* w = new FrmWorkertime(home.session());
         w->show();
         w->CmdFind->click();
         QCOMPARE(msg::script::texts(), QStringList{"必须选择月份！"});
         msg::script::clear();
-        auto* again = openFor(QStringLiteral("nobody"), 2013, 3);
+        auto* again = openFor(home, QStringLiteral("nobody"), 2013, 3);
         QCOMPARE(msg::script::texts(), QStringList{"系统中不存在此姓名，请查证！"});
         QVERIFY(!again->CmdSave->isEnabled());
     }
@@ -131,7 +131,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("张三")}, {QStringLiteral("name"), QStringLiteral("ZS")}});
-        auto* w = openFor(QStringLiteral("ZS"), 2013, 3);
+        auto* w = openFor(home, QStringLiteral("ZS"), 2013, 3);
         w->CmdFull->click();
         w->afterSavedRow = [](int row) {
             if (row == 10)
@@ -151,7 +151,7 @@ private slots:
     void calendarClickSetsTheYearOnly()
     {
         TestHome home;
-        auto* w = new FrmWorkertime;
+        auto* w = new FrmWorkertime(home.session());
         w->show();
         staff::MonthChooser* months = w->months;
         months->Comb1->setCurrentIndex(3);
@@ -174,7 +174,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("张三")}, {QStringLiteral("name"), QStringLiteral("ZS")}});
-        auto* w = openFor(QStringLiteral("ZS"), 2013, 4);
+        auto* w = openFor(home, QStringLiteral("ZS"), 2013, 4);
         QVERIFY(w->CmdSave->isEnabled());
         AttendanceStore(home.otherWorkstation()).saveMonth(MonthEntry{QStringLiteral("张三"), 2013, 4, {}});
         w->CmdSave->click();

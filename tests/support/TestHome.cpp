@@ -142,12 +142,13 @@ cc::Db TestHome::otherWorkstation(const QString& name) const
     return cc::Db::openSeparate(spec_, QStringLiteral("cc:test-") + name);
 }
 
-cc::Session TestHome::session(const QString& login, const QString& name) const
+cc::Session TestHome::session(const QString& login, const QString& name, const QString& reviewer) const
 {
     cc::Session s;
     s.db = db();
     s.user.CurLoginName = login;
     s.user.CurUserName = name;
+    s.user.CurReviewer = reviewer;
     if (!login.isEmpty())
         s.readRights();
     return s;

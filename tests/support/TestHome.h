@@ -41,9 +41,10 @@ public:
     cc::Db db() const;
     // Another workstation's connection to the same database.
     cc::Db otherWorkstation(const QString& name = QStringLiteral("other")) const;
-    // The login context of the test database: no user, or the user of that
-    // login name with the rights row stored for it.
-    cc::Session session(const QString& login = {}, const QString& name = {}) const;
+    // The login context every window of a test is given: the program's
+    // connection to the test database and no user, or the user of that login
+    // name (and reviewer name) with the rights row stored for it.
+    cc::Session session(const QString& login = {}, const QString& name = {}, const QString& reviewer = {}) const;
     // Adds a user; returns its id.
     QVariant addUser(const QString& login, const QString& name, const QString& password,
                      const QVariantMap& rights = {}) const;

@@ -68,6 +68,7 @@ private slots:
     void statisticsOfAKeyword()
     {
         TestHome home;
+        windows().setSession(home.session());
         addCash(home.db(), QDate(2014, 5, 1), QStringLiteral("付张三加工费"), {{QStringLiteral("易耗品"), 0.5}, {QStringLiteral("加工费"), 10.0}});
         addCash(home.db(), QDate(2014, 5, 2), QStringLiteral("付张三加工费"), {{QStringLiteral("易耗品"), 0.5}});
         auto* w = qobject_cast<FrmRtj*>(windows().open(QStringLiteral("FrmRtj")));
@@ -91,6 +92,7 @@ private slots:
     void monthOfAChosenYearAndYear()
     {
         TestHome home;
+        windows().setSession(home.session());
         addCash(home.db(), QDate(2013, 3, 4), QStringLiteral("a"), {{QStringLiteral("收入"), 1.0}});
         addCash(home.db(), QDate(2014, 3, 4), QStringLiteral("b"), {{QStringLiteral("收入"), 2.0}});
         auto* y = qobject_cast<FrmYtj*>(windows().open(QStringLiteral("FrmYtj")));
@@ -119,6 +121,7 @@ private slots:
     void entryThenQueryPrintsItsOwnRows()
     {
         TestHome home;
+        windows().setSession(home.session());
         auto* jz = qobject_cast<FrmJz*>(windows().open(QStringLiteral("FrmJz")));
         QVERIFY(jz);
         QCOMPARE(jz->LabYe->text(), QStringLiteral("余    额：0元。"));
@@ -160,6 +163,7 @@ private slots:
     void accountQueryAnalysesAVoucher()
     {
         TestHome home;
+        windows().setSession(home.session());
         home.db().insert(QStringLiteral("采购单"), {{QStringLiteral("采购日期"), QDate(2014, 5, 1)},
                                                     {QStringLiteral("供应商名称"), QStringLiteral("甲厂")},
                                                     {QStringLiteral("数量"), 3.0}, {QStringLiteral("单价"), 2.5},

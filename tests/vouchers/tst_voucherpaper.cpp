@@ -114,8 +114,7 @@ private slots:
         installLayout(k->layout);
         const Db db = home.db();
         Session session = home.session();
-        windows().setSession(session);
-        MainFrm::showMain();
+        MainFrm::showMain(session);
         const QString party = QStringLiteral("张三");
         for (int i = 0; i < lines.size(); ++i)
             addReviewedLine(db, *k, party, lines.at(i), i + 1);
@@ -159,7 +158,7 @@ private slots:
         const VoucherKind* k = vouchers::named(QStringLiteral("加工单"));
         addReviewedLine(db, *k, QStringLiteral("张三"), {10, 1, 0.5, QStringLiteral("王审核")}, 1);
         addReviewedLine(db, *k, QStringLiteral("张三"), {16, 20, 0, QStringLiteral("王审核")}, 2);
-        auto* kp = new FrmKp({}, QStringLiteral("生产明细账"), QStringLiteral("张三"));
+        auto* kp = new FrmKp(home.session(), QStringLiteral("生产明细账"), QStringLiteral("张三"));
         QPointer<FrmRpt> preview = kp->preview();
         QVERIFY(preview);
         QTemporaryDir dir;

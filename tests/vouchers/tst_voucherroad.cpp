@@ -90,8 +90,7 @@ private slots:
         const Db db = home.db();
         Session session = home.session();
         session.user = {QStringLiteral("开票员"), QStringLiteral("u1"), QString()};
-        windows().setSession(session);
-        QPointer<MainFrm> main = MainFrm::showMain();
+        QPointer<MainFrm> main = MainFrm::showMain(session);
 
         // A pay-later order books its receivable; its processing lines follow.
         OrderLineInput order;
@@ -229,8 +228,7 @@ private slots:
         installLayout(QStringLiteral("加工凭证.rpt"));
         const Db db = home.db();
         Session session = home.session();
-        windows().setSession(session);
-        MainFrm::showMain();
+        MainFrm::showMain(session);
         addLine(db, QStringLiteral("张三"), 10, 1, 0);
         db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1"));
         int prints = 0;
