@@ -12,6 +12,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "shell/WindowRegistry.h"
@@ -81,14 +82,11 @@ FrmCK::FrmCK(const Session& session, QWidget* parent) : QWidget(parent), session
         g.grid->installEventFilter(this);
     }
 
-    connect(TxtName, &QLineEdit::textChanged, this, [this] {
-        Vsb();
-        setButtons();
-    });
+    typing_ = new TypingPause(this, [this] { Vsb(); });
+    typing_->watch(TxtName);
     connect(ChkCk, &QCheckBox::clicked, this, [this] {
         filter_ = ChkCk->isChecked() ? Filter::Unreviewed : Filter::Reviewed;
         Vsb();
-        setButtons();
     });
     connect(CmdCk, &QPushButton::clicked, this, &FrmCK::review);
     connect(CmdNotCK, &QPushButton::clicked, this, &FrmCK::reverseReview);
@@ -105,7 +103,7 @@ const vouchers::LineGrid& FrmCK::current() const
     return grids_.at(Opt2->isChecked() ? 1 : Opt3->isChecked() ? 2 : 0);
 }
 
-void FrmCK::Vsb()
+void FrmCK::Vsb(bool now)
 {
     const vouchers::LineGrid& g = current();
     for (const vouchers::LineGrid& other : grids_)
@@ -119,7 +117,14 @@ void FrmCK::Vsb()
     case Filter::Reviewed: list.where(QStringLiteral("CK = 1")); break;
     case Filter::Voucher: list.where(QStringLiteral("CK = 1 AND 凭证号 = ?"), {voucher_}); break;
     }
-    g.source->open(list.orderBy({QStringLiteral("id")}));
+    list.orderBy({QStringLiteral("id")});
+    if (now) {
+        g.source->open(list);
+        setButtons();
+        return;
+    }
+    // Read off the window's thread; the buttons follow the rows listed.
+    g.source->openLater(list, [this] { setButtons(); });
 }
 
 void FrmCK::setButtons()
@@ -150,20 +155,29 @@ void FrmCK::review()
         return;
     const int row = std::max(0, g.source->currentRow());
     const QString party = g.source->value(row, g.kind->partyColumn).toString().trimmed();
-    const VoucherKind& kind = *g.kind;
+    const VoucherKind* kind = g.kind;
+    // The ids of the lines not fetched yet are read off the window's thread;
+    // the button waits meanwhile.
+    CmdCk->setEnabled(false);
+    vouchers::allIds(g.source, this, [this, kind, party](const QVariantList& ids) { reviewLines(*kind, ids, party); });
+}
+
+void FrmCK::reviewLines(const VoucherKind& kind, const QVariantList& ids, const QString& party)
+{
+    const vouchers::LineGrid& g = current();
     bool stale = false;
     try {
-        VoucherStore(g.source->db()).review(kind, vouchers::allIds(g.source), session_.user.CurReviewer.trimmed());
+        VoucherStore(g.source->db()).review(kind, ids, session_.user.CurReviewer.trimmed());
     } catch (const VoucherStore::Refused&) {
         stale = true;
     } catch (const DbError& e) {
         msg::dbError(this, e);
+        setButtons();
         return;
     }
     if (stale) {
         msg::warn(this, RecordSource::StaleRowMessage);
-        Vsb();
-        setButtons();
+        Vsb(true);
         return;
     }
     CmdCk->setEnabled(false);
@@ -184,8 +198,7 @@ void FrmCK::reverseReview()
     const QString number = msg::input(this, QStringLiteral("请输入凭证号："), QStringLiteral("凭证号录入")).trimmed();
     filter_ = Filter::Voucher;
     voucher_ = number;
-    Vsb();
-    setButtons();
+    Vsb(true);
     const vouchers::LineGrid& g = current();
     if (g.source->isEmpty()) {
         CmdCk->setEnabled(false);
@@ -208,7 +221,7 @@ void FrmCK::reverseReview()
     CmdCk->setEnabled(false);
     CmdNotCK->setEnabled(true);
     filter_ = Filter::Unreviewed;
-    Vsb();
+    Vsb(true);
 }
 
 void FrmCK::deleteCurrent()

@@ -13,14 +13,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+namespace cc {
+class TypingPause;
+}
 
 class FrmCK : public QWidget {
     Q_OBJECT
 public:
     explicit FrmCK(const cc::Session& session = {}, QWidget* parent = nullptr);
 
-    // Lists the current view under the review filter.
-    void Vsb();
+    // Lists the current view under the review filter, off the window's
+    // thread unless now; the buttons follow the rows listed.
+    void Vsb(bool now = false);
     void review();         // "审核通过"
     void reverseReview();  // "反审核"
     const cc::vouchers::LineGrid& current() const;
@@ -35,10 +39,12 @@ private:
     void setButtons();
     void viewChosen();
     void deleteCurrent();
+    void reviewLines(const cc::VoucherKind& kind, const QVariantList& ids, const QString& party);
 
     cc::Session session_;
     Filter filter_ = Filter::Unreviewed;
     QString voucher_;  // the number of the Voucher filter
+    cc::TypingPause* typing_ = nullptr;  // TxtName lists after a pause in typing
     QList<cc::vouchers::LineGrid> grids_;
 
     QRadioButton* Opt1;

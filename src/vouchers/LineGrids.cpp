@@ -1,6 +1,11 @@
 #include "vouchers/LineGrids.h"
 
 #include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "core/BackgroundRead.h"
+#include "datacontrols/MessageBox.h"
 
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
@@ -50,30 +55,83 @@ QString partyCaption(const VoucherKind& kind)
     return kind.letter == QLatin1Char('C') ? QStringLiteral("供应商名称") : QStringLiteral("加工户姓名");
 }
 
-QVariantList allIds(RecordSource* source)
+void allIds(RecordSource* source, QWidget* owner, std::function<void(const QVariantList&)> done)
 {
     QVariantList ids;
-    if (!source->isOpen())
-        return ids;
+    if (!source->isOpen()) {
+        done(ids);
+        return;
+    }
     // The rows read so far are the ones the user saw, as they were listed: a
     // line reviewed or deleted elsewhere since stays among them, so that the
     // review finds fewer lines than listed and refuses. The pages not read
     // yet are taken as the list stands now.
-    QSet<QString> seen;
+    auto seen = std::make_shared<QSet<QString>>();
     for (int row = 0; row < source->rowCount(); ++row) {
         const QVariant id = source->rowId(row);
-        if (id.isValid() && !seen.contains(id.toString())) {
-            seen.insert(id.toString());
+        if (id.isValid() && !seen->contains(id.toString())) {
+            seen->insert(id.toString());
             ids << id;
         }
     }
-    if (source->canFetchMore())
-        for (const QVariantMap& r : source->db().rows(source->statement(), source->parameters())) {
-            const QVariant id = r.value(QStringLiteral("id"));
-            if (!seen.contains(id.toString()))
-                ids << id;
+    if (!source->canFetchMore()) {
+        done(ids);
+        return;
+    }
+    ListQuery rest = source->query();
+    rest.columns = {source->query().identityColumn()};
+    QVariantList params;
+    const Db db = source->db();
+    const QString sql = rest.selectSql(db, params);
+    BackgroundRead::start(db, sql, params, owner, [owner, db, sql, params, ids, seen, done](const BackgroundRead::Result& r) mutable {
+        QList<QVector<QVariant>> rows = r.rows;
+        if (!r.ok) {
+            // Read again here, where the failure is told as any other.
+            rows.clear();
+            try {
+                QSqlQuery q = db.query(sql, params);
+                while (q.next())
+                    rows << QVector<QVariant>{q.value(0)};
+            } catch (const DbError& e) {
+                msg::dbError(owner, e);
+                return;
+            }
         }
-    return ids;
+        for (const QVector<QVariant>& row : rows)
+            if (!seen->contains(row.value(0).toString()))
+                ids << row.value(0);
+        done(ids);
+    });
+}
+
+void NewestRead::start(QWidget* owner, const Db& db, const QString& sql, const QVariantList& params,
+                       std::function<void(const QVector<QVariant>&)> show)
+{
+    const quint64 mine = ++*last_;
+    awaited_ = mine;
+    const auto last = last_;
+    BackgroundRead::start(
+        db, sql, params, owner,
+        [this, owner, mine, db, sql, params, show = std::move(show)](const BackgroundRead::Result& r) {
+            if (*last_ != mine)
+                return;  // a newer reading follows
+            awaited_ = 0;
+            QVector<QVariant> row = r.rows.value(0);
+            if (!r.ok) {
+                try {
+                    QSqlQuery q = db.query(sql, params);
+                    row.clear();
+                    if (q.next())
+                        for (int i = 0; i < q.record().count(); ++i)
+                            row << q.value(i);
+                } catch (const DbError& e) {
+                    msg::dbError(owner, e);
+                    return;
+                }
+            }
+            show(row);
+        },
+        [last, mine] { return *last == mine; });
 }
 
 }  // namespace cc::vouchers

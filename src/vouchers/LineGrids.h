@@ -7,6 +7,12 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <QVector>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 #include "core/Session.h"
 #include "vouchers/VoucherStore.h"
@@ -31,8 +37,26 @@ QList<LineGrid> makeLineGrids(QWidget* parent, const Session& session, const QLi
                               bool reviewFormats);
 // The party label: "供应商名称" for purchase lines, "加工户姓名" otherwise.
 QString partyCaption(const VoucherKind& kind);
-// Every id of the source's list, all pages: the rows read so far as they
-// were listed, then the rows of the pages not read yet.
-QVariantList allIds(RecordSource* source);
+// Every id of the source's list, all pages, handed to done: the rows read
+// so far as they were listed, then the rows of the pages not read yet (read
+// off the window's thread). done does not run when owner has gone, nor
+// after a failed read (shown with msg::dbError).
+void allIds(RecordSource* source, QWidget* owner, std::function<void(const QVariantList&)> done);
+
+// One row of totals over a list (a count, sums), read off the window's
+// thread; of several readings started, only the last one is shown. A
+// failed read is read again on the window's thread, where its failure is
+// shown (msg::dbError) and show is not called.
+class NewestRead {
+public:
+    void start(QWidget* owner, const Db& db, const QString& sql, const QVariantList& params,
+               std::function<void(const QVector<QVariant>&)> show);
+    // A reading started and not shown yet.
+    bool isReading() const { return awaited_ != 0; }
+
+private:
+    std::shared_ptr<std::atomic<quint64>> last_ = std::make_shared<std::atomic<quint64>>(0);
+    quint64 awaited_ = 0;
+};
 
 }  // namespace cc::vouchers
