@@ -122,7 +122,9 @@ void fillAll(const Db& db, int rows)
          {{QStringLiteral("日期"), day}, {QStringLiteral("凭证号"), numbered(db, QStringLiteral("J"), 8)},
           {QStringLiteral("摘要"), QStringLiteral("'付加工户' || (n % 1000) || '加工费'")},
           {QStringLiteral("收入"), QStringLiteral("n % 7")}, {QStringLiteral("加工费"), QStringLiteral("n % 13 + 0.5")},
-          {QStringLiteral("易耗品"), QStringLiteral("0.25")}},
+          {QStringLiteral("易耗品"), QStringLiteral("0.25")},
+          // every tenth row an entry with its running balance
+          {QStringLiteral("余额"), QStringLiteral("CASE WHEN n % 10 = 0 THEN n * 0.5 END")}},
          rows);
     db.query(QStringLiteral("DELETE FROM 帐单"));
     if (!pg)
@@ -239,13 +241,15 @@ Figure typing(QWidget* w, QLineEdit* box, const QString& text)
         k.start();
         box->setText(text.left(len));
         f.key = std::max(f.key, k.nsecsElapsed() / 1e6);
+        t.start();
+        if (len == text.size())
+            break;
         // 60 ms between keys, the window answering meanwhile.
         QElapsedTimer gap;
         gap.start();
         while (gap.elapsed() < 60)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    t.start();
     waitShown(w);
     f.shown = t.nsecsElapsed() / 1e6 - TypingPause::PauseMs;
     f.block = beat->longestMs();
@@ -311,12 +315,12 @@ Figures run(const Db& db, int rows)
     {
         auto* w = openMeasured<FrmKd>(s, f, QStringLiteral("FrmKd"), rss);
         f << std::pair{QStringLiteral("FrmKd 全  部"), measure(w, [&] { child<QRadioButton>(w, "Opt1")->click(); })};
+        f << std::pair{QStringLiteral("FrmKd ▶| in 全  部 (moveLast)"), measure(w, [&] { w->current().source->moveLast(); })};
         f << std::pair{QStringLiteral("FrmKd 未开单"), measure(w, [&] { child<QRadioButton>(w, "Opt3")->click(); })};
         f << std::pair{QStringLiteral("FrmKd 已审核 off"), measure(w, [&] { child<QCheckBox>(w, "CK")->click(); })};
         f << std::pair{QStringLiteral("FrmKd 采购单"), measure(w, [&] { child<QRadioButton>(w, "OptCg")->click(); })};
         f << std::pair{QStringLiteral("FrmKd 加工单"), measure(w, [&] { child<QRadioButton>(w, "OptJg")->click(); })};
         f << std::pair{QStringLiteral("FrmKd keystrokes 加工户12"), typing(w, child<QLineEdit>(w, "TxtName"), QStringLiteral("加工户12"))};
-        f << std::pair{QStringLiteral("FrmKd ▶| (moveLast)"), measure(w, [&] { w->current().source->moveLast(); })};
         closeMeasured(w, f, QStringLiteral("FrmKd"), rss);
     }
     // ---- 应收应付款
@@ -387,9 +391,9 @@ Figures run(const Db& db, int rows)
         auto* w = openMeasured<FrmCK>(s, f, QStringLiteral("FrmCK"), rss);
         f << std::pair{QStringLiteral("FrmCK 加工单审核"), measure(w, [&] { child<QRadioButton>(w, "Opt2")->click(); })};
         f << std::pair{QStringLiteral("FrmCK 未审核 off"), measure(w, [&] { child<QCheckBox>(w, "ChkCk")->click(); })};
+        f << std::pair{QStringLiteral("FrmCK ▶| in the reviewed (moveLast)"), measure(w, [&] { w->current().source->moveLast(); })};
         f << std::pair{QStringLiteral("FrmCK 未审核 on"), measure(w, [&] { child<QCheckBox>(w, "ChkCk")->click(); })};
         f << std::pair{QStringLiteral("FrmCK keystrokes 加工户12"), typing(w, child<QLineEdit>(w, "TxtName"), QStringLiteral("加工户12"))};
-        f << std::pair{QStringLiteral("FrmCK ▶| (moveLast)"), measure(w, [&] { w->current().source->moveLast(); })};
         closeMeasured(w, f, QStringLiteral("FrmCK"), rss);
     }
     // ---- 审核通过 of many listed lines (a tenth of the size, at most 100,000)

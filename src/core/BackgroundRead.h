@@ -47,9 +47,10 @@ public:
     // false skips the read: a newer one has overtaken it, done is not called.
     static void start(const Db& db, const QString& sql, const QVariantList& params, QObject* receiver,
                       std::function<void(const Result&)> done, std::function<bool()> wanted = {});
-    // A long read that walks rows itself (a statistics run): job runs on a
-    // thread of its own with a connection of its own, so it holds up neither
-    // the window nor the other reads; done runs afterwards on receiver's
+    // A long job over many rows (a statistics run, the review of a long
+    // list): job runs on a thread of its own with a connection of its own
+    // (its writes in a transaction there), so it holds up neither the window
+    // nor the other reads; done runs afterwards on receiver's
     // thread, unless receiver has gone. What job tells the window meanwhile
     // goes through post(). Where no connection of its own can read, job runs
     // at once on the calling thread with db.

@@ -8,6 +8,10 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <memory>
+#include <optional>
+
+#include "core/BackgroundRead.h"
 #include "core/ListQuery.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
@@ -156,22 +160,37 @@ void FrmCK::review()
     const int row = std::max(0, g.source->currentRow());
     const QString party = g.source->value(row, g.kind->partyColumn).toString().trimmed();
     const VoucherKind* kind = g.kind;
-    // The ids of the lines not fetched yet are read off the window's thread;
-    // the button waits meanwhile.
+    // The ids of the lines not fetched yet are read, and the lines reviewed,
+    // off the window's thread (on a connection of its own, in one
+    // transaction); the button waits meanwhile.
     CmdCk->setEnabled(false);
-    vouchers::allIds(g.source, this, [this, kind, party](const QVariantList& ids) { reviewLines(*kind, ids, party); });
+    const Db db = g.source->db();
+    const QString reviewer = session_.user.CurReviewer.trimmed();
+    vouchers::allIds(g.source, this, [this, db, kind, party, reviewer](const QVariantList& ids) {
+        struct Outcome {
+            bool stale = false;
+            std::optional<DbError> error;
+        };
+        auto out = std::make_shared<Outcome>();
+        BackgroundRead::run(
+            db, this,
+            [kind, ids, reviewer, out](const Db& conn) {
+                try {
+                    VoucherStore(conn).review(*kind, ids, reviewer);
+                } catch (const VoucherStore::Refused&) {
+                    out->stale = true;
+                } catch (const DbError& e) {
+                    out->error = e;
+                }
+            },
+            [this, kind, party, out] { reviewed(*kind, party, out->stale, out->error); });
+    });
 }
 
-void FrmCK::reviewLines(const VoucherKind& kind, const QVariantList& ids, const QString& party)
+void FrmCK::reviewed(const VoucherKind& kind, const QString& party, bool stale, const std::optional<DbError>& error)
 {
-    const vouchers::LineGrid& g = current();
-    bool stale = false;
-    try {
-        VoucherStore(g.source->db()).review(kind, ids, session_.user.CurReviewer.trimmed());
-    } catch (const VoucherStore::Refused&) {
-        stale = true;
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
+    if (error) {
+        msg::dbError(this, *error);
         setButtons();
         return;
     }

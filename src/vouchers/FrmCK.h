@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "core/Session.h"
 #include "vouchers/LineGrids.h"
 
@@ -39,7 +41,8 @@ private:
     void setButtons();
     void viewChosen();
     void deleteCurrent();
-    void reviewLines(const cc::VoucherKind& kind, const QVariantList& ids, const QString& party);
+    // What "审核通过" shows once the lines are reviewed (or refused, or failed).
+    void reviewed(const cc::VoucherKind& kind, const QString& party, bool stale, const std::optional<cc::DbError>& error);
 
     cc::Session session_;
     Filter filter_ = Filter::Unreviewed;
