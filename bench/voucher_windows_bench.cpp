@@ -399,14 +399,20 @@ Figures run(const Db& db, int rows)
     // ---- 审核通过 of many listed lines (a tenth of the size, at most 100,000)
     {
         const int many = std::min(100000, rows / 10);
-        db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 0, 是否开单 = 0, 加工户 = '批量户' WHERE id <= ?"), {many});
+        const qint64 firstId = db.scalar(QStringLiteral("SELECT MIN(id) FROM 生产明细账")).toLongLong();
+        db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 0, 是否开单 = 0, 加工户 = '批量户' WHERE id < ?"), {firstId + many});
         if (db.engine() == Engine::Postgres)
             db.query(QStringLiteral("VACUUM ANALYZE 生产明细账"));
         auto* w = openMeasured<FrmCK>(s, f, QStringLiteral("FrmCK 批量"), rss);
         child<QRadioButton>(w, "Opt2")->click();
         typing(w, child<QLineEdit>(w, "TxtName"), QStringLiteral("批量户"));
         msg::script::answer(msg::Answer::No);  // not on to 开单管理
+        if (!child<QPushButton>(w, "CmdCk")->isEnabled())
+            std::printf("# 审核通过 not enabled: %d rows listed\n", w->current().source->rowCount());
+        msg::script::clear();
         Figure r = measure(w, [&] { child<QPushButton>(w, "CmdCk")->click(); });
+        if (!msg::script::texts().isEmpty())
+            std::printf("# told: %s\n", qPrintable(msg::script::texts().join(QLatin1Char('|'))));
         const int reviewed = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 加工户 = '批量户' AND CK = 1")).toInt();
         f << std::pair{QStringLiteral("FrmCK 审核通过 of %1 lines (%2 reviewed)").arg(many).arg(reviewed), r};
         closeMeasured(w, f, QStringLiteral("FrmCK 批量"), rss);

@@ -28,6 +28,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -131,6 +132,9 @@ public:
     // Rows the source can name now without reading further (all rows once the
     // count is known); grows as pages are fetched.
     int rowCount() const;
+    // Rows read from the start of the list so far (the rows a user has
+    // scrolled through); the others are read when asked for.
+    int fetchedRows() const { return std::min(rows_.prefixRows(), rowCount()); }
     bool canFetchMore() const;
     void fetchMore();
     bool isEmpty();

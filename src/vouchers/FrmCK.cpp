@@ -164,27 +164,27 @@ void FrmCK::review()
     // off the window's thread (on a connection of its own, in one
     // transaction); the button waits meanwhile.
     CmdCk->setEnabled(false);
-    const Db db = g.source->db();
+    const QVariantList read = vouchers::idsRead(g.source);
+    const bool unread = vouchers::hasUnreadRows(g.source);
+    const ListQuery list = g.source->query();
     const QString reviewer = session_.user.CurReviewer.trimmed();
-    vouchers::allIds(g.source, this, [this, db, kind, party, reviewer](const QVariantList& ids) {
-        struct Outcome {
-            bool stale = false;
-            std::optional<DbError> error;
-        };
-        auto out = std::make_shared<Outcome>();
-        BackgroundRead::run(
-            db, this,
-            [kind, ids, reviewer, out](const Db& conn) {
-                try {
-                    VoucherStore(conn).review(*kind, ids, reviewer);
-                } catch (const VoucherStore::Refused&) {
-                    out->stale = true;
-                } catch (const DbError& e) {
-                    out->error = e;
-                }
-            },
-            [this, kind, party, out] { reviewed(*kind, party, out->stale, out->error); });
-    });
+    struct Outcome {
+        bool stale = false;
+        std::optional<DbError> error;
+    };
+    auto out = std::make_shared<Outcome>();
+    BackgroundRead::run(
+        g.source->db(), this,
+        [kind, read, unread, list, reviewer, out](const Db& conn) {
+            try {
+                VoucherStore(conn).review(*kind, unread ? vouchers::allIds(conn, list, read) : read, reviewer);
+            } catch (const VoucherStore::Refused&) {
+                out->stale = true;
+            } catch (const DbError& e) {
+                out->error = e;
+            }
+        },
+        [this, kind, party, out] { reviewed(*kind, party, out->stale, out->error); });
 }
 
 void FrmCK::reviewed(const VoucherKind& kind, const QString& party, bool stale, const std::optional<DbError>& error)

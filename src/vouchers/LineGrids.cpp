@@ -55,53 +55,48 @@ QString partyCaption(const VoucherKind& kind)
     return kind.letter == QLatin1Char('C') ? QStringLiteral("供应商名称") : QStringLiteral("加工户姓名");
 }
 
-void allIds(RecordSource* source, QWidget* owner, std::function<void(const QVariantList&)> done)
+QVariantList idsRead(RecordSource* source)
 {
-    QVariantList ids;
-    if (!source->isOpen()) {
-        done(ids);
-        return;
-    }
     // The rows read so far are the ones the user saw, as they were listed: a
     // line reviewed or deleted elsewhere since stays among them, so that the
-    // review finds fewer lines than listed and refuses. The pages not read
-    // yet are taken as the list stands now.
-    auto seen = std::make_shared<QSet<QString>>();
-    for (int row = 0; row < source->rowCount(); ++row) {
+    // review finds fewer lines than listed and refuses.
+    QVariantList ids;
+    if (!source->isOpen())
+        return ids;
+    QSet<QString> seen;
+    const int read = source->fetchedRows();
+    for (int row = 0; row < read; ++row) {
         const QVariant id = source->rowId(row);
-        if (id.isValid() && !seen->contains(id.toString())) {
-            seen->insert(id.toString());
+        if (id.isValid() && !seen.contains(id.toString())) {
+            seen.insert(id.toString());
             ids << id;
         }
     }
-    if (!source->canFetchMore()) {
-        done(ids);
-        return;
-    }
-    ListQuery rest = source->query();
-    rest.columns = {source->query().identityColumn()};
+    return ids;
+}
+
+bool hasUnreadRows(RecordSource* source)
+{
+    return source->isOpen() && (source->fetchedRows() < source->rowCount() || source->canFetchMore());
+}
+
+QVariantList allIds(const Db& db, const ListQuery& list, const QVariantList& read)
+{
+    // The pages not read yet are taken as the list stands now.
+    QVariantList ids = read;
+    QSet<QString> seen;
+    for (const QVariant& id : read)
+        seen.insert(id.toString());
+    ListQuery rest = list;
+    rest.columns = {list.identityColumn()};
     QVariantList params;
-    const Db db = source->db();
-    const QString sql = rest.selectSql(db, params);
-    BackgroundRead::start(db, sql, params, owner, [owner, db, sql, params, ids, seen, done](const BackgroundRead::Result& r) mutable {
-        QList<QVector<QVariant>> rows = r.rows;
-        if (!r.ok) {
-            // Read again here, where the failure is told as any other.
-            rows.clear();
-            try {
-                QSqlQuery q = db.query(sql, params);
-                while (q.next())
-                    rows << QVector<QVariant>{q.value(0)};
-            } catch (const DbError& e) {
-                msg::dbError(owner, e);
-                return;
-            }
-        }
-        for (const QVector<QVariant>& row : rows)
-            if (!seen->contains(row.value(0).toString()))
-                ids << row.value(0);
-        done(ids);
-    });
+    QSqlQuery q = db.query(rest.selectSql(db, params), params);
+    while (q.next()) {
+        const QVariant id = q.value(0);
+        if (!seen.contains(id.toString()))
+            ids << id;
+    }
+    return ids;
 }
 
 void NewestRead::start(QWidget* owner, const Db& db, const QString& sql, const QVariantList& params,

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/ListQuery.h"
 #include "core/Session.h"
 #include "vouchers/VoucherStore.h"
 
@@ -37,11 +38,14 @@ QList<LineGrid> makeLineGrids(QWidget* parent, const Session& session, const QLi
                               bool reviewFormats);
 // The party label: "供应商名称" for purchase lines, "加工户姓名" otherwise.
 QString partyCaption(const VoucherKind& kind);
-// Every id of the source's list, all pages, handed to done: the rows read
-// so far as they were listed, then the rows of the pages not read yet (read
-// off the window's thread). done does not run when owner has gone, nor
-// after a failed read (shown with msg::dbError).
-void allIds(RecordSource* source, QWidget* owner, std::function<void(const QVariantList&)> done);
+// The ids of the rows of the source's list read so far, as they were
+// listed; whether the list has rows not read yet.
+QVariantList idsRead(RecordSource* source);
+bool hasUnreadRows(RecordSource* source);
+// Every id of the list: the ids read (as they were listed, a row changed
+// elsewhere since among them), then the list's other rows as it stands now.
+// Reads on db, which may be a connection of a worker thread. Throws DbError.
+QVariantList allIds(const Db& db, const ListQuery& list, const QVariantList& read);
 
 // One row of totals over a list (a count, sums), read off the window's
 // thread; of several readings started, only the last one is shown. A

@@ -198,6 +198,7 @@ private slots:
         TypingPause::flushAll();
         msg::script::answer(goOn ? msg::Answer::Yes : msg::Answer::No);
         child<QPushButton>(ck, "CmdCk")->click();
+        TypingPause::flushAll();
 
         QStringList expected{QStringLiteral("审核通过，是否进入开单管理？")};
         if (goOn && !opens)
@@ -236,6 +237,7 @@ private slots:
         msg::script::answerInput(QStringLiteral("J14000001"));
         if (act == QLatin1String("review")) {
             child<QPushButton>(ck, "CmdCk")->click();
+            TypingPause::flushAll();
         } else if (act == QLatin1String("reverse")) {
             child<QCheckBox>(ck, "ChkCk")->click();
             TypingPause::flushAll();
@@ -274,6 +276,7 @@ private slots:
 
         msg::script::answer(msg::Answer::Yes);
         child<QPushButton>(ck, "CmdCk")->click();
+        TypingPause::flushAll();
         QCOMPARE(msg::script::texts(), QStringList{RecordSource::StaleRowMessage});
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 审核人 = ?"), {Reviewer}), 0);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE CK = 0")), 1);
