@@ -127,8 +127,11 @@ void fillAll(const Db& db, int rows)
           {QStringLiteral("余额"), QStringLiteral("CASE WHEN n % 10 = 0 THEN n * 0.5 END")}},
          rows);
     db.query(QStringLiteral("DELETE FROM 帐单"));
-    if (!pg)
+    if (!pg) {
         db.query(QStringLiteral("ANALYZE"));
+        // The fill's log written back now, not at the first write measured.
+        db.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
 }
 
 // ---------------------------------------------------------------- measuring
