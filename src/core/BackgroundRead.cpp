@@ -56,36 +56,37 @@ public:
             {
                 QMutexLocker lock(&mutex_);
                 --pending_;
-                if (pending_ == 0)
+                if (pending_ + longRuns_ == 0)
                     done_.wakeAll();
             }
         }, Qt::QueuedConnection);
     }
 
-    // A long read on a thread of its own counts as waiting too.
+    // A long job on a thread of its own counts as waiting too, but not for
+    // the worker's own connections, which close whenever the worker is idle.
     void began()
     {
         QMutexLocker lock(&mutex_);
-        ++pending_;
+        ++longRuns_;
     }
     void ended()
     {
         QMutexLocker lock(&mutex_);
-        --pending_;
-        if (pending_ == 0)
+        --longRuns_;
+        if (pending_ + longRuns_ == 0)
             done_.wakeAll();
     }
 
     int pending()
     {
         QMutexLocker lock(&mutex_);
-        return pending_;
+        return pending_ + longRuns_;
     }
 
     void waitIdle()
     {
         QMutexLocker lock(&mutex_);
-        while (pending_ > 0)
+        while (pending_ + longRuns_ > 0)
             done_.wait(&mutex_);
     }
 
@@ -135,7 +136,8 @@ private:
 
     QMutex mutex_;
     QWaitCondition done_;
-    int pending_ = 0;
+    int pending_ = 0;   // reads posted to the worker and not finished
+    int longRuns_ = 0;  // long jobs on threads of their own, not finished
     QThread* thread_ = nullptr;
     QObject* context_ = nullptr;
     QStringList opened_;  // used on the worker thread only
