@@ -413,6 +413,7 @@ private slots:
             QCOMPARE(g.source->count(), lines);
         msg::script::answer(msg::Answer::No);
         child<QPushButton>(ck, "CmdCk")->click();
+        TypingPause::flushAll();
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("审核通过，是否进入开单管理？")});
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE CK = 1 AND 审核人 = ?"), {Reviewer}), lines);
         // The same rows stay listed (the unreviewed list read again would be
@@ -449,6 +450,7 @@ private slots:
             child<QRadioButton>(ck, "Opt2")->click();
             child<QCheckBox>(ck, "ChkCk")->click();  // the reviewed lines
         }
+        TypingPause::flushAll();
         const vouchers::LineGrid& g = window == QLatin1String("FrmKd") ? qobject_cast<FrmKd*>(w)->current()
                                                                        : qobject_cast<FrmCK*>(w)->current();
         QCOMPARE(g.source->count(), 4);
@@ -506,6 +508,7 @@ private slots:
         if (auto* ck = qobject_cast<FrmCK*>(w))
             child<QCheckBox>(ck, "ChkCk")->click();  // the reviewed lines
         child<QRadioButton>(w, option.toLatin1().constData())->click();
+        TypingPause::flushAll();
         const vouchers::LineGrid& g = window == QLatin1String("FrmKd") ? qobject_cast<FrmKd*>(w)->current()
                                                                        : qobject_cast<FrmCK*>(w)->current();
         QCOMPARE(g.source->count(), 1);
@@ -674,6 +677,7 @@ private slots:
         auto* ysyf = qobject_cast<FrmYsYf*>(windows().open(QStringLiteral("FrmYsYf")));
         QVERIFY(ysyf);
         child<QRadioButton>(ysyf, "Opt2")->click();
+        TypingPause::flushAll();
         msg::script::clear();
         db.exec(QStringLiteral("ALTER TABLE 应收应付 RENAME TO 应收应付_gone"));
         QVERIFY(!ysyf->pay(0));
