@@ -10,6 +10,8 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <atomic>
+
 namespace cc {
 
 namespace {
@@ -54,22 +56,37 @@ public:
             {
                 QMutexLocker lock(&mutex_);
                 --pending_;
-                if (pending_ == 0)
+                if (pending_ + longRuns_ == 0)
                     done_.wakeAll();
             }
         }, Qt::QueuedConnection);
     }
 
+    // A long job on a thread of its own counts as waiting too, but not for
+    // the worker's own connections, which close whenever the worker is idle.
+    void began()
+    {
+        QMutexLocker lock(&mutex_);
+        ++longRuns_;
+    }
+    void ended()
+    {
+        QMutexLocker lock(&mutex_);
+        --longRuns_;
+        if (pending_ + longRuns_ == 0)
+            done_.wakeAll();
+    }
+
     int pending()
     {
         QMutexLocker lock(&mutex_);
-        return pending_;
+        return pending_ + longRuns_;
     }
 
     void waitIdle()
     {
         QMutexLocker lock(&mutex_);
-        while (pending_ > 0)
+        while (pending_ + longRuns_ > 0)
             done_.wait(&mutex_);
     }
 
@@ -119,7 +136,8 @@ private:
 
     QMutex mutex_;
     QWaitCondition done_;
-    int pending_ = 0;
+    int pending_ = 0;   // reads posted to the worker and not finished
+    int longRuns_ = 0;  // long jobs on threads of their own, not finished
     QThread* thread_ = nullptr;
     QObject* context_ = nullptr;
     QStringList opened_;  // used on the worker thread only
@@ -207,6 +225,46 @@ void BackgroundRead::start(const Db& db, const QString& sql, const QVariantList&
                 done(r);
         }, Qt::QueuedConnection);
     });
+}
+
+void BackgroundRead::run(const Db& db, QObject* receiver, std::function<void(const Db&)> job, std::function<void()> done)
+{
+    if (!available(db)) {
+        job(db);
+        if (done)
+            done();
+        return;
+    }
+    static std::atomic<quint64> runs{0};
+    const QString source = db.connectionName();
+    const QString name = QStringLiteral("cc:long:%1").arg(++runs);
+    const Engine engine = db.engine();
+    QPointer<QObject> to = receiver;
+    Worker& w = Worker::instance();
+    w.began();
+    QThread* thread = QThread::create([source, name, engine, to, job = std::move(job), done = std::move(done)] {
+        {
+            QSqlDatabase::cloneDatabase(source, name);
+            QSqlDatabase conn = QSqlDatabase::database(name, true);
+            if (conn.isOpen())
+                job(Db(conn, engine));
+            conn.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        post(to, done);
+        Worker::instance().ended();
+    });
+    thread->setObjectName(QStringLiteral("cc-long-read"));
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+void BackgroundRead::post(const QPointer<QObject>& to, std::function<void()> step)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [to, step = std::move(step)] {
+        if (to && step)
+            step();
+    }, Qt::QueuedConnection);
 }
 
 int BackgroundRead::pending() { return Worker::instance().pending(); }

@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -46,6 +47,16 @@ public:
     // false skips the read: a newer one has overtaken it, done is not called.
     static void start(const Db& db, const QString& sql, const QVariantList& params, QObject* receiver,
                       std::function<void(const Result&)> done, std::function<bool()> wanted = {});
+    // A long job over many rows (a statistics run, the review of a long
+    // list): job runs on a thread of its own with a connection of its own
+    // (its writes in a transaction there), so it holds up neither the window
+    // nor the other reads; done runs afterwards on receiver's
+    // thread, unless receiver has gone. What job tells the window meanwhile
+    // goes through post(). Where no connection of its own can read, job runs
+    // at once on the calling thread with db.
+    static void run(const Db& db, QObject* receiver, std::function<void(const Db&)> job, std::function<void()> done);
+    // Runs step on the program's main thread (from a job), unless to has gone.
+    static void post(const QPointer<QObject>& to, std::function<void()> step);
     // Reads started and not yet handed back.
     static int pending();
     // Waits until every read started has finished and hands the results

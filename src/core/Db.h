@@ -130,6 +130,7 @@ public:
     bool tableExists(const QString& table) const;
 
 private:
+    friend class BackgroundRead;  // a long read's own connection
     Db(QSqlDatabase db, Engine engine) : db_(std::move(db)), engine_(engine) {}
     static Db openConnection(const ConnSpec& spec, const QString& name);
     static void ensureSchemaOrClose(Db& db);

@@ -180,6 +180,16 @@ QString ListQuery::pageSql(const Db& db, int offset, int limit, const QVariantLi
     return sql;
 }
 
+QString ListQuery::unorderedSql(const Db& db, const QStringList& expressions, QVariantList& out) const
+{
+    out += params;
+    const QString of = expressions.join(QStringLiteral(", "));
+    if (distinctRows)
+        return QStringLiteral("SELECT ") + of + QStringLiteral(" FROM (SELECT ") + selectList(*this) + fromClause(db) +
+               whereClause({}) + QStringLiteral(") d");
+    return QStringLiteral("SELECT ") + of + fromClause(db) + whereClause({});
+}
+
 QString ListQuery::countSql(const Db& db, const QVariantList& excluded, QVariantList& out) const
 {
     out += params;

@@ -78,6 +78,10 @@ struct ListQuery {
     bool hasUniqueOrder() const;
     // How many rows the list has, the excluded ones left out.
     QString countSql(const Db& db, const QVariantList& excluded, QVariantList& params) const;
+    // The given expressions over the list's rows, in no order: aggregates
+    // ("COUNT(*)", "SUM(金额)") give one row, columns every row as the
+    // database finds it fastest.
+    QString unorderedSql(const Db& db, const QStringList& expressions, QVariantList& params) const;
     // The row of one identity as the list shows it (conditions not applied:
     // a row just stored shows even when it does not meet them).
     QString rowSql(const Db& db, const QVariant& id, QVariantList& params) const;

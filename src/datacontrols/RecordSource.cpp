@@ -448,14 +448,16 @@ bool RecordSource::showWritten(const QVariantList& ids, const QVariantMap& value
     return true;
 }
 
-void RecordSource::fetchAll()
+void RecordSource::fetchAll(int atMost)
 {
-    while (canFetchMore()) {
+    while (canFetchMore() && rowCount() < atMost) {
         const int before = rowCount();
         fetchMore();
         if (rowCount() == before)
             break;
     }
+    if (rows_.dbRows() > atMost)
+        return;
     // Once counted, the rows between the pages read are read by page too.
     try {
         for (int row = 0; row < rows_.dbRows(); row += std::max(1, rows_.pageSize()))

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <limits>
 // The record source every list and entry window stands on: a list query
 // (cc::ListQuery) read a page at a time as the grid or the navigation asks
 // (cc::PagedQuery: a list over a large table opens at once), a current row
@@ -28,6 +30,7 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -127,6 +130,9 @@ public:
     // Rows the source can name now without reading further (all rows once the
     // count is known); grows as pages are fetched.
     int rowCount() const;
+    // Rows read from the start of the list so far (the rows a user has
+    // scrolled through); the others are read when asked for.
+    int fetchedRows() const { return std::min(rows_.prefixRows(), rowCount()); }
     bool canFetchMore() const;
     void fetchMore();
     bool isEmpty();
@@ -141,9 +147,9 @@ public:
     // not read again. False (nothing changed) when a row is not among the
     // rows read so far (the list holds more than it has read): read it again then.
     bool showWritten(const QVariantList& ids, const QVariantMap& values);
-    // Reads every page of the list that is not read yet (a list of more
-    // pages than are kept at once keeps the last ones read).
-    void fetchAll();
+    // Reads the pages of the list that are not read yet, up to atMost rows
+    // (a list of more pages than are kept at once keeps the last ones read).
+    void fetchAll(int atMost = std::numeric_limits<int>::max());
 
     // ---- current row
     int currentRow() const { return current_; }

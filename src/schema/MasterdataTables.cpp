@@ -76,8 +76,9 @@ QList<Table> masterdataTables()
                   text(QStringLiteral("单位")), real(QStringLiteral("单价")), text(QStringLiteral("采购方式")),
                   yesNo(QStringLiteral("是否开单")), text(QStringLiteral("备注")), text(QStringLiteral("凭证号")),
                   text(QStringLiteral("审核人")), yesNo(QStringLiteral("CK")), identity()},
-                 {by(QStringLiteral("单号")), by(QStringLiteral("供应商名称")), by(QStringLiteral("凭证号")),
-                  byLength(QStringLiteral("单号")), byLength(QStringLiteral("凭证号")), by(QStringLiteral("采购日期"))});
+                 QList<Index>{by(QStringLiteral("单号")), by(QStringLiteral("供应商名称")), by(QStringLiteral("凭证号")),
+                  byLength(QStringLiteral("单号")), byLength(QStringLiteral("凭证号")), by(QStringLiteral("采购日期"))} +
+                     reviewListIndexes());
 
     return out;
 }

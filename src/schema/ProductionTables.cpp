@@ -35,12 +35,12 @@ QList<Table> productionTables()
                   real(QStringLiteral("提成")), yesNo(QStringLiteral("是否开单"), 0), text(QStringLiteral("生产流程")),
                   text(QStringLiteral("备注")), text(QStringLiteral("凭证号")), text(QStringLiteral("审核人")),
                   yesNo(QStringLiteral("CK"), 0), real(QStringLiteral("换算合计")), identity()},
-                 {{{QStringLiteral("单号"), QStringLiteral("货号"), QStringLiteral("生产流程")}, false},
+                 QList<Index>{{{QStringLiteral("单号"), QStringLiteral("货号"), QStringLiteral("生产流程")}, false},
                   {{QStringLiteral("加工户")}, false},
                   {{QStringLiteral("凭证号")}, false, QStringLiteral("凭证号")},
                   // the production account query: a voucher's lines, a period's lines
                   {{QStringLiteral("凭证号")}, false},
-                  {{QStringLiteral("日期")}, false}});
+                  {{QStringLiteral("日期")}, false}} + reviewListIndexes());
 
     // What the entry window remembers of a household's first entry.
     out << table(QStringLiteral("日常生产信息"),
@@ -64,11 +64,11 @@ QList<Table> productionTables()
                   real(QStringLiteral("单价")), real(QStringLiteral("提成")), yesNo(QStringLiteral("是否开单"), 0),
                   text(QStringLiteral("备注")), text(QStringLiteral("凭证号")), text(QStringLiteral("审核人")),
                   text(QStringLiteral("主管")), yesNo(QStringLiteral("CK"), 0), identity()},
-                 {{{QStringLiteral("单号")}, false},
+                 QList<Index>{{{QStringLiteral("单号")}, false},
                   {{QStringLiteral("加工户")}, false},
                   {{QStringLiteral("凭证号")}, false, QStringLiteral("凭证号")},
                   {{QStringLiteral("凭证号")}, false},
-                  {{QStringLiteral("日期")}, false}});
+                  {{QStringLiteral("日期")}, false}} + reviewListIndexes());
 
     // Production orders: the factory's own plan of what to produce for one
     // ship date. The lines of one order share 单号 (a number of the day);

@@ -184,6 +184,12 @@ QString indexName(const Table& table, const Index& index)
 
 Index containsIndex(const QString& column) { return Index{{column}, false, {}, true}; }
 
+QList<Index> reviewListIndexes()
+{
+    return {Index{{QStringLiteral("CK"), QStringLiteral("id")}, false},
+            Index{{QStringLiteral("CK"), QStringLiteral("是否开单"), QStringLiteral("id")}, false}};
+}
+
 QString indexStatement(const Table& table, const Index& index, const QString& name, Engine engine)
 {
     if (index.contains) {

@@ -82,6 +82,10 @@ const Column* findColumn(const QString& name);
 
 // A "contains" (trigram) index of the column.
 Index containsIndex(const QString& column);
+// The indexes of a voucher line table (采购单, 生产明细账, 库存生产单) that
+// serve the review and voucher lists: lines by CK, and by CK and 是否开单,
+// each in the order they were entered (id).
+QList<Index> reviewListIndexes();
 
 // CREATE TABLE and CREATE INDEX statements for one table on one engine; the
 // "contains" indexes are left out (containsIndexStatement), since the engine

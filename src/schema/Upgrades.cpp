@@ -62,6 +62,18 @@ const QList<UpgradeStep>& upgradeSteps()
           addIndex(QStringLiteral("供应商"), containsIndex(QStringLiteral("联系人"))),
           addIndex(QStringLiteral("库存表"), containsIndex(QStringLiteral("代号"))),
           addIndex(QStringLiteral("库存表"), containsIndex(QStringLiteral("品名")))}},
+        // The review and voucher lists read their first page of unreviewed
+        // (or unissued) lines from an index in their order; the cash
+        // journal's print table keeps each workstation's rows apart.
+        {6,
+         {addIndex(QStringLiteral("采购单"), reviewListIndexes().at(0)),
+          addIndex(QStringLiteral("采购单"), reviewListIndexes().at(1)),
+          addIndex(QStringLiteral("生产明细账"), reviewListIndexes().at(0)),
+          addIndex(QStringLiteral("生产明细账"), reviewListIndexes().at(1)),
+          addIndex(QStringLiteral("库存生产单"), reviewListIndexes().at(0)),
+          addIndex(QStringLiteral("库存生产单"), reviewListIndexes().at(1)),
+          addColumn(QStringLiteral("帐单"), text(QStringLiteral("工作站"))),
+          addIndex(QStringLiteral("帐单"), {{QStringLiteral("工作站")}, false})}},
     };
     return steps;
 }

@@ -40,13 +40,16 @@ QList<Table> voucherTables()
                  {{{QStringLiteral("凭证号")}, false}, {{QStringLiteral("日期")}, false}},
                  {}};
 
-    // The print table of the cash journal: copies of listed journal rows, in
-    // the journal's columns and order; id receives the copied row's id.
+    // The print table of the cash journal: copies of journal rows, in the
+    // journal's columns and order, then the workstation that printed them
+    // (its host name): each workstation prints its own rows. id receives the
+    // copied row's id.
     QList<Column> print = cash;
     for (Column& c : print)
         if (c.type == ColType::Identity)
             c = integer(QStringLiteral("id"));
-    out << Table{QStringLiteral("帐单"), QStringLiteral("vouchers"), print, {}, {}};
+    print << text(QStringLiteral("工作站"));
+    out << Table{QStringLiteral("帐单"), QStringLiteral("vouchers"), print, {{{QStringLiteral("工作站")}, false}}, {}};
 
     return out;
 }

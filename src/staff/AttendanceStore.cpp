@@ -5,6 +5,7 @@
 
 #include "core/MonthKey.h"
 #include "core/Numbers.h"
+#include "core/Workstation.h"
 
 namespace cc {
 
@@ -17,12 +18,6 @@ namespace {
 const QString StaffTable = QStringLiteral("ygb");
 const QString RecordTable = QStringLiteral("工时记录");
 const QString SummaryTable = QStringLiteral("工时汇总");
-
-QString& workstationOverride()
-{
-    static QString key;
-    return key;
-}
 
 // Sums of one employee's month, or of every employee's grouped by 姓名.
 const QString TotalsColumns = QStringLiteral(
@@ -53,13 +48,9 @@ QVariantMap lowerKeys(const QVariantMap& row)
 
 // ---------------------------------------------------------------- workstation
 
-QString AttendanceStore::thisWorkstation()
-{
-    const QString& key = workstationOverride();
-    return key.isEmpty() ? QSysInfo::machineHostName() : key;
-}
+QString AttendanceStore::thisWorkstation() { return workstation::name(); }
 
-void AttendanceStore::setThisWorkstation(const QString& key) { workstationOverride() = key; }
+void AttendanceStore::setThisWorkstation(const QString& key) { workstation::setName(key); }
 
 // ---------------------------------------------------------------- staff lookup
 

@@ -12,6 +12,7 @@ namespace {
 
 const QString Journal = QStringLiteral("现金日记账");
 const QString PrintTable = QStringLiteral("帐单");
+const QString Workstation = QStringLiteral("工作站");
 
 // The whole yuan nearest to an amount, halves to the even neighbour.
 qint64 wholeHalfEven(num::Money m)
@@ -77,7 +78,7 @@ ListQuery byYear(int year)
 
 ListQuery everything() { return ListQuery::from(Journal).orderBy({QStringLiteral("日期")}); }
 
-Totals tally(const Db& db, const ListQuery& selection, const Progress& progress)
+Totals tally(const Db& db, const ListQuery& selection, const Progress& progress, const std::function<bool()>& cancelled)
 {
     Totals t;
     QVariantList countParams;
@@ -85,12 +86,19 @@ Totals tally(const Db& db, const ListQuery& selection, const Progress& progress)
     if (progress)
         progress(0, total);
 
-    // Only the summed columns are read, in the selection's order.
-    ListQuery sums = selection;
-    sums.columns = {QStringLiteral("收入"), QStringLiteral("材料费"), QStringLiteral("加工费"), QStringLiteral("员工工资"),
-                    QStringLiteral("管理费用"), QStringLiteral("税金"), QStringLiteral("易耗品")};
+    if (cancelled && cancelled()) {
+        t.cancelled = true;
+        return t;
+    }
+    // Only the summed columns are read, in no order: exact sums do not
+    // depend on it, and the rows come as the database finds them (no sort
+    // before the first row).
     QVariantList params;
-    const QString sql = sums.selectSql(db, params);
+    const QString sql = selection.unorderedSql(
+        db,
+        {QStringLiteral("收入"), QStringLiteral("材料费"), QStringLiteral("加工费"), QStringLiteral("员工工资"),
+         QStringLiteral("管理费用"), QStringLiteral("税金"), QStringLiteral("易耗品")},
+        params);
     QSqlQuery q(db.qdb());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -113,9 +121,15 @@ Totals tally(const Db& db, const ListQuery& selection, const Progress& progress)
             ++t.rows;
             if (progress && t.rows % step == 0)
                 progress(t.rows, std::max(total, t.rows));
+            if (cancelled && t.rows % 256 == 0 && cancelled()) {
+                t.cancelled = true;
+                break;
+            }
         }
         return 0;
     });
+    if (t.cancelled)
+        return t;
     if (q.lastError().isValid())
         throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
     if (progress && (t.rows == 0 || t.rows % step != 0))
@@ -172,24 +186,37 @@ CashJournalStore::Saved CashJournalStore::append(const cash::Entry& e) const
     return saved;
 }
 
-int CashJournalStore::fillPrintTable(const cash::Period& period) const
+int CashJournalStore::fillPrintTable(const cash::Period& period, const QString& workstation) const
 {
+    // The journal's columns copied as they are, the workstation bound.
     const schema::Table* t = schema::findTable(PrintTable);
-    QStringList cols;
-    for (const QString& c : t->columnNames())
-        cols << db_.id(c);
-    ListQuery copy = cash::journalOf(period);
-    copy.columns = cols;
-    copy.order.clear();
+    QStringList cols, copied;
     QVariantList params;
+    for (const QString& c : t->columnNames()) {
+        cols << db_.id(c);
+        if (c == Workstation) {
+            copied << QStringLiteral("?");
+            params << workstation;
+        } else {
+            copied << db_.id(c);
+        }
+    }
+    ListQuery copy = cash::journalOf(period);
+    copy.columns = copied;
+    copy.order.clear();
     const QString select = copy.selectSql(db_, params);
-    int copied = 0;
+    int n = 0;
     db_.transaction([&] {
-        db_.exec(QStringLiteral("DELETE FROM %1").arg(db_.id(PrintTable)));
-        copied = db_.exec(QStringLiteral("INSERT INTO %1 (%2) %3").arg(db_.id(PrintTable), cols.join(QLatin1Char(',')), select),
-                          params);
+        db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(db_.id(PrintTable), db_.id(Workstation)), {workstation});
+        n = db_.exec(QStringLiteral("INSERT INTO %1 (%2) %3").arg(db_.id(PrintTable), cols.join(QLatin1Char(',')), select),
+                     params);
     });
-    return copied;
+    return n;
+}
+
+QString CashJournalStore::printRowsSql()
+{
+    return QStringLiteral("SELECT 日期, 摘要, 今日支出, 收入, 余额 FROM 帐单 WHERE 工作站 = ? ORDER BY 日期, id");
 }
 
 }  // namespace cc

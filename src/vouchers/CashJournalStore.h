@@ -7,8 +7,8 @@
 // - entries: one day's movement appended with its expense total (今日支出)
 //   and running balance (余额), the previous balance read under the journal's
 //   lock inside the insert's transaction, so two workstations chain;
-// - print: the rows of one query copied into the print table 帐单 and the
-//   statement that prints exactly those rows.
+// - print: the rows of one query copied into the print table 帐单 as this
+//   workstation's rows, and the statement that prints exactly those rows.
 //
 // Failures are thrown as DbError to the window.
 
@@ -32,6 +32,7 @@ namespace cash {
 // when nothing matches). 支出 and 其它 are never summed.
 struct Totals {
     qint64 rows = 0;
+    bool cancelled = false;  // the run was stopped before its last row
     num::Money income;
     std::optional<num::Money> material, processing, wages, administration, tax;
     num::Money consumables;
@@ -57,10 +58,13 @@ ListQuery byYear(int year);
 // Every row, ordered by 日期 (the lists at opening).
 ListQuery everything();
 
-// Walks the rows of the selection and sums them. progress is told once
-// before the first row (0 of N) and then as rows are done, the last time
-// with N of N.
-Totals tally(const Db& db, const ListQuery& selection, const Progress& progress = {});
+// Walks the rows of the selection, forward only and in no order, and sums
+// them. progress is told once before the first row (0 of N) and then as
+// rows are done, the last time with N of N. cancelled is asked as rows are
+// done: once it says true the walk stops, and the sums so far come back
+// marked cancelled.
+Totals tally(const Db& db, const ListQuery& selection, const Progress& progress = {},
+             const std::function<bool()>& cancelled = {});
 
 // One entry of the cash journal window.
 struct Entry {
@@ -110,9 +114,13 @@ public:
     // 今日支出.
     Saved append(const cash::Entry& entry) const;
 
-    // Empties 帐单 and copies the period's rows into it, in one transaction.
-    // Returns the rows copied.
-    int fillPrintTable(const cash::Period& period) const;
+    // Replaces the workstation's rows of 帐单 by copies of the period's
+    // rows, in one transaction; the other workstations' rows stay. Returns
+    // the rows copied.
+    int fillPrintTable(const cash::Period& period, const QString& workstation) const;
+    // The workstation's rows of 帐单 as the report prints them, by 日期 then
+    // id; one bound value, the workstation.
+    static QString printRowsSql();
 
 private:
     Db db_;

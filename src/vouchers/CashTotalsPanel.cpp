@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include "core/BackgroundRead.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
 
@@ -70,23 +71,12 @@ bool CashTotalsPanel::run(const Db& db, const ListQuery& selection)
     QPointer<CashTotalsPanel> alive(this);
     QElapsedTimer sinceEvents;
     sinceEvents.start();
-    // The bar counts rows; a run longer than the bar can count moves it in
-    // proportion.
-    constexpr qint64 BarLimit = 1000000000;
     std::optional<cash::Totals> totals;
     try {
         totals = cash::tally(db, selection, [&](qint64 done, qint64 total) {
             if (!alive)
                 return;
-            if (total == 0) {
-                PBar1->setMaximum(100);
-                PBar1->setValue(100);
-                return;
-            }
-            const qint64 max = std::min(total, BarLimit);
-            PBar1->setMaximum(int(max));
-            PBar1->setValue(int(done * max / total));
-            Labbfb->setText(QString::number(done * 100 / total) + QLatin1Char('%'));
+            progressed(done, total);
             if (sinceEvents.elapsed() > 40) {
                 QApplication::processEvents();
                 sinceEvents.restart();
@@ -106,6 +96,106 @@ bool CashTotalsPanel::run(const Db& db, const ListQuery& selection)
     Label16->setStyleSheet({});
     Labbfb->setStyleSheet({});
     return true;
+}
+
+CashTotalsPanel::~CashTotalsPanel()
+{
+    if (cancelled_)
+        cancelled_->store(true);
+}
+
+void CashTotalsPanel::progressed(qint64 done, qint64 total)
+{
+    // The bar counts rows; a run longer than the bar can count moves it in
+    // proportion.
+    constexpr qint64 BarLimit = 1000000000;
+    if (total == 0) {
+        PBar1->setRange(0, 100);
+        PBar1->setValue(100);
+        return;
+    }
+    const qint64 max = std::min(total, BarLimit);
+    PBar1->setRange(0, int(max));
+    PBar1->setValue(int(done * max / total));
+    Labbfb->setText(QString::number(done * 100 / total) + QLatin1Char('%'));
+}
+
+void CashTotalsPanel::cancel()
+{
+    if (cancelled_)
+        cancelled_->store(true);
+    if (running_ == 0)
+        return;
+    running_ = 0;
+    Label16->setStyleSheet({});
+    Labbfb->setStyleSheet({});
+    PBar1->setRange(0, 100);
+    PBar1->setValue(0);
+    Labbfb->setText(QStringLiteral("0%"));
+}
+
+void CashTotalsPanel::start(const Db& db, const ListQuery& selection, std::function<void(bool)> done)
+{
+    cancel();
+    const quint64 mine = ++runs_;
+    running_ = mine;
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    cancelled_ = cancelled;
+    const QString red = QStringLiteral("color: red");
+    Label16->setStyleSheet(red);
+    Labbfb->setStyleSheet(red);
+    // Shown at once, before the rows are even counted: the bar runs busy.
+    PBar1->setRange(0, 0);
+    Labbfb->setText(QStringLiteral("0%"));
+
+    struct Outcome {
+        std::optional<cash::Totals> totals;
+        std::optional<DbError> error;
+    };
+    auto out = std::make_shared<Outcome>();
+    QPointer<QObject> me = this;
+    BackgroundRead::run(
+        db, this,
+        [selection, cancelled, out, me, mine](const Db& conn) {
+            try {
+                out->totals = cash::tally(
+                    conn, selection,
+                    [me, mine](qint64 d, qint64 t) {
+                        BackgroundRead::post(me, [me, mine, d, t] {
+                            auto* panel = static_cast<CashTotalsPanel*>(me.data());
+                            if (panel->running_ == mine)
+                                panel->progressed(d, t);
+                        });
+                    },
+                    [cancelled] { return cancelled->load(); });
+            } catch (const DbError& e) {
+                out->error = e;
+            } catch (const std::exception& e) {
+                out->error = DbError(QString::fromUtf8(e.what()));
+            }
+        },
+        [this, mine, out, done = std::move(done)] {
+            const bool current = running_ == mine;
+            if (!current) {
+                if (done)
+                    done(false);
+                return;
+            }
+            running_ = 0;
+            Label16->setStyleSheet({});
+            Labbfb->setStyleSheet({});
+            bool shown = false;
+            if (out->error) {
+                PBar1->setRange(0, 100);
+                PBar1->setValue(0);
+                msg::dbError(window(), *out->error);
+            } else if (out->totals && !out->totals->cancelled) {
+                show(*out->totals);
+                shown = true;
+            }
+            if (done)
+                done(shown);
+        });
 }
 
 void CashTotalsPanel::show(const cash::Totals& t)

@@ -7,6 +7,10 @@
 
 #include <QWidget>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+
 #include "core/Db.h"
 #include "core/ListQuery.h"
 #include "vouchers/CashJournalStore.h"
@@ -20,8 +24,17 @@ class CashTotalsPanel : public QWidget {
 public:
     // incomeLabel: "收入累计：" or "本月收入累计：", shown in front of the income box.
     CashTotalsPanel(const QString& incomeLabel, QWidget* parent);
+    ~CashTotalsPanel() override;
     // Sums the selection and shows it; false after a database error (shown).
     bool run(const cc::Db& db, const cc::ListQuery& selection);
+    // Sums the selection off the window's thread, on a connection of its
+    // own: the bar shows at once that the run has begun and moves as rows
+    // are done, the boxes are filled at the end; done(true) then. A run
+    // cancelled (cancel(), a newer start, the panel closed) leaves the boxes
+    // as they were and ends with done(false), as does a failure (shown).
+    void start(const cc::Db& db, const cc::ListQuery& selection, std::function<void(bool shown)> done = {});
+    void cancel();
+    bool isRunning() const { return running_ != 0; }
 
     QLineEdit *TxtSr, *TxtCl, *TxtJg, *TxtGz, *TxtGl, *TxtSj, *TxtYhp;
     QLabel *LabZc, *Label16, *Labbfb;
@@ -29,4 +42,9 @@ public:
 
 private:
     void show(const cc::cash::Totals& t);
+    void progressed(qint64 done, qint64 total);
+
+    quint64 runs_ = 0;
+    quint64 running_ = 0;  // the run under way; 0 when none
+    std::shared_ptr<std::atomic<bool>> cancelled_;
 };

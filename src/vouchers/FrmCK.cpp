@@ -8,10 +8,15 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <memory>
+#include <optional>
+
+#include "core/BackgroundRead.h"
 #include "core/ListQuery.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "shell/WindowRegistry.h"
@@ -81,14 +86,11 @@ FrmCK::FrmCK(const Session& session, QWidget* parent) : QWidget(parent), session
         g.grid->installEventFilter(this);
     }
 
-    connect(TxtName, &QLineEdit::textChanged, this, [this] {
-        Vsb();
-        setButtons();
-    });
+    typing_ = new TypingPause(this, [this] { Vsb(); });
+    typing_->watch(TxtName);
     connect(ChkCk, &QCheckBox::clicked, this, [this] {
         filter_ = ChkCk->isChecked() ? Filter::Unreviewed : Filter::Reviewed;
         Vsb();
-        setButtons();
     });
     connect(CmdCk, &QPushButton::clicked, this, &FrmCK::review);
     connect(CmdNotCK, &QPushButton::clicked, this, &FrmCK::reverseReview);
@@ -105,7 +107,7 @@ const vouchers::LineGrid& FrmCK::current() const
     return grids_.at(Opt2->isChecked() ? 1 : Opt3->isChecked() ? 2 : 0);
 }
 
-void FrmCK::Vsb()
+void FrmCK::Vsb(bool now)
 {
     const vouchers::LineGrid& g = current();
     for (const vouchers::LineGrid& other : grids_)
@@ -119,7 +121,14 @@ void FrmCK::Vsb()
     case Filter::Reviewed: list.where(QStringLiteral("CK = 1")); break;
     case Filter::Voucher: list.where(QStringLiteral("CK = 1 AND 凭证号 = ?"), {voucher_}); break;
     }
-    g.source->open(list.orderBy({QStringLiteral("id")}));
+    list.orderBy({QStringLiteral("id")});
+    if (now) {
+        g.source->open(list);
+        setButtons();
+        return;
+    }
+    // Read off the window's thread; the buttons follow the rows listed.
+    g.source->openLater(list, [this] { setButtons(); });
 }
 
 void FrmCK::setButtons()
@@ -150,30 +159,54 @@ void FrmCK::review()
         return;
     const int row = std::max(0, g.source->currentRow());
     const QString party = g.source->value(row, g.kind->partyColumn).toString().trimmed();
-    const VoucherKind& kind = *g.kind;
-    // Every listed row is read first, so that the list can show them all
-    // reviewed afterwards without being read again.
-    g.source->fetchAll();
-    const QVariantList ids = vouchers::allIds(g.source);
+    const VoucherKind* kind = g.kind;
+    // The ids of the lines not fetched yet are read, and the lines reviewed,
+    // off the window's thread (on a connection of its own, in one
+    // transaction); the button waits meanwhile.
+    CmdCk->setEnabled(false);
+    // A short list is read whole first, so that it can show its rows reviewed
+    // afterwards without being read again; a longer one is read again then.
+    g.source->fetchAll(ShownInPlaceRows);
+    const QVariantList read = vouchers::idsRead(g.source);
+    const bool unread = vouchers::hasUnreadRows(g.source);
+    const ListQuery list = g.source->query();
     const QString reviewer = session_.user.CurReviewer.trimmed();
-    bool stale = false;
-    try {
-        VoucherStore(g.source->db()).review(kind, ids, reviewer);
-    } catch (const VoucherStore::Refused&) {
-        stale = true;
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
+    struct Outcome {
+        bool stale = false;
+        std::optional<DbError> error;
+    };
+    auto out = std::make_shared<Outcome>();
+    BackgroundRead::run(
+        g.source->db(), this,
+        [kind, read, unread, list, reviewer, out](const Db& conn) {
+            try {
+                VoucherStore(conn).review(*kind, unread ? vouchers::allIds(conn, list, read) : read, reviewer);
+            } catch (const VoucherStore::Refused&) {
+                out->stale = true;
+            } catch (const DbError& e) {
+                out->error = e;
+            }
+        },
+        [this, kind, party, read, reviewer, out] { reviewed(*kind, party, read, reviewer, out->stale, out->error); });
+}
+
+void FrmCK::reviewed(const VoucherKind& kind, const QString& party, const QVariantList& ids, const QString& reviewer,
+                     bool stale, const std::optional<DbError>& error)
+{
+    if (error) {
+        msg::dbError(this, *error);
+        setButtons();
         return;
     }
     if (stale) {
         msg::warn(this, RecordSource::StaleRowMessage);
-        Vsb();
-        setButtons();
+        Vsb(true);
         return;
     }
     // The list keeps its rows and shows them reviewed; a list longer than
-    // the rows it holds is read again.
-    if (!g.source->showWritten(ids, {{QStringLiteral("CK"), 1}, {QStringLiteral("审核人"), reviewer}}))
+    // the rows it holds (or another list chosen meanwhile) is read again.
+    const vouchers::LineGrid& g = current();
+    if (g.kind != &kind || !g.source->showWritten(ids, {{QStringLiteral("CK"), 1}, {QStringLiteral("审核人"), reviewer}}))
         Vsb();
     CmdCk->setEnabled(false);
     CmdNotCK->setEnabled(true);
@@ -193,8 +226,7 @@ void FrmCK::reverseReview()
     const QString number = msg::input(this, QStringLiteral("请输入凭证号："), QStringLiteral("凭证号录入")).trimmed();
     filter_ = Filter::Voucher;
     voucher_ = number;
-    Vsb();
-    setButtons();
+    Vsb(true);
     const vouchers::LineGrid& g = current();
     if (g.source->isEmpty()) {
         CmdCk->setEnabled(false);
@@ -217,7 +249,7 @@ void FrmCK::reverseReview()
     CmdCk->setEnabled(false);
     CmdNotCK->setEnabled(true);
     filter_ = Filter::Unreviewed;
-    Vsb();
+    Vsb(true);
 }
 
 void FrmCK::deleteCurrent()

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 #include "core/Session.h"
 #include "vouchers/LineGrids.h"
 
@@ -13,14 +15,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+namespace cc {
+class TypingPause;
+}
 
 class FrmCK : public QWidget {
     Q_OBJECT
 public:
     explicit FrmCK(const cc::Session& session, QWidget* parent = nullptr);
 
-    // Lists the current view under the review filter.
-    void Vsb();
+    // Lists the current view under the review filter, off the window's
+    // thread unless now; the buttons follow the rows listed.
+    void Vsb(bool now = false);
     void review();         // "审核通过"
     void reverseReview();  // "反审核"
     const cc::vouchers::LineGrid& current() const;
@@ -35,10 +41,17 @@ private:
     void setButtons();
     void viewChosen();
     void deleteCurrent();
+    // What "审核通过" shows once the lines are reviewed (or refused, or failed).
+    void reviewed(const cc::VoucherKind& kind, const QString& party, const QVariantList& ids, const QString& reviewer,
+                  bool stale, const std::optional<cc::DbError>& error);
+    // A list of at most this many rows is read whole before a review and
+    // shows its rows reviewed in place.
+    static constexpr int ShownInPlaceRows = 1000;
 
     cc::Session session_;
     Filter filter_ = Filter::Unreviewed;
     QString voucher_;  // the number of the Voucher filter
+    cc::TypingPause* typing_ = nullptr;  // TxtName lists after a pause in typing
     QList<cc::vouchers::LineGrid> grids_;
 
     QRadioButton* Opt1;

@@ -104,15 +104,23 @@ void FrmJz::js()
     }
 }
 
-void FrmJz::showTotals()
+// The income and the six expenses as typed; a box whose amount cannot be held throws.
+cash::Entry FrmJz::typedAmounts() const
 {
     cash::Entry e;
+    e.income = typed(TxtSr);
     e.material = typed(TxtCl);
     e.processing = typed(TxtJg);
     e.wages = typed(TxtGz);
     e.administration = typed(TxtGl);
     e.tax = typed(TxtSj);
     e.consumables = typed(TxtYhp);
+    return e;
+}
+
+void FrmJz::showTotals()
+{
+    const cash::Entry e = typedAmounts();
     Pet_Zc = cash::dayExpense(e);
     LabZc->setText(QStringLiteral("支出合计：") + QString::number(Pet_Zc) + QStringLiteral("元。"));
     Pet_Ye = previous_ + typed(TxtSr) - num::Money::fromUnits(Pet_Zc * num::Money::Scale);
@@ -121,18 +129,11 @@ void FrmJz::showTotals()
 
 bool FrmJz::save()
 {
-    cash::Entry e;
-    e.date = MonthView::fromText(TxtRq->text());
-    e.summary = TxtZy->text();
     CashJournalStore::Saved saved;
     try {
-        e.income = typed(TxtSr);
-        e.material = typed(TxtCl);
-        e.processing = typed(TxtJg);
-        e.wages = typed(TxtGz);
-        e.administration = typed(TxtGl);
-        e.tax = typed(TxtSj);
-        e.consumables = typed(TxtYhp);
+        cash::Entry e = typedAmounts();
+        e.date = MonthView::fromText(TxtRq->text());
+        e.summary = TxtZy->text();
         saved = CashJournalStore(db()).append(e);
     } catch (const DbError& err) {
         msg::dbError(this, err);

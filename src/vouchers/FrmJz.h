@@ -6,6 +6,7 @@
 
 #include "core/Numbers.h"
 #include "core/Session.h"
+#include "vouchers/CashJournalStore.h"
 
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,7 @@ protected:
 
 private:
     void showTotals();
+    cc::cash::Entry typedAmounts() const;
     cc::Db db() const;
 
     cc::Session session_;

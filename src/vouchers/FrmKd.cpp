@@ -5,14 +5,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 #include "core/ListQuery.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "shell/MainWindow.h"
+#include "vouchers/VoucherListStore.h"
 #include "vouchers/VoucherPrint.h"
 
 using namespace cc;
@@ -67,7 +70,8 @@ FrmKd::FrmKd(const Session& session, QWidget* parent) : QWidget(parent), session
     TxtName->setObjectName(QStringLiteral("TxtName"));
     TxtName->setToolTip(QStringLiteral("可按姓名自动进行模糊检索。"));
     ui::place(TxtName, 8900, 600, 1800, 330);
-    connect(TxtName, &QLineEdit::textChanged, this, &FrmKd::Vsb);
+    filter_ = new TypingPause(this, [this] { Vsb(); });
+    filter_->watch(TxtName);
     LabBg = new QLabel(this);
     LabBg->setObjectName(QStringLiteral("LabBg"));
     ui::place(LabBg, 120, 1020, 10000, 270);
@@ -106,6 +110,7 @@ const vouchers::LineGrid& FrmKd::current() const { return grids_.at(OptCg->isChe
 void FrmKd::showFor(const VoucherKind& kind, const QString& party)
 {
     (kind.letter == QLatin1Char('C') ? OptCg : kind.letter == QLatin1Char('K') ? OptKc : OptJg)->setChecked(true);
+    const QSignalBlocker quiet(TxtName);
     TxtName->setText(party);
     Vsb();
 }
@@ -124,23 +129,25 @@ void FrmKd::Vsb()
     else if (Opt3->isChecked())
         list.where(QStringLiteral("是否开单 = 0"));
     list.where(CK->isChecked() ? QStringLiteral("CK = 1") : QStringLiteral("CK = 0"));
-    g.source->open(list.orderBy({QStringLiteral("id")}));
-    JiSuan();
-    LabBg->setText(QStringLiteral("检索报告：符合条件的有") + QString::number(g.source->count()) +
-                   QStringLiteral("条数据，金额合计 ") + total_.show() + QStringLiteral(" 元。"));
+    // The first page and the totals are read off the window's thread; a
+    // newer view or keystroke overtakes both.
+    g.source->openLater(list.orderBy({QStringLiteral("id")}));
+    JiSuan(list);
 }
 
-void FrmKd::JiSuan()
+void FrmKd::JiSuan(const ListQuery& listed)
 {
-    // Each line at the money its voucher books (提成 included where it counts).
+    // Each line at the money its voucher books (提成 included where it
+    // counts), summed exactly by the database over the listed lines.
     const vouchers::LineGrid& g = current();
-    total_ = {};
-    try {
-        for (const QVariantMap& r : g.source->db().rows(g.source->statement(), g.source->parameters()))
-            total_ += vouchers::lineAmount(*g.kind, r);
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
-    }
+    const Db db = g.source->db();
+    QVariantList params;
+    const QString sql = vouchers::totalsSql(db, listed, {vouchers::lineAmountSum(db, *g.kind)}, params);
+    totals_.start(this, db, sql, params, [this, db](const QVector<QVariant>& r) {
+        total_ = vouchers::sumOf(db, r.value(1));
+        LabBg->setText(QStringLiteral("检索报告：符合条件的有") + QString::number(r.value(0).toLongLong()) +
+                       QStringLiteral("条数据，金额合计 ") + total_.show() + QStringLiteral(" 元。"));
+    });
 }
 
 FrmRpt* FrmKd::issue(int row)

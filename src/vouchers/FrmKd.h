@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "core/ListQuery.h"
 #include "core/Numbers.h"
 #include "core/Session.h"
 #include "vouchers/LineGrids.h"
@@ -16,14 +17,21 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class FrmRpt;
+namespace cc {
+class TypingPause;
+}
 
 class FrmKd : public QWidget {
     Q_OBJECT
 public:
     explicit FrmKd(const cc::Session& session, QWidget* parent = nullptr);
 
-    void Vsb();      // lists the current view, with the summary line
-    void JiSuan();   // the money of the listed lines
+    // Lists the current view off the window's thread; the summary line
+    // follows when its totals arrive (JiSuan).
+    void Vsb();
+    // The count and money of the listed lines, summed by the database off
+    // the window's thread; only the newest view's totals are shown.
+    void JiSuan(const cc::ListQuery& listed);
     // The view of a kind ("采购单", ...) on a party: the review's hand-over.
     void showFor(const cc::VoucherKind& kind, const QString& party);
     // The double-click on a row of the visible grid: the preview, or nullptr.
@@ -38,6 +46,8 @@ private:
     cc::Session session_;
     cc::num::Money total_;
     QList<cc::vouchers::LineGrid> grids_;
+    cc::TypingPause* filter_ = nullptr;  // TxtName lists after a pause in typing
+    cc::vouchers::NewestRead totals_;
 
     QRadioButton* OptCg;
     QRadioButton* OptJg;

@@ -18,6 +18,9 @@
 
 using namespace cc;
 
+const QString FrmRtj::CountCaption = QStringLiteral(" 统 计");
+const QString FrmRtj::CancelCaption = QStringLiteral(" 取 消");
+
 void showCashColumns(DataGrid* grid)
 {
     grid->setShownColumns({QStringLiteral("日期"), QStringLiteral("凭证号"), QStringLiteral("摘要"), QStringLiteral("收入"),
@@ -68,7 +71,7 @@ FrmRtj::FrmRtj(const Session& session, QWidget* parent) : QWidget(parent), sessi
     l = new QLabel(QStringLiteral("~"), query);
     ui::place(l, 2550, 740, 200, 270);
     ui::place(DT2, 2800, 700, 1500, 300);
-    CmdCont = new QPushButton(QStringLiteral(" 统 计"), query);
+    CmdCont = new QPushButton(CountCaption, query);
     CmdPrint = new QPushButton(QStringLiteral(" 打 印"), query);  // no action
     CmdExit = new QPushButton(QStringLiteral(" 关 闭"), query);
     int left = 120;
@@ -81,18 +84,24 @@ FrmRtj::FrmRtj(const Session& session, QWidget* parent) : QWidget(parent), sessi
     connect(CmdCont, &QPushButton::clicked, this, &FrmRtj::count);
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
-    Adodc1->open(cash::everything());
+    Adodc1->openLater(cash::everything());
     resize(ui::px(16500), ui::px(9000));
     WheelPaging::install(this);
 }
 
 void FrmRtj::count()
 {
+    // While a run goes on, the button cancels it.
+    if (Totals->isRunning()) {
+        Totals->cancel();
+        CmdCont->setText(CountCaption);
+        return;
+    }
     const ListQuery selection = cash::byKeyword(Adodc1->db(), TxtName->text(), DT1->date(), DT2->date());
-    Adodc1->open(selection);
-    CmdCont->setEnabled(false);
-    Totals->run(Adodc1->db(), selection);
-    CmdCont->setEnabled(true);
+    // The list and the sums are read off the window's thread.
+    Adodc1->openLater(selection);
+    CmdCont->setText(CancelCaption);
+    Totals->start(Adodc1->db(), selection, [this](bool) { CmdCont->setText(Totals->isRunning() ? CancelCaption : CountCaption); });
 }
 
 QWidget* FrmRtj::details(int row)

@@ -21,7 +21,10 @@ class FrmRtj : public QWidget {
 public:
     explicit FrmRtj(const cc::Session& session, QWidget* parent = nullptr);
 
-    void count();                     // " 统 计"
+    // " 统 计": lists and sums the selection off the window's thread; while
+    // the sums run, the button reads " 取 消" and stops them.
+    void count();
+    static const QString CountCaption, CancelCaption;
     QWidget* details(int row);        // the double-click: "账目详情" of the row's voucher
 
     cc::RecordSource* Adodc1;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/Workstation.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/MonthView.h"
@@ -87,13 +88,9 @@ FrmXjzd::FrmXjzd(const Session& session, QWidget* parent) : QWidget(parent), ses
             [this](const QDate& d) { (Rq ? TxtRq : TxtRq2)->setText(MonthView::dateText(d)); });
 
     ui::place(DataGrid1, 120, 950, 15000, 7000);
-    DataGrid1Source->open(cash::journalOf(cash::Period::everything()));
-    // The print table starts empty at every opening.
-    try {
-        DataGrid1Source->db().transaction([&] { DataGrid1Source->db().exec(QStringLiteral("DELETE FROM 帐单")); });
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
-    }
+    // The list reads the journal itself; the print table is filled only
+    // when this workstation prints.
+    DataGrid1Source->openLater(cash::journalOf(cash::Period::everything()));
     resize(ui::px(15400), ui::px(8200));
     WheelPaging::install(this);
 }
@@ -111,15 +108,14 @@ cash::Period FrmXjzd::period() const
 void FrmXjzd::select()
 {
     listed_ = period();
-    DataGrid1Source->open(cash::journalOf(listed_));
-    int copied = 0;
-    try {
-        copied = CashJournalStore(DataGrid1Source->db()).fillPrintTable(listed_);
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
-    }
-    CmdPrint->setEnabled(copied > 0);
-    CmdExcel->setEnabled(copied > 0);
+    CmdPrint->setEnabled(false);
+    CmdExcel->setEnabled(false);
+    // Read off the window's thread; the print buttons follow the rows listed.
+    DataGrid1Source->openLater(cash::journalOf(listed_), [this] {
+        const bool rows = !DataGrid1Source->isEmpty();
+        CmdPrint->setEnabled(rows);
+        CmdExcel->setEnabled(rows);
+    });
 }
 
 QString FrmXjzd::balanceText(num::Money balance)
@@ -129,22 +125,22 @@ QString FrmXjzd::balanceText(num::Money balance)
 
 FrmRpt* FrmXjzd::print()
 {
-    // The report prints this window's own rows, whatever another workstation
-    // put into 帐单 since, and the balance as it stands now.
+    // The listed rows become this workstation's rows of 帐单, which the
+    // report prints, whatever other workstations print meanwhile; the
+    // balance as it stands now.
     const Db db = DataGrid1Source->db();
+    const QString here = workstation::name();
     num::Money balance;
     try {
-        balance = CashJournalStore(db).balance();
+        const CashJournalStore store(db);
+        store.fillPrintTable(listed_, here);
+        balance = store.balance();
     } catch (const DbError& e) {
         msg::dbError(this, e);
         return nullptr;
     }
-    ListQuery rows = cash::journalOf(listed_);
-    rows.columns = {QStringLiteral("日期"), QStringLiteral("摘要"), QStringLiteral("今日支出"), QStringLiteral("收入"),
-                    QStringLiteral("余额")};
-    QVariantList params;
-    Data1().setCommandText(QStringLiteral("CmdRjz"), rows.selectSql(db, params));
-    return Data1().showReport(this, QStringLiteral("DXjjzd"), params, {{QStringLiteral("LabYe"), balanceText(balance)}});
+    Data1().setCommandText(QStringLiteral("CmdRjz"), CashJournalStore::printRowsSql());
+    return Data1().showReport(this, QStringLiteral("DXjjzd"), {here}, {{QStringLiteral("LabYe"), balanceText(balance)}});
 }
 
 bool FrmXjzd::eventFilter(QObject* watched, QEvent* event)

@@ -15,6 +15,7 @@
 #include "datacontrols/WheelPaging.h"
 #include "vouchers/FrmFk.h"
 #include "vouchers/FrmZmxq.h"
+#include "vouchers/VoucherListStore.h"
 #include "vouchers/VoucherStore.h"
 
 using namespace cc;
@@ -105,31 +106,30 @@ void FrmYsYf::select()
     } else if (Opt2->isChecked()) {
         list.where(QStringLiteral("应付 > 0"));
     }
-    Adodc1->open(list.orderBy({QStringLiteral("id")}));
-    JiSuan();
+    Adodc1->openLater(list.orderBy({QStringLiteral("id")}));
+    JiSuan(list);
 }
 
-void FrmYsYf::JiSuan()
+void FrmYsYf::JiSuan(const ListQuery& listed)
 {
-    num::Money sums[4];
-    const QString columns[4] = {QStringLiteral("数量"), QStringLiteral("金额"), QStringLiteral("应收"), QStringLiteral("应付")};
+    const Db db = Adodc1->db();
+    QStringList sums;
+    for (const char* c : {"数量", "金额", "应收", "应付"})
+        sums << vouchers::moneySum(db, QString::fromUtf8(c));
+    QVariantList params;
+    const QString sql = vouchers::totalsSql(db, listed, sums, params);
+    PB1->setMaximum(1);
     PB1->setValue(0);
-    try {
-        const QList<QVariantMap> rows = Adodc1->db().rows(Adodc1->statement(), Adodc1->parameters());
-        PB1->setMaximum(std::max<qsizetype>(1, rows.size()));
-        for (const QVariantMap& r : rows) {
+    totals_.start(this, db, sql, params, [this, db](const QVector<QVariant>& r) {
+        QLabel* labels[4] = {LabSL, LabJE, LabYS, LabYF};
+        try {
             for (int i = 0; i < 4; ++i)
-                sums[i] += num::Money::fromValue(r.value(columns[i]));
-            PB1->setValue(PB1->value() + 1);
+                labels[i]->setText(vouchers::sumOf(db, r.value(i + 1)).show());
+        } catch (const std::overflow_error&) {
+            msg::critical(this, num::outOfRangeMessage());
         }
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
-    } catch (const std::overflow_error&) {
-        msg::critical(this, num::outOfRangeMessage());
-    }
-    QLabel* labels[4] = {LabSL, LabJE, LabYS, LabYF};
-    for (int i = 0; i < 4; ++i)
-        labels[i]->setText(sums[i].show());
+        PB1->setValue(1);
+    });
 }
 
 QWidget* FrmYsYf::pay(int row)

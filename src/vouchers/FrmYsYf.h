@@ -5,7 +5,9 @@
 
 #include <QWidget>
 
+#include "core/ListQuery.h"
 #include "core/Session.h"
+#include "vouchers/LineGrids.h"
 
 class QLabel;
 class QLineEdit;
@@ -21,8 +23,13 @@ class FrmYsYf : public QWidget {
 public:
     explicit FrmYsYf(const cc::Session& session, QWidget* parent = nullptr);
 
-    void select();  // runs the current selection
-    void JiSuan();  // the four totals
+    // Runs the current selection: its first page and its totals are read
+    // off the window's thread.
+    void select();
+    // The four totals, summed exactly by the database over the selection;
+    // only the newest selection's totals are shown. The bar stands at 0
+    // while they are read and full once they are shown.
+    void JiSuan(const cc::ListQuery& listed);
     // Opens the payment dialog on a row (the window closes); nullptr when nothing opens.
     QWidget* pay(int row);
     // Opens the voucher details of a row.
@@ -35,6 +42,7 @@ protected:
 private:
     cc::Session session_;
     bool byNumber_ = false;  // Enter in TxtPzh chose the number search
+    cc::vouchers::NewestRead totals_;
 
     QLineEdit* TxtPzh;
     QRadioButton* OptAll;

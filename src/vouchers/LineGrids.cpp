@@ -1,6 +1,11 @@
 #include "vouchers/LineGrids.h"
 
 #include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "core/BackgroundRead.h"
+#include "datacontrols/MessageBox.h"
 
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
@@ -49,30 +54,78 @@ QString partyCaption(const VoucherKind& kind)
     return kind.letter == QLatin1Char('C') ? QStringLiteral("供应商名称") : QStringLiteral("加工户姓名");
 }
 
-QVariantList allIds(RecordSource* source)
+QVariantList idsRead(RecordSource* source)
 {
+    // The rows read so far are the ones the user saw, as they were listed: a
+    // line reviewed or deleted elsewhere since stays among them, so that the
+    // review finds fewer lines than listed and refuses.
     QVariantList ids;
     if (!source->isOpen())
         return ids;
-    // The rows read so far are the ones the user saw, as they were listed: a
-    // line reviewed or deleted elsewhere since stays among them, so that the
-    // review finds fewer lines than listed and refuses. The pages not read
-    // yet are taken as the list stands now.
     QSet<QString> seen;
-    for (int row = 0; row < source->rowCount(); ++row) {
+    const int read = source->fetchedRows();
+    for (int row = 0; row < read; ++row) {
         const QVariant id = source->rowId(row);
         if (id.isValid() && !seen.contains(id.toString())) {
             seen.insert(id.toString());
             ids << id;
         }
     }
-    if (source->canFetchMore())
-        for (const QVariantMap& r : source->db().rows(source->statement(), source->parameters())) {
-            const QVariant id = r.value(QStringLiteral("id"));
-            if (!seen.contains(id.toString()))
-                ids << id;
-        }
     return ids;
+}
+
+bool hasUnreadRows(RecordSource* source)
+{
+    return source->isOpen() && (source->fetchedRows() < source->rowCount() || source->canFetchMore());
+}
+
+QVariantList allIds(const Db& db, const ListQuery& list, const QVariantList& read)
+{
+    // The pages not read yet are taken as the list stands now.
+    QVariantList ids = read;
+    QSet<QString> seen;
+    for (const QVariant& id : read)
+        seen.insert(id.toString());
+    ListQuery rest = list;
+    rest.columns = {list.identityColumn()};
+    QVariantList params;
+    QSqlQuery q = db.query(rest.selectSql(db, params), params);
+    while (q.next()) {
+        const QVariant id = q.value(0);
+        if (!seen.contains(id.toString()))
+            ids << id;
+    }
+    return ids;
+}
+
+void NewestRead::start(QWidget* owner, const Db& db, const QString& sql, const QVariantList& params,
+                       std::function<void(const QVector<QVariant>&)> show)
+{
+    const quint64 mine = ++*last_;
+    awaited_ = mine;
+    const auto last = last_;
+    BackgroundRead::start(
+        db, sql, params, owner,
+        [this, owner, mine, db, sql, params, show = std::move(show)](const BackgroundRead::Result& r) {
+            if (*last_ != mine)
+                return;  // a newer reading follows
+            awaited_ = 0;
+            QVector<QVariant> row = r.rows.value(0);
+            if (!r.ok) {
+                try {
+                    QSqlQuery q = db.query(sql, params);
+                    row.clear();
+                    if (q.next())
+                        for (int i = 0; i < q.record().count(); ++i)
+                            row << q.value(i);
+                } catch (const DbError& e) {
+                    msg::dbError(owner, e);
+                    return;
+                }
+            }
+            show(row);
+        },
+        [last, mine] { return *last == mine; });
 }
 
 }  // namespace cc::vouchers

@@ -7,7 +7,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+#include <QVector>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "core/ListQuery.h"
 #include "core/Session.h"
 #include "vouchers/VoucherStore.h"
 
@@ -31,8 +38,29 @@ QList<LineGrid> makeLineGrids(QWidget* parent, const Session& session, const QLi
                               bool reviewFormats);
 // The party label: "供应商名称" for purchase lines, "加工户姓名" otherwise.
 QString partyCaption(const VoucherKind& kind);
-// Every id of the source's list, all pages: the rows read so far as they
-// were listed, then the rows of the pages not read yet.
-QVariantList allIds(RecordSource* source);
+// The ids of the rows of the source's list read so far, as they were
+// listed; whether the list has rows not read yet.
+QVariantList idsRead(RecordSource* source);
+bool hasUnreadRows(RecordSource* source);
+// Every id of the list: the ids read (as they were listed, a row changed
+// elsewhere since among them), then the list's other rows as it stands now.
+// Reads on db, which may be a connection of a worker thread. Throws DbError.
+QVariantList allIds(const Db& db, const ListQuery& list, const QVariantList& read);
+
+// One row of totals over a list (a count, sums), read off the window's
+// thread; of several readings started, only the last one is shown. A
+// failed read is read again on the window's thread, where its failure is
+// shown (msg::dbError) and show is not called.
+class NewestRead {
+public:
+    void start(QWidget* owner, const Db& db, const QString& sql, const QVariantList& params,
+               std::function<void(const QVector<QVariant>&)> show);
+    // A reading started and not shown yet.
+    bool isReading() const { return awaited_ != 0; }
+
+private:
+    std::shared_ptr<std::atomic<quint64>> last_ = std::make_shared<std::atomic<quint64>>(0);
+    quint64 awaited_ = 0;
+};
 
 }  // namespace cc::vouchers

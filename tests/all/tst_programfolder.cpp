@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QLineEdit>
-#include <QPdfDocument>
 #include <QPushButton>
 
 #include "administration/FrmBack.h"
@@ -26,6 +25,7 @@
 #include "shell/Startup.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmLogin.h"
+#include "support/PdfText.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
@@ -56,17 +56,13 @@ void write(const QString& path, const QByteArray& bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// Every page's text of a PDF file, as a reader of the file sees it.
+// Every page's text of a PDF file, in the form printed text is compared in.
 QString pdfText(const QString& file)
 {
-    QPdfDocument pdf;
-    if (pdf.load(file) != QPdfDocument::Error::None)
-        return {};
-    QStringList pages;
-    for (int i = 0; i < pdf.pageCount(); ++i)
-        pages << pdf.getAllText(i).text();
-    // The font's glyphs of 一, 厂 ... read back as the look-alike radicals.
-    return pages.join(QLatin1Char('\n')).normalized(QString::NormalizationForm_KC);
+    QString text;
+    for (const testing::PdfPage& page : testing::readPdf(file))
+        text += testing::comparable(page.text);
+    return text;
 }
 
 // Prints go to this PDF file.

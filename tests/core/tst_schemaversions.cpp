@@ -65,6 +65,30 @@ Db olderDatabase(const TestHome& home)
     return db;
 }
 
+// The version of a database made before the "contains" indexes.
+constexpr int BeforeContainsIndexes = 4;
+
+bool indexExists(const Db& db, const QString& name)
+{
+    return db.scalar(db.engine() == Engine::Postgres
+                         ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?")
+                         : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                     {name})
+               .toInt() == 1;
+}
+
+// The plan of a statement, one line per step.
+QString planOf(const Db& db, const QString& select)
+{
+    QStringList plan;
+    QSqlQuery q = db.query((db.engine() == Engine::Postgres ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) +
+                           select);
+    const int col = db.engine() == Engine::Postgres ? 0 : q.record().count() - 1;
+    while (q.next())
+        plan << q.value(col).toString();
+    return plan.join(QLatin1Char('\n'));
+}
+
 // The "contains" indexes of the table records, by name.
 QStringList containsIndexNames()
 {
@@ -208,7 +232,7 @@ private slots:
             if (TestHome::isPostgres())
                 for (const QString& name : containsIndexNames())
                     db.query(QStringLiteral("DROP INDEX %1").arg(name));
-            db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {currentVersion() - 1});
+            db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {BeforeContainsIndexes});
         }
         Db::closeAll();
         const Db upgraded = home.db();
@@ -256,10 +280,66 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM petkh WHERE ") + where, params).toInt(), 1);
 
         // The upgrade step goes by without them as well.
-        db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {currentVersion() - 1});
+        db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {BeforeContainsIndexes});
         ensureSchema(db);
         QCOMPARE(schemaVersion(db), currentVersion());
         QCOMPARE(containsIndexesPresent(db), QStringList{});
+    }
+
+    void installedDatabaseGainsTheReviewListIndexesAndThePrintTablesWorkstation()
+    {
+        // A database of the program before: the voucher line tables without
+        // the review list indexes, 帐单 without 工作站 and with a row of the
+        // last query.
+        const QStringList lineTables{QStringLiteral("采购单"), QStringLiteral("生产明细账"), QStringLiteral("库存生产单")};
+        QStringList names;
+        for (const QString& t : lineTables)
+            for (const Index& i : reviewListIndexes())
+                names << indexName(*findTable(t), i);
+        TestHome home;
+        {
+            const Db db = home.db();
+            for (const QString& name : names) {
+                QVERIFY2(indexExists(db, name), qPrintable(name));
+                db.query(QStringLiteral("DROP INDEX %1").arg(name));
+            }
+            Table oldPrint = *findTable(QStringLiteral("帐单"));
+            oldPrint.columns.removeLast();
+            oldPrint.indexes.clear();
+            QCOMPARE(findTable(QStringLiteral("帐单"))->columns.last().name, QStringLiteral("工作站"));
+            db.query(QStringLiteral("DROP TABLE 帐单"));
+            for (const QString& stmt : createStatements(oldPrint, db.engine()))
+                db.query(stmt);
+            db.exec(QStringLiteral("INSERT INTO 帐单 (id, 摘要, 收入) VALUES (7, '旧行', 12.5)"));
+            db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = 5"));
+        }
+        Db::closeAll();
+        const Db db = home.db();
+        QCOMPARE(schemaVersion(db), currentVersion());
+        for (const QString& name : names)
+            QVERIFY2(indexExists(db, name), qPrintable(name));
+        QVERIFY(hasColumn(db, QStringLiteral("帐单"), QStringLiteral("工作站")));
+        const QVariantMap old = db.firstRow(QStringLiteral("SELECT id, 摘要, 收入, 工作站 FROM 帐单"));
+        QCOMPARE(old.value(QStringLiteral("摘要")).toString(), QStringLiteral("旧行"));
+        QCOMPARE(old.value(QStringLiteral("收入")).toDouble(), 12.5);
+        QVERIFY(old.value(QStringLiteral("工作站")).isNull());
+
+        // The first page of unreviewed lines, and of unissued reviewed ones,
+        // is read from an index in the list's order: no sort of the table.
+        db.query(TestHome::isPostgres()
+                     ? QStringLiteral("INSERT INTO 生产明细账 (加工户, CK, 是否开单) SELECT '户' || n, 1, 1 FROM generate_series(1, 3000) AS g(n)")
+                     : QStringLiteral("WITH RECURSIVE g(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM g WHERE n < 3000) "
+                                      "INSERT INTO 生产明细账 (加工户, CK, 是否开单) SELECT '户' || n, 1, 1 FROM g"));
+        db.query(QStringLiteral("INSERT INTO 生产明细账 (加工户, CK, 是否开单) VALUES ('新户', 0, 0)"));
+        db.query(QStringLiteral("ANALYZE"));
+        const Table& lines = *findTable(QStringLiteral("生产明细账"));
+        for (const auto& [where, index] :
+             {std::pair{QStringLiteral("CK = 0"), indexName(lines, reviewListIndexes().at(0))},
+              std::pair{QStringLiteral("CK = 1 AND 是否开单 = 0"), indexName(lines, reviewListIndexes().at(1))}}) {
+            const QString plan = planOf(db, QStringLiteral("SELECT * FROM 生产明细账 WHERE %1 ORDER BY id LIMIT 100").arg(where));
+            QVERIFY2(plan.contains(index), qPrintable(plan));
+            QVERIFY2(!plan.contains(QStringLiteral("Sort")) && !plan.contains(QStringLiteral("B-TREE")), qPrintable(plan));
+        }
     }
 
     void programRefusesADatabaseOfANewerProgram()

@@ -139,6 +139,35 @@ private slots:
         QCOMPARE(t.income.show(), QStringLiteral("400"));
     }
 
+    void statisticsCancelledHalfwayStop()
+    {
+        TestHome home;
+        const Db db = home.db();
+        db.transaction([&] {
+            for (int i = 0; i < 10000; ++i)
+                addRow(db, D, QStringLiteral("行"), {{QStringLiteral("收入"), 1.0}});
+        });
+        qint64 last = 0;
+        bool stop = false;
+        const cash::Totals t = cash::tally(
+            db, cash::everything(),
+            [&](qint64 done, qint64) {
+                last = done;
+                stop = stop || done >= 5000;
+            },
+            [&] { return stop; });
+        QVERIFY(t.cancelled);
+        QVERIFY2(t.rows >= 5000 && t.rows < 10000, qPrintable(QString::number(t.rows)));
+        QVERIFY(last < 10000);  // the last report (N of N) is never told
+        QCOMPARE(t.income.show(), QString::number(t.rows));  // the rows walked, summed exactly
+        // Cancelled before it starts: nothing is read.
+        const cash::Totals none = cash::tally(db, cash::everything(), {}, [] { return true; });
+        QVERIFY(none.cancelled);
+        QCOMPARE(none.rows, 0);
+        // Not cancelled: every row.
+        QCOMPARE(cash::tally(db, cash::everything(), {}, [] { return false; }).rows, 10000);
+    }
+
     void monthOfOneYearAndWholeYear()
     {
         TestHome home;
@@ -239,6 +268,26 @@ private slots:
         QTest::newRow("range") << false << QDate(2014, 3, 1) << QDate(2014, 3, 2) << 2;
         QTest::newRow("reversed range") << false << QDate(2014, 3, 2) << QDate(2014, 3, 1) << 0;
     }
+    void eachWorkstationReplacesOnlyItsOwnPrintRows()
+    {
+        TestHome home;
+        const CashJournalStore here(home.db()), there(home.otherWorkstation());
+        for (int d = 1; d <= 3; ++d)
+            here.append(entry(QDate(2014, 3, d), QStringLiteral("10")));
+        QCOMPARE(here.fillPrintTable(cash::Period::day(QDate(2014, 3, 1)), QStringLiteral("甲")), 1);
+        QCOMPARE(there.fillPrintTable(cash::Period::range(QDate(2014, 3, 2), QDate(2014, 3, 3)), QStringLiteral("乙")), 2);
+        // 甲 prints again, another day: 乙's rows stay as they were.
+        QCOMPARE(here.fillPrintTable(cash::Period::day(QDate(2014, 3, 3)), QStringLiteral("甲")), 1);
+        const auto printed = [&](const QString& workstation) {
+            QList<QDate> days;
+            for (const QVariantMap& r : home.db().rows(CashJournalStore::printRowsSql(), {workstation}))
+                days << r.value(QStringLiteral("日期")).toDate();
+            return days;
+        };
+        QCOMPARE(printed(QStringLiteral("甲")), (QList<QDate>{QDate(2014, 3, 3)}));
+        QCOMPARE(printed(QStringLiteral("乙")), (QList<QDate>{QDate(2014, 3, 2), QDate(2014, 3, 3)}));
+    }
+
     void printTableHoldsOneQuerysRows()
     {
         QFETCH(bool, all);
@@ -249,13 +298,14 @@ private slots:
         const CashJournalStore store(home.db());
         for (int d = 1; d <= 3; ++d)
             store.append(entry(QDate(2014, 3, d), QStringLiteral("10")));
-        store.fillPrintTable(cash::Period::everything());
+        store.fillPrintTable(cash::Period::everything(), QStringLiteral("甲"));
         const cash::Period p = all ? cash::Period::everything()
                                    : (second.isValid() ? cash::Period::range(first, second) : cash::Period::day(first));
-        QCOMPARE(store.fillPrintTable(p), rows);
+        QCOMPARE(store.fillPrintTable(p, QStringLiteral("甲")), rows);
         QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单")).toInt(), rows);
         if (rows == 1) {
             const QVariantMap r = home.db().firstRow(QStringLiteral("SELECT * FROM 帐单"));
+            QCOMPARE(r.value(QStringLiteral("工作站")).toString(), QStringLiteral("甲"));
             const QVariantMap j = home.db().firstRow(QStringLiteral("SELECT * FROM 现金日记账 WHERE 日期 = ?"), {first});
             QCOMPARE(r.value(QStringLiteral("id")).toLongLong(), j.value(QStringLiteral("id")).toLongLong());
             QCOMPARE(r.value(QStringLiteral("余额")).toDouble(), 20.0);

@@ -17,9 +17,11 @@
 #include "core/Clock.h"
 #include "core/ProgramFolder.h"
 #include "core/SharedState.h"
+#include "core/Workstation.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/TypingPause.h"
 #include "reports/FrmRpt.h"
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
@@ -75,6 +77,8 @@ private slots:
         QVERIFY(w);
         w->TxtName->setText(QStringLiteral("张三"));
         w->CmdCont->click();
+        TypingPause::flushAll();
+        QCOMPARE(w->Adodc1->count(), 2);
         QCOMPARE(w->Totals->TxtYhp->text(), QStringLiteral("1"));
         QCOMPARE(w->Totals->TxtJg->text(), QStringLiteral("10"));
         QCOMPARE(w->Totals->LabZc->text(), QStringLiteral("支出合计：11元。"));
@@ -82,10 +86,37 @@ private slots:
         QCOMPARE(w->Totals->Labbfb->text(), QStringLiteral("100%"));
         w->TxtName->setText(QStringLiteral("王五"));
         w->CmdCont->click();
+        TypingPause::flushAll();
         QCOMPARE(w->Totals->TxtSr->text(), QStringLiteral("0"));
         QCOMPARE(w->Totals->TxtCl->text(), QString());
         QCOMPARE(w->Totals->LabZc->text(), QStringLiteral("支出合计：0元。"));
         QCOMPARE(w->Totals->PBar1->value(), 100);
+        QCOMPARE(w->CmdCont->text(), FrmRtj::CountCaption);
+        w->close();
+    }
+
+    void statisticsCancelledLeaveTheBoxes()
+    {
+        TestHome home;
+        addCash(home.db(), QDate(2014, 5, 1), QStringLiteral("付张三加工费"), {{QStringLiteral("加工费"), 10.0}});
+        auto* w = qobject_cast<FrmRtj*>(windows().open(QStringLiteral("FrmRtj")));
+        QVERIFY(w);
+        w->TxtName->setText(QStringLiteral("张三"));
+        w->CmdCont->click();
+        // Shown at once: the run has begun, the button cancels it.
+        QCOMPARE(w->CmdCont->text(), FrmRtj::CancelCaption);
+        QCOMPARE(w->Totals->Labbfb->text(), QStringLiteral("0%"));
+        QVERIFY(w->Totals->isRunning());
+        w->CmdCont->click();
+        QVERIFY(!w->Totals->isRunning());
+        QCOMPARE(w->CmdCont->text(), FrmRtj::CountCaption);
+        TypingPause::flushAll();
+        QCOMPARE(w->Totals->TxtJg->text(), QString());
+        QCOMPARE(w->Totals->PBar1->value(), 0);
+        // Run again to its end.
+        w->CmdCont->click();
+        TypingPause::flushAll();
+        QCOMPARE(w->Totals->TxtJg->text(), QStringLiteral("10"));
         w->close();
     }
 
@@ -139,9 +170,10 @@ private slots:
         QVERIFY(q);
         q->TxtRq->setText(QStringLiteral("2014-5-6"));
         q->CmdSelect->click();
+        TypingPause::flushAll();
         QVERIFY(q->CmdPrint->isEnabled());
-        // another workstation's query refills 帐单 meanwhile
-        CashJournalStore(home.otherWorkstation()).fillPrintTable(cash::Period::day(QDate(2014, 5, 1)));
+        // another workstation prints meanwhile
+        CashJournalStore(home.otherWorkstation()).fillPrintTable(cash::Period::day(QDate(2014, 5, 1)), QStringLiteral("别的工作站"));
         QStringList printed;
         report::setPrintTarget([&](const report::Document& doc, QWidget*) {
             printed = doc.pageTexts();
@@ -158,6 +190,55 @@ private slots:
         preview->close();
         q->close();
         jz->close();
+    }
+
+    void twoWorkstationsQueryDifferentDaysAndPrintTheirOwnRows()
+    {
+        TestHome home;
+        addCash(home.db(), QDate(2014, 5, 1), QStringLiteral("一日"), {{QStringLiteral("收入"), 1.0}});
+        addCash(home.db(), QDate(2014, 5, 6), QStringLiteral("六日"), {{QStringLiteral("收入"), 2.0}});
+        Session here, there;
+        here.db = home.db();
+        there.db = home.otherWorkstation();
+        auto* a = new FrmXjzd(here);
+        auto* b = new FrmXjzd(there);
+        a->TxtRq->setText(QStringLiteral("2014-5-1"));
+        a->CmdSelect->click();
+        b->TxtRq->setText(QStringLiteral("2014-5-6"));
+        b->CmdSelect->click();
+        TypingPause::flushAll();
+        QCOMPARE(a->DataGrid1Source->count(), 1);
+        QCOMPARE(b->DataGrid1Source->count(), 1);
+        // Querying writes nothing.
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单")).toInt(), 0);
+
+        const auto print = [](FrmXjzd* w, const QString& workstation) {
+            workstation::setName(workstation);
+            QString text;
+            report::setPrintTarget([&](const report::Document& doc, QWidget*) {
+                text = doc.pageTexts().join(QLatin1Char('\n'));
+                return true;
+            });
+            QPointer<FrmRpt> preview = w->print();
+            if (preview) {
+                preview->printReport();
+                preview->close();
+            }
+            report::setPrintTarget({});
+            workstation::setName({});
+            return text;
+        };
+        const QString first = print(a, QStringLiteral("甲"));
+        const QString second = print(b, QStringLiteral("乙"));
+        const QString again = print(a, QStringLiteral("甲"));
+        for (const QString& t : {first, again}) {
+            QVERIFY2(t.contains(QStringLiteral("一日")) && !t.contains(QStringLiteral("六日")), qPrintable(t));
+        }
+        QVERIFY2(second.contains(QStringLiteral("六日")) && !second.contains(QStringLiteral("一日")), qPrintable(second));
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单 WHERE 工作站 = ?"), {QStringLiteral("甲")}).toInt(), 1);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单 WHERE 工作站 = ?"), {QStringLiteral("乙")}).toInt(), 1);
+        delete a;
+        delete b;
     }
 
     void accountQueryAnalysesAVoucher()

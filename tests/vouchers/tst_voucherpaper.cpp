@@ -17,6 +17,7 @@
 #include "reports/Report.h"
 #include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
+#include "datacontrols/TypingPause.h"
 #include "support/PdfText.h"
 #include "support/TestWindows.h"
 #include "vouchers/FrmKd.h"
@@ -122,6 +123,7 @@ private slots:
         auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
         QVERIFY(kd);
         kd->showFor(*k, party);
+        TypingPause::flushAll();
         QPointer<FrmRpt> preview = kd->issue(0);
         QVERIFY(preview);
 

@@ -20,6 +20,7 @@
 #include "core/ProgramFolder.h"
 #include "core/SharedState.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/TypingPause.h"
 #include "reports/FrmRpt.h"
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
@@ -112,9 +113,12 @@ private slots:
         auto* ck = qobject_cast<FrmCK*>(windows().open(QStringLiteral("FrmCK")));
         QVERIFY(ck);
         child<QRadioButton>(ck, "Opt2")->click();
+        TypingPause::flushAll();
         child<QLineEdit>(ck, "TxtName")->setText(QStringLiteral("张"));
+        TypingPause::flushAll();
         QVERIFY(child<QPushButton>(ck, "CmdCk")->isEnabled());
         child<QPushButton>(ck, "CmdCk")->click();
+        TypingPause::flushAll();
         QCOMPARE(msg::script::texts(), QStringList{RefusedText});
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE CK = 1")), 0);
         ck->close();
@@ -125,9 +129,12 @@ private slots:
         msg::script::clear();
         ck = qobject_cast<FrmCK*>(windows().open(QStringLiteral("FrmCK")));
         child<QRadioButton>(ck, "Opt2")->click();
+        TypingPause::flushAll();
         child<QLineEdit>(ck, "TxtName")->setText(QStringLiteral("张"));
+        TypingPause::flushAll();
         msg::script::answer(msg::Answer::Yes);
         child<QPushButton>(ck, "CmdCk")->click();
+        TypingPause::flushAll();
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("审核通过，是否进入开单管理？")});
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE CK = 1 AND 审核人 = '审核员'")), 2);
         auto* kd = windows().find<FrmKd>(QStringLiteral("FrmKd"));
@@ -168,10 +175,12 @@ private slots:
         auto* ysyf = qobject_cast<FrmYsYf*>(windows().open(QStringLiteral("FrmYsYf")));
         QVERIFY(ysyf);
         child<QRadioButton>(ysyf, "OptAll")->click();
+        TypingPause::flushAll();
         QCOMPARE(child<QLabel>(ysyf, "LabJE")->text(), QStringLiteral("637.5"));
         QCOMPARE(child<QLabel>(ysyf, "LabYF")->text(), QStringLiteral("137.5"));
         QCOMPARE(child<QLabel>(ysyf, "LabYS")->text(), QStringLiteral("500"));
         child<QRadioButton>(ysyf, "Opt2")->click();
+        TypingPause::flushAll();
         auto* details = qobject_cast<FrmZmxq*>(ysyf->details(0));
         QVERIFY(details);
         QCOMPARE(details->resultText(), QStringLiteral("凭证号：J14000001，累计金额：137.5元"));
@@ -193,6 +202,7 @@ private slots:
 
         // 收款: part of the order's receivable; an amount above it is refused while typed.
         child<QRadioButton>(ysyf, "Opt1")->click();
+        TypingPause::flushAll();
         msg::script::clear();
         fk = qobject_cast<FrmFk*>(ysyf->pay(0));
         QVERIFY(fk);
@@ -234,6 +244,7 @@ private slots:
         int prints = 0;
         report::setPrintTarget([&](const report::Document&, QWidget*) { return ++prints > 0; });
         auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
+        TypingPause::flushAll();
         QPointer<FrmRpt> preview = kd->issue(0);
         QVERIFY(preview);
         home.otherWorkstation().exec(change);

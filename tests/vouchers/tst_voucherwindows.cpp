@@ -18,6 +18,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/TypingPause.h"
 #include "schema/Rights.h"
 #include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
@@ -103,7 +104,9 @@ FrmCK* openReview(const Session& session, const QString& household = QStringLite
     if (!ck)
         return nullptr;
     child<QRadioButton>(ck, "Opt2")->click();
+    TypingPause::flushAll();
     child<QLineEdit>(ck, "TxtName")->setText(household);
+    TypingPause::flushAll();
     return ck;
 }
 
@@ -115,6 +118,7 @@ FrmFk* openPayment(const Session& session, bool receivable)
     if (!ysyf)
         return nullptr;
     child<QRadioButton>(ysyf, receivable ? "Opt1" : "Opt2")->click();
+    TypingPause::flushAll();
     return qobject_cast<FrmFk*>(ysyf->pay(0));
 }
 
@@ -189,9 +193,12 @@ private slots:
         auto* ck = qobject_cast<FrmCK*>(windows().open(QStringLiteral("FrmCK")));
         QVERIFY(ck);
         child<QRadioButton>(ck, "Opt1")->click();
+        TypingPause::flushAll();
         child<QLineEdit>(ck, "TxtName")->setText(QStringLiteral("甲"));
+        TypingPause::flushAll();
         msg::script::answer(goOn ? msg::Answer::Yes : msg::Answer::No);
         child<QPushButton>(ck, "CmdCk")->click();
+        TypingPause::flushAll();
 
         QStringList expected{QStringLiteral("审核通过，是否进入开单管理？")};
         if (goOn && !opens)
@@ -205,6 +212,7 @@ private slots:
             return;
         QCOMPARE(kd->current().kind->letter, QLatin1Char('C'));
         QCOMPARE(child<QLineEdit>(kd, "TxtName")->text(), QStringLiteral("甲厂"));
+        TypingPause::flushAll();
         QCOMPARE(kd->current().source->count(), 1);
     }
 
@@ -229,8 +237,10 @@ private slots:
         msg::script::answerInput(QStringLiteral("J14000001"));
         if (act == QLatin1String("review")) {
             child<QPushButton>(ck, "CmdCk")->click();
+            TypingPause::flushAll();
         } else if (act == QLatin1String("reverse")) {
             child<QCheckBox>(ck, "ChkCk")->click();
+            TypingPause::flushAll();
             QVERIFY(child<QPushButton>(ck, "CmdNotCK")->isEnabled());
             child<QPushButton>(ck, "CmdNotCK")->click();
         } else {
@@ -266,6 +276,7 @@ private slots:
 
         msg::script::answer(msg::Answer::Yes);
         child<QPushButton>(ck, "CmdCk")->click();
+        TypingPause::flushAll();
         QCOMPARE(msg::script::texts(), QStringList{RecordSource::StaleRowMessage});
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 审核人 = ?"), {Reviewer}), 0);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE CK = 0")), 1);
@@ -306,6 +317,7 @@ private slots:
         FrmCK* ck = openReview(login(home));
         QVERIFY(ck);
         child<QCheckBox>(ck, "ChkCk")->click();
+        TypingPause::flushAll();
         msg::script::answerInput(QStringLiteral("J14000001"));
         msg::script::answer(yes ? msg::Answer::Yes : msg::Answer::No);
         child<QPushButton>(ck, "CmdNotCK")->click();
@@ -349,6 +361,7 @@ private slots:
         QVERIFY(w);
         if (auto* kd = qobject_cast<FrmKd*>(w))
             child<QCheckBox>(kd, "CK")->click();  // the unreviewed lines
+        TypingPause::flushAll();
         int grids = 0;
         for (const char* option : {"Opt1", "Opt2", "Opt3"}) {
             // 准开单审核 chooses the kind by Opt1..Opt3, 开单管理 by OptCg, OptJg, OptKc.
@@ -356,6 +369,7 @@ private slots:
                                          ? (QByteArray(option) == "Opt1" ? "OptCg" : QByteArray(option) == "Opt2" ? "OptJg" : "OptKc")
                                          : option;
             child<QRadioButton>(w, kindOption)->click();
+            TypingPause::flushAll();
             const vouchers::LineGrid& g = window == QLatin1String("FrmKd") ? qobject_cast<FrmKd*>(w)->current()
                                                                            : qobject_cast<FrmCK*>(w)->current();
             QVERIFY2(g.source->setCurrentRow(0), kindOption);
@@ -399,6 +413,7 @@ private slots:
             QCOMPARE(g.source->count(), lines);
         msg::script::answer(msg::Answer::No);
         child<QPushButton>(ck, "CmdCk")->click();
+        TypingPause::flushAll();
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("审核通过，是否进入开单管理？")});
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE CK = 1 AND 审核人 = ?"), {Reviewer}), lines);
         // The same rows stay listed (the unreviewed list read again would be
@@ -435,6 +450,7 @@ private slots:
             child<QRadioButton>(ck, "Opt2")->click();
             child<QCheckBox>(ck, "ChkCk")->click();  // the reviewed lines
         }
+        TypingPause::flushAll();
         const vouchers::LineGrid& g = window == QLatin1String("FrmKd") ? qobject_cast<FrmKd*>(w)->current()
                                                                        : qobject_cast<FrmCK*>(w)->current();
         QCOMPARE(g.source->count(), 4);
@@ -492,6 +508,7 @@ private slots:
         if (auto* ck = qobject_cast<FrmCK*>(w))
             child<QCheckBox>(ck, "ChkCk")->click();  // the reviewed lines
         child<QRadioButton>(w, option.toLatin1().constData())->click();
+        TypingPause::flushAll();
         const vouchers::LineGrid& g = window == QLatin1String("FrmKd") ? qobject_cast<FrmKd*>(w)->current()
                                                                        : qobject_cast<FrmCK*>(w)->current();
         QCOMPARE(g.source->count(), 1);
@@ -525,6 +542,7 @@ private slots:
             child<QCheckBox>(kd, "CK")->click();
         else
             child<QRadioButton>(w, "Opt2")->click();
+        TypingPause::flushAll();
         const vouchers::LineGrid& g = window == QLatin1String("FrmKd") ? qobject_cast<FrmKd*>(w)->current()
                                                                        : qobject_cast<FrmCK*>(w)->current();
         QVERIFY(g.source->setCurrentRow(0));
@@ -659,6 +677,7 @@ private slots:
         auto* ysyf = qobject_cast<FrmYsYf*>(windows().open(QStringLiteral("FrmYsYf")));
         QVERIFY(ysyf);
         child<QRadioButton>(ysyf, "Opt2")->click();
+        TypingPause::flushAll();
         msg::script::clear();
         db.exec(QStringLiteral("ALTER TABLE 应收应付 RENAME TO 应收应付_gone"));
         QVERIFY(!ysyf->pay(0));
@@ -708,6 +727,7 @@ private slots:
         auto* ysyf = qobject_cast<FrmYsYf*>(windows().open(QStringLiteral("FrmYsYf")));
         QVERIFY(ysyf);
         child<QRadioButton>(ysyf, "OptAll")->click();
+        TypingPause::flushAll();
         auto* details = qobject_cast<FrmZmxq*>(ysyf->details(0));
         QVERIFY(details);
         QCOMPARE(details->resultText(), result);
@@ -729,6 +749,7 @@ private slots:
         auto* ysyf = qobject_cast<FrmYsYf*>(windows().open(QStringLiteral("FrmYsYf")));
         QVERIFY(ysyf);
         child<QRadioButton>(ysyf, "OptAll")->click();
+        TypingPause::flushAll();
         QCOMPARE(ysyf->details(0), nullptr);
         QCOMPARE(testing::openWindow<FrmZmxq>(), nullptr);
         QCOMPARE(msg::script::texts(), QStringList());

@@ -1,0 +1,70 @@
+#include "vouchers/VoucherListStore.h"
+
+namespace cc::vouchers {
+
+namespace {
+
+constexpr qint64 Scale = num::Money::Scale;
+
+// A stored value at six decimals. PostgreSQL turns a float into a decimal
+// of 15 significant digits, as num::Money reads it, and rounds decimals half
+// away from zero; SQLite gets whole millionths.
+QString exactValue(const Db& db, const QString& column)
+{
+    const QString col = QStringLiteral("COALESCE(%1, 0)").arg(db.id(column));
+    if (db.engine() == Engine::Postgres)
+        return QStringLiteral("ROUND(CAST(%1 AS NUMERIC), 6)").arg(col);
+    return QStringLiteral("CAST(ROUND(%1 * %2) AS INTEGER)").arg(col).arg(Scale);
+}
+
+// a / Scale rounded half away from zero, in whole numbers (division truncates).
+QString millionthsRounded(const QString& a)
+{
+    return QStringLiteral("(CASE WHEN (%1) >= 0 THEN ((%1) + %2) / %3 ELSE ((%1) - %2) / %3 END)")
+        .arg(a)
+        .arg(Scale / 2)
+        .arg(Scale);
+}
+
+QString summed(const Db& db, const QString& expr)
+{
+    if (db.engine() == Engine::Postgres)
+        return QStringLiteral("CAST(SUM(%1) AS TEXT)").arg(expr);
+    return QStringLiteral("SUM(%1)").arg(expr);
+}
+
+}  // namespace
+
+QString moneySum(const Db& db, const QString& column) { return summed(db, exactValue(db, column)); }
+
+QString lineAmountSum(const Db& db, const VoucherKind& kind)
+{
+    QString price = exactValue(db, QStringLiteral("单价"));
+    if (kind.withBonus)
+        price = QStringLiteral("(%1 + %2)").arg(price, exactValue(db, QStringLiteral("提成")));
+    const QString quantity = exactValue(db, kind.quantityColumn);
+    if (db.engine() == Engine::Postgres)
+        return summed(db, QStringLiteral("ROUND(%1 * %2, 6)").arg(price, quantity));
+    // price × quantity in millionths is price × whole part + price × fraction
+    // / Scale, both of one sign, so only the second is rounded; no product
+    // leaves 64 bits below prices of nine million.
+    const QString whole = QStringLiteral("(%1 / %2)").arg(quantity).arg(Scale);
+    const QString part = QStringLiteral("(%1 % %2)").arg(quantity).arg(Scale);
+    return summed(db, QStringLiteral("%1 * %2 + %3").arg(price, whole, millionthsRounded(price + QStringLiteral(" * ") + part)));
+}
+
+QString totalsSql(const Db& db, const ListQuery& list, const QStringList& sums, QVariantList& params)
+{
+    return list.unorderedSql(db, QStringList{QStringLiteral("COUNT(*)")} + sums, params);
+}
+
+num::Money sumOf(const Db& db, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    if (db.engine() == Engine::Postgres)
+        return num::Money::fromText(value.toString());
+    return num::Money::fromUnits(value.toLongLong());
+}
+
+}  // namespace cc::vouchers
