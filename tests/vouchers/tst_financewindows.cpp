@@ -98,6 +98,7 @@ private slots:
     void statisticsCancelledLeaveTheBoxes()
     {
         TestHome home;
+        windows().setSession(home.session());
         addCash(home.db(), QDate(2014, 5, 1), QStringLiteral("付张三加工费"), {{QStringLiteral("加工费"), 10.0}});
         auto* w = qobject_cast<FrmRtj*>(windows().open(QStringLiteral("FrmRtj")));
         QVERIFY(w);
