@@ -268,6 +268,7 @@ private slots:
         const Db db = home.db();
         Session session = home.session();
         session.user = {QStringLiteral("李会计"), QStringLiteral("li"), QStringLiteral("王审核")};
+        windows().setSession(session);  // the issuing window opens after the print
         auto line = [&](const QString& voucher, int ck, int issued) {
             db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("日期"), QDate(2014, 5, 1)}, {QStringLiteral("加工户"), QStringLiteral("张三")},
                                                      {QStringLiteral("加工数量"), 10.0}, {QStringLiteral("单价"), 1.0},

@@ -160,6 +160,7 @@ private slots:
         const VoucherKind* k = vouchers::named(QStringLiteral("加工单"));
         addReviewedLine(db, *k, QStringLiteral("张三"), {10, 1, 0.5, QStringLiteral("王审核")}, 1);
         addReviewedLine(db, *k, QStringLiteral("张三"), {16, 20, 0, QStringLiteral("王审核")}, 2);
+        windows().setSession(home.session());  // the issuing window opens after the print
         auto* kp = new FrmKp(home.session(), QStringLiteral("生产明细账"), QStringLiteral("张三"));
         QPointer<FrmRpt> preview = kp->preview();
         QVERIFY(preview);
