@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 
 #include "core/Clock.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/SessionSources.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
@@ -117,7 +119,9 @@ FrmFindFhd::FrmFindFhd(const Session& session, QWidget* parent) : QWidget(parent
     connect(CmdFind, &QPushButton::clicked, this, &FrmFindFhd::find);
     connect(CmdPrint, &QPushButton::clicked, this, &FrmFindFhd::printNotes);
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(TxtLtd, &QLineEdit::textChanged, this, &FrmFindFhd::nameTyped);
+    // The customer list follows typing after the pause, read off the window's thread.
+    namePause_ = new TypingPause(this, [this] { nameTyped(); });
+    namePause_->watch(TxtLtd);
     connect(DataGrid2, &DataGrid::rowDoubleClicked, this, &FrmFindFhd::customerChosen);
     connect(DataGrid1, &QAbstractItemView::clicked, DataGrid2, &QWidget::hide);
 
@@ -128,7 +132,7 @@ FrmFindFhd::FrmFindFhd(const Session& session, QWidget* parent) : QWidget(parent
 
 void FrmFindFhd::nameTyped()
 {
-    Adodc2->open(customersContaining(Adodc2->db(), TxtLtd->text().trimmed()));
+    Adodc2->openLater(customersContaining(Adodc2->db(), TxtLtd->text().trimmed()));
     const QPoint under = TxtLtd->mapTo(this, QPoint(0, TxtLtd->height()));
     DataGrid2->move(under);
     DataGrid2->show();
@@ -137,6 +141,8 @@ void FrmFindFhd::nameTyped()
 
 void FrmFindFhd::customerChosen(int row)
 {
+    // The chosen name is no keystroke: the pop-up stays closed.
+    const QSignalBlocker quiet(TxtLtd);
     if (row >= 0 && Adodc2->rowCount() > 0)
         TxtLtd->setText(Adodc2->value(row, QStringLiteral("公司名称")).toString());
     else

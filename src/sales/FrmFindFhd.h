@@ -20,6 +20,7 @@ class QPushButton;
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }
 
 class FrmFindFhd : public QWidget {
@@ -57,5 +58,6 @@ private:
     QWidget* Picture2;
     cc::RecordSource* Adodc1;  // the notes
     cc::RecordSource* Adodc2;  // the pop-up customers
+    cc::TypingPause* namePause_;
     std::optional<cc::DeliveryFilter> kept_;
 };

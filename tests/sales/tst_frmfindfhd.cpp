@@ -11,6 +11,7 @@
 #include "core/ProgramFolder.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/TypingPause.h"
 #include "reports/FrmRpt.h"
 #include "reports/ReportLayout.h"
 #include "reports/Report.h"
@@ -133,11 +134,42 @@ private slots:
         FrmFindFhd* w = openQuery(QStringLiteral("3月"));
         QVERIFY(!w->DataGrid2->isVisible());
         w->TxtLtd->setText(QStringLiteral("ABC"));
+        QVERIFY(!w->DataGrid2->isVisible());  // not inside the keystroke: after the typing pause
+        TypingPause::flushAll();
         QVERIFY(w->DataGrid2->isVisible());
         QCOMPARE(w->DataGrid2->source()->count(), 2);
         emit w->DataGrid2->rowDoubleClicked(1);
         QCOMPARE(w->TxtLtd->text(), QStringLiteral("ABC Export"));
+        TypingPause::flushAll();
         QVERIFY(!w->DataGrid2->isVisible());
+    }
+
+    void customerFilterTakesTextAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("latin") << "ABC" << QStringList{"ABC Trading", "ABC Export"};
+        QTest::newRow("chinese") << "公司" << QStringList{"乙公司", "A_B公司", "50%折扣公司"};
+        QTest::newRow("percent is a character") << "%" << QStringList{"50%折扣公司"};
+        QTest::newRow("underscore is a character") << "A_B" << QStringList{"A_B公司"};
+        QTest::newRow("nothing matches") << "丙" << QStringList{};
+    }
+    void customerFilterTakesTextAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        TestHome home;
+        for (const char* name : {"ABC Trading", "ABC Export", "乙公司", "A_B公司", "50%折扣公司", "AxB"})
+            home.db().insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QString::fromUtf8(name)}});
+        FrmFindFhd* w = openQuery(QStringLiteral("3月"));
+        // Typed a character at a time: only the final text's list is shown.
+        for (int len = 1; len <= typed.size(); ++len)
+            w->TxtLtd->setText(typed.left(len));
+        TypingPause::flushAll();
+        QStringList shown;
+        for (int r = 0; r < w->DataGrid2->source()->count(); ++r)
+            shown << w->DataGrid2->source()->value(r, QStringLiteral("公司名称")).toString();
+        QCOMPARE(shown, listed);
     }
 
     void printKeepsTheQueriedCondition()
