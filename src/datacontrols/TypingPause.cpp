@@ -26,13 +26,19 @@ TypingPause::TypingPause(QObject* parent, std::function<void()> run, int pauseMs
 
 TypingPause::~TypingPause() { everyPause().removeAll(this); }
 
-void TypingPause::watch(QLineEdit* box) { connect(box, &QLineEdit::textChanged, this, &TypingPause::typed); }
+void TypingPause::watch(QLineEdit* box) { connect(box, &QLineEdit::textChanged, this, qOverload<>(&TypingPause::typed)); }
 
 void TypingPause::typed()
 {
     ++generation_;
     steps_.clear();
     timer_.start();
+}
+
+void TypingPause::typed(std::function<void()> run)
+{
+    run_ = std::move(run);
+    typed();
 }
 
 void TypingPause::runNow()

@@ -13,6 +13,7 @@ class QPushButton;
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }
 
 class FrmFhd : public QDialog {
@@ -38,5 +39,6 @@ private:
     void purchaserTyped();
     bool entering_ = false;
     cc::RecordSource* Adodc2;
+    cc::TypingPause* purchaserPause_;
     cc::DataGrid* DataGrid1;
 };
