@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSysInfo>
 
+#include "core/ListQuery.h"
 #include "core/MonthKey.h"
 #include "core/Numbers.h"
 #include "core/SharedState.h"
@@ -71,6 +72,19 @@ QList<QVariantMap> AttendanceStore::findStaff(const QString& text, const QString
     params << nameText;
     return db_.rows(QStringLiteral("SELECT 姓名, id FROM ygb WHERE %1 OR 姓名 = ? ORDER BY id").arg(initials),
                     params);
+}
+
+QString AttendanceStore::findStaffStatement(const Db& db, const QString& text, const QString& nameText,
+                                           QVariantList& params)
+{
+    QVariantList values;
+    const QString initials = db.equalsIgnoringCase(QStringLiteral("name"), text, values);
+    values << nameText;
+    return ListQuery::from(QStringLiteral("ygb"))
+        .select({QStringLiteral("姓名"), QStringLiteral("id")})
+        .where(initials + QStringLiteral(" OR 姓名 = ?"), values)
+        .orderBy({QStringLiteral("id")})
+        .pageSql(db, 0, 2, {}, params);
 }
 
 QStringList AttendanceStore::staffNames() const

@@ -69,6 +69,9 @@ public:
     // ---- staff lookup: rows of ygb (姓名, id) whose initials equal text,
     // letter case ignored, or whose 姓名 equals nameText; lowest id first.
     QList<QVariantMap> findStaff(const QString& text, const QString& nameText) const;
+    // The same condition read for two rows at most (姓名, id), enough to
+    // tell none, one and several apart.
+    static QString findStaffStatement(const Db& db, const QString& text, const QString& nameText, QVariantList& params);
     // 姓名 of every employee, lowest id first.
     QStringList staffNames() const;
 
