@@ -69,8 +69,20 @@ bool filled(const schema::Table& t)
            t.starterRows.isEmpty() && !skipped.contains(t.name) && !t.name.startsWith(QStringLiteral("Print"));
 }
 
+// The prefix of a numbered column's values: document numbers of a kind
+// carry their kind's letters, as the program draws them; others the first
+// character of the column's name.
+QString prefixOf(const schema::Table& t, const schema::Column& c)
+{
+    static const QMap<QString, QString> kinds{{QStringLiteral("采购单/单号"), QStringLiteral("CG")},
+                                              {QStringLiteral("库存生产单/单号"), QStringLiteral("KC")},
+                                              {QStringLiteral("petkh/客户编号"), QStringLiteral("Kh")},
+                                              {QStringLiteral("供应商/供应商编号"), QStringLiteral("GS")}};
+    return kinds.value(t.name + QLatin1Char('/') + c.name, c.name.left(1));
+}
+
 // A value of the column for row n, as an expression of n.
-QString valueOf(const Db& db, const schema::Column& c)
+QString valueOf(const Db& db, const schema::Table& t, const schema::Column& c)
 {
     const bool pg = db.engine() == Engine::Postgres;
     using schema::ColType;
@@ -78,7 +90,7 @@ QString valueOf(const Db& db, const schema::Column& c)
         return QStringLiteral("CAST(2014 + (n / 12) % 10 AS TEXT) || '年' || CAST(1 + n % 12 AS TEXT) || '月'");
     switch (c.type) {
     case ColType::Text: {
-        const QString prefix = c.name.left(1);
+        const QString prefix = prefixOf(t, c);
         if (pg)
             return QStringLiteral("'%1' || lpad(n::text, 7, '0')").arg(prefix);
         return QStringLiteral("printf('%1%07d', n)").arg(prefix);
@@ -109,7 +121,7 @@ void fillTable(const Db& db, const schema::Table& t, int rows)
     for (const schema::Column& c : t.columns)
         if (c.type != schema::ColType::Identity && c.type != schema::ColType::Blob) {
             cols << db.id(c.name);
-            exprs << valueOf(db, c);
+            exprs << valueOf(db, t, c);
         }
     db.query(QStringLiteral("DELETE FROM ") + db.id(t.name));
     if (cols.isEmpty())

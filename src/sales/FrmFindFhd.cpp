@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 
+#include "core/BackgroundRead.h"
 #include "core/Clock.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
@@ -159,10 +160,12 @@ void FrmFindFhd::find()
     }
     kept_ = DeliveryNoteStore::filter(CombNf->currentText(), CombYf->currentText(), TxtLtd->text(),
                                       ChkAll->isChecked(), ChkFk->isChecked());
-    Adodc1->open(
-        ListQuery::from(QStringLiteral("发货单")).where(kept_->where, kept_->params).orderBy({QStringLiteral("id")}));
+    // The month's notes and their sum are read off the window's thread.
+    CmdPrint->setEnabled(false);
+    Adodc1->openLater(
+        ListQuery::from(QStringLiteral("发货单")).where(kept_->where, kept_->params).orderBy({QStringLiteral("id")}),
+        [this] { CmdPrint->setEnabled(!Adodc1->isEmpty()); });
     JiSuan();
-    CmdPrint->setEnabled(!Adodc1->isEmpty());
 }
 
 void FrmFindFhd::JiSuan()
@@ -171,11 +174,23 @@ void FrmFindFhd::JiSuan()
         LabCount->setText(QStringLiteral("合计："));
         return;
     }
-    try {
-        LabCount->setText(DeliveryNoteStore(Adodc1->db()).sumLabel(*kept_));
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
-    }
+    const Db db = Adodc1->db();
+    const DeliveryFilter f = *kept_;
+    const quint64 asked = ++sumAsked_;
+    BackgroundRead::start(db, DeliveryNoteStore::sumStatement(f), f.params, this,
+                          [this, db, f, asked](const BackgroundRead::Result& r) {
+                              if (asked != sumAsked_)
+                                  return;  // a newer query's sum follows
+                              if (r.ok) {
+                                  LabCount->setText(DeliveryNoteStore::sumLabelOf(r.first()));
+                                  return;
+                              }
+                              try {  // read again here, where the failure is told
+                                  LabCount->setText(DeliveryNoteStore(db).sumLabel(f));
+                              } catch (const DbError& e) {
+                                  msg::dbError(this, e, QStringLiteral("错误"));
+                              }
+                          });
 }
 
 void FrmFindFhd::printNotes()

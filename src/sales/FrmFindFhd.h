@@ -59,5 +59,6 @@ private:
     cc::RecordSource* Adodc1;  // the notes
     cc::RecordSource* Adodc2;  // the pop-up customers
     cc::TypingPause* namePause_;
+    quint64 sumAsked_ = 0;  // the query whose sum is awaited
     std::optional<cc::DeliveryFilter> kept_;
 };

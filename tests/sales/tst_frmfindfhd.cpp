@@ -107,6 +107,7 @@ private slots:
         QCOMPARE(w->ChkFk->isEnabled(), !all);  // 本月全部 takes the paid filter away
         script::clear();
         w->CmdFind->click();
+        TypingPause::flushAll();  // the list and its sum read off the window's thread
         QCOMPARE(script::texts(), QStringList{});
         QCOMPARE(w->DataGrid1->source()->count(), rows);
         QCOMPARE(w->LabCount->text(), label);
@@ -120,6 +121,7 @@ private slots:
         FrmFindFhd* w = openQuery(QStringLiteral("3月"));
         w->ChkAll->click();
         w->CmdFind->click();
+        TypingPause::flushAll();
         QCOMPARE(w->DataGrid1->text(0, QStringLiteral("总金额")), QStringLiteral("￥1,500.00"));
         QCOMPARE(w->DataGrid1->text(1, QStringLiteral("总金额")), QStringLiteral("￥234.50"));
         QCOMPARE(w->DataGrid1->text(0, QStringLiteral("是否含税")), QStringLiteral("是"));
@@ -180,6 +182,7 @@ private slots:
         FrmFindFhd* w = openQuery(QStringLiteral("3月"));
         w->ChkAll->click();
         w->CmdFind->click();
+        TypingPause::flushAll();
         // The filters change after the query: the print still follows the query.
         w->CombYf->setCurrentText(QStringLiteral("11月"));
         w->ChkAll->click();
