@@ -60,11 +60,13 @@ const QStringList OwnBenchmark{QStringLiteral("FrmKd"), QStringLiteral("FrmYsYf"
                                QStringLiteral("FrmRtj"), QStringLiteral("FrmCK")};
 
 // Tables no window lists by the thousand: settings, users, numbers drawn,
-// print tables filled at print time.
+// print tables filled at print time, scratch lists.
 bool filled(const schema::Table& t)
 {
     static const QStringList skipped{QStringLiteral("数据库版本"), QStringLiteral("已用单号"), QStringLiteral("参数传递"),
-                                     QStringLiteral("帐单"), QStringLiteral("自定义工具栏")};
+                                     QStringLiteral("帐单"), QStringLiteral("自定义工具栏"),
+                                     // the quotation being built, emptied as the window opens
+                                     QStringLiteral("lsbjd")};
     return t.subsystem != QStringLiteral("administration") && t.subsystem != QStringLiteral("schema") &&
            t.starterRows.isEmpty() && !skipped.contains(t.name) && !t.name.startsWith(QStringLiteral("Print"));
 }

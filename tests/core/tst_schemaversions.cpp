@@ -249,12 +249,15 @@ private slots:
         const QString item = indexName(ledger, Index{{QStringLiteral("货号")}, false});
         const QString handTyped = indexName(statements, nullsFirstIndex({QStringLiteral("序号"), QStringLiteral("id")}));
         const QString month = indexName(notes, Index{{QStringLiteral("月份"), QStringLiteral("id")}, false});
+        const QString stockNumber = indexName(*findTable(QStringLiteral("库存生产单")),
+                                              Index{{QStringLiteral("单号")}, false, QStringLiteral("单号")});
         const bool pg = TestHome::isPostgres();
         // Where each engine has them: the trigram and NULLs-first ones on PostgreSQL only.
-        const QStringList expected = pg ? QStringList{number, item, handTyped, month} : QStringList{item, month};
+        const QStringList expected =
+            pg ? QStringList{number, item, handTyped, month, stockNumber} : QStringList{item, month, stockNumber};
         const auto present = [&](const Db& db) {
             QStringList out;
-            for (const QString& name : {number, item, handTyped, month})
+            for (const QString& name : {number, item, handTyped, month, stockNumber})
                 if (db.scalar(pg ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?")
                                  : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
                               {name})
