@@ -228,7 +228,7 @@ public:
     void measureWindow(const QString& target)
     {
         const WindowSpec* spec = windows().spec(target);
-        if (!spec || spec->placeholder || !spec->create)
+        if (!spec || !spec->create)
             return;
         QCoreApplication::processEvents();
         malloc_trim(0);
