@@ -289,7 +289,20 @@ Money Money::fromStored(double value)
 {
     if (!std::isfinite(value))
         throw std::overflow_error("amount out of range");
-    return value == 0.0 ? Money() : fromText(QString::number(value, 'g', 15));
+    if (value == 0.0)
+        return {};
+    // A stored amount is read as its 15-digit text. Below a billion yuan that
+    // text lies within half a millionth of the double, so an amount whose
+    // double is this close to whole millionths (every amount of at most six
+    // decimals) reads as those millionths without forming the text: the
+    // statistics read millions of amounts.
+    if (std::fabs(value) < 1e9) {
+        const double units = value * static_cast<double>(Scale);
+        const double nearest = std::nearbyint(units);
+        if (std::fabs(units - nearest) < 1e-3)
+            return fromUnits(static_cast<qint64>(nearest));
+    }
+    return fromText(QString::number(value, 'g', 15));
 }
 
 Money Money::fromValue(const QVariant& value)

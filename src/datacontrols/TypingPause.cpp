@@ -1,6 +1,7 @@
 #include "datacontrols/TypingPause.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 
 #include "core/BackgroundRead.h"
@@ -26,13 +27,24 @@ TypingPause::TypingPause(QObject* parent, std::function<void()> run, int pauseMs
 
 TypingPause::~TypingPause() { everyPause().removeAll(this); }
 
-void TypingPause::watch(QLineEdit* box) { connect(box, &QLineEdit::textChanged, this, &TypingPause::typed); }
+void TypingPause::watch(QLineEdit* box) { connect(box, &QLineEdit::textChanged, this, qOverload<>(&TypingPause::typed)); }
+
+void TypingPause::watch(QPlainTextEdit* box)
+{
+    connect(box, &QPlainTextEdit::textChanged, this, qOverload<>(&TypingPause::typed));
+}
 
 void TypingPause::typed()
 {
     ++generation_;
     steps_.clear();
     timer_.start();
+}
+
+void TypingPause::typed(std::function<void()> run)
+{
+    run_ = std::move(run);
+    typed();
 }
 
 void TypingPause::runNow()

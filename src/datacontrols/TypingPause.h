@@ -22,6 +22,7 @@
 #include <functional>
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace cc {
 
@@ -37,8 +38,13 @@ public:
 
     // Every change of the box's text is a keystroke.
     void watch(QLineEdit* box);
+    void watch(QPlainTextEdit* box);
     // A keystroke: what is waiting is overtaken, the pause starts again.
     void typed();
+    // A keystroke whose run comes with it, for boxes of one window that
+    // share the pause and each filter their own way: the newest one's run
+    // is the one made.
+    void typed(std::function<void()> run);
     // Whether a run or a later step is waiting.
     bool isPending() const { return timer_.isActive() || !steps_.isEmpty(); }
     // Runs what is waiting now (the pause and the later steps not overtaken).

@@ -15,6 +15,7 @@
 #include "core/Numbers.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 
@@ -93,10 +94,14 @@ FrmCg::FrmCg(const Session& session, QWidget* parent) : QWidget(parent)
 
     connect(Txtsl, &QLineEdit::textChanged, this, &FrmCg::computeAmount);
     connect(Txtdj, &QLineEdit::textChanged, this, &FrmCg::computeAmount);
-    connect(TxtGSbh, &QLineEdit::textChanged, this,
-            [this](const QString& t) { listSuppliers(QStringLiteral("供应商编号"), t); });
-    connect(TxtGSmc, &QLineEdit::textChanged, this,
-            [this](const QString& t) { listSuppliers(QStringLiteral("供应商名称"), t); });
+    // The supplier boxes filter the picker once typing pauses, off the window's thread.
+    supplierPause_ = new TypingPause(this, [] {});
+    connect(TxtGSbh, &QLineEdit::textChanged, this, [this](const QString& t) {
+        supplierPause_->typed([this, t] { listSuppliers(QStringLiteral("供应商编号"), t); });
+    });
+    connect(TxtGSmc, &QLineEdit::textChanged, this, [this](const QString& t) {
+        supplierPause_->typed([this, t] { listSuppliers(QStringLiteral("供应商名称"), t); });
+    });
     connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmCg::pickSupplier);
 
     AddDh();
@@ -257,9 +262,10 @@ void FrmCg::listSuppliers(const QString& column, const QString& text)
         ListQuery::from(QStringLiteral("供应商")).select({QStringLiteral("供应商编号"), QStringLiteral("供应商名称")});
     if (!text.isEmpty())
         list.where(Adodc1->db().contains(column, text, params), params);
-    Adodc1->open(list);
-    DataGrid1->setColumnWidthTwips(QStringLiteral("供应商编号"), 1000);
-    DataGrid1->setColumnWidthTwips(QStringLiteral("供应商名称"), 6000);
+    Adodc1->openLater(list, [this] {
+        DataGrid1->setColumnWidthTwips(QStringLiteral("供应商编号"), 1000);
+        DataGrid1->setColumnWidthTwips(QStringLiteral("供应商名称"), 6000);
+    });
 }
 
 void FrmCg::pickSupplier()

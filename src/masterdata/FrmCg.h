@@ -18,6 +18,7 @@ class DataFormToolbar;
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }  // namespace cc
 
 class FrmCg : public QWidget {
@@ -68,6 +69,7 @@ private:
     QRadioButton* Opt1;
     QRadioButton* Opt2;
     cc::RecordSource* Adodc1;  // suppliers for the picker
+    cc::TypingPause* supplierPause_;
     cc::RecordSource* Adodc2;  // purchase lines
     cc::DataGrid* DataGrid1;
     cc::DataGrid* DataGrid2;

@@ -92,7 +92,7 @@ PartyRegister::PartyRegister(const PartyKind& kind, const Session& session, QWid
     TxtLock();
     AdoCap();
     TxtSet();
-    const bool any = Adodc1->count() > 0;
+    const bool any = !Adodc1->isEmpty();  // the first page tells, no count needed
     CmdModfiy->setEnabled(any);
     CmdDel->setEnabled(any);
 }
@@ -126,7 +126,9 @@ void PartyRegister::TxtClen()
 
 void PartyRegister::AdoCap()
 {
-    navigator_->setCaption(QStringLiteral("库中共有 %1").arg(Adodc1->count()) + kind_.countNoun);
+    // The count of a long register is read off the window's thread.
+    Adodc1->countLater(
+        [this] { navigator_->setCaption(QStringLiteral("库中共有 %1").arg(Adodc1->count()) + kind_.countNoun); });
 }
 
 void PartyRegister::TxtSet()

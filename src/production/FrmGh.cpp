@@ -10,6 +10,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "shell/DataEnvironment.h"
@@ -73,10 +74,13 @@ FrmGh::FrmGh(const Session& session, QWidget* parent) : QWidget(parent)
     connect(CmdAddNew, &QPushButton::clicked, this, &FrmGh::addOrSave);
     connect(CmdPrint, &QPushButton::clicked, this, &FrmGh::print);
     connect(CmdOk, &QPushButton::clicked, this, &QWidget::close);
-    // Each search uses its own box alone.
-    connect(TxtName, &QLineEdit::textChanged, this, [this](const QString& t) { search(QStringLiteral("姓名"), t); });
-    connect(TxtID, &QLineEdit::textChanged, this, [this](const QString& t) { search(QStringLiteral("货号"), t); });
-    connect(TxtAddress, &QLineEdit::textChanged, this, [this](const QString& t) { search(QStringLiteral("地址"), t); });
+    // Each search uses its own box alone, once typing pauses.
+    searchPause_ = new TypingPause(this, [] {});
+    for (auto [box, column] : {std::pair{TxtName, "姓名"}, std::pair{TxtID, "货号"}, std::pair{TxtAddress, "地址"}}) {
+        const QString col = QString::fromUtf8(column);
+        connect(box, &QLineEdit::textChanged, this,
+                [this, col](const QString& t) { searchPause_->typed([this, col, t] { search(col, t); }); });
+    }
 
     // Moving to another row stores a begun one (the source's leave rule):
     // the add button and the lock follow.
@@ -154,11 +158,13 @@ void FrmGh::search(const QString& column, const QString& text)
         QVariantList params;
         list.where(Adodc1->db().contains(column, text, params), params);
     }
-    Adodc1->open(list);
-    Txtconn();
-    CmdAddNew->setText(AddCaption);
-    locked_ = true;
-    TxtLock();
+    // Read off the window's thread; a newer search overtakes this one.
+    Adodc1->openLater(list, [this] {
+        Txtconn();
+        CmdAddNew->setText(AddCaption);
+        locked_ = true;
+        TxtLock();
+    });
 }
 
 void FrmGh::print()

@@ -12,6 +12,7 @@
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }
 class QLineEdit;
 class QPushButton;
@@ -52,5 +53,6 @@ private:
     QPushButton* Cmddel;
     QPushButton* CmdOk;
     cc::RecordSource* Adodc1;
+    cc::TypingPause* searchPause_;
     cc::DataGrid* DataGrid1;
 };

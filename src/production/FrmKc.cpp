@@ -10,6 +10,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "production/StockOrderStore.h"
@@ -67,8 +68,10 @@ FrmKc::FrmKc(const Session& session, QWidget* parent) : QWidget(parent)
     DataGrid2->setSource(Adodc2);
     ui::place(DataGrid2, 0, 4050, 12000, 3000);
 
-    connect(TxtPm, &QLineEdit::textChanged, this, &FrmKc::listHouseholds);
-    connect(TxtJgh, &QLineEdit::textChanged, this, &FrmKc::listHouseholds);
+    // The remembered households follow typing after the pause, read off the window's thread.
+    householdPause_ = new TypingPause(this, [this] { listHouseholds(); });
+    householdPause_->watch(TxtPm);
+    householdPause_->watch(TxtJgh);
     connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmKc::pickHousehold);
 
     Adodc2->open(ListQuery::from(Lines).orderBy({QStringLiteral("id")}));
@@ -172,8 +175,8 @@ void FrmKc::listHouseholds()
 {
     QVariantList params;
     const QString household = Adodc1->db().contains(QStringLiteral("加工户"), TxtJgh->text(), params);
-    Adodc1->open(ListQuery::from(Memory)
-                     .select({QStringLiteral("货号"), QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("提成"),
+    Adodc1->openLater(ListQuery::from(Memory)
+                          .select({QStringLiteral("货号"), QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("提成"),
                               QStringLiteral("加工户"), QStringLiteral("备注")})
                      .where(QStringLiteral("货号 = ?"), {TxtPm->text()})
                      .where(household, params)

@@ -12,6 +12,7 @@
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }
 class DataFormToolbar;
 class QLabel;
@@ -58,6 +59,7 @@ private:
     QLineEdit* TxtZg;
     QPlainTextEdit* TxtBz;
     cc::RecordSource* Adodc1;  // household lookup
+    cc::TypingPause* householdPause_;
     cc::DataGrid* DataGrid1;
     cc::RecordSource* Adodc2;  // lines
     cc::DataGrid* DataGrid2;

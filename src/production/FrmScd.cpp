@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
+#include "core/BackgroundRead.h"
 #include "core/Clock.h"
 #include "core/Values.h"
 #include "datacontrols/DataGrid.h"
@@ -13,6 +15,7 @@
 #include "datacontrols/MonthView.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "production/FrmModiyScd.h"
@@ -110,8 +113,14 @@ FrmScd::FrmScd(const Session& session, QWidget* parent) : QWidget(parent), sessi
     connect(TxtBh, &QLineEdit::textChanged, this, &FrmScd::itemChanged);
     connect(TxtBh, &QLineEdit::editingFinished, this, &FrmScd::itemLeft);
     connect(Txtsl, &QLineEdit::textChanged, this, &FrmScd::quantityChanged);
-    connect(TxtYg, &QLineEdit::textChanged, this, [this] { staffChanged(TxtYg); });
-    connect(Txtyg2, &QLineEdit::textChanged, this, [this] { staffChanged(Txtyg2); });
+    // Initials typed into a staff box become the one employee's name once
+    // typing pauses, looked up off the window's thread.
+    staffPause_ = new TypingPause(this, [] {});
+    for (QLineEdit* box : {TxtYg, Txtyg2})
+        connect(box, &QLineEdit::textChanged, this, [this, box] {
+            if (!quiet_ && !fillingStaff_)
+                staffPause_->typed([this, box] { staffChanged(box); });
+        });
     connect(CmdAnd, &QPushButton::clicked, this, [this] {
         Txtyg2->show();
         Txtyg2->setFocus();
@@ -235,24 +244,38 @@ void FrmScd::quantityChanged()
 
 void FrmScd::staffChanged(QLineEdit* box)
 {
-    if (quiet_ || fillingStaff_)
+    const QString typed = box->text();
+    if (typed.isEmpty())
         return;
-    QString name;
-    try {
-        name = store().staffName(box->text());
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
-        return;
-    }
-    if (name.isEmpty())
-        return;
-    fillingStaff_ = true;
-    box->setText(name);
-    fillingStaff_ = false;
+    const Db db = Adodc1->db();
+    QVariantList params;
+    const QString sql = ProductionOrderStore::staffNameStatement(db, typed, params);
+    const QPointer<QLineEdit> target = box;
+    BackgroundRead::start(db, sql, params, this, [this, target, typed](const BackgroundRead::Result& r) {
+        if (!target || target->text() != typed)
+            return;  // typed on meanwhile: that text's lookup follows
+        QString name;
+        if (r.ok) {
+            name = r.rows.size() == 1 ? r.rows.first().value(0).toString() : QString();
+        } else {
+            try {  // read again here, where the failure is told
+                name = store().staffName(typed);
+            } catch (const DbError& e) {
+                msg::dbError(this, e, QStringLiteral("错误"));
+                return;
+            }
+        }
+        if (name.isEmpty())
+            return;
+        fillingStaff_ = true;
+        target->setText(name);
+        fillingStaff_ = false;
+    });
 }
 
 void FrmScd::add()
 {
+    staffPause_->flush();  // the name of the initials just typed
     if (TxtBh->text().isEmpty()) {
         msg::warn(this, QStringLiteral("请输入要登记的货号!"));
         TxtBh->setFocus();

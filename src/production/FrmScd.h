@@ -13,6 +13,7 @@
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }
 class QCalendarWidget;
 class QLabel;
@@ -64,6 +65,7 @@ private:
     // Boxes emptied by the window itself run none of their change rules.
     bool quiet_ = false;
     bool fillingStaff_ = false;
+    cc::TypingPause* staffPause_ = nullptr;
     cc::ProductionOrderStore::Packing packing_;
     QString unit_;
 

@@ -11,6 +11,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "datacontrols/SessionSources.h"
@@ -74,7 +75,10 @@ FrmSczz::FrmSczz(const Session& session, QWidget* parent) : QWidget(parent), ses
     ui::place(DataGrid3, 0, 600, 12000, 7000);
     DataGrid3->installEventFilter(this);
 
+    // The boxes' filters run once typing pauses, read off the window's thread.
+    filter_ = new TypingPause(this, [this] { listLines(withItem_); });
     connect(CmdAdd, &QPushButton::clicked, this, [this] {
+        filter_->flush();  // the list of the text typed, not of an older one
         if (Adodc1->count() == 1)
             post(0, false);
     });
@@ -84,13 +88,19 @@ FrmSczz::FrmSczz(const Session& session, QWidget* parent) : QWidget(parent), ses
         if (Adodc1->currentRow() >= 0)
             Adodc1->remove();
     });
-    connect(Txt, &QLineEdit::textChanged, this, &FrmSczz::optionsChanged);
-    connect(TxtHh, &QLineEdit::textChanged, this, [this] { listLines(true); });
+    connect(Txt, &QLineEdit::textChanged, this, [this] {
+        withItem_ = false;
+        filter_->typed();
+    });
+    connect(TxtHh, &QLineEdit::textChanged, this, [this] {
+        withItem_ = true;
+        filter_->typed();
+    });
     Txt->installEventFilter(this);
     TxtHh->installEventFilter(this);
 
     resize(ui::px(12200), ui::px(8300));
-    listLines(false);
+    Adodc1->open(ListQuery::from(QStringLiteral("生产总账")).orderBy({QStringLiteral("id")}));
     WheelPaging::install(this);
 }
 
@@ -102,6 +112,7 @@ void FrmSczz::optionsChanged()
         Str = QStringLiteral("完工 = 1");
     else if (Opt3->isChecked())
         Str = QStringLiteral("完工 = 0");
+    withItem_ = false;
     listLines(false);
 }
 
@@ -112,7 +123,7 @@ void FrmSczz::listLines(bool withItem)
     ListQuery list = ListQuery::from(QStringLiteral("生产总账")).where(byNumber, params).where(Str);
     if (withItem && !TxtHh->text().isEmpty())
         list.where(QStringLiteral("货号 = ?"), {TxtHh->text()});
-    Adodc1->open(list.orderBy({QStringLiteral("id")}));
+    Adodc1->openLater(list.orderBy({QStringLiteral("id")}));
 }
 
 FrmScmxz* FrmSczz::post(int row, bool byDoubleClick)

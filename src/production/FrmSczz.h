@@ -8,6 +8,7 @@
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }
 class QLineEdit;
 class QPushButton;
@@ -24,7 +25,8 @@ public:
     // The option filter: empty, "完工 = 1" or "完工 = 0".
     QString Str;
 
-    // Lists the lines; withItem also applies the 货号 box.
+    // Lists the lines; withItem also applies the 货号 box. The list is read
+    // off the window's thread; a newer filter overtakes it.
     void listLines(bool withItem);
     // Posts a line into the entry window (shown modally); nullptr when refused.
     FrmScmxz* post(int row, bool byDoubleClick);
@@ -48,4 +50,7 @@ private:
     QPushButton* CmdDel;
     cc::RecordSource* Adodc1;
     cc::DataGrid* DataGrid3;
+    // The boxes filter after the typing pause; withItem_: the 货号 box was typed last.
+    cc::TypingPause* filter_;
+    bool withItem_ = false;
 };

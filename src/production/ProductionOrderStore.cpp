@@ -1,5 +1,6 @@
 #include "production/ProductionOrderStore.h"
 
+#include "core/ListQuery.h"
 #include "core/Numbers.h"
 
 namespace cc {
@@ -54,9 +55,20 @@ QString ProductionOrderStore::staffName(const QString& initials) const
     if (initials.isEmpty())
         return {};
     QVariantList params;
-    const QString cond = db_.contains(QStringLiteral("name"), initials, params);
-    const QList<QVariantMap> rows = db_.rows(QStringLiteral("SELECT 姓名 FROM ygb WHERE %1 ORDER BY id").arg(cond), params);
+    const QList<QVariantMap> rows = db_.rows(staffNameStatement(db_, initials, params), params);
     return rows.size() == 1 ? rows.first().value(QStringLiteral("姓名")).toString() : QString();
+}
+
+QString ProductionOrderStore::staffNameStatement(const Db& db, const QString& initials, QVariantList& params)
+{
+    QVariantList values;
+    const QString cond = db.contains(QStringLiteral("name"), initials, values);
+    // Two rows tell "one" from "several" without reading every match.
+    return ListQuery::from(QStringLiteral("ygb"))
+        .select({QStringLiteral("姓名")})
+        .where(cond, values)
+        .orderBy({QStringLiteral("id")})
+        .pageSql(db, 0, 2, {}, params);
 }
 
 ProductionOrderStore::Added ProductionOrderStore::add(const ProductionOrderLine& line, bool confirmNumber) const

@@ -56,6 +56,9 @@ public:
     // The 姓名 of the one employee whose initials contain the text; empty
     // when none or several do (or the text is empty).
     QString staffName(const QString& initials) const;
+    // What staffName reads: the 姓名 of at most two such employees, by id
+    // (one row: that employee's name; two: several match).
+    static QString staffNameStatement(const cc::Db& db, const QString& initials, QVariantList& params);
 
     struct Added {
         QString number;  // the number stored under; empty: every number of the date is taken, nothing stored

@@ -386,6 +386,8 @@ enum TemplateKind { PageHeader, ReportHeader, ReportFooter, PageFooter, Template
 
 // Rows formatted and measured per step of the layout.
 constexpr int RowsPerStep = 500;
+// Rows measured per step while the first page is not laid out yet.
+constexpr int FirstPageRowsPerStep = 100;
 
 // Whether a template repeats the rows ({{#rows}}, {{^rows}}, {{rows}}): only
 // then are all rows handed to the templates.
@@ -705,6 +707,7 @@ void Document::prepareRows(int upTo)
 // The totals and the values every template sees, once all rows are read.
 void Document::finishPreparing()
 {
+    totals_.clear();
     for (int c = 0; c < layout_.columns.size(); ++c) {
         const LayoutColumn& col = layout_.columns.at(c);
         // Amounts such as 0.1 are binary fractions: seventy of them add up to
@@ -714,7 +717,13 @@ void Document::finishPreparing()
                                                                                                : num::format(sums_.at(c), col.format))
                               : QString());
     }
+    setContext();
+}
 
+// The values every template sees: the caller's fields, the engine's own,
+// and the count and totals of the rows prepared so far.
+void Document::setContext()
+{
     mus::data& ctx = templates_->context;
     for (auto it = fields_.constBegin(); it != fields_.constEnd(); ++it)
         ctx.set(it.key().toStdString(), toData(it.value()));
@@ -737,7 +746,7 @@ void Document::finishPreparing()
     mus::data totals{mus::data::type::object};
     for (int c = 0; c < layout_.columns.size(); ++c)
         if (layout_.columns.at(c).total)
-            totals.set(layout_.columns.at(c).field.toStdString(), text(totals_.at(c)));
+            totals.set(layout_.columns.at(c).field.toStdString(), text(totals_.value(c)));
     put(QStringLiteral("totals"), totals);
 }
 
@@ -746,15 +755,47 @@ void Document::finishPreparing()
 // first and the totals and report footer on the last.
 void Document::planPages()
 {
+    measureEdges();
+    if (table_ && hasTotals_)
+        totalsH_ = table_->rowHeight(totalsRow(), true);
+    planFrom(0, 0);
+    planned_ = true;
+}
+
+// The heights of the page's and the report's header and footer, and the
+// body left for the rows.
+void Document::measureEdges()
+{
     const double headerH = height(renderTemplate(PageHeader, 1, 1));
     const double footerH = height(renderTemplate(PageFooter, 1, 1));
     reportHeaderH_ = height(renderTemplate(ReportHeader, 1, 1));
     reportFooterH_ = height(renderTemplate(ReportFooter, 1, 1));
     avail_ = contentSize_.height() - headerH - footerH;
-    if (table_ && hasTotals_)
-        totalsH_ = table_->rowHeight(totalsRow(), true);
+}
+
+// The first page of a long report, laid out as soon as the rows prepared
+// fill it, so that it shows in a time that does not grow with the report;
+// it is laid out again once every row is measured and the pages are known
+// (page count, totals), before any other page. False while the rows
+// prepared do not fill a page yet.
+bool Document::layoutFirstPageEarly()
+{
+    if (!table_ || rowsInTemplates_)
+        return false;  // the templates need every row
+    if (!provisionalContext_) {
+        setContext();
+        measureEdges();
+        provisionalContext_ = true;
+    }
     planFrom(0, 0);
-    planned_ = true;
+    if (plan_.size() < 2 || plan_.at(1).isEmpty())
+        return false;
+    // An estimate of the pages, by the rows the first page holds, until they are counted.
+    const int n = rows_.RecordCount();
+    const int perPage = qMax(1, int(plan_.at(0).size()));
+    estimatedPages_ = qMax(2, (n + perPage - 1) / perPage);
+    layoutNextPage();
+    return true;
 }
 
 // Plans the pages from page on, that page beginning with row firstRow.
@@ -781,9 +822,8 @@ void Document::planFrom(int page, int firstRow)
         plan_.append(QList<int>{});
 }
 
-void Document::renderPageEdges(Page& page, int number) const
+void Document::renderPageEdges(Page& page, int number, int pages) const
 {
-    const int pages = int(plan_.size());
     page.header = textDocument(renderTemplate(PageHeader, number, pages));
     page.footer = textDocument(renderTemplate(PageFooter, number, pages));
 }
@@ -793,18 +833,18 @@ void Document::renderPageEdges(Page& page, int number) const
 void Document::layoutNextPage()
 {
     const int i = int(pages_.size());
-    const int pages = int(plan_.size());
+    const int pages = planned_ ? int(plan_.size()) : estimatedPages_;
     auto page = std::make_shared<Page>();
     page->rows = plan_.at(i);
     page->first = i == 0;
-    page->last = i == pages - 1;
+    page->last = planned_ && i == pages - 1;
     page->totals = page->last && hasTotals_;
     page->table = table_ && (!page->rows.isEmpty() || page->totals || (page->first && page->last));
     if (page->first)
         page->reportHeader = textDocument(renderTemplate(ReportHeader, i + 1, pages));
     if (page->last)
         page->reportFooter = textDocument(renderTemplate(ReportFooter, i + 1, pages));
-    renderPageEdges(*page, i + 1);
+    renderPageEdges(*page, i + 1, pages);
     pages_ << page;
 }
 
@@ -817,7 +857,7 @@ double Document::progress() const
     const int n = rows_.RecordCount();
     // Reading and measuring the rows is about a quarter of the work.
     const double read = n == 0 ? 1.0 : double(cells_.size()) / n;
-    const double laid = plan_.isEmpty() ? 0.0 : double(pages_.size()) / plan_.size();
+    const double laid = !planned_ || plan_.isEmpty() ? 0.0 : double(pages_.size()) / plan_.size();
     return 0.25 * read + 0.75 * laid;
 }
 
@@ -831,11 +871,20 @@ bool Document::layoutMore(int budgetMs)
     do {
         if (cancelled_ || isComplete())
             break;
-        if (cells_.size() < n)
-            prepareRows(qMin(n, int(cells_.size()) + RowsPerStep));
-        else if (!planned_) {
+        if (cells_.size() < n) {
+            // Smaller steps until the first page is laid out.
+            prepareRows(qMin(n, int(cells_.size()) + (firstPageTried_ ? RowsPerStep : FirstPageRowsPerStep)));
+            if (pages_.isEmpty() && !firstPageTried_ && cells_.size() < n)
+                firstPageTried_ = layoutFirstPageEarly();
+        } else if (!planned_) {
             finishPreparing();
             planPages();
+            // The early first page gives way to the real one at once, so
+            // that the preview never stands without a page.
+            if (!pages_.isEmpty()) {
+                pages_.clear();
+                layoutNextPage();
+            }
         } else
             layoutNextPage();
     } while (clock.elapsed() < budgetMs);

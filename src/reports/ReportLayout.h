@@ -96,8 +96,10 @@ public:
     bool isCancelled() const { return cancelled_; }
     // How far the layout has come, 0 to 1.
     double progress() const;
-    // Pages of the whole document once the rows are measured (0 before).
-    int plannedPages() const { return int(plan_.size()); }
+    // Pages of the whole document: counted once the rows are measured,
+    // estimated from the rows of the first page while it is laid out before
+    // that (a long report), 0 before the first page.
+    int plannedPages() const { return planned_ ? int(plan_.size()) : estimatedPages_; }
 
     // Empty when the layout's templates rendered; otherwise what failed.
     const QString& error() const { return error_; }
@@ -117,10 +119,13 @@ private:
 
     void prepareRows(int upTo);
     void finishPreparing();
+    void setContext();
     void planPages();
+    void measureEdges();
+    bool layoutFirstPageEarly();
     void planFrom(int page, int firstRow);
     void layoutNextPage();
-    void renderPageEdges(Page& page, int number) const;
+    void renderPageEdges(Page& page, int number, int pages) const;
     QString renderTemplate(int which, int page, int pages) const;
     QStringList totalsRow() const;
     std::unique_ptr<QTextDocument> textDocument(const QString& html) const;
@@ -144,6 +149,9 @@ private:
     double headingH_ = 0;
     bool planned_ = false;
     bool cancelled_ = false;
+    bool provisionalContext_ = false;  // the templates' values set for an early first page
+    bool firstPageTried_ = false;      // the early first page is laid out
+    int estimatedPages_ = 0;           // pages as the early first page shows them
     QList<QList<int>> plan_;          // rows of each page
     double avail_ = 0;                // height of a page's body
     double totalsH_ = 0;              // height of the totals row

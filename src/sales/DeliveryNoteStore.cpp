@@ -28,7 +28,16 @@ DeliveryFilter DeliveryNoteStore::filter(const QString& year, const QString& mon
 
 QString DeliveryNoteStore::sumLabel(const DeliveryFilter& f) const
 {
-    const QVariant sum = db_.scalar(QStringLiteral("SELECT SUM(总金额) FROM 发货单 WHERE ") + f.where, f.params);
+    return sumLabelOf(db_.scalar(sumStatement(f), f.params));
+}
+
+QString DeliveryNoteStore::sumStatement(const DeliveryFilter& f)
+{
+    return QStringLiteral("SELECT SUM(总金额) FROM 发货单 WHERE ") + f.where;
+}
+
+QString DeliveryNoteStore::sumLabelOf(const QVariant& sum)
+{
     return QStringLiteral("合计：") + (sum.isNull() ? QString() : num::show(sum.toDouble())) + QStringLiteral("元整");
 }
 

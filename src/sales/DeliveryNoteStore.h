@@ -38,6 +38,9 @@ public:
                                  bool paid);
     // "合计：" + the sum + "元整" (nothing between them without a note).
     QString sumLabel(const DeliveryFilter& f) const;
+    // The statement sumLabel reads (its values: f.params) and the label of its result.
+    static QString sumStatement(const DeliveryFilter& f);
+    static QString sumLabelOf(const QVariant& sum);
     // The notes of a condition as the print reads them (every column, by id).
     static QString printStatement(const DeliveryFilter& f);
 

@@ -13,6 +13,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/MessageBox.h"
 #include "core/Numbers.h"
 #include "reports/Report.h"
@@ -113,8 +114,14 @@ FrmDd::FrmDd(const Session& session, QWidget* parent) : QWidget(parent)
     // Right of the inner-packing label ("个/" + unit), which must stay readable.
     ui::place(DataGrid1, 8200, 600, 6600, 3300);
     connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmDd::customerPicked);
-    connect(TxtKhbh, &QLineEdit::textChanged, this, [this](const QString& t) { showCustomers(QStringLiteral("客户编号"), t); });
-    connect(TxtKhmc, &QLineEdit::textChanged, this, [this](const QString& t) { showCustomers(QStringLiteral("公司名称"), t); });
+    // The customer boxes filter the list once typing pauses, off the window's thread.
+    customerPause_ = new TypingPause(this, [] {});
+    connect(TxtKhbh, &QLineEdit::textChanged, this, [this](const QString& t) {
+        customerPause_->typed([this, t] { showCustomers(QStringLiteral("客户编号"), t); });
+    });
+    connect(TxtKhmc, &QLineEdit::textChanged, this, [this](const QString& t) {
+        customerPause_->typed([this, t] { showCustomers(QStringLiteral("公司名称"), t); });
+    });
     TxtKhbh->installEventFilter(this);
     TxtKhmc->installEventFilter(this);
 
@@ -442,9 +449,9 @@ void FrmDd::showCustomers(const QString& column, const QString& text)
 {
     QVariantList params;
     const QString where = column.isEmpty() ? QString() : Adodc4->db().contains(column, text, params);
-    Adodc4->open(ListQuery::from(QStringLiteral("petkh"))
-                     .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")})
-                     .where(where, params));
+    Adodc4->openLater(ListQuery::from(QStringLiteral("petkh"))
+                          .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")})
+                          .where(where, params));
 }
 
 void FrmDd::customerPicked()

@@ -18,6 +18,7 @@ class DataFormToolbar;
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }
 class QDateEdit;
 class QLabel;
@@ -94,6 +95,7 @@ private:
     QLineEdit* TxtBz;
     cc::RecordSource* Adodc1;  // the order list (订单)
     cc::RecordSource* Adodc4;  // the customer list (petkh)
+    cc::TypingPause* customerPause_;
     cc::DataGrid* DataGrid1;   // customers
     cc::DataGrid* DataGrid2;   // order lines
 

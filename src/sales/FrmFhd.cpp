@@ -14,6 +14,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "sales/DeliveryNoteStore.h"
@@ -67,7 +68,9 @@ FrmFhd::FrmFhd(const Session& session, QWidget* parent) : QDialog(parent)
     ui::place(DataGrid1, 4800, 150, 4500, 2800);
     setFixedSize(ui::px(9450), ui::px(3200));
 
-    connect(TxtLtd, &QPlainTextEdit::textChanged, this, &FrmFhd::purchaserTyped);
+    // The customer list follows typing after the pause, read off the window's thread.
+    purchaserPause_ = new TypingPause(this, [this] { purchaserTyped(); });
+    purchaserPause_->watch(TxtLtd);
     connect(DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int row) {
         if (row >= 0)
             TxtLtd->setPlainText(Adodc2->value(row, QStringLiteral("公司名称")).toString());
@@ -107,15 +110,18 @@ void FrmFhd::purchaserTyped()
 {
     QVariantList params;
     const QString where = Adodc2->db().contains(QStringLiteral("公司名称"), TxtLtd->toPlainText().trimmed(), params);
-    Adodc2->open(ListQuery::from(QStringLiteral("petkh"))
-                     .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")})
-                     .where(where, params));
-    // One customer matching: the box takes the full name.
-    if (Adodc2->count() == 1) {
-        const QString name = Adodc2->value(0, QStringLiteral("公司名称")).toString();
-        if (name != TxtLtd->toPlainText())
-            TxtLtd->setPlainText(name);
-    }
+    Adodc2->openLater(ListQuery::from(QStringLiteral("petkh"))
+                          .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")})
+                          .where(where, params),
+                      [this] {
+                          // One customer matching: the box takes the full name
+                          // (a first page of one row is the whole list).
+                          if (Adodc2->rowCount() == 1) {
+                              const QString name = Adodc2->value(0, QStringLiteral("公司名称")).toString();
+                              if (name != TxtLtd->toPlainText())
+                                  TxtLtd->setPlainText(name);
+                          }
+                      });
 }
 
 void FrmFhd::addOrStore()

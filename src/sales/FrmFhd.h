@@ -14,6 +14,7 @@ class QPushButton;
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }
 
 class FrmFhd : public QDialog {
@@ -43,5 +44,6 @@ private:
     void purchaserTyped();
     bool entering_ = false;
     cc::RecordSource* Adodc2;
+    cc::TypingPause* purchaserPause_;
     cc::DataGrid* DataGrid1;
 };

@@ -10,6 +10,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "masterdata/ProductPhoto.h"
 #include "sales/QuoteStore.h"
@@ -82,8 +83,14 @@ FrmFindBjd::FrmFindBjd(const Session& session, QWidget* parent) : QWidget(parent
     ui::place(DataGrid2, 60, 300, 14680, 2840);
 
     TxtDh->installEventFilter(this);
-    connect(TxtDh, &QLineEdit::textChanged, this, &FrmFindBjd::numberTyped);
-    connect(TxtBh, &QLineEdit::textChanged, this, &FrmFindBjd::productTyped);
+    // Both boxes filter once typing pauses, reading off the window's thread.
+    numberPause_ = new TypingPause(this, [] {});
+    connect(TxtDh, &QLineEdit::textChanged, this, [this] {
+        const bool listHeaders = selDh_;  // as it was when the key was pressed
+        numberPause_->typed([this, listHeaders] { numberTyped(listHeaders); });
+    });
+    productPause_ = new TypingPause(this, [this] { productTyped(); });
+    productPause_->watch(TxtBh);
     connect(DataGrid2, &DataGrid::rowDoubleClicked, this, &FrmFindBjd::headerChosen);
     connect(DataGrid1, &DataGrid::rowChanged, this, &FrmFindBjd::lineMoved);
     connect(CmdQuit, &QPushButton::clicked, this, &QWidget::close);
@@ -113,12 +120,12 @@ void FrmFindBjd::showPhoto(const QVariant& productId)
     masterdata::showProductPhoto(imgFile, productId, Adodc1->db());
 }
 
-void FrmFindBjd::numberTyped()
+void FrmFindBjd::numberTyped(bool listHeaders)
 {
-    if (selDh_) {
+    if (listHeaders) {
         QVariantList params;
         const QString where = Adodc2->db().contains(QStringLiteral("单号"), TxtDh->text(), params);
-        Adodc2->open(ListQuery::from(QStringLiteral("报价单")).where(where, params).orderBy({QStringLiteral("id")}));
+        Adodc2->openLater(ListQuery::from(QStringLiteral("报价单")).where(where, params).orderBy({QStringLiteral("id")}));
     }
     applyLineRule();
 }
@@ -148,18 +155,21 @@ void FrmFindBjd::applyLineRule()
     QVariantList params;
     const QString byNumber = db.contains(QStringLiteral("单号"), TxtDh->text(), params);
     const QString byProduct = db.contains(QStringLiteral("编号"), TxtBh->text(), params);
-    Adodc1->open(ListQuery::from(QStringLiteral("报价产品明细"))
-                     .where(byNumber + QStringLiteral(" AND ") + byProduct, params)
-                     .orderBy({QStringLiteral("id")}));
-    if (Adodc1->isEmpty()) {
-        imgFile->clear();
-        return;
-    }
-    try {
-        showPhoto(QuoteStore(db).productIdContaining(TxtBh->text()));
-    } catch (const DbError&) {
-        imgFile->clear();
-    }
+    const QString product = TxtBh->text();
+    Adodc1->openLater(ListQuery::from(QStringLiteral("报价产品明细"))
+                          .where(byNumber + QStringLiteral(" AND ") + byProduct, params)
+                          .orderBy({QStringLiteral("id")}),
+                      [this, db, product] {
+                          if (Adodc1->isEmpty()) {
+                              imgFile->clear();
+                              return;
+                          }
+                          try {
+                              showPhoto(QuoteStore(db).productIdContaining(product));
+                          } catch (const DbError&) {
+                              imgFile->clear();
+                          }
+                      });
 }
 
 void FrmFindBjd::lineMoved(int row)

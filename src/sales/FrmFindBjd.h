@@ -15,6 +15,7 @@ class QRadioButton;
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }
 
 class FrmFindBjd : public QWidget {
@@ -41,7 +42,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void numberTyped();
+    // listHeaders: the box was typed into after a click (the header list follows it).
+    void numberTyped(bool listHeaders);
     void productTyped();
     void headerChosen(int row);
     void lineMoved(int row);
@@ -52,6 +54,8 @@ private:
 
     cc::RecordSource* Adodc1;  // 报价产品明细
     cc::RecordSource* Adodc2;  // 报价单
+    cc::TypingPause* numberPause_;
+    cc::TypingPause* productPause_;
     QString colBh_;
     // Set once the number box had the focus: only typing filters the headers,
     // not a number put there by a double-click.

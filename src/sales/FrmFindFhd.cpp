@@ -6,12 +6,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 
+#include "core/BackgroundRead.h"
 #include "core/Clock.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/SessionSources.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
@@ -117,7 +120,9 @@ FrmFindFhd::FrmFindFhd(const Session& session, QWidget* parent) : QWidget(parent
     connect(CmdFind, &QPushButton::clicked, this, &FrmFindFhd::find);
     connect(CmdPrint, &QPushButton::clicked, this, &FrmFindFhd::printNotes);
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(TxtLtd, &QLineEdit::textChanged, this, &FrmFindFhd::nameTyped);
+    // The customer list follows typing after the pause, read off the window's thread.
+    namePause_ = new TypingPause(this, [this] { nameTyped(); });
+    namePause_->watch(TxtLtd);
     connect(DataGrid2, &DataGrid::rowDoubleClicked, this, &FrmFindFhd::customerChosen);
     connect(DataGrid1, &QAbstractItemView::clicked, DataGrid2, &QWidget::hide);
 
@@ -128,7 +133,7 @@ FrmFindFhd::FrmFindFhd(const Session& session, QWidget* parent) : QWidget(parent
 
 void FrmFindFhd::nameTyped()
 {
-    Adodc2->open(customersContaining(Adodc2->db(), TxtLtd->text().trimmed()));
+    Adodc2->openLater(customersContaining(Adodc2->db(), TxtLtd->text().trimmed()));
     const QPoint under = TxtLtd->mapTo(this, QPoint(0, TxtLtd->height()));
     DataGrid2->move(under);
     DataGrid2->show();
@@ -137,6 +142,8 @@ void FrmFindFhd::nameTyped()
 
 void FrmFindFhd::customerChosen(int row)
 {
+    // The chosen name is no keystroke: the pop-up stays closed.
+    const QSignalBlocker quiet(TxtLtd);
     if (row >= 0 && Adodc2->rowCount() > 0)
         TxtLtd->setText(Adodc2->value(row, QStringLiteral("公司名称")).toString());
     else
@@ -153,10 +160,12 @@ void FrmFindFhd::find()
     }
     kept_ = DeliveryNoteStore::filter(CombNf->currentText(), CombYf->currentText(), TxtLtd->text(),
                                       ChkAll->isChecked(), ChkFk->isChecked());
-    Adodc1->open(
-        ListQuery::from(QStringLiteral("发货单")).where(kept_->where, kept_->params).orderBy({QStringLiteral("id")}));
+    // The month's notes and their sum are read off the window's thread.
+    CmdPrint->setEnabled(false);
+    Adodc1->openLater(
+        ListQuery::from(QStringLiteral("发货单")).where(kept_->where, kept_->params).orderBy({QStringLiteral("id")}),
+        [this] { CmdPrint->setEnabled(!Adodc1->isEmpty()); });
     JiSuan();
-    CmdPrint->setEnabled(!Adodc1->isEmpty());
 }
 
 void FrmFindFhd::JiSuan()
@@ -165,11 +174,23 @@ void FrmFindFhd::JiSuan()
         LabCount->setText(QStringLiteral("合计："));
         return;
     }
-    try {
-        LabCount->setText(DeliveryNoteStore(Adodc1->db()).sumLabel(*kept_));
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
-    }
+    const Db db = Adodc1->db();
+    const DeliveryFilter f = *kept_;
+    const quint64 asked = ++sumAsked_;
+    BackgroundRead::start(db, DeliveryNoteStore::sumStatement(f), f.params, this,
+                          [this, db, f, asked](const BackgroundRead::Result& r) {
+                              if (asked != sumAsked_)
+                                  return;  // a newer query's sum follows
+                              if (r.ok) {
+                                  LabCount->setText(DeliveryNoteStore::sumLabelOf(r.first()));
+                                  return;
+                              }
+                              try {  // read again here, where the failure is told
+                                  LabCount->setText(DeliveryNoteStore(db).sumLabel(f));
+                              } catch (const DbError& e) {
+                                  msg::dbError(this, e, QStringLiteral("错误"));
+                              }
+                          });
 }
 
 void FrmFindFhd::printNotes()

@@ -20,6 +20,7 @@ class QPushButton;
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }
 
 class FrmFindFhd : public QWidget {
@@ -57,5 +58,7 @@ private:
     QWidget* Picture2;
     cc::RecordSource* Adodc1;  // the notes
     cc::RecordSource* Adodc2;  // the pop-up customers
+    cc::TypingPause* namePause_;
+    quint64 sumAsked_ = 0;  // the query whose sum is awaited
     std::optional<cc::DeliveryFilter> kept_;
 };

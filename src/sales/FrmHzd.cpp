@@ -142,9 +142,11 @@ StatementStore FrmHzd::store() const { return StatementStore(Adodc1->db()); }
 
 void FrmHzd::showAll()
 {
-    // Imported lines in their order, lines typed by hand (no 序号) first, on every engine.
+    // Imported lines in their order, lines typed by hand (no 序号) first, on
+    // every engine: an order an index of the table reads as it stands, so
+    // the first page and the last are read without sorting the table.
     Adodc1->open(ListQuery::from(QStringLiteral("核账单"))
-                     .orderBy({QStringLiteral("CASE WHEN 序号 IS NULL THEN 0 ELSE 1 END"), QStringLiteral("序号"),
+                     .orderBy({schema::nullsFirstOrder(QStringLiteral("序号"), Adodc1->db().engine()),
                                QStringLiteral("id")}));
 }
 

@@ -68,7 +68,8 @@ QList<Table> productionTables()
                   {{QStringLiteral("加工户")}, false},
                   {{QStringLiteral("凭证号")}, false, QStringLiteral("凭证号")},
                   {{QStringLiteral("凭证号")}, false},
-                  {{QStringLiteral("日期")}, false}} + reviewListIndexes());
+                  {{QStringLiteral("日期")}, false},
+                  {{QStringLiteral("单号")}, false, QStringLiteral("单号")}} + reviewListIndexes());
 
     // Production orders: the factory's own plan of what to produce for one
     // ship date. The lines of one order share 单号 (a number of the day);

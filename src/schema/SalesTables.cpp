@@ -35,7 +35,7 @@ QList<Table> salesTables()
                  {date(QStringLiteral("日期")), text(QStringLiteral("单号")), text(QStringLiteral("客户名称")),
                   text(QStringLiteral("货号")), real(QStringLiteral("数量")), text(QStringLiteral("单位")),
                   yesNo(QStringLiteral("完工"), 0), text(QStringLiteral("备注")), identity()},
-                 {by(QStringLiteral("单号"))});
+                 {by(QStringLiteral("单号")), containsIndex(QStringLiteral("单号")), by(QStringLiteral("货号"))});
 
     // Income of pay-first order lines.
     out << table(QStringLiteral("总账"),
@@ -51,7 +51,8 @@ QList<Table> salesTables()
                   text(QStringLiteral("货号")), real(QStringLiteral("件数")), real(QStringLiteral("数量")),
                   text(QStringLiteral("单位")), real(QStringLiteral("单价")), real(QStringLiteral("金额")),
                   text(QStringLiteral("备注")), integer(QStringLiteral("序号")), identity()},
-                 {by(QStringLiteral("单号")), by(QStringLiteral("合约号")), {{QStringLiteral("序号"), QStringLiteral("id")}, false}});
+                 {by(QStringLiteral("单号")), by(QStringLiteral("合约号")), {{QStringLiteral("序号"), QStringLiteral("id")}, false},
+                  nullsFirstIndex({QStringLiteral("序号"), QStringLiteral("id")})});
 
     // Print table of the statements: no window reads or writes it.
     out << table(QStringLiteral("PrintHZD"), {identity()});
@@ -69,7 +70,7 @@ QList<Table> salesTables()
                  {text(QStringLiteral("月份")), date(QStringLiteral("发货日期")), text(QStringLiteral("采购单位")),
                   real(QStringLiteral("总金额")), yesNo(QStringLiteral("是否含税")), yesNo(QStringLiteral("是否付款")),
                   text(QStringLiteral("备注")), identity()},
-                 {by(QStringLiteral("月份"))});
+                 {by(QStringLiteral("月份")), {{QStringLiteral("月份"), QStringLiteral("id")}, false}});
 
     // Quotation headers.
     out << table(QStringLiteral("报价单"),

@@ -177,7 +177,8 @@ QString indexName(const Table& table, const Index& index)
 {
     for (int i = 0; i < table.indexes.size(); ++i)
         if (table.indexes[i].columns == index.columns && table.indexes[i].unique == index.unique &&
-            table.indexes[i].lengthOf == index.lengthOf && table.indexes[i].contains == index.contains)
+            table.indexes[i].lengthOf == index.lengthOf && table.indexes[i].contains == index.contains &&
+            table.indexes[i].nullsFirst == index.nullsFirst)
             return QStringLiteral("ix_%1_%2").arg(table.name).arg(i + 1);
     return QStringLiteral("ix_%1_%2").arg(table.name, index.columns.join(QLatin1Char('_')));
 }
@@ -188,6 +189,13 @@ QList<Index> reviewListIndexes()
 {
     return {Index{{QStringLiteral("CK"), QStringLiteral("id")}, false},
             Index{{QStringLiteral("CK"), QStringLiteral("是否开单"), QStringLiteral("id")}, false}};
+}
+
+Index nullsFirstIndex(const QStringList& columns) { return Index{columns, false, {}, false, true}; }
+
+QString nullsFirstOrder(const QString& column, Engine engine)
+{
+    return engine == Engine::Postgres ? column + QStringLiteral(" NULLS FIRST") : column;
 }
 
 QString indexStatement(const Table& table, const Index& index, const QString& name, Engine engine)
@@ -201,6 +209,8 @@ QString indexStatement(const Table& table, const Index& index, const QString& na
         return QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3)")
             .arg(name, ident(table.name, engine), icols.join(QStringLiteral(", ")));
     }
+    if (index.nullsFirst && engine != Engine::Postgres)
+        return {};
     QStringList icols;
     for (const QString& c : index.columns) {
         // A number column's index leads with the number's length, so the
@@ -208,7 +218,8 @@ QString indexStatement(const Table& table, const Index& index, const QString& na
         // indexes no expression and keeps the plain column.
         if (c == index.lengthOf && engine != Engine::SqlServer)
             icols << QStringLiteral("length(%1)").arg(ident(c, engine));
-        icols << ident(c, engine);
+        icols << ident(c, engine) +
+                 (index.nullsFirst && c == index.columns.first() ? QStringLiteral(" NULLS FIRST") : QString());
     }
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), name, ident(table.name, engine),
@@ -223,8 +234,12 @@ QStringList createStatements(const Table& table, Engine engine)
     QStringList out;
     out << QStringLiteral("CREATE TABLE %1 (%2)").arg(ident(table.name, engine), cols.join(QStringLiteral(", ")));
     for (int i = 0; i < table.indexes.size(); ++i)
-        if (!table.indexes[i].contains)
-            out << indexStatement(table, table.indexes[i], QStringLiteral("ix_%1_%2").arg(table.name).arg(i + 1), engine);
+        if (!table.indexes[i].contains) {
+            const QString create =
+                indexStatement(table, table.indexes[i], QStringLiteral("ix_%1_%2").arg(table.name).arg(i + 1), engine);
+            if (!create.isEmpty())
+                out << create;
+        }
     return out;
 }
 

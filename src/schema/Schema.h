@@ -47,6 +47,12 @@ struct Index {
     // (extension not installed, no right to create it): the database works
     // without it, the filters scan.
     bool contains = false;
+    // The first column's empty values (NULL) come first in the index, as
+    // the order nullsFirstOrder() names reads them. SQLite and SQL Server
+    // put NULLs first in an ascending order by themselves, so the plain
+    // index of the same columns serves there and this one is made on
+    // PostgreSQL only.
+    bool nullsFirst = false;
 };
 
 struct Table {
@@ -87,6 +93,12 @@ Index containsIndex(const QString& column);
 // each in the order they were entered (id).
 QList<Index> reviewListIndexes();
 
+// An index of the columns whose first column's NULLs come first (PostgreSQL only).
+Index nullsFirstIndex(const QStringList& columns);
+// The ascending order term of the column with its NULLs first, as each
+// engine writes it, so that a nullsFirstIndex of the column serves it.
+QString nullsFirstOrder(const QString& column, Engine engine);
+
 // CREATE TABLE and CREATE INDEX statements for one table on one engine; the
 // "contains" indexes are left out (containsIndexStatement), since the engine
 // may refuse them.
@@ -96,7 +108,7 @@ QString columnDefinition(const Column& column, Engine engine);
 // The name of one of the table's indexes: ix_<table>_<position in the record>
 // (ix_<table>_<columns> for an index the record does not list).
 QString indexName(const Table& table, const Index& index);
-// Empty for a "contains" index on an engine other than PostgreSQL.
+// Empty for a "contains" or NULLs-first index on an engine other than PostgreSQL.
 QString indexStatement(const Table& table, const Index& index, const QString& name, Engine engine);
 // The extension a "contains" index needs (PostgreSQL only; a database owner
 // may create it, pg_trgm being trusted since PostgreSQL 13).

@@ -74,6 +74,20 @@ const QList<UpgradeStep>& upgradeSteps()
           addIndex(QStringLiteral("库存生产单"), reviewListIndexes().at(1)),
           addColumn(QStringLiteral("帐单"), text(QStringLiteral("工作站"))),
           addIndex(QStringLiteral("帐单"), {{QStringLiteral("工作站")}, false})}},
+        // The production ledger's filters: its number "contains" the typed
+        // text (trigram index on PostgreSQL) and its item number equals it;
+        // the statements list hand-typed lines (no 序号) first from an index
+        // in that order on PostgreSQL (the other engines' (序号, id) index
+        // already reads NULLs first); a month's delivery notes are read in
+        // their order from a (月份, id) index, also for a month without any;
+        // the next stock production order number is read from the end of a
+        // (length, number) index.
+        {7,
+         {addIndex(QStringLiteral("生产总账"), containsIndex(QStringLiteral("单号"))),
+          addIndex(QStringLiteral("生产总账"), {{QStringLiteral("货号")}, false}),
+          addIndex(QStringLiteral("核账单"), nullsFirstIndex({QStringLiteral("序号"), QStringLiteral("id")})),
+          addIndex(QStringLiteral("发货单"), {{QStringLiteral("月份"), QStringLiteral("id")}, false}),
+          addIndex(QStringLiteral("库存生产单"), byLength(QStringLiteral("单号")))}},
     };
     return steps;
 }

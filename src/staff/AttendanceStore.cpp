@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSysInfo>
 
+#include "core/ListQuery.h"
 #include "core/MonthKey.h"
 #include "core/Numbers.h"
 #include "core/Workstation.h"
@@ -54,15 +55,37 @@ void AttendanceStore::setThisWorkstation(const QString& key) { workstation::setN
 
 // ---------------------------------------------------------------- staff lookup
 
+namespace {
+
+// Employees whose initials equal text, letter case ignored, or whose 姓名
+// equals nameText. Names compare without the blanks around them, on both
+// sides: a name stored with a blank is found by the name as the box shows it.
+QString staffCondition(const Db& db, const QString& text, const QString& nameText, QVariantList& values)
+{
+    const QString initials = db.equalsIgnoringCase(QStringLiteral("name"), text, values);
+    values << nameText.trimmed();
+    return initials + QStringLiteral(" OR TRIM(姓名) = ?");
+}
+
+}  // namespace
+
 QList<QVariantMap> AttendanceStore::findStaff(const QString& text, const QString& nameText) const
 {
     QVariantList params;
-    const QString initials = db_.equalsIgnoringCase(QStringLiteral("name"), text, params);
-    // Names compare without the blanks around them, on both sides: a name
-    // stored with a blank is found by the name as the box shows it.
-    params << nameText.trimmed();
-    return db_.rows(QStringLiteral("SELECT 姓名, id FROM ygb WHERE %1 OR TRIM(姓名) = ? ORDER BY id").arg(initials),
-                    params);
+    const QString where = staffCondition(db_, text, nameText, params);
+    return db_.rows(QStringLiteral("SELECT 姓名, id FROM ygb WHERE %1 ORDER BY id").arg(where), params);
+}
+
+QString AttendanceStore::findStaffStatement(const Db& db, const QString& text, const QString& nameText,
+                                           QVariantList& params)
+{
+    QVariantList values;
+    const QString where = staffCondition(db, text, nameText, values);
+    return ListQuery::from(QStringLiteral("ygb"))
+        .select({QStringLiteral("姓名"), QStringLiteral("id")})
+        .where(where, values)
+        .orderBy({QStringLiteral("id")})
+        .pageSql(db, 0, 2, {}, params);
 }
 
 QStringList AttendanceStore::staffNames() const

@@ -76,6 +76,9 @@ public:
     // letter case ignored, or whose 姓名 equals nameText, blanks around
     // either aside (a name stored with a blank is found); lowest id first.
     QList<QVariantMap> findStaff(const QString& text, const QString& nameText) const;
+    // The same condition read for two rows at most (姓名, id), enough to
+    // tell none, one and several apart.
+    static QString findStaffStatement(const Db& db, const QString& text, const QString& nameText, QVariantList& params);
     // 姓名 of every employee, trimmed, lowest id first.
     QStringList staffNames() const;
 

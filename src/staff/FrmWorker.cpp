@@ -11,6 +11,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 
@@ -107,12 +108,15 @@ FrmWorker::FrmWorker(const Session& session, QWidget* parent) : QWidget(parent),
     connect(CmdEdit, &QPushButton::clicked, this, [this] { editing_ ? saveEdit() : edit(); });
     connect(Cmddel, &QPushButton::clicked, this, &FrmWorker::removeRow);
     connect(CmdOk, &QPushButton::clicked, this, &QWidget::close);
-    connect(TxtYg, &QLineEdit::textChanged, this,
-            [this](const QString& t) { search(QStringLiteral("姓名"), t, true); });
-    connect(TxtDh, &QLineEdit::textChanged, this,
-            [this](const QString& t) { search(QStringLiteral("电话"), t, false); });
-    connect(TxtDz, &QLineEdit::textChanged, this,
-            [this](const QString& t) { search(QStringLiteral("地址"), t, false); });
+    // Each box searches on its own once typing pauses, off the window's thread.
+    searchPause_ = new TypingPause(this, [] {});
+    for (auto [box, column] : {std::pair{TxtYg, "姓名"}, std::pair{TxtDh, "电话"}, std::pair{TxtDz, "地址"}}) {
+        const QString col = QString::fromUtf8(column);
+        const bool byName = box == TxtYg;
+        connect(box, &QLineEdit::textChanged, this, [this, col, byName](const QString& t) {
+            searchPause_->typed([this, col, t, byName] { search(col, t, byName); });
+        });
+    }
 
     showAll();
     TL = true;
@@ -141,19 +145,24 @@ void FrmWorker::showAll() { Adodc1->open(ListQuery::from(QStringLiteral("ygb")).
 void FrmWorker::search(const QString& column, const QString& text, bool initialsFallback)
 {
     if (text.isEmpty()) {
-        showAll();
+        Adodc1->openLater(ListQuery::from(QStringLiteral("ygb")).orderBy({QStringLiteral("id")}));
         return;
     }
     const Db db = Adodc1->db();
     QVariantList params;
     const QString where = db.contains(column, text, params);
-    Adodc1->open(ListQuery::from(QStringLiteral("ygb")).where(where, params).orderBy({QStringLiteral("id")}));
-    if (initialsFallback && Adodc1->isEmpty()) {
-        params.clear();
-        const QString byInitials = db.containsIgnoringCase(QStringLiteral("name"), text, params);
-        Adodc1->open(
-            ListQuery::from(QStringLiteral("ygb")).where(byInitials, params).orderBy({QStringLiteral("id")}));
-    }
+    // Read off the window's thread; a name found nowhere is looked for
+    // among the names' initials next.
+    Adodc1->openLater(ListQuery::from(QStringLiteral("ygb")).where(where, params).orderBy({QStringLiteral("id")}),
+                      [this, db, text, initialsFallback] {
+                          if (!initialsFallback || !Adodc1->isEmpty())
+                              return;
+                          QVariantList initials;
+                          const QString byInitials = db.containsIgnoringCase(QStringLiteral("name"), text, initials);
+                          Adodc1->openLater(ListQuery::from(QStringLiteral("ygb"))
+                                                .where(byInitials, initials)
+                                                .orderBy({QStringLiteral("id")}));
+                      });
 }
 
 void FrmWorker::trimName()

@@ -15,6 +15,7 @@ class QPushButton;
 namespace cc {
 class DataGrid;
 class RecordSource;
+class TypingPause;
 }  // namespace cc
 
 class FrmWorker : public QWidget {
@@ -27,6 +28,7 @@ public:
     void TxtLockd();
 
     cc::RecordSource* Adodc1 = nullptr;
+    cc::TypingPause* searchPause_ = nullptr;
     cc::DataGrid* DataGrid1 = nullptr;
     QLineEdit* Txt1 = nullptr;  // 姓名
     QLineEdit* Txt2 = nullptr;  // 电话

@@ -161,6 +161,7 @@ void FrmWorkerCount::findOne()
     DataGrid1->show();
     DataGrid2->hide();
     MonthKey = months->monthKey();
+    lookup_->settle();
     if (lookup_->isEmpty()) {
         msg::warn(this, QStringLiteral("系统中不存在此姓名，请查证！"));
         return;

@@ -240,6 +240,7 @@ void FrmWorkertime::find()
         return;
     }
     const QString key = months->monthKey();
+    lookup_->settle();
     if (lookup_->isEmpty()) {
         msg::warn(this, QStringLiteral("系统中不存在此姓名，请查证！"));
         return;

@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/BackgroundRead.h"
 #include "core/Clock.h"
 #include "core/MonthKey.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "staff/AttendanceStore.h"
 
@@ -83,22 +85,38 @@ StaffMonthBar buildStaffMonthBar(QWidget* window)
 StaffLookup::StaffLookup(QLineEdit* box, const Session& session)
     : QObject(box), box_(box), session_(session)
 {
-    connect(box, &QLineEdit::textChanged, this, &StaffLookup::refresh);
+    // The box is looked up once typing pauses, off the window's thread.
+    pause_ = new TypingPause(this, [this] { refresh(); });
+    pause_->watch(box);
 }
 
 void StaffLookup::refresh()
 {
     const QString text = box_->text();
-    try {
-        rows_ = AttendanceStore(session_.db).findStaff(text, text);
-    } catch (const DbError& e) {
+    const Db db = session_.db;
+    QVariantList params;
+    const QString sql = AttendanceStore::findStaffStatement(db, text, text, params);
+    BackgroundRead::start(db, sql, params, this, [this, db, sql, params, text](const BackgroundRead::Result& r) {
+        if (box_->text() != text)
+            return;  // typed on meanwhile: that text's lookup follows
         rows_.clear();
-        msg::critical(box_->window(), e.boxText(), QStringLiteral("错误"));
-        return;
-    }
-    if (rows_.size() == 1)
-        box_->setText(firstName());
+        if (r.ok) {
+            for (const QVector<QVariant>& row : r.rows)
+                rows_ << QVariantMap{{QStringLiteral("姓名"), row.value(0)}, {QStringLiteral("id"), row.value(1)}};
+        } else {
+            try {  // read again here, where the failure is told
+                rows_ = db.rows(sql, params);
+            } catch (const DbError& e) {
+                msg::critical(box_->window(), e.boxText(), QStringLiteral("错误"));
+                return;
+            }
+        }
+        if (rows_.size() == 1)
+            box_->setText(firstName());
+    });
 }
+
+void StaffLookup::settle() { pause_->flush(); }
 
 QString StaffLookup::firstName() const
 {

@@ -15,6 +15,9 @@ class QCalendarWidget;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+namespace cc {
+class TypingPause;
+}
 
 namespace cc::staff {
 
@@ -73,12 +76,16 @@ public:
     bool isEmpty() const { return rows_.isEmpty(); }
     // 姓名 of the first row (lowest id).
     QString firstName() const;
+    // Looks the box's text up now (off the window's thread where it can).
     void refresh();
+    // Finishes a lookup still waiting for the typing pause or its read.
+    void settle();
 
 private:
     QLineEdit* box_;
     Session session_;
     QList<QVariantMap> rows_;
+    cc::TypingPause* pause_;
 };
 
 }  // namespace cc::staff

@@ -2,6 +2,9 @@
 // engine-independent
 #include <QtTest>
 
+#include <cmath>
+#include <random>
+
 #include "core/Db.h"
 #include "core/Numbers.h"
 
@@ -77,6 +80,24 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::overflow_error, num::Money::fromTyped(QStringLiteral("nan")));
         QVERIFY_THROWS_EXCEPTION(cc::DbError, num::storable(QStringLiteral("-inf")));
         QCOMPARE(num::storable(QStringLiteral(" 12pcs")), 12.0);
+    }
+
+    // A stored amount reads as the exact money of its 15-digit text, whether
+    // it has whole millionths (read straight from the double) or not.
+    void storedAmountsReadAsTheirText()
+    {
+        std::mt19937_64 random(20261218);
+        std::uniform_int_distribution<qint64> units(-999'999'999'999, 999'999'999'999);
+        std::uniform_real_distribution<double> any(-2e9, 2e9);
+        std::uniform_int_distribution<int> scale(0, 12);
+        auto asText = [](double v) { return num::Money::fromText(QString::number(v, 'g', 15)); };
+        for (int i = 0; i < 200'000; ++i) {
+            // Amounts of up to six decimals as the database returns them, and any double.
+            const double stored = static_cast<double>(units(random)) / std::pow(10.0, scale(random));
+            const double arbitrary = any(random) / std::pow(10.0, scale(random));
+            for (double v : {stored, arbitrary, 0.1 * (i % 1000), 1.0000005 + i * 1e-7})
+                QVERIFY2(num::Money::fromStored(v) == asText(v), qPrintable(QString::number(v, 'g', 17)));
+        }
     }
 
     void productsThatOverflowAreRefused()

@@ -221,8 +221,8 @@ private slots:
 
     void searchedColumnsHaveContainsIndexesOnPostgresOnly()
     {
-        // The customer, supplier and stock searches' columns.
-        QCOMPARE(containsIndexNames().size(), 8);
+        // The customer, supplier and stock searches' columns, the production ledger's number.
+        QCOMPARE(containsIndexNames().size(), 9);
         TestHome home;
         const QStringList expected = TestHome::isPostgres() ? containsIndexNames() : QStringList{};
         {
@@ -258,6 +258,68 @@ private slots:
         upgraded.query(QStringLiteral("RESET enable_seqscan"));
         const QString index = indexName(*findTable(QStringLiteral("petkh")), containsIndex(QStringLiteral("公司名称")));
         QVERIFY2(plan.join(QLatin1Char('\n')).contains(index), qPrintable(plan.join(QLatin1Char('\n'))));
+    }
+
+    void ledgerAndStatementIndexesReachAnInstalledDatabase()
+    {
+        // A database of the version before the production ledger's and the
+        // statements' list indexes, with its rows.
+        TestHome home;
+        const Table& ledger = *findTable(QStringLiteral("生产总账"));
+        const Table& statements = *findTable(QStringLiteral("核账单"));
+        const Table& notes = *findTable(QStringLiteral("发货单"));
+        const QString number = indexName(ledger, containsIndex(QStringLiteral("单号")));
+        const QString item = indexName(ledger, Index{{QStringLiteral("货号")}, false});
+        const QString handTyped = indexName(statements, nullsFirstIndex({QStringLiteral("序号"), QStringLiteral("id")}));
+        const QString month = indexName(notes, Index{{QStringLiteral("月份"), QStringLiteral("id")}, false});
+        const QString stockNumber = indexName(*findTable(QStringLiteral("库存生产单")),
+                                              Index{{QStringLiteral("单号")}, false, QStringLiteral("单号")});
+        const bool pg = TestHome::isPostgres();
+        // Where each engine has them: the trigram and NULLs-first ones on PostgreSQL only.
+        const QStringList expected =
+            pg ? QStringList{number, item, handTyped, month, stockNumber} : QStringList{item, month, stockNumber};
+        const auto present = [&](const Db& db) {
+            QStringList out;
+            for (const QString& name : {number, item, handTyped, month, stockNumber})
+                if (db.scalar(pg ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?")
+                                 : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                              {name})
+                        .toInt() == 1)
+                    out << name;
+            return out;
+        };
+        {
+            const Db db = home.db();
+            QCOMPARE(present(db), expected);
+            for (const QString& name : expected)
+                db.query(QStringLiteral("DROP INDEX %1").arg(db.id(name)));
+            db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = 5"));
+            db.insert(QStringLiteral("生产总账"), {{QStringLiteral("单号"), QStringLiteral("DD001")}, {QStringLiteral("货号"), QStringLiteral("A1")}});
+            db.insert(QStringLiteral("核账单"), {{QStringLiteral("单号"), QStringLiteral("H1")}, {QStringLiteral("序号"), 1}});
+            db.insert(QStringLiteral("核账单"), {{QStringLiteral("单号"), QStringLiteral("H1")}});
+            QCOMPARE(present(db), QStringList{});
+        }
+        Db::closeAll();
+        const Db db = home.db();
+        QCOMPARE(schemaVersion(db), currentVersion());
+        QCOMPARE(present(db), expected);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 生产总账")).toInt(), 1);
+        // The statements' order: the hand-typed line (no 序号) first on every engine.
+        QVERIFY(db.scalar(QStringLiteral("SELECT 序号 FROM 核账单 ORDER BY ") + nullsFirstOrder(QStringLiteral("序号"), db.engine()) +
+                          QStringLiteral(", id LIMIT 1"))
+                    .isNull());
+        if (!pg)
+            return;
+        // That order is read from the index, not sorted.
+        db.query(QStringLiteral("SET enable_seqscan = off"));
+        db.query(QStringLiteral("SET enable_sort = off"));
+        QStringList plan;
+        QSqlQuery q = db.query(QStringLiteral("EXPLAIN SELECT * FROM 核账单 ORDER BY 序号 NULLS FIRST, id LIMIT 100"));
+        while (q.next())
+            plan << q.value(0).toString();
+        db.query(QStringLiteral("RESET enable_seqscan"));
+        db.query(QStringLiteral("RESET enable_sort"));
+        QVERIFY2(plan.join(QLatin1Char('\n')).contains(handTyped), qPrintable(plan.join(QLatin1Char('\n'))));
     }
 
     void databaseWithoutTheTrigramExtensionStillWorks()

@@ -8,6 +8,7 @@
 
 #include "all/Windows.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/RecordSource.h"
 #include "production/FrmGh.h"
 #include "reports/FrmRpt.h"
@@ -28,6 +29,7 @@ void type(QLineEdit* b, const QString& text)
     b->setFocus();
     b->selectAll();
     b->insert(text);
+    cc::TypingPause::flushAll();  // the search that follows the typing pause
 }
 FrmGh* openRegister() { return qobject_cast<FrmGh*>(windows().open(QStringLiteral("FrmGh"))); }
 void addRow(const Db& db, const QVariant& name, const QVariant& item, const QVariant& address, const QString& phone = {})
@@ -114,6 +116,7 @@ private slots:
         type(box(w, QStringLiteral("TxtAddress")), QStringLiteral("村"));
         QCOMPARE(src->count(), 2);
         box(w, QStringLiteral("TxtAddress"))->clear();
+        TypingPause::flushAll();
         QCOMPARE(src->count(), 3);  // the row without an address too
     }
 

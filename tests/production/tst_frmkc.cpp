@@ -12,6 +12,7 @@
 #include "all/Windows.h"
 #include "core/Clock.h"
 #include "datacontrols/DataFormToolbar.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "production/FrmKc.h"
@@ -100,9 +101,11 @@ private slots:
         // The household lookup fills the boxes from the double-clicked row.
         tool(w, DataFormToolbar::New)->trigger();
         box(w, "TxtPm")->setText(QStringLiteral("纸盒"));
+        TypingPause::flushAll();
         auto* lookup = w->findChild<RecordSource*>(QStringLiteral("Adodc1"));
         QCOMPARE(lookup->count(), 1);
         box(w, "TxtJgh")->setText(QStringLiteral("张"));
+        TypingPause::flushAll();
         QCOMPARE(lookup->count(), 1);
     }
 

@@ -13,6 +13,7 @@
 #include "core/ProgramFolder.h"
 #include "core/SharedState.h"
 #include "datacontrols/DataNavigator.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "production/FrmModiyScd.h"
@@ -37,6 +38,7 @@ void type(QLineEdit* b, const QString& text)
     b->setFocus();
     b->selectAll();
     b->insert(text);
+    cc::TypingPause::flushAll();  // what follows the typing pause
 }
 FrmScd* openOrders()
 {

@@ -20,6 +20,8 @@
 #include "core/SharedState.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/RecordSource.h"
+#include "datacontrols/TypingPause.h"
 #include "production/FrmJgxq.h"
 #include "production/FrmScmxz.h"
 #include "production/FrmSczz.h"
@@ -163,6 +165,71 @@ private slots:
         w->close();
         // Closed: the ledger read its list again and shows the line finished.
         QCOMPARE(l->findChild<DataGrid*>(QStringLiteral("DataGrid3"))->text(0, QStringLiteral("完工")), QStringLiteral("是"));
+    }
+
+    // The number box finds the lines whose number contains the text as typed
+    // (wildcards are characters), the item box those of exactly that item;
+    // only the final text of a run of keystrokes is listed.
+    void filtersTakeTextAsTyped_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("number part") << "13" << "" << QStringList{"S13", "S130"};
+        QTest::newRow("chinese") << "样单" << "" << QStringList{"样单1", "样单_2"};
+        QTest::newRow("underscore") << "_" << "" << QStringList{"样单_2"};
+        QTest::newRow("percent") << "%" << "" << QStringList{"A%B"};
+        QTest::newRow("item equals") << "" << "A1" << QStringList{"S13", "样单1"};
+        QTest::newRow("number then item") << "S" << "B2" << QStringList{"S130"};
+        QTest::newRow("nothing") << "丙" << "" << QStringList{};
+    }
+    void filtersTakeTextAsTyped()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, item);
+        QFETCH(QStringList, listed);
+        TestHome home;
+        const Db db = home.db();
+        addLine(db, QStringLiteral("S13"), QStringLiteral("A1"), 1, QStringLiteral("PCS"));
+        addLine(db, QStringLiteral("S130"), QStringLiteral("B2"), 1, QStringLiteral("PCS"));
+        addLine(db, QStringLiteral("样单1"), QStringLiteral("A1"), 1, QStringLiteral("PCS"));
+        addLine(db, QStringLiteral("样单_2"), QStringLiteral("A12"), 1, QStringLiteral("PCS"));
+        addLine(db, QStringLiteral("A%B"), QStringLiteral("C3"), 1, QStringLiteral("PCS"));
+        FrmSczz* l = ledger();
+        for (int len = 1; len <= number.size(); ++len)
+            box(l, "Txt")->setText(number.left(len));
+        for (int len = 1; len <= item.size(); ++len)
+            box(l, "TxtHh")->setText(item.left(len));
+        TypingPause::flushAll();
+        RecordSource* src = l->findChild<DataGrid*>(QStringLiteral("DataGrid3"))->source();
+        QStringList shown;
+        for (int r = 0; r < src->count(); ++r)
+            shown << src->value(r, QStringLiteral("单号")).toString();
+        QCOMPARE(shown, listed);
+    }
+
+    // A ledger longer than a page: "▶|" shows the last line, and the last
+    // page read from the end holds the lines the start reads there.
+    void longLedgerToItsLastPage()
+    {
+        TestHome home;
+        const Db db = home.db();
+        db.transaction([&] {
+            for (int i = 1; i <= 250; ++i)
+                db.insert(QStringLiteral("生产总账"), {{QStringLiteral("单号"), QStringLiteral("N%1").arg(i)},
+                                                    {QStringLiteral("货号"), QStringLiteral("A1")}});
+        });
+        FrmSczz* l = ledger();
+        RecordSource* src = l->findChild<DataGrid*>(QStringLiteral("DataGrid3"))->source();
+        QVERIFY(src->moveLast());
+        QCOMPARE(src->value(QStringLiteral("单号")).toString(), QStringLiteral("N250"));
+        QCOMPARE(src->count(), 250);
+        QCOMPARE(src->value(150, QStringLiteral("单号")).toString(), QStringLiteral("N151"));
+        // Filtered by item, the same.
+        box(l, "TxtHh")->setText(QStringLiteral("A1"));
+        TypingPause::flushAll();
+        QVERIFY(src->moveLast());
+        QCOMPARE(src->value(QStringLiteral("单号")).toString(), QStringLiteral("N250"));
     }
 
     void finishedLinesAreRefused()

@@ -154,7 +154,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(w->pagesShown() >= 1, 10000);
         QCOMPARE(viewer->pageCount(), w->pagesShown());
         QVERIFY(w->isLayingOut());  // the first page shows before the last is laid out
-        QVERIFY(progress->value() > 0 && progress->value() < 100);
+        QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 10000);
+        QVERIFY(progress->value() < 100);
 
         cancel->click();
         QVERIFY(!w->isLayingOut());

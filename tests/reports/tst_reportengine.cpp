@@ -97,9 +97,10 @@ private slots:
         QCOMPARE(pdfPages(pdf), pages);
     }
 
-    // Ten thousand rows: the first page is ready while the rest is still to
-    // be laid out, and the whole document prints every row once, the page
-    // numbers counting the pages as laid out.
+    // Ten thousand rows: the first page is ready after the rows it holds are
+    // measured (its page count estimated from them), while the rest is
+    // still to be laid out, and the whole document prints every row once,
+    // the page numbers counting the pages as laid out.
     void tenThousandRowsLayOutInSteps()
     {
         QString error;
@@ -112,6 +113,7 @@ private slots:
             QVERIFY(!doc.layoutMore(0));
         QCOMPARE(doc.pageCount(), 1);
         QVERIFY(!doc.isComplete());
+        QVERIFY2(doc.progress() < 0.05, qPrintable(QString::number(doc.progress())));  // few rows measured yet
         const int planned = doc.plannedPages();
         QVERIFY2(planned > 200, qPrintable(QString::number(planned)));
         QVERIFY(doc.pageTexts().first().contains(QStringLiteral("第 1 页 / 共 %1 页").arg(planned)));

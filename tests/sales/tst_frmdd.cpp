@@ -11,6 +11,7 @@
 #include "core/Clock.h"
 #include "reports/FrmRpt.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/TypingPause.h"
 #include "core/ProgramFolder.h"
 #include "reports/Report.h"
 #include "datacontrols/DataGrid.h"
@@ -302,6 +303,7 @@ private slots:
         click(w, 8);
         // The list still shows both customers matching 甲公司; picking one changes nothing now.
         auto* customers = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
+        TypingPause::flushAll();
         QCOMPARE(customers->source()->count(), 2);
         const int other = customers->source()->value(0, QStringLiteral("公司名称")).toString() == QStringLiteral("大甲公司") ? 0 : 1;
         customers->source()->setCurrentRow(other);
@@ -323,6 +325,7 @@ private slots:
         // The customer picked from the list.
         auto* customers = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
         box(w, "TxtKhmc")->setFocus();
+        TypingPause::flushAll();
         QCOMPARE(customers->source()->count(), 1);
         customers->source()->setCurrentRow(0);
         emit customers->rowDoubleClicked(0);

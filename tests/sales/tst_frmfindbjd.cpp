@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "datacontrols/DataGrid.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "sales/FrmFindBjd.h"
@@ -88,6 +89,7 @@ private slots:
         focusIn(w->TxtDh);
         w->TxtDh->setText(number);
         w->TxtBh->setText(product);
+        TypingPause::flushAll();
         QCOMPARE(w->DataGrid2->source()->count(), headers);
         QCOMPARE(w->DataGrid1->source()->count(), lines);
         QCOMPARE(photoSize(w), photo);
@@ -103,14 +105,17 @@ private slots:
         w->show();
         focusIn(w->TxtDh);
         w->TxtDh->setText(QStringLiteral("001"));
+        TypingPause::flushAll();
         QCOMPARE(w->DataGrid2->source()->count(), 2);
         emit w->DataGrid2->rowDoubleClicked(1);
+        TypingPause::flushAll();
         QCOMPARE(w->TxtDh->text(), QStringLiteral("Bjd0010"));
         QCOMPARE(w->DataGrid2->source()->count(), 2);  // the header list keeps its filter
         QCOMPARE(w->DataGrid1->source()->count(), 1);
         // Typing after a click into the box filters the headers again.
         focusIn(w->TxtDh);
         w->TxtDh->setText(QStringLiteral("0002"));
+        TypingPause::flushAll();
         QCOMPARE(w->DataGrid2->source()->count(), 1);
     }
 

@@ -11,6 +11,7 @@
 #include "core/ProgramFolder.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/TypingPause.h"
 #include "reports/FrmRpt.h"
 #include "reports/ReportLayout.h"
 #include "reports/Report.h"
@@ -106,6 +107,7 @@ private slots:
         QCOMPARE(w->ChkFk->isEnabled(), !all);  // 本月全部 takes the paid filter away
         script::clear();
         w->CmdFind->click();
+        TypingPause::flushAll();  // the list and its sum read off the window's thread
         QCOMPARE(script::texts(), QStringList{});
         QCOMPARE(w->DataGrid1->source()->count(), rows);
         QCOMPARE(w->LabCount->text(), label);
@@ -119,6 +121,7 @@ private slots:
         FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
         w->ChkAll->click();
         w->CmdFind->click();
+        TypingPause::flushAll();
         QCOMPARE(w->DataGrid1->text(0, QStringLiteral("总金额")), QStringLiteral("￥1,500.00"));
         QCOMPARE(w->DataGrid1->text(1, QStringLiteral("总金额")), QStringLiteral("￥234.50"));
         QCOMPARE(w->DataGrid1->text(0, QStringLiteral("是否含税")), QStringLiteral("是"));
@@ -133,11 +136,42 @@ private slots:
         FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
         QVERIFY(!w->DataGrid2->isVisible());
         w->TxtLtd->setText(QStringLiteral("ABC"));
+        QVERIFY(!w->DataGrid2->isVisible());  // not inside the keystroke: after the typing pause
+        TypingPause::flushAll();
         QVERIFY(w->DataGrid2->isVisible());
         QCOMPARE(w->DataGrid2->source()->count(), 2);
         emit w->DataGrid2->rowDoubleClicked(1);
         QCOMPARE(w->TxtLtd->text(), QStringLiteral("ABC Export"));
+        TypingPause::flushAll();
         QVERIFY(!w->DataGrid2->isVisible());
+    }
+
+    void customerFilterTakesTextAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("latin") << "ABC" << QStringList{"ABC Trading", "ABC Export"};
+        QTest::newRow("chinese") << "公司" << QStringList{"乙公司", "A_B公司", "50%折扣公司"};
+        QTest::newRow("percent is a character") << "%" << QStringList{"50%折扣公司"};
+        QTest::newRow("underscore is a character") << "A_B" << QStringList{"A_B公司"};
+        QTest::newRow("nothing matches") << "丙" << QStringList{};
+    }
+    void customerFilterTakesTextAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, listed);
+        TestHome home;
+        for (const char* name : {"ABC Trading", "ABC Export", "乙公司", "A_B公司", "50%折扣公司", "AxB"})
+            home.db().insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QString::fromUtf8(name)}});
+        FrmFindFhd* w = openQuery(QStringLiteral("3月"));
+        // Typed a character at a time: only the final text's list is shown.
+        for (int len = 1; len <= typed.size(); ++len)
+            w->TxtLtd->setText(typed.left(len));
+        TypingPause::flushAll();
+        QStringList shown;
+        for (int r = 0; r < w->DataGrid2->source()->count(); ++r)
+            shown << w->DataGrid2->source()->value(r, QStringLiteral("公司名称")).toString();
+        QCOMPARE(shown, listed);
     }
 
     void printKeepsTheQueriedCondition()
@@ -148,6 +182,7 @@ private slots:
         FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
         w->ChkAll->click();
         w->CmdFind->click();
+        TypingPause::flushAll();
         // The filters change after the query: the print still follows the query.
         w->CombYf->setCurrentText(QStringLiteral("11月"));
         w->ChkAll->click();

@@ -10,6 +10,8 @@
 #include "all/Windows.h"
 #include "core/Clock.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/DataGrid.h"
+#include "datacontrols/RecordSource.h"
 #include "sales/FrmHzd.h"
 #include "sales/FrmRHZD.h"
 #include "shell/WindowRegistry.h"
@@ -273,6 +275,55 @@ private slots:
                               QString::number(r[QStringLiteral("单价")].toDouble()), QString::number(r[QStringLiteral("金额")].toDouble())})
                      .join(QLatin1Char('|')),
                  stored);
+    }
+
+    // A list longer than a page: hand-typed lines (no 序号) first by entry,
+    // then the imported ones by 序号, the same read from the start and from
+    // the end ("▶|" before the count is known).
+    void longListInItsOrderToTheLastPage()
+    {
+        TestHome home;
+        const Db db = home.db();
+        QStringList expected, imported;
+        db.transaction([&] {
+            for (int i = 0; i < 260; ++i) {
+                const bool hand = i % 3 == 0;
+                // Imported positions stored out of entry order.
+                const int position = (i * 7) % 260 + 1;
+                const QString item = hand ? QStringLiteral("手%1").arg(i) : QStringLiteral("导%1").arg(position);
+                db.insert(QStringLiteral("核账单"), {{QStringLiteral("单号"), QStringLiteral("H1")},
+                                                   {QStringLiteral("货号"), item},
+                                                   {QStringLiteral("序号"), hand ? QVariant() : QVariant(position)}});
+                if (hand)
+                    expected << item;
+                else
+                    imported << item;
+            }
+        });
+        std::sort(imported.begin(), imported.end(), [](const QString& a, const QString& b) {
+            return a.mid(1).toInt() < b.mid(1).toInt();
+        });
+        expected << imported;
+        const auto listed = [](RecordSource* src, int from, int to) {
+            QStringList out;
+            for (int r = from; r < to; ++r)
+                out << src->value(r, QStringLiteral("货号")).toString();
+            return out;
+        };
+        {
+            FrmHzd* w = open();
+            RecordSource* src = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"))->source();
+            QVERIFY(src->moveLast());
+            QCOMPARE(src->value(QStringLiteral("货号")).toString(), expected.last());
+            QCOMPARE(src->count(), expected.size());
+            QCOMPARE(listed(src, expected.size() - 100, expected.size()), expected.mid(expected.size() - 100));
+            w->close();
+        }
+        FrmHzd* w = open();
+        RecordSource* src = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"))->source();
+        while (src->canFetchMore())  // page by page, as the grid scrolls
+            src->fetchMore();
+        QCOMPARE(listed(src, 0, expected.size()), expected);
     }
 
     void lineDialogEditsTheDoubleClickedLine()

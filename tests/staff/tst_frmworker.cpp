@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "datacontrols/DataGrid.h"
+#include "datacontrols/TypingPause.h"
 #include "datacontrols/RecordSource.h"
 #include "staff/FrmWorker.h"
 #include "support/TestWindows.h"
@@ -70,6 +71,7 @@ private slots:
         auto* search = w->findChild<QLineEdit*>(box);
         search->setText(QStringLiteral("x-none"));
         search->setText(text);
+        TypingPause::flushAll();
         QCOMPARE(listed(w), names);
     }
 
@@ -95,11 +97,13 @@ private slots:
         w->CmdAddNew->click();
         w->Txt1->setText(QStringLiteral("赵六 "));
         w->TxtYg->setText(QStringLiteral("赵"));
+        TypingPause::flushAll();
         QCOMPARE(listed(w), QStringList{"赵六"});
         QCOMPARE(w->CmdAddNew->text(), QStringLiteral("添加[&A]"));
 
         // An edit keeps the initials; closing stores an open add.
         w->TxtYg->clear();
+        TypingPause::flushAll();
         w->Adodc1->setCurrentRow(0);
         w->CmdEdit->click();
         w->Txt1->setText(QStringLiteral("\t张三丰 "));
@@ -120,6 +124,7 @@ private slots:
         auto* w = new FrmWorker(home.session());
         w->show();
         w->TxtYg->setText(QStringLiteral("李"));
+        TypingPause::flushAll();
         w->Cmddel->click();
         QVERIFY(!w->Cmddel->isEnabled());
         QCOMPARE(stored(db), QStringList{"张三|ZS"});

@@ -13,6 +13,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/TypingPause.h"
 #include "reports/FrmRpt.h"
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
@@ -81,6 +82,8 @@ private slots:
         fullMarch(db, "张三", "1.2");
         auto* w = openWindow();
         w->TxtName->setText(QStringLiteral("zs"));
+        QCOMPARE(w->TxtName->text(), QStringLiteral("zs"));  // not inside the keystroke
+        TypingPause::flushAll();
         QCOMPARE(w->TxtName->text(), QStringLiteral("张三"));
         w->CmdFind->click();
         QVERIFY(w->DataGrid1->isVisible() && !w->DataGrid2->isVisible());
