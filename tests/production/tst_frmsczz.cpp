@@ -190,6 +190,7 @@ private slots:
         QFETCH(QStringList, listed);
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         addLine(db, QStringLiteral("S13"), QStringLiteral("A1"), 1, QStringLiteral("PCS"));
         addLine(db, QStringLiteral("S130"), QStringLiteral("B2"), 1, QStringLiteral("PCS"));
         addLine(db, QStringLiteral("样单1"), QStringLiteral("A1"), 1, QStringLiteral("PCS"));
@@ -214,6 +215,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
+        windows().setSession(home.session());
         db.transaction([&] {
             for (int i = 1; i <= 250; ++i)
                 db.insert(QStringLiteral("生产总账"), {{QStringLiteral("单号"), QStringLiteral("N%1").arg(i)},

@@ -163,7 +163,7 @@ private slots:
         TestHome home;
         for (const char* name : {"ABC Trading", "ABC Export", "乙公司", "A_B公司", "50%折扣公司", "AxB"})
             home.db().insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QString::fromUtf8(name)}});
-        FrmFindFhd* w = openQuery(QStringLiteral("3月"));
+        FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
         // Typed a character at a time: only the final text's list is shown.
         for (int len = 1; len <= typed.size(); ++len)
             w->TxtLtd->setText(typed.left(len));

@@ -311,7 +311,7 @@ private slots:
             return out;
         };
         {
-            FrmHzd* w = open();
+            FrmHzd* w = open(home);
             RecordSource* src = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"))->source();
             QVERIFY(src->moveLast());
             QCOMPARE(src->value(QStringLiteral("货号")).toString(), expected.last());
@@ -319,7 +319,7 @@ private slots:
             QCOMPARE(listed(src, expected.size() - 100, expected.size()), expected.mid(expected.size() - 100));
             w->close();
         }
-        FrmHzd* w = open();
+        FrmHzd* w = open(home);
         RecordSource* src = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"))->source();
         while (src->canFetchMore())  // page by page, as the grid scrolls
             src->fetchMore();
