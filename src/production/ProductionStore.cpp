@@ -274,6 +274,10 @@ std::optional<QVariantMap> ProductionStore::stepDefault(const QString& itemNo, c
 
 std::optional<QVariantMap> ProductionStore::unitDefault(const QString& itemNo, const QString& unit) const
 {
+    // Defaults are remembered per item number: without one there is none to
+    // find (and no index to find it by).
+    if (itemNo.trimmed().isEmpty())
+        return std::nullopt;
     const QVariantMap row = db_.firstRow(
         db_.firstRowOnly(QStringLiteral("SELECT 生产单位, 单位换算, 生产单价 FROM 日常生产信息2 "
                                         "WHERE 货号 = ? AND TRIM(生产单位) = ? ORDER BY id")),
