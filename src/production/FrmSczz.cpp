@@ -9,12 +9,12 @@
 
 #include "core/Db.h"
 #include "datacontrols/DataGrid.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
-#include "datacontrols/SessionSources.h"
 #include "production/FrmScmxz.h"
 #include "shell/WindowRegistry.h"
 #include "production/ProductionStore.h"
@@ -59,14 +59,9 @@ FrmSczz::FrmSczz(const Session& session, QWidget* parent) : QWidget(parent), ses
     CmdExit->setObjectName(QStringLiteral("CmdExit"));
     ui::place(CmdExit, 10600, 60, 1100, 420);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(QStringLiteral("生产总账"));
-    Adodc1->setMessageParent(this);
-    useSession(session, {Adodc1});
-    DataGrid3 = new DataGrid(this);
-    DataGrid3->setObjectName(QStringLiteral("DataGrid3"));
+    Adodc1 = listSource(this, session.db, QStringLiteral("生产总账"));
+    DataGrid3 = listGrid(this, Adodc1, QStringLiteral("DataGrid3"));
     DataGrid3->setToolTip(QStringLiteral("按键盘上的Delete建删除选中项"));
-    DataGrid3->setSource(Adodc1);
     DataGrid3->setShownColumns({QStringLiteral("日期"), QStringLiteral("单号"), QStringLiteral("客户名称"),
                                 QStringLiteral("货号"), QStringLiteral("数量"), QStringLiteral("单位"),
                                 QStringLiteral("完工"), QStringLiteral("备注")});

@@ -11,9 +11,9 @@
 #include "core/BackgroundRead.h"
 #include "core/Clock.h"
 #include "datacontrols/DataGrid.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
@@ -91,17 +91,10 @@ FrmFindFhd::FrmFindFhd(const Session& session, QWidget* parent) : QWidget(parent
     LabCount->setObjectName(QStringLiteral("LabCount"));
     ui::place(LabCount, 120, 600, 9000, 300);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(QStringLiteral("发货单"));
-    Adodc1->setMessageParent(this);
-    Adodc2 = new RecordSource(this);
-    Adodc2->setTable(QStringLiteral("petkh"));
-    Adodc2->setMessageParent(this);
-    useSession(session, {Adodc1, Adodc2});
+    Adodc1 = listSource(this, session.db, QStringLiteral("发货单"));
+    Adodc2 = listSource(this, session.db, QStringLiteral("petkh"));
 
-    DataGrid1 = new DataGrid(Picture2);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc1);
+    DataGrid1 = listGrid(Picture2, Adodc1);
     DataGrid1->setShownColumns({QStringLiteral("月份"), QStringLiteral("发货日期"), QStringLiteral("采购单位"),
                                 QStringLiteral("总金额"), QStringLiteral("是否含税"), QStringLiteral("是否付款"),
                                 QStringLiteral("备注")});
@@ -109,9 +102,7 @@ FrmFindFhd::FrmFindFhd(const Session& session, QWidget* parent) : QWidget(parent
     ui::place(DataGrid1, 0, 0, 14750, 6750);
 
     // The pop-up customer list stands over the result list, under the name box.
-    DataGrid2 = new DataGrid(this);
-    DataGrid2->setObjectName(QStringLiteral("DataGrid2"));
-    DataGrid2->setSource(Adodc2);
+    DataGrid2 = listGrid(this, Adodc2, QStringLiteral("DataGrid2"));
     DataGrid2->setShownColumns({QStringLiteral("客户编号"), QStringLiteral("公司名称")});
     DataGrid2->resize(ui::px(4500), ui::px(2400));
     DataGrid2->hide();

@@ -10,10 +10,10 @@
 #include "core/Clock.h"
 #include "core/Numbers.h"
 #include "datacontrols/DataGrid.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/MonthView.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
@@ -94,13 +94,8 @@ FrmHzd::FrmHzd(const Session& session, QWidget* parent) : QWidget(parent)
     CmdPrint = button(this, QStringLiteral("打印[&P]"), "CmdPrint", 9800, 1120);
     CmdExit = button(this, QStringLiteral("退出[&E]"), "CmdExit", 11000, 1120);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(QStringLiteral("核账单"));
-    Adodc1->setMessageParent(this);
-    useSession(session, {Adodc1});
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc1);
+    Adodc1 = listSource(this, session.db, QStringLiteral("核账单"));
+    DataGrid1 = listGrid(this, Adodc1);
     ui::place(DataGrid1, 0, 1700, 14850, 6500);
     DataGrid1->setMouseTracking(true);
     DataGrid1->installEventFilter(this);

@@ -8,8 +8,8 @@
 
 #include "core/Clock.h"
 #include "datacontrols/DataGrid.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "vouchers/CashJournalStore.h"
@@ -38,13 +38,8 @@ FrmRtj::FrmRtj(const Session& session, QWidget* parent) : QWidget(parent), sessi
     setWindowTitle(QStringLiteral("现金账目明细统计"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(QStringLiteral("现金日记账"));
-    Adodc1->setMessageParent(this);
-    useSession(session, {Adodc1});
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc1);
+    Adodc1 = listSource(this, session.db, QStringLiteral("现金日记账"));
+    DataGrid1 = listGrid(this, Adodc1);
     DataGrid1->setToolTip(QStringLiteral("双击项目显示“账目详情”！"));
     showCashColumns(DataGrid1);
     connect(DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int row) { details(row); });

@@ -9,10 +9,10 @@
 
 #include "core/Workstation.h"
 #include "datacontrols/DataGrid.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/MonthView.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/FrmRpt.h"
@@ -26,13 +26,8 @@ FrmXjzd::FrmXjzd(const Session& session, QWidget* parent) : QWidget(parent), ses
     setWindowTitle(QStringLiteral("现金日记帐查询"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    DataGrid1Source = new RecordSource(this);
-    DataGrid1Source->setTable(QStringLiteral("现金日记账"));
-    DataGrid1Source->setMessageParent(this);
-    useSession(session, {DataGrid1Source});
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(DataGrid1Source);
+    DataGrid1Source = listSource(this, session.db, QStringLiteral("现金日记账"));
+    DataGrid1 = listGrid(this, DataGrid1Source);
     DataGrid1->setShownColumns({QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("摘要"),
                                 QStringLiteral("材料费"), QStringLiteral("加工费"), QStringLiteral("员工工资"),
                                 QStringLiteral("税金"), QStringLiteral("管理费用"), QStringLiteral("易耗品"),

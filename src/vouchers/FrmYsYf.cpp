@@ -8,9 +8,9 @@
 
 #include "core/ListQuery.h"
 #include "datacontrols/DataGrid.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
-#include "datacontrols/SessionSources.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "vouchers/FrmFk.h"
@@ -47,13 +47,8 @@ FrmYsYf::FrmYsYf(const Session& session, QWidget* parent) : QWidget(parent), ses
     }
     Opt2->setChecked(true);
 
-    Adodc1 = new RecordSource(this);
-    Adodc1->setTable(QStringLiteral("应收应付"));
-    Adodc1->setMessageParent(this);
-    useSession(session, {Adodc1});
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setSource(Adodc1);
+    Adodc1 = listSource(this, session.db, QStringLiteral("应收应付"));
+    DataGrid1 = listGrid(this, Adodc1);
     DataGrid1->setShownColumns({QStringLiteral("凭证号"), QStringLiteral("对方单位"), QStringLiteral("数量"),
                                 QStringLiteral("金额"), QStringLiteral("应收"), QStringLiteral("应付")});
     for (const char* c : {"金额", "应收", "应付"})
