@@ -28,6 +28,30 @@ inline void addEngineOptions(QCommandLineParser& p, const QString& databaseHelp)
     p.addOption({QStringLiteral("pg-database"), databaseHelp, QStringLiteral("database"), QStringLiteral("cc_bench")});
 }
 
+// Benchmarks of windows run without a screen unless one is named.
+inline void useOffscreenScreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The command line of a benchmark: what it measures, --help, and the engine options.
+inline void describe(QCommandLineParser& p, const QString& description, const QString& databaseHelp)
+{
+    p.setApplicationDescription(description);
+    p.addHelpOption();
+    addEngineOptions(p, databaseHelp);
+}
+
+// A numbered text per row of a filling statement: prefix and the row's n
+// with leading zeros.
+inline QString numbered(const cc::Db& db, const QString& prefix, int width)
+{
+    if (db.engine() == cc::Engine::Postgres)
+        return QStringLiteral("'%1' || lpad(n::text, %2, '0')").arg(prefix).arg(width);
+    return QStringLiteral("printf('") + prefix + QStringLiteral("%0") + QString::number(width) + QStringLiteral("d', n)");
+}
+
 // Runs body on each chosen engine; 1 (after printing the error) when a
 // database statement failed, else 0. withTables: the program's tables are
 // created in the bench database.

@@ -197,13 +197,11 @@ void run(const Db& db, const QString& engineName, const QList<int>& sizes, int r
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenScreen();
     QApplication app(argc, argv);
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Grid opening time against the bare first-page query."));
-    p.addHelpOption();
-    bench::addEngineOptions(p, QStringLiteral("an existing PostgreSQL database (created when missing; "
+    bench::describe(p, QStringLiteral("Grid opening time against the bare first-page query."),
+                    QStringLiteral("an existing PostgreSQL database (created when missing; "
                                               "its table bench_wide is replaced)"));
     p.addOption({QStringLiteral("sizes"), QStringLiteral("row counts, comma separated"), QStringLiteral("sizes"),
                  QStringLiteral("10000,100000,1000000")});

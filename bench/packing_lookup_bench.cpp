@@ -121,13 +121,11 @@ void run(const Db& db, const QString& engine, int rows, int reps)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenScreen();
     QApplication app(argc, argv);
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Item-number lookups per keystroke over a large packaging table."));
-    p.addHelpOption();
-    bench::addEngineOptions(p, QStringLiteral("PostgreSQL database (created when missing; its packaging rows are "
+    bench::describe(p, QStringLiteral("Item-number lookups per keystroke over a large packaging table."),
+                    QStringLiteral("PostgreSQL database (created when missing; its packaging rows are "
                                               "replaced)"));
     p.addOption({QStringLiteral("rows"), QStringLiteral("packaging rows"), QStringLiteral("n"), QStringLiteral("100000")});
     p.addOption({QStringLiteral("reps"), QStringLiteral("times the number is typed"), QStringLiteral("n"),

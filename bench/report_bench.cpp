@@ -111,13 +111,11 @@ Run printOnce(const Db& db, const QString& pdf)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenScreen();
     QApplication app(argc, argv);
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Time to the first page and to the whole document of a long order."));
-    p.addHelpOption();
-    bench::addEngineOptions(p, QStringLiteral("an existing PostgreSQL database (created when missing; "
+    bench::describe(p, QStringLiteral("Time to the first page and to the whole document of a long order."),
+                    QStringLiteral("an existing PostgreSQL database (created when missing; "
                                               "its order lines of BENCH-1 are replaced)"));
     p.addOption({QStringLiteral("sizes"), QStringLiteral("order lines, comma separated"), QStringLiteral("sizes"),
                  QStringLiteral("1000,10000")});

@@ -189,13 +189,11 @@ void run(const Db& db, const QString& engineName, const QList<int>& sizes, int r
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenScreen();
     QApplication app(argc, argv);
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Statement list and numbering, delivery note query with its sum."));
-    p.addHelpOption();
-    bench::addEngineOptions(p, QStringLiteral("a PostgreSQL database (created when missing; its 核账单 and 发货单 "
+    bench::describe(p, QStringLiteral("Statement list and numbering, delivery note query with its sum."),
+                    QStringLiteral("a PostgreSQL database (created when missing; its 核账单 and 发货单 "
                                               "rows are replaced)"));
     p.addOption({QStringLiteral("sizes"), QStringLiteral("rows of each table, comma separated"), QStringLiteral("sizes"),
                  QStringLiteral("1000000")});

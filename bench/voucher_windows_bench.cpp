@@ -45,17 +45,11 @@
 #include "vouchers/FrmYsYf.h"
 
 using namespace cc;
+using bench::numbered;
 
 namespace {
 
 // ---------------------------------------------------------------- filling
-
-QString numbered(const Db& db, const QString& prefix, int width)
-{
-    if (db.engine() == Engine::Postgres)
-        return QStringLiteral("'%1' || lpad(n::text, %2, '0')").arg(prefix).arg(width);
-    return QStringLiteral("printf('") + prefix + QStringLiteral("%0") + QString::number(width) + QStringLiteral("d', n)");
-}
 
 // Rows 1..n of one table, each column an expression of n, in one statement.
 void fill(const Db& db, const QString& table, const QList<std::pair<QString, QString>>& columns, int rows)
@@ -427,14 +421,12 @@ Figures run(const Db& db, int rows)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenScreen();
     QApplication app(argc, argv);
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("The voucher and finance windows at growing sizes: the longest block of "
-                                               "the window's thread, the time until shown, the memory."));
-    p.addHelpOption();
-    bench::addEngineOptions(p, QStringLiteral("PostgreSQL database (created when missing; its tables are emptied and filled)"));
+    bench::describe(p, QStringLiteral("The voucher and finance windows at growing sizes: the longest block of "
+                                               "the window's thread, the time until shown, the memory."),
+                    QStringLiteral("PostgreSQL database (created when missing; its tables are emptied and filled)"));
     p.addOption({QStringLiteral("sizes"), QStringLiteral("rows per table, comma separated"), QStringLiteral("list"),
                  QStringLiteral("1000,1000000")});
     p.process(app);

@@ -429,13 +429,11 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenScreen();
     QApplication app(argc, argv);
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Every registered window's reading actions over full tables."));
-    p.addHelpOption();
-    bench::addEngineOptions(p, QStringLiteral("PostgreSQL database (created when missing; its tables are emptied "
+    bench::describe(p, QStringLiteral("Every registered window's reading actions over full tables."),
+                    QStringLiteral("PostgreSQL database (created when missing; its tables are emptied "
                                               "and filled)"));
     p.addOption({QStringLiteral("rows"), QStringLiteral("rows per table"), QStringLiteral("n"), QStringLiteral("1000")});
     p.addOption({QStringLiteral("windows"), QStringLiteral("only these windows, comma separated"), QStringLiteral("list")});

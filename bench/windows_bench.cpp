@@ -34,16 +34,9 @@
 #include "sales/FrmDd.h"
 
 using namespace cc;
+using bench::numbered;
 
 namespace {
-
-// A numbered text per row: prefix and n with leading zeros.
-QString numbered(const Db& db, const QString& prefix, int width)
-{
-    if (db.engine() == Engine::Postgres)
-        return QStringLiteral("'%1' || lpad(n::text, %2, '0')").arg(prefix).arg(width);
-    return QStringLiteral("printf('") + prefix + QStringLiteral("%0") + QString::number(width) + QStringLiteral("d', n)");
-}
 
 // Fills one table with rows 1..n, each column an expression of n.
 void fill(const Db& db, const QString& table, const QStringList& cols, const QStringList& exprs, int rows)
@@ -313,13 +306,11 @@ void print(const QString& engine, int rows, const Figures& f)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useOffscreenScreen();
     QApplication app(argc, argv);
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("The real windows over the real tables at growing sizes."));
-    p.addHelpOption();
-    bench::addEngineOptions(p, QStringLiteral("PostgreSQL database (created when missing; its tables are emptied "
+    bench::describe(p, QStringLiteral("The real windows over the real tables at growing sizes."),
+                    QStringLiteral("PostgreSQL database (created when missing; its tables are emptied "
                                               "and filled)"));
     p.addOption({QStringLiteral("sizes"), QStringLiteral("rows per table, comma separated"), QStringLiteral("list"),
                  QStringLiteral("1000,100000,1000000")});
