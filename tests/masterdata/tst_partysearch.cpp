@@ -41,14 +41,6 @@ void fill(const Db& db, const masterdata::PartyKind& kind)
                                {kind.nameColumn, QString::fromUtf8(r[1])},
                                {QStringLiteral("联系人"), QString::fromUtf8(r[2])}});
 }
-void installLayout(const QString& file)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    while (!dir.exists(QStringLiteral("CReport/") + file) && dir.cdUp()) {
-    }
-    QDir().mkpath(programPath(QStringLiteral("CReport")));
-    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("CReport/") + file), report::layoutPath(file)));
-}
 QStringList listedKeys(masterdata::PartySearch* w)
 {
     auto* grid = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
@@ -147,7 +139,7 @@ private slots:
         QFETCH(QString, window);
         TestHome home;
         const masterdata::PartyKind& kind = kindOf(window);
-        installLayout(kind.reportFile);
+        QVERIFY(testing::installLayout(kind.reportFile));
         fill(home.db(), kind);
         auto w = openSearch(home, window);
         w->findChild<QLineEdit*>(QStringLiteral("Txt1_2"))->setText(QStringLiteral("张"));

@@ -1,10 +1,14 @@
 #include "support/TestWindows.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
+#include "core/ProgramFolder.h"
 #include "datacontrols/MessageBox.h"
+#include "reports/Report.h"
 #include "shell/WindowRegistry.h"
 
 namespace testing {
@@ -45,6 +49,16 @@ bool programGoesOnAfter(const std::function<void()>& step)
     QTimer::singleShot(0, qApp, step);
     QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(StillRunning); });
     return QCoreApplication::exec() == StillRunning;
+}
+
+bool installLayout(const QString& file)
+{
+    QDir dir(QCoreApplication::applicationDirPath());
+    while (!dir.exists(QStringLiteral("CReport/") + file) && dir.cdUp()) {
+    }
+    QDir().mkpath(cc::programPath(QStringLiteral("CReport")));
+    QFile::remove(cc::report::layoutPath(file));
+    return QFile::copy(dir.filePath(QStringLiteral("CReport/") + file), cc::report::layoutPath(file));
 }
 
 }  // namespace testing

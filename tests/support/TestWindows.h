@@ -1,4 +1,6 @@
 #pragma once
+
+#include <QString>
 // Test fixture of the window side: TestHome plus scripted message boxes and
 // helpers that find and close the program's windows.
 
@@ -34,5 +36,9 @@ void closeAllWindows();
 // was still running a moment later (closing what the user saw last must not
 // end it while another window of the program is open).
 bool programGoesOnAfter(const std::function<void()>& step);
+
+// The shipped report layout file, copied from the build's program folder into
+// the test's (replacing one there): true when it was copied.
+bool installLayout(const QString& file);
 
 }  // namespace testing

@@ -48,16 +48,6 @@ void addCash(const Db& db, const QDate& d, const QString& summary, const QVarian
     db.insert(QStringLiteral("现金日记账"), r);
 }
 
-// The voucher layout from the program folder of the build into the test's.
-void installLayout(const QString& file)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    while (!dir.exists(QStringLiteral("CReport/") + file) && dir.cdUp()) {
-    }
-    QDir().mkpath(programPath(QStringLiteral("CReport")));
-    QFile::remove(report::layoutPath(file));
-    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("CReport/") + file), report::layoutPath(file)));
-}
 }  // namespace
 
 class TestFinanceWindows : public QObject {
@@ -279,7 +269,7 @@ private slots:
         line(QStringLiteral("0"), 1, 0);
         line(QStringLiteral("0"), 1, 0);
         line(QStringLiteral("0"), 0, 0);  // not reviewed: not issued
-        installLayout(QStringLiteral("加工凭证.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("加工凭证.rpt")));
         auto* kp = new FrmKp(session, QStringLiteral("生产明细账"), QStringLiteral("张三"));
         QCOMPARE(kp->LabNumber->text(), QStringLiteral("J14000001"));
         QCOMPARE(kp->LabKpr->text(), QStringLiteral("李会计"));

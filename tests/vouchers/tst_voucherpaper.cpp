@@ -38,16 +38,6 @@ Q_DECLARE_METATYPE(Line)
 
 namespace {
 
-void installLayout(const QString& file)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    while (!dir.exists(QStringLiteral("CReport/") + file) && dir.cdUp()) {
-    }
-    QDir().mkpath(programPath(QStringLiteral("CReport")));
-    QFile::remove(report::layoutPath(file));
-    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("CReport/") + file), report::layoutPath(file)));
-}
-
 // A reviewed, unissued line of the kind for the party.
 void addReviewedLine(const Db& db, const VoucherKind& kind, const QString& party, const Line& l, int n)
 {
@@ -112,7 +102,7 @@ private slots:
         const VoucherKind* k = vouchers::named(kind);
         QVERIFY(k);
         TestHome home;
-        installLayout(k->layout);
+        QVERIFY(testing::installLayout(k->layout));
         const Db db = home.db();
         Session session = home.session();
         MainFrm::showMain(session);
@@ -155,7 +145,7 @@ private slots:
     void splashVoucherPrintsReviewersAndTotal()
     {
         TestHome home;
-        installLayout(QStringLiteral("加工凭证.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("加工凭证.rpt")));
         const Db db = home.db();
         const VoucherKind* k = vouchers::named(QStringLiteral("加工单"));
         addReviewedLine(db, *k, QStringLiteral("张三"), {10, 1, 0.5, QStringLiteral("王审核")}, 1);

@@ -39,16 +39,6 @@ using testing::TestHome;
 
 namespace {
 
-void installLayout(const QString& file)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    while (!dir.exists(QStringLiteral("CReport/") + file) && dir.cdUp()) {
-    }
-    QDir().mkpath(programPath(QStringLiteral("CReport")));
-    QFile::remove(report::layoutPath(file));
-    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("CReport/") + file), report::layoutPath(file)));
-}
-
 QVariant addLine(const Db& db, const QString& household, double qty, double price, double bonus)
 {
     return db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("日期"), QDate(2014, 5, 6)},
@@ -87,7 +77,7 @@ private slots:
     void orderToCash()
     {
         TestHome home;
-        installLayout(QStringLiteral("加工凭证.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("加工凭证.rpt")));
         const Db db = home.db();
         Session session = home.session();
         session.user = {QStringLiteral("开票员"), QStringLiteral("u1"), QString()};
@@ -235,7 +225,7 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, message);
         TestHome home;
-        installLayout(QStringLiteral("加工凭证.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("加工凭证.rpt")));
         const Db db = home.db();
         Session session = home.session();
         MainFrm::showMain(session);
