@@ -1,4 +1,5 @@
 #include "vouchers/CashJournalStore.h"
+#include "core/BackgroundRead.h"
 #include "vouchers/VoucherListStore.h"
 #include "vouchers/VoucherStore.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace cc {
 
@@ -83,8 +85,9 @@ ListQuery everything() { return ListQuery::from(Journal).orderBy({QStringLiteral
 Totals tally(const Db& db, const ListQuery& selection, const Progress& progress, const std::function<bool()>& cancelled)
 {
     // The database sums the selection part by part, each part a range of
-    // ids of the journal: the rows never travel, the bar moves after each
-    // part and a cancel stops before the next one. The journal's first and
+    // ids of the journal, several parts at once: the rows never travel, the
+    // bar moves after each part and a cancel is seen after each. The
+    // journal's first and
     // last id come from its key at once; the selection's own would need a
     // walk over its rows before the first part.
     constexpr qint64 MostParts = 32, LeastIdsPerPart = 1024;
@@ -102,37 +105,55 @@ Totals tally(const Db& db, const ListQuery& selection, const Progress& progress,
                            vouchers::millionthsSum(db, QStringLiteral("管理费用")),
                            vouchers::millionthsSum(db, QStringLiteral("税金")),
                            vouchers::millionthsSum(db, QStringLiteral("易耗品"))};
-    Totals t;
-    if (progress)
-        progress(0, parts);
-    for (qint64 k = 0; k < parts; ++k) {
-        if (cancelled && cancelled()) {
-            t.cancelled = true;
-            return t;
-        }
+    // Each part's count and sums, kept by the lane that reads it.
+    struct Part {
+        qint64 rows = 0;
+        num::Money sum[7];
+    };
+    std::vector<Part> read(static_cast<size_t>(parts));
+    auto readPart = [&](const Db& conn, int k) {
         ListQuery part = selection;
         part.where(QStringLiteral("%1 >= ? AND %1 < ?").arg(id), {from + span * k / parts, from + span * (k + 1) / parts});
         QVariantList params;
-        QSqlQuery q = db.query(vouchers::totalsSql(db, part, sums, params), params);
+        QSqlQuery q = conn.query(vouchers::totalsSql(conn, part, sums, params), params);
         if (!q.next())
             throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
-        const qint64 rows = q.value(0).toLongLong();
-        if (rows > 0) {
+        Part& p = read[static_cast<size_t>(k)];
+        p.rows = q.value(0).toLongLong();
+        for (int c = 0; c < 7; ++c)
+            p.sum[c] = vouchers::millionthsOf(q.value(c + 1));
+    };
+
+    Totals t;
+    if (progress)
+        progress(0, parts);
+    if (cancelled && cancelled()) {
+        t.cancelled = true;
+        return t;
+    }
+    qint64 done = 0;
+    // A statement is summed on one core (SQLite always): four at once.
+    const bool whole = BackgroundRead::readParts(db, int(parts), 4, readPart, [&](int k) {
+        const Part& p = read[static_cast<size_t>(k)];
+        if (p.rows > 0) {
             vouchers::exactly([&] {
-                t.income += vouchers::millionthsOf(q.value(1));
-                addTo(t.material, vouchers::millionthsOf(q.value(2)));
-                addTo(t.processing, vouchers::millionthsOf(q.value(3)));
-                addTo(t.wages, vouchers::millionthsOf(q.value(4)));
-                addTo(t.administration, vouchers::millionthsOf(q.value(5)));
-                addTo(t.tax, vouchers::millionthsOf(q.value(6)));
-                t.consumables += vouchers::millionthsOf(q.value(7));
+                t.income += p.sum[0];
+                addTo(t.material, p.sum[1]);
+                addTo(t.processing, p.sum[2]);
+                addTo(t.wages, p.sum[3]);
+                addTo(t.administration, p.sum[4]);
+                addTo(t.tax, p.sum[5]);
+                t.consumables += p.sum[6];
                 return 0;
             });
-            t.rows += rows;
+            t.rows += p.rows;
         }
+        ++done;
         if (progress)
-            progress(k + 1, parts);
-    }
+            progress(done, parts);
+        return !(cancelled && done < parts && cancelled());
+    });
+    t.cancelled = !whole;
     return t;
 }
 

@@ -60,9 +60,11 @@ ListQuery byYear(int year);
 ListQuery everything();
 
 // Counts and sums the rows of the selection exactly, in up to 32 parts by
-// ranges of ids. progress is told at once (0 of N parts) and then after
-// each part, the last time with N of N. cancelled is asked before each
-// part: once it says true the run stops, and the sums of the parts done
+// ranges of ids, read several at once on connections of their own where
+// the database allows. progress is told at once (0 of N parts) and then
+// after each part, the last time with N of N; all on the calling thread.
+// cancelled is asked before the first part and after each part but the
+// last: once it says true the run stops, and the sums of the parts told
 // come back marked cancelled.
 Totals tally(const Db& db, const ListQuery& selection, const Progress& progress = {},
              const std::function<bool()>& cancelled = {});

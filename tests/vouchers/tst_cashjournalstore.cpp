@@ -148,6 +148,10 @@ private slots:
         QCOMPARE(one.rows, 1);
         QCOMPARE(one.income.show(), QStringLiteral("-0.5"));
         QCOMPARE(one.consumables.show(), QStringLiteral("0"));
+        // A part that fails, read beside the others, fails the run here.
+        ListQuery broken = cash::everything();
+        broken.where(QStringLiteral("没有此列 = 1"));
+        QVERIFY_THROWS_EXCEPTION(DbError, cash::tally(db, broken));
     }
 
     void statisticsCancelledHalfwayStop()
