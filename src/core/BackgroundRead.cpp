@@ -5,12 +5,19 @@
 #include <QMutex>
 #include <QPointer>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThread>
 #include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace cc {
 
@@ -257,6 +264,85 @@ void BackgroundRead::run(const Db& db, QObject* receiver, std::function<void(con
     thread->setObjectName(QStringLiteral("cc-long-read"));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
+}
+
+bool BackgroundRead::readParts(const Db& db, int count, int lanes, const std::function<void(const Db&, int)>& part,
+                               const std::function<bool(int)>& finished)
+{
+    if (!available(db) || lanes <= 1 || count <= 1) {
+        for (int i = 0; i < count; ++i) {
+            part(db, i);
+            if (!finished(i))
+                return false;
+        }
+        return true;
+    }
+    static std::atomic<quint64> reads{0};
+    const QString source = db.connectionName();
+    const Engine engine = db.engine();
+    std::mutex m;
+    std::condition_variable told;
+    std::deque<int> done;
+    std::exception_ptr error;
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    auto lane = [&](const QString& name) {
+        {
+            QSqlDatabase::cloneDatabase(source, name);
+            QSqlDatabase conn = QSqlDatabase::database(name, true);
+            try {
+                if (!conn.isOpen())
+                    throw DbError(conn.lastError().text(), conn.lastError().nativeErrorCode());
+                const Db own(conn, engine);
+                for (int i = next++; i < count && !stop; i = next++) {
+                    part(own, i);
+                    const std::lock_guard<std::mutex> l(m);
+                    done.push_back(i);
+                    told.notify_one();
+                }
+            } catch (...) {
+                const std::lock_guard<std::mutex> l(m);
+                if (!error)
+                    error = std::current_exception();
+                stop = true;
+                told.notify_one();
+            }
+            conn.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < std::min(lanes, count); ++t)
+        threads.emplace_back(lane, QStringLiteral("cc:parts:%1").arg(++reads));
+    auto joined = [&] {
+        stop = true;
+        for (std::thread& t : threads)
+            t.join();
+    };
+    bool whole = true;
+    try {
+        for (int n = 0; n < count;) {
+            std::unique_lock<std::mutex> l(m);
+            told.wait(l, [&] { return !done.empty() || error; });
+            if (error)
+                break;
+            const int i = done.front();
+            done.pop_front();
+            l.unlock();
+            ++n;
+            if (!finished(i)) {
+                whole = false;
+                break;
+            }
+        }
+    } catch (...) {
+        joined();
+        throw;
+    }
+    joined();
+    if (error)
+        std::rethrow_exception(error);
+    return whole;
 }
 
 void BackgroundRead::post(const QPointer<QObject>& to, std::function<void()> step)

@@ -55,6 +55,17 @@ public:
     // goes through post(). Where no connection of its own can read, job runs
     // at once on the calling thread with db.
     static void run(const Db& db, QObject* receiver, std::function<void(const Db&)> job, std::function<void()> done);
+    // A read of many parts (the sums of a statistics run over ranges of
+    // ids): part(conn, i) reads part i, for i from 0 to count − 1, on up to
+    // lanes connections of their own at once, each on a thread of its own;
+    // after each part, finished(i) runs on the calling thread, which waits
+    // meanwhile, and returning false there stops the read (the parts still
+    // running are waited for, their results left). part must keep its
+    // result where finished finds it. Where no connection of its own can
+    // read, the parts are read one after another on db. Returns false when
+    // stopped; a part's failure is thrown on the calling thread.
+    static bool readParts(const Db& db, int count, int lanes, const std::function<void(const Db&, int)>& part,
+                          const std::function<bool(int)>& finished);
     // Runs step on the program's main thread (from a job), unless to has gone.
     static void post(const QPointer<QObject>& to, std::function<void()> step);
     // Reads started and not yet handed back.

@@ -1,10 +1,14 @@
 #include "vouchers/CashJournalStore.h"
+#include "core/BackgroundRead.h"
+#include "vouchers/VoucherListStore.h"
 #include "vouchers/VoucherStore.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace cc {
 
@@ -29,9 +33,9 @@ qint64 wholeHalfEven(num::Money m)
     return q;
 }
 
-void addTo(std::optional<num::Money>& sum, const QVariant& v)
+void addTo(std::optional<num::Money>& sum, num::Money m)
 {
-    sum = sum.value_or(num::Money()) + num::Money::fromValue(v);
+    sum = sum.value_or(num::Money()) + m;
 }
 
 }  // namespace
@@ -80,60 +84,76 @@ ListQuery everything() { return ListQuery::from(Journal).orderBy({QStringLiteral
 
 Totals tally(const Db& db, const ListQuery& selection, const Progress& progress, const std::function<bool()>& cancelled)
 {
-    Totals t;
-    QVariantList countParams;
-    const qint64 total = db.scalar(selection.countSql(db, {}, countParams), countParams).toLongLong();
-    if (progress)
-        progress(0, total);
+    // The database sums the selection part by part, each part a range of
+    // ids of the journal, several parts at once: the rows never travel, the
+    // bar moves after each part and a cancel is seen after each. The
+    // journal's first and
+    // last id come from its key at once; the selection's own would need a
+    // walk over its rows before the first part.
+    constexpr qint64 MostParts = 32, LeastIdsPerPart = 1024;
+    const QString id = db.id(QStringLiteral("id"));
+    const QVariant first = db.scalar(QStringLiteral("SELECT MIN(%1) FROM %2").arg(id, db.id(Journal)));
+    const QVariant last = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(id, db.id(Journal)));
+    const qint64 from = first.isNull() ? 0 : first.toLongLong();
+    const qint64 span = last.isNull() ? 0 : last.toLongLong() - from + 1;
+    const qint64 parts = std::clamp<qint64>(span / LeastIdsPerPart, 1, MostParts);
 
+    const QStringList sums{vouchers::millionthsSum(db, QStringLiteral("收入")),
+                           vouchers::millionthsSum(db, QStringLiteral("材料费")),
+                           vouchers::millionthsSum(db, QStringLiteral("加工费")),
+                           vouchers::millionthsSum(db, QStringLiteral("员工工资")),
+                           vouchers::millionthsSum(db, QStringLiteral("管理费用")),
+                           vouchers::millionthsSum(db, QStringLiteral("税金")),
+                           vouchers::millionthsSum(db, QStringLiteral("易耗品"))};
+    // Each part's count and sums, kept by the lane that reads it.
+    struct Part {
+        qint64 rows = 0;
+        num::Money sum[7];
+    };
+    std::vector<Part> read(static_cast<size_t>(parts));
+    auto readPart = [&](const Db& conn, int k) {
+        ListQuery part = selection;
+        part.where(QStringLiteral("%1 >= ? AND %1 < ?").arg(id), {from + span * k / parts, from + span * (k + 1) / parts});
+        QVariantList params;
+        QSqlQuery q = conn.query(vouchers::totalsSql(conn, part, sums, params), params);
+        if (!q.next())
+            throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
+        Part& p = read[static_cast<size_t>(k)];
+        p.rows = q.value(0).toLongLong();
+        for (int c = 0; c < 7; ++c)
+            p.sum[c] = vouchers::millionthsOf(q.value(c + 1));
+    };
+
+    Totals t;
+    if (progress)
+        progress(0, parts);
     if (cancelled && cancelled()) {
         t.cancelled = true;
         return t;
     }
-    // Only the summed columns are read, in no order: exact sums do not
-    // depend on it, and the rows come as the database finds them (no sort
-    // before the first row).
-    QVariantList params;
-    const QString sql = selection.unorderedSql(
-        db,
-        {QStringLiteral("收入"), QStringLiteral("材料费"), QStringLiteral("加工费"), QStringLiteral("员工工资"),
-         QStringLiteral("管理费用"), QStringLiteral("税金"), QStringLiteral("易耗品")},
-        params);
-    QSqlQuery q(db.qdb());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
-    // The bar moves about a thousand times in a run, whatever its length.
-    const qint64 step = std::max<qint64>(1, total / 1000);
-    vouchers::exactly([&] {
-        while (q.next()) {
-            t.income += num::Money::fromValue(q.value(0));
-            addTo(t.material, q.value(1));
-            addTo(t.processing, q.value(2));
-            addTo(t.wages, q.value(3));
-            addTo(t.administration, q.value(4));
-            addTo(t.tax, q.value(5));
-            t.consumables += num::Money::fromValue(q.value(6));
-            ++t.rows;
-            if (progress && t.rows % step == 0)
-                progress(t.rows, std::max(total, t.rows));
-            if (cancelled && t.rows % 256 == 0 && cancelled()) {
-                t.cancelled = true;
-                break;
-            }
+    qint64 done = 0;
+    // A statement is summed on one core (SQLite always): four at once.
+    const bool whole = BackgroundRead::readParts(db, int(parts), 4, readPart, [&](int k) {
+        const Part& p = read[static_cast<size_t>(k)];
+        if (p.rows > 0) {
+            vouchers::exactly([&] {
+                t.income += p.sum[0];
+                addTo(t.material, p.sum[1]);
+                addTo(t.processing, p.sum[2]);
+                addTo(t.wages, p.sum[3]);
+                addTo(t.administration, p.sum[4]);
+                addTo(t.tax, p.sum[5]);
+                t.consumables += p.sum[6];
+                return 0;
+            });
+            t.rows += p.rows;
         }
-        return 0;
+        ++done;
+        if (progress)
+            progress(done, parts);
+        return !(cancelled && done < parts && cancelled());
     });
-    if (t.cancelled)
-        return t;
-    if (q.lastError().isValid())
-        throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
-    if (progress && (t.rows == 0 || t.rows % step != 0))
-        progress(t.rows, std::max(total, t.rows));
+    t.cancelled = !whole;
     return t;
 }
 

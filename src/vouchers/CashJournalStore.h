@@ -2,8 +2,9 @@
 // The cash journal (现金日记账) beyond the payments the voucher store books:
 //
 // - statistics: income and the six kinds of expense of a selection of
-//   journal rows, walked row by row on exact money with a progress report
-//   (账目明细查询 by keyword and period, the month and year statistics);
+//   journal rows, summed exactly by the database part by part with a
+//   progress report (账目明细查询 by keyword and period, the month and year
+//   statistics);
 // - entries: one day's movement appended with its expense total (今日支出)
 //   and running balance (余额), the previous balance read under the journal's
 //   lock inside the insert's transaction, so two workstations chain;
@@ -45,7 +46,7 @@ struct Totals {
     QString expenseText() const;
 };
 
-// Told after rows are counted: rows done of the selection's total.
+// Told as the run goes: parts done of the run's parts.
 using Progress = std::function<void(qint64 done, qint64 total)>;
 
 // The selections the statistics windows list and sum, ordered by 日期:
@@ -58,11 +59,13 @@ ListQuery byYear(int year);
 // Every row, ordered by 日期 (the lists at opening).
 ListQuery everything();
 
-// Walks the rows of the selection, forward only and in no order, and sums
-// them. progress is told once before the first row (0 of N) and then as
-// rows are done, the last time with N of N. cancelled is asked as rows are
-// done: once it says true the walk stops, and the sums so far come back
-// marked cancelled.
+// Counts and sums the rows of the selection exactly, in up to 32 parts by
+// ranges of ids, read several at once on connections of their own where
+// the database allows. progress is told at once (0 of N parts) and then
+// after each part, the last time with N of N; all on the calling thread.
+// cancelled is asked before the first part and after each part but the
+// last: once it says true the run stops, and the sums of the parts told
+// come back marked cancelled.
 Totals tally(const Db& db, const ListQuery& selection, const Progress& progress = {},
              const std::function<bool()>& cancelled = {});
 

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include <algorithm>
+
 #include "core/BackgroundRead.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
@@ -106,17 +108,12 @@ CashTotalsPanel::~CashTotalsPanel()
 
 void CashTotalsPanel::progressed(qint64 done, qint64 total)
 {
-    // The bar counts rows; a run longer than the bar can count moves it in
-    // proportion.
-    constexpr qint64 BarLimit = 1000000000;
-    if (total == 0) {
-        PBar1->setRange(0, 100);
-        PBar1->setValue(100);
+    // The bar moves in proportion to the parts summed; the end of the run
+    // shows it with the sums, counting the rows.
+    if (done >= total)
         return;
-    }
-    const qint64 max = std::min(total, BarLimit);
-    PBar1->setRange(0, int(max));
-    PBar1->setValue(int(done * max / total));
+    PBar1->setRange(0, int(total));
+    PBar1->setValue(int(done));
     Labbfb->setText(QString::number(done * 100 / total) + QLatin1Char('%'));
 }
 
@@ -208,4 +205,16 @@ void CashTotalsPanel::show(const cash::Totals& t)
     TxtSj->setText(cash::Totals::boxText(t.tax));
     TxtYhp->setText(t.consumables.show());
     LabZc->setText(t.expenseText());
+    // The bar full, counting the rows; a run without rows leaves the
+    // percentage as it was. A run longer than the bar can count fills it in
+    // proportion.
+    constexpr qint64 BarLimit = 1000000000;
+    if (t.rows == 0) {
+        PBar1->setRange(0, 100);
+        PBar1->setValue(100);
+        return;
+    }
+    PBar1->setRange(0, int(std::min(t.rows, BarLimit)));
+    PBar1->setValue(PBar1->maximum());
+    Labbfb->setText(QStringLiteral("100%"));
 }

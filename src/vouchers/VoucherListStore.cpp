@@ -6,15 +6,22 @@ namespace {
 
 constexpr qint64 Scale = num::Money::Scale;
 
+// A stored value as whole millionths, the float scaled and rounded: every
+// amount of at most six decimals below a billion yuan lies within a
+// thousandth of its millionths there, and num::Money reads it as those.
+QString millionths(const Db& db, const QString& column)
+{
+    return QStringLiteral("CAST(ROUND(COALESCE(%1, 0) * %2) AS BIGINT)").arg(db.id(column)).arg(Scale);
+}
+
 // A stored value at six decimals. PostgreSQL turns a float into a decimal
 // of 15 significant digits, as num::Money reads it, and rounds decimals half
 // away from zero; SQLite gets whole millionths.
 QString exactValue(const Db& db, const QString& column)
 {
-    const QString col = QStringLiteral("COALESCE(%1, 0)").arg(db.id(column));
     if (db.engine() == Engine::Postgres)
-        return QStringLiteral("ROUND(CAST(%1 AS NUMERIC), 6)").arg(col);
-    return QStringLiteral("CAST(ROUND(%1 * %2) AS INTEGER)").arg(col).arg(Scale);
+        return QStringLiteral("ROUND(CAST(COALESCE(%1, 0) AS NUMERIC), 6)").arg(db.id(column));
+    return millionths(db, column);
 }
 
 // a / Scale rounded half away from zero, in whole numbers (division truncates).
@@ -36,6 +43,18 @@ QString summed(const Db& db, const QString& expr)
 }  // namespace
 
 QString moneySum(const Db& db, const QString& column) { return summed(db, exactValue(db, column)); }
+
+QString millionthsSum(const Db& db, const QString& column)
+{
+    return QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(millionths(db, column));
+}
+
+num::Money millionthsOf(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    return num::Money::fromUnits(value.toLongLong());
+}
 
 QString lineAmountSum(const Db& db, const VoucherKind& kind)
 {

@@ -25,6 +25,14 @@ namespace cc::vouchers {
 
 // The exact sum of a stored money column over the rows.
 QString moneySum(const Db& db, const QString& column);
+// The sum of a stored money column in whole millionths, every value rounded
+// at six decimals as num::Money reads an amount: exact for amounts of at
+// most six decimals below a billion yuan (all the program stores), and on
+// PostgreSQL many times faster than decimals over a million rows (the cash
+// statistics). Read back with millionthsOf().
+QString millionthsSum(const Db& db, const QString& column);
+// A millionths sum read back (NULL, over no rows, is 0).
+num::Money millionthsOf(const QVariant& value);
 // The exact sum of the lines' amounts (单价 (+ 提成) × quantity).
 QString lineAmountSum(const Db& db, const VoucherKind& kind);
 // The count of the list's rows and the given sums, over the list's conditions.

@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(cash::Totals::boxText(t.material), QString());
         QCOMPARE(cash::Totals::boxText(t.tax), QString());
         QCOMPARE(t.expenseText(), QStringLiteral("支出合计：0元。"));
-        QCOMPARE(told.last(), (std::pair<qint64, qint64>{0, 0}));
+        QCOMPARE(told.last().first, told.last().second);  // the bar ends full
     }
 
     void fortyThousandRowsAreCountedWithTheirProgress()
@@ -124,19 +124,34 @@ private slots:
             for (int i = 0; i < 40000; ++i)
                 addRow(db, D, QStringLiteral("行"), {{QStringLiteral("易耗品"), 0.5}, {QStringLiteral("收入"), 0.01}});
         });
-        qint64 last = -1, calls = 0;
+        // Every row's decimals land in the sums, whichever part sums it.
+        addRow(db, D, QStringLiteral("末行"), {{QStringLiteral("税金"), 0.003125}, {QStringLiteral("收入"), -0.5}});
+        qint64 last = -1, parts = -1, calls = 0;
         bool rising = true;
         const cash::Totals t = cash::tally(db, cash::everything(), [&](qint64 done, qint64 total) {
-            rising = rising && done >= last && total == 40000;
+            rising = rising && done >= last && (parts < 0 || total == parts);
             last = done;
+            parts = total;
             ++calls;
         });
         QVERIFY(rising);
-        QCOMPARE(last, 40000);
-        QVERIFY(calls > 100);
-        QCOMPARE(t.rows, 40000);
+        QVERIFY2(parts > 10, qPrintable(QString::number(parts)));  // the bar moves many times
+        QCOMPARE(last, parts);
+        QCOMPARE(calls, parts + 1);
+        QCOMPARE(t.rows, 40001);
         QCOMPARE(t.consumables.show(), QStringLiteral("20000"));
-        QCOMPARE(t.income.show(), QStringLiteral("400"));
+        QCOMPARE(t.income.show(), QStringLiteral("399.5"));
+        QCOMPARE(cash::Totals::boxText(t.tax), QStringLiteral("0.003125"));
+        QCOMPARE(cash::Totals::boxText(t.material), QStringLiteral("0"));
+        // A keyword selection over the same parts: only its rows.
+        const cash::Totals one = cash::tally(db, cash::byKeyword(db, QStringLiteral("末行"), D, D));
+        QCOMPARE(one.rows, 1);
+        QCOMPARE(one.income.show(), QStringLiteral("-0.5"));
+        QCOMPARE(one.consumables.show(), QStringLiteral("0"));
+        // A part that fails, read beside the others, fails the run here.
+        ListQuery broken = cash::everything();
+        broken.where(QStringLiteral("没有此列 = 1"));
+        QVERIFY_THROWS_EXCEPTION(DbError, cash::tally(db, broken));
     }
 
     void statisticsCancelledHalfwayStop()
@@ -147,18 +162,19 @@ private slots:
             for (int i = 0; i < 10000; ++i)
                 addRow(db, D, QStringLiteral("行"), {{QStringLiteral("收入"), 1.0}});
         });
-        qint64 last = 0;
+        qint64 last = 0, parts = 0;
         bool stop = false;
         const cash::Totals t = cash::tally(
             db, cash::everything(),
-            [&](qint64 done, qint64) {
+            [&](qint64 done, qint64 total) {
                 last = done;
-                stop = stop || done >= 5000;
+                parts = total;
+                stop = stop || 2 * done >= total;
             },
             [&] { return stop; });
         QVERIFY(t.cancelled);
-        QVERIFY2(t.rows >= 5000 && t.rows < 10000, qPrintable(QString::number(t.rows)));
-        QVERIFY(last < 10000);  // the last report (N of N) is never told
+        QVERIFY2(t.rows >= 4000 && t.rows < 10000, qPrintable(QString::number(t.rows)));
+        QVERIFY(last < parts);  // the last report (N of N) is never told
         QCOMPARE(t.income.show(), QString::number(t.rows));  // the rows walked, summed exactly
         // Cancelled before it starts: nothing is read.
         const cash::Totals none = cash::tally(db, cash::everything(), {}, [] { return true; });
