@@ -57,6 +57,19 @@ void addReviewedLine(const Db& db, const VoucherKind& kind, const QString& party
     db.insert(kind.table, row);
 }
 
+// The preview's "打印" to a PDF file, as the print dialog would send it, read back.
+QList<testing::PdfPage> printedPages(FrmRpt* preview)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("voucher.pdf"));
+    report::setPrintDialog([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("CmdPrint")), Qt::LeftButton);
+    return testing::readPdf(pdf);
+}
+
 }  // namespace
 
 class TestVoucherPaper : public QObject {
@@ -117,14 +130,7 @@ private slots:
         QPointer<FrmRpt> preview = kd->issue(0);
         QVERIFY(preview);
 
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("voucher.pdf"));
-        report::setPrintDialog([&](QPrinter& printer, QWidget*) {
-            printer.setOutputFileName(pdf);
-            return true;
-        });
-        QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("CmdPrint")), Qt::LeftButton);
-        const QList<testing::PdfPage> pages = testing::readPdf(pdf);
+        const QList<testing::PdfPage> pages = printedPages(preview);
         QCOMPARE(pages.size(), 1);
         const testing::PdfPage& paper = pages.first();
         const QString number = db.scalar(QStringLiteral("SELECT 凭证号 FROM 应收应付")).toString();
@@ -154,14 +160,7 @@ private slots:
         auto* kp = new FrmKp(home.session(), QStringLiteral("生产明细账"), QStringLiteral("张三"));
         QPointer<FrmRpt> preview = kp->preview();
         QVERIFY(preview);
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("splash.pdf"));
-        report::setPrintDialog([&](QPrinter& printer, QWidget*) {
-            printer.setOutputFileName(pdf);
-            return true;
-        });
-        QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("CmdPrint")), Qt::LeftButton);
-        const QList<testing::PdfPage> pages = testing::readPdf(pdf);
+        const QList<testing::PdfPage> pages = printedPages(preview);
         QCOMPARE(pages.size(), 1);
         for (const QString& text : {QStringLiteral("审核人：王审核"), QStringLiteral("￥15.00"), QStringLiteral("￥320.00"),
                                     QStringLiteral("￥335.00"), QStringLiteral("叁佰叁拾伍元整")})
