@@ -87,9 +87,8 @@ Totals tally(const Db& db, const ListQuery& selection, const Progress& progress,
     // The database sums the selection part by part, each part a range of
     // ids of the journal, several parts at once: the rows never travel, the
     // bar moves after each part and a cancel is seen after each. The
-    // journal's first and
-    // last id come from its key at once; the selection's own would need a
-    // walk over its rows before the first part.
+    // journal's first and last id come from its key at once; the
+    // selection's own would need a walk over its rows before the first part.
     constexpr qint64 MostParts = 32, LeastIdsPerPart = 1024;
     const QString id = db.id(QStringLiteral("id"));
     const QVariant first = db.scalar(QStringLiteral("SELECT MIN(%1) FROM %2").arg(id, db.id(Journal)));
