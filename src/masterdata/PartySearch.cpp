@@ -25,11 +25,11 @@ PartySearch::PartySearch(const PartyKind& kind, const Session& session, QWidget*
 
     Adodc1 = listSource(this, session.db, kind.table, QStringLiteral("Adodc1"));
     // Rows are changed in the registers only: the list never writes.
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1 = listGrid(this, Adodc1);
     DataGrid1->setEditable(false);
     DataGrid1->setShownColumns(kind.columns);
-    DataGrid1->setSource(Adodc1);
+    // A company's name is shown whole.
+    DataGrid1->column(kind.nameColumn).width(CompanyNameTwips);
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

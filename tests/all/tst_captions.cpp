@@ -495,6 +495,14 @@ private slots:
                                                     {QStringLiteral("对方单位"), name},
                                                     {QStringLiteral("应付"), 100}}
                                      << "DataGrid1" << "对方单位";
+        QTest::newRow("customer search") << "FrmFindKh" << "petkh"
+                                         << QVariantMap{{QStringLiteral("客户编号"), QStringLiteral("Kh0001")},
+                                                        {QStringLiteral("公司名称"), name}}
+                                         << "DataGrid1" << "公司名称";
+        QTest::newRow("supplier search") << "FrmFindGys" << "供应商"
+                                         << QVariantMap{{QStringLiteral("供应商编号"), QStringLiteral("GS0001")},
+                                                        {QStringLiteral("供应商名称"), name}}
+                                         << "DataGrid1" << "供应商名称";
     }
     // The lists that show a customer's company name show a name of usual
     // length whole, not cut short with "…".
