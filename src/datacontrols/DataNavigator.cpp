@@ -42,6 +42,14 @@ DataNavigator::DataNavigator(RecordSource* source, QWidget* parent) : QWidget(pa
     connect(previous_, &QToolButton::clicked, this, [this] { if (source_) source_->movePrevious(); });
     connect(next_, &QToolButton::clicked, this, [this] { if (source_) source_->moveNext(); });
     connect(last_, &QToolButton::clicked, this, [this] { if (source_) source_->moveLast(); });
+    setSource(source);
+}
+
+void DataNavigator::setSource(RecordSource* source)
+{
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
     if (source_)
         connect(source_, &RecordSource::currentChanged, this, &DataNavigator::updateButtons);
     updateButtons();

@@ -16,6 +16,10 @@ class DataNavigator : public QWidget {
     Q_OBJECT
 public:
     explicit DataNavigator(RecordSource* source, QWidget* parent = nullptr);
+    // A bar placed by a window's form before its record source exists; the
+    // window hands the source over with setSource.
+    explicit DataNavigator(QWidget* parent = nullptr) : DataNavigator(nullptr, parent) {}
+    void setSource(RecordSource* source);
 
     void setCaption(const QString& caption);
     QString caption() const;
