@@ -316,6 +316,10 @@ VoucherStore::Booked VoucherStore::commit(const Issue& issue) const
                 throw Refused{vouchers::NumberTakenMessage};
             if (changed || booked.amount != issue.total)
                 throw Refused{vouchers::LinesChangedMessage};
+            // A voucher of no amount owes nothing: no payable is left that
+            // no payment could settle.
+            if (booked.amount <= num::Money())
+                return;
             db_.insert(PayableTable, {{QStringLiteral("凭证号"), issue.number},
                                       {QStringLiteral("对方单位"), issue.party},
                                       {QStringLiteral("数量"), booked.quantity.toDouble()},
@@ -370,9 +374,18 @@ VoucherStore::Paid VoucherStore::pay(const QString& number, num::Money amount, c
     db_.transaction(
         [&] {
             const std::optional<Open> open = openAmount(n);
-            if (!open || open->amount < amount)
+            if (!open)
                 throw Refused{vouchers::SettledMessage};
+            if (open->amount < amount)
+                throw Refused{receivable ? vouchers::ReceiptOverMessage : vouchers::PaymentOverMessage};
             paid.full = amount == open->amount;
+            // Processing fees are paid in full only.
+            if (!paid.full && k && !k->partAllowed)
+                throw Refused{vouchers::FullPaymentOnlyMessage};
+            // A part amount beyond the largest amount is refused; an open
+            // amount that large is still settled in full.
+            if (!paid.full && !num::inRange(amount.toDouble()))
+                throw Refused{num::outOfRangeMessage()};
             // Fen are what is paid; an older open amount with more decimals
             // is still settled in full.
             if (!paid.full && !amount.isWholeFen())

@@ -88,6 +88,11 @@ inline const QString LinesChangedMessage =
 // The texts of a payment or receipt typed with more than two decimals.
 inline const QString PaymentFenMessage = QStringLiteral("打款金额最多只能有两位小数（精确到分）！");
 inline const QString ReceiptFenMessage = QStringLiteral("收款金额最多只能有两位小数（精确到分）！");
+// The texts of a payment or receipt above the open amount, and of a part
+// payment of a processing voucher (paid in full only).
+inline const QString PaymentOverMessage = QStringLiteral("打款金额超过欠款金额！");
+inline const QString ReceiptOverMessage = QStringLiteral("收款金额超过应收金额！");
+inline const QString FullPaymentOnlyMessage = QStringLiteral("加工凭证只能付全款！");
 }  // namespace vouchers
 
 class VoucherStore {
@@ -182,11 +187,14 @@ public:
     };
     // Pays (or receives) amount on the voucher in one transaction under its
     // lock (numbering::payableLock, which every writer of the row takes): the
-    // open amount is read again; Refused (SettledMessage) when the row is gone
-    // or now below the amount, Refused (PaymentFenMessage, ReceiptFenMessage)
-    // for an amount of more than two decimals that is not the whole open
-    // amount. The exact rest settles in full; the row is written, or deleted,
-    // only while it still holds the amount read.
+    // open amount is read again; Refused (SettledMessage) when the row is
+    // gone, (PaymentOverMessage, ReceiptOverMessage) when the open amount is
+    // below the amount, (FullPaymentOnlyMessage) for a part payment of a kind
+    // paid in full only, (num::outOfRangeMessage) for a part amount beyond
+    // the largest amount, (PaymentFenMessage, ReceiptFenMessage) for an
+    // amount of more than two decimals that is not the whole open amount.
+    // The exact rest settles in full; the row is written, or deleted, only
+    // while it still holds the amount read.
     // counterParty names the cash row when the voucher has no line left.
     Paid pay(const QString& number, num::Money amount, const QString& counterParty) const;
     static QString paymentLock(const QString& number) { return numbering::payableLock(number); }

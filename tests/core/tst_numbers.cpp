@@ -73,7 +73,11 @@ private slots:
         QVERIFY(num::amount(3, 0.1) == 0.3);
         QVERIFY(num::amount(0.1, 0.2) == 0.02);
         QVERIFY(!num::amount(1e200, 1e200));
-        QCOMPARE(num::amount(1e15, 10), std::optional<double>(1e16));  // beyond exact money: the float product
+        // Within the largest amount, and nothing beyond it.
+        QCOMPARE(num::amount(1e8, 10), std::optional<double>(1e9));
+        QVERIFY(!num::amount(1e8, 10.01));
+        QVERIFY(!num::amount(1e12, 0.001));  // an operand beyond it
+        QVERIFY(!num::amount(-1e9, 2));
         QVERIFY(num::Money::fromTyped(QStringLiteral("33.33")).isWholeFen());
         QVERIFY(!num::Money::fromTyped(QStringLiteral("33.3333")).isWholeFen());
         QVERIFY_THROWS_EXCEPTION(std::overflow_error, num::Money::fromTyped(QStringLiteral("1e400")));

@@ -225,8 +225,8 @@ private slots:
         QTest::newRow("price infinite") << "李四" << "5" << "-inf" << "1" << "请录入单价！";
         QTest::newRow("factor below 0") << "李四" << "5" << "1" << "-1" << "请录入单位换算值！";
         QTest::newRow("factor nan") << "李四" << "5" << "1" << "NaN" << "请录入单位换算值！";
-        QTest::newRow("total not finite") << "李四" << "1e300" << "1" << "1e300" << "请录入单位换算值！";
-        QTest::newRow("amount not finite") << "李四" << "1e300" << "1e300" << "1" << "输入的数值超出范围！";
+        QTest::newRow("total beyond the largest amount") << "李四" << "1e5" << "1" << "1e5" << "请录入单位换算值！";
+        QTest::newRow("amount beyond the largest amount") << "李四" << "1e5" << "1e5" << "1" << "输入的数值超出范围！";
     }
     void checksInOrder()
     {

@@ -315,8 +315,8 @@ private slots:
         QTest::newRow("quantity, price 0") << "1e400" << "0" << "1" << OrderField::Quantity;
         QTest::newRow("price") << "10" << "-1e999" << "1" << OrderField::Price;
         QTest::newRow("cartons") << "10" << "2" << "9e999" << OrderField::Cartons;
-        QTest::newRow("amount") << "1e200" << "1e200" << "1" << OrderField::Price;
-        QTest::newRow("packing rate") << "1e300" << "0" << "1e-300" << OrderField::Cartons;
+        QTest::newRow("amount") << "1e5" << "1e5" << "1" << OrderField::Price;
+        QTest::newRow("packing rate") << "1e9" << "0" << "1e-300" << OrderField::Cartons;
     }
     void overflowingNumbersAreRefused()
     {

@@ -455,7 +455,10 @@ private slots:
         QTest::newRow("zero") << "C14000001" << "0" << "打款金额必须大于0！";
         QTest::newRow("negative") << "C14000001" << "-100" << "打款金额必须大于0！";
         QTest::newRow("zero receipt") << "X14000001" << "在此输入收款金额" << "收款金额必须大于0！";
-        QTest::newRow("above the debt") << "C14000001" << "39923.85" << vouchers::SettledMessage;
+        // Refused in the words of the payment window.
+        QTest::newRow("above the debt") << "C14000001" << "39923.85" << "打款金额超过欠款金额！";
+        QTest::newRow("above the receivable") << "X14000001" << "39923.85" << "收款金额超过应收金额！";
+        QTest::newRow("part of a processing voucher") << "J14000001" << "100" << "加工凭证只能付全款！";
     }
     void payment()
     {
