@@ -272,6 +272,22 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 是否开单 = 1").arg(k.table)), 3);
     }
 
+    // A voucher whose lines come to nothing owes nothing: its lines are
+    // issued under its number and no payable of 0 is left that no payment
+    // could settle.
+    void voucherOfNoAmountBooksNoPayable()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const QVariantList ids{addProcessing(db, QStringLiteral("王五"), 10, 0, 0), addProcessing(db, QStringLiteral("王五"), 0, 2, 0)};
+        const VoucherStore store(db);
+        const VoucherStore::Issue issue = store.prepare(kindOf('J'), ids[0], false, {}, true);
+        QCOMPARE(issue.lineIds, ids);
+        QCOMPARE(store.commit(issue).amount, Money());
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1 AND 凭证号 = '%1'").arg(issue.number)), 2);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付")), 0);
+    }
+
     void reprintPrintsTheStoredNumberAndWritesNothing()
     {
         TestHome home;
