@@ -517,7 +517,7 @@ private:
     {
         QFont f = bold ? bold_ : font_;
         const double room = textWidth(column);
-        double width = QFontMetricsF(f, measureDevice()).horizontalAdvance(text);
+        double width = (bold ? boldMetrics_ : metrics_).horizontalAdvance(text);
         for (int step = 0; step < 8 && width > room; ++step) {
             f.setPointSizeF(f.pointSizeF() * qMin(0.97, room / width));
             width = QFontMetricsF(f, measureDevice()).horizontalAdvance(text);
@@ -530,7 +530,7 @@ private:
         // Blanks and line breaks print as one blank, as in the rich text parts.
         const QString text = raw.simplified();
         const QFontMetricsF& m = bold ? boldMetrics_ : metrics_;
-        if (isFigure(text) || m.horizontalAdvance(text) <= textWidth(column))
+        if (m.horizontalAdvance(text) <= textWidth(column) || isFigure(text))
             return lineHeight(text, bold);
         auto& cache = wrapped_[column];
         const QString key = bold ? QStringLiteral("\x01") + text : text;
