@@ -229,14 +229,14 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Form1"));
         const QString first = db1stUser(home);
-        w->Command1->click();
-        w->Command1->click();
+        w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         report::setPrintTarget({});
         QCOMPARE(printed.size(), 2);
         QCOMPARE(printed.at(0), printed.at(1));
         QVERIFY(printed.at(0).join('\n').contains(QStringLiteral("用户名          姓名")));
         QVERIFY(printed.at(0).join('\n').contains(first));
-        w->cmdRun->click();
+        w->findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
         QVERIFY(!w->isVisible());
     }
 
