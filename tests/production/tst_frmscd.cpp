@@ -12,6 +12,7 @@
 #include "core/Clock.h"
 #include "core/ProgramFolder.h"
 #include "core/SharedState.h"
+#include "datacontrols/DataGrid.h"
 #include "datacontrols/DataNavigator.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/MessageBox.h"
@@ -162,6 +163,20 @@ private slots:
         addItemLine(w, QStringLiteral("A1"), QStringLiteral("5"));
         QCOMPARE(script::texts(), QStringList{FrmScd::NoNumberMessage});
         QCOMPARE(lines(db), 6);
+    }
+
+    // The row identity is not a column the user sees.
+    void listHidesTheRowIdentity()
+    {
+        TestHome home;
+        windows().setSession(home.session());
+        addLine(home.db(), QStringLiteral("1341"), QStringLiteral("A1"), 1);
+        FrmScd* w = openOrders();
+        auto* grid = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
+        QVERIFY(grid->model()->rowCount() > 0);
+        const int c = grid->columnOf(QStringLiteral("id"));
+        QVERIFY(c < 0 || grid->isColumnHidden(c));
+        QVERIFY(grid->columnOf(QStringLiteral("货号")) >= 0);
     }
 
     void pastDateAsks()
