@@ -270,6 +270,11 @@ private slots:
         FrmScd* w = openOrders();
         FrmModiyScd* e = w->lineDoubleClicked(1);
         QVERIFY(e);
+        // The editor opens centred over the orders window, not in a corner of the screen.
+        QVERIFY(QTest::qWaitForWindowExposed(e));
+        const QPoint offCentre = e->frameGeometry().center() - w->window()->frameGeometry().center();
+        QVERIFY2(qAbs(offCentre.x()) <= 5 && qAbs(offCentre.y()) <= 5,
+                 qPrintable(QStringLiteral("%1,%2 off centre").arg(offCentre.x()).arg(offCentre.y())));
         // Duplicate lines, one stored with blanks: both found, the clicked one shown.
         auto* nav = e->findChild<DataNavigator*>();
         QCOMPARE(nav->caption(), QStringLiteral("共检索到 2 条记录！"));
