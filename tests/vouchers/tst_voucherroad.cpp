@@ -5,7 +5,9 @@
 // when the print is sent (a cancelled dialog issues nothing), 应收应付款 lists
 // and sums it, 付款 settles it in full and 收款 receives part of the order,
 // and 账目详情 shows the voucher's lines with their total. A number taken or a
-// line corrected between preview and print issues nothing and reopens 开单管理.
+// line corrected between preview and print issues nothing and reopens 开单管理;
+// a preview closed without printing gives its number to the next preview; a
+// commit that failed is tried again by the next print.
 #include <QtTest>
 
 #include <QCheckBox>
@@ -33,6 +35,7 @@
 #include "vouchers/FrmKd.h"
 #include "vouchers/FrmYsYf.h"
 #include "vouchers/FrmZmxq.h"
+#include "vouchers/VoucherStore.h"
 
 using namespace cc;
 using testing::TestHome;
@@ -246,6 +249,80 @@ private slots:
         QVERIFY(windows().find<FrmKd>(QStringLiteral("FrmKd")));
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1")), 0);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付 WHERE 应付 > 1")), 0);
+    }
+
+    void previewClosedWithoutPrintingGivesItsNumberBack()
+    {
+        TestHome home;
+        QVERIFY(testing::installLayout(QStringLiteral("加工凭证.rpt")));
+        const Db db = home.db();
+        MainFrm::showMain(home.session());
+        addLine(db, QStringLiteral("张三"), 10, 1, 0);
+        const QVariant other = addLine(db, QStringLiteral("李四"), 5, 1, 0);
+        db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1"));
+        // Another clerk's preview holds the first number meanwhile.
+        const VoucherStore there(home.otherWorkstation());
+        const VoucherStore::Issue held = there.prepare(*vouchers::named(QStringLiteral("加工单")), other, false, {}, true);
+        QCOMPARE(held.number, QStringLiteral("J14000001"));
+
+        auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
+        TypingPause::flushAll();
+        QPointer<FrmRpt> preview = kd->issue(0);
+        QVERIFY(preview);
+        QCOMPARE(preview->request().fields.value(QStringLiteral("参数1")).toString(), QStringLiteral("J14000002"));
+        preview->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!preview);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 预留单号 WHERE 单号 = 'J14000002' AND 持有者 = ''")), 1);
+
+        // The next preview of the kind takes it and prints under it.
+        QStringList printed;
+        report::setPrintTarget([&](const report::Document& doc, QWidget*) {
+            printed = doc.pageTexts();
+            return true;
+        });
+        kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
+        TypingPause::flushAll();
+        preview = kd->issue(0);
+        QVERIFY(preview);
+        QCOMPARE(preview->request().fields.value(QStringLiteral("参数1")).toString(), QStringLiteral("J14000002"));
+        child<QPushButton>(preview, "CmdPrint")->click();
+        QVERIFY(printed.join(QLatin1Char('\n')).contains(QStringLiteral("J14000002")));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 加工户 = '张三' AND 凭证号 = 'J14000002'")), 1);
+        QCOMPARE(msg::script::texts(), QStringList{});
+        there.commit(held);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 预留单号")), 0);
+    }
+
+    void failedCommitIsTriedAgainByTheNextPrint()
+    {
+        // A commit that fails (the payables table out of reach for a moment)
+        // prints nothing and keeps the preview's voucher: the next print
+        // issues it, never a paper without its voucher.
+        TestHome home;
+        QVERIFY(testing::installLayout(QStringLiteral("加工凭证.rpt")));
+        const Db db = home.db();
+        MainFrm::showMain(home.session());
+        addLine(db, QStringLiteral("张三"), 10, 1, 0);
+        db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1"));
+        int prints = 0;
+        report::setPrintTarget([&](const report::Document&, QWidget*) { return ++prints > 0; });
+        auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
+        TypingPause::flushAll();
+        QPointer<FrmRpt> preview = kd->issue(0);
+        QVERIFY(preview);
+        const Db other = home.otherWorkstation();
+        other.exec(QStringLiteral("ALTER TABLE 应收应付 RENAME TO 应收应付_暂"));
+        child<QPushButton>(preview, "CmdPrint")->click();
+        QCOMPARE(prints, 0);
+        QCOMPARE(msg::script::texts().size(), 1);
+        QVERIFY(preview);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1")), 0);
+        other.exec(QStringLiteral("ALTER TABLE 应收应付_暂 RENAME TO 应收应付"));
+        child<QPushButton>(preview, "CmdPrint")->click();
+        QCOMPARE(prints, 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1 AND 凭证号 = 'J14000001'")), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 应付 FROM 应收应付 WHERE 凭证号 = 'J14000001'")).toDouble(), 10.0);
     }
 };
 
