@@ -232,9 +232,10 @@ private slots:
             }
             delete p;
         }
-        qInfo("%d clerks, %d s, %s: %d vouchers issued (%.1f/s), %d previews closed without printing, %d refused, %d errors",
+        qInfo("%d clerks, %d s, %s: %d vouchers issued (%.1f/s), %d previews closed without printing, %d refused, "
+              "%d errors, %d numbers given back and waiting for the next preview",
               Clerks, runSeconds, TestHome::isPostgres() ? "PostgreSQL" : "SQLite", issued, issued / double(runSeconds),
-              cancelled, refused, errors);
+              cancelled, refused, errors, db.scalar(QStringLiteral("SELECT COUNT(*) FROM 预留单号")).toInt());
         QCOMPARE(failed, 0);
         QCOMPARE(refused, 0);
         QCOMPARE(errors, 0);

@@ -19,6 +19,7 @@
 
 #include "all/Windows.h"
 #include "core/Clock.h"
+#include "core/DocumentNumbers.h"
 #include "core/ProgramFolder.h"
 #include "core/SharedState.h"
 #include "datacontrols/MessageBox.h"
@@ -292,6 +293,29 @@ private slots:
         QCOMPARE(msg::script::texts(), QStringList{});
         there.commit(held);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 预留单号")), 0);
+    }
+
+    void openPreviewKeepsItsNumberPastTheLease()
+    {
+        // The preview renews its hold while it stands open: another clerk's
+        // preview after the lease still takes the next number.
+        TestHome home;
+        QVERIFY(testing::installLayout(QStringLiteral("加工凭证.rpt")));
+        const Db db = home.db();
+        MainFrm::showMain(home.session());
+        DocumentNumbers::setLease({2, 1});
+        const auto restore = qScopeGuard([] { DocumentNumbers::setLease({}); });
+        addLine(db, QStringLiteral("张三"), 10, 1, 0);
+        const QVariant other = addLine(db, QStringLiteral("李四"), 5, 1, 0);
+        db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1"));
+        auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
+        TypingPause::flushAll();
+        QPointer<FrmRpt> preview = kd->issue(0);
+        QVERIFY(preview);
+        QTest::qWait(3500);
+        const VoucherStore::Issue later =
+            VoucherStore(home.otherWorkstation()).prepare(*vouchers::named(QStringLiteral("加工单")), other, false, {}, true);
+        QCOMPARE(later.number, QStringLiteral("J14000002"));
     }
 
     void failedCommitIsTriedAgainByTheNextPrint()
