@@ -64,6 +64,31 @@ W* child(QWidget* w, const char* name)
     return w->findChild<W*>(QString::fromLatin1(name));
 }
 
+// The program open on the test database with the processing voucher's
+// layout, and one reviewed line of 10 × 1 for each household; the lines' ids
+// (none when the layout could not be installed).
+QVariantList programWithReviewedLines(const TestHome& home, const QStringList& households)
+{
+    if (!testing::installLayout(QStringLiteral("加工凭证.rpt")))
+        return {};
+    const Db db = home.db();
+    MainFrm::showMain(home.session());
+    QVariantList ids;
+    for (const QString& h : households)
+        ids << addLine(db, h, 10, 1, 0);
+    db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1"));
+    return ids;
+}
+
+// 开单管理 opened afresh (reviewed unissued processing lines) and its first
+// line double-clicked: the voucher's preview, or nullptr.
+FrmRpt* previewOfFirstListed()
+{
+    auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
+    TypingPause::flushAll();
+    return kd ? kd->issue(0) : nullptr;
+}
+
 }  // namespace
 
 class TestVoucherRoad : public QObject {
@@ -229,17 +254,11 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, message);
         TestHome home;
-        QVERIFY(testing::installLayout(QStringLiteral("加工凭证.rpt")));
+        QCOMPARE(programWithReviewedLines(home, {QStringLiteral("张三")}).size(), 1);
         const Db db = home.db();
-        Session session = home.session();
-        MainFrm::showMain(session);
-        addLine(db, QStringLiteral("张三"), 10, 1, 0);
-        db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1"));
         int prints = 0;
         report::setPrintTarget([&](const report::Document&, QWidget*) { return ++prints > 0; });
-        auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
-        TypingPause::flushAll();
-        QPointer<FrmRpt> preview = kd->issue(0);
+        QPointer<FrmRpt> preview = previewOfFirstListed();
         QVERIFY(preview);
         home.otherWorkstation().exec(change);
         child<QPushButton>(preview, "CmdPrint")->click();
@@ -255,20 +274,16 @@ private slots:
     void previewClosedWithoutPrintingGivesItsNumberBack()
     {
         TestHome home;
-        QVERIFY(testing::installLayout(QStringLiteral("加工凭证.rpt")));
+        const QVariantList lines = programWithReviewedLines(home, {QStringLiteral("张三"), QStringLiteral("李四")});
+        QCOMPARE(lines.size(), 2);
+        const QVariant other = lines[1];
         const Db db = home.db();
-        MainFrm::showMain(home.session());
-        addLine(db, QStringLiteral("张三"), 10, 1, 0);
-        const QVariant other = addLine(db, QStringLiteral("李四"), 5, 1, 0);
-        db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1"));
         // Another clerk's preview holds the first number meanwhile.
         const VoucherStore there(home.otherWorkstation());
         const VoucherStore::Issue held = there.prepare(*vouchers::named(QStringLiteral("加工单")), other, false, {}, true);
         QCOMPARE(held.number, QStringLiteral("J14000001"));
 
-        auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
-        TypingPause::flushAll();
-        QPointer<FrmRpt> preview = kd->issue(0);
+        QPointer<FrmRpt> preview = previewOfFirstListed();
         QVERIFY(preview);
         QCOMPARE(preview->request().fields.value(QStringLiteral("参数1")).toString(), QStringLiteral("J14000002"));
         preview->close();
@@ -282,9 +297,7 @@ private slots:
             printed = doc.pageTexts();
             return true;
         });
-        kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
-        TypingPause::flushAll();
-        preview = kd->issue(0);
+        preview = previewOfFirstListed();
         QVERIFY(preview);
         QCOMPARE(preview->request().fields.value(QStringLiteral("参数1")).toString(), QStringLiteral("J14000002"));
         child<QPushButton>(preview, "CmdPrint")->click();
@@ -300,21 +313,15 @@ private slots:
         // The preview renews its hold while it stands open: another clerk's
         // preview after the lease still takes the next number.
         TestHome home;
-        QVERIFY(testing::installLayout(QStringLiteral("加工凭证.rpt")));
-        const Db db = home.db();
-        MainFrm::showMain(home.session());
+        const QVariantList lines = programWithReviewedLines(home, {QStringLiteral("张三"), QStringLiteral("李四")});
+        QCOMPARE(lines.size(), 2);
         DocumentNumbers::setLease({2, 1});
         const auto restore = qScopeGuard([] { DocumentNumbers::setLease({}); });
-        addLine(db, QStringLiteral("张三"), 10, 1, 0);
-        const QVariant other = addLine(db, QStringLiteral("李四"), 5, 1, 0);
-        db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1"));
-        auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
-        TypingPause::flushAll();
-        QPointer<FrmRpt> preview = kd->issue(0);
+        QPointer<FrmRpt> preview = previewOfFirstListed();
         QVERIFY(preview);
         QTest::qWait(3500);
         const VoucherStore::Issue later =
-            VoucherStore(home.otherWorkstation()).prepare(*vouchers::named(QStringLiteral("加工单")), other, false, {}, true);
+            VoucherStore(home.otherWorkstation()).prepare(*vouchers::named(QStringLiteral("加工单")), lines[1], false, {}, true);
         QCOMPARE(later.number, QStringLiteral("J14000002"));
     }
 
@@ -324,16 +331,11 @@ private slots:
         // prints nothing and keeps the preview's voucher: the next print
         // issues it, never a paper without its voucher.
         TestHome home;
-        QVERIFY(testing::installLayout(QStringLiteral("加工凭证.rpt")));
+        QCOMPARE(programWithReviewedLines(home, {QStringLiteral("张三")}).size(), 1);
         const Db db = home.db();
-        MainFrm::showMain(home.session());
-        addLine(db, QStringLiteral("张三"), 10, 1, 0);
-        db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1"));
         int prints = 0;
         report::setPrintTarget([&](const report::Document&, QWidget*) { return ++prints > 0; });
-        auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
-        TypingPause::flushAll();
-        QPointer<FrmRpt> preview = kd->issue(0);
+        QPointer<FrmRpt> preview = previewOfFirstListed();
         QVERIFY(preview);
         const Db other = home.otherWorkstation();
         other.exec(QStringLiteral("ALTER TABLE 应收应付 RENAME TO 应收应付_暂"));
