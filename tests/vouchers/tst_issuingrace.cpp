@@ -1,8 +1,9 @@
 // Clerks issuing vouchers side by side, each a program of its own (real
 // processes on one database): every process previews and prints "J", "C"
 // and "K" vouchers of its own households, and closes some previews without
-// printing. No print is refused for a number, no number is issued twice, and
-// the numbers issued and the numbers given back together run without a gap.
+// printing; one is killed halfway. No print is refused for a number, no
+// number is issued twice, and the numbers issued, the numbers given back and
+// the killed program's held number together run without a gap.
 // A program killed with a preview open: its number stays held while its
 // lease runs and is then taken by the next preview.
 //
@@ -218,11 +219,17 @@ private slots:
                      QStringList{ClerkArgument} + databaseArguments(home) + QStringList{QString::number(i), QString::number(runSeconds)});
             clerks << p;
         }
+        // Halfway, the first clerk's program is killed, whatever it is doing.
+        QTest::qWait(runSeconds * 500);
+        clerks[0]->kill();
         int issued = 0, cancelled = 0, refused = 0, errors = 0, failed = 0;
         for (QProcess* p : clerks) {
             QVERIFY(p->waitForFinished((runSeconds + 120) * 1000));
             const QStringList figures = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0 || figures.size() != 4) {
+            if (p == clerks[0]) {
+                if (p->exitStatus() != QProcess::CrashExit)
+                    ++failed;
+            } else if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0 || figures.size() != 4) {
                 ++failed;
             } else {
                 issued += figures[0].toInt();
@@ -230,16 +237,22 @@ private slots:
                 refused += figures[2].toInt();
                 errors += figures[3].toInt();
             }
-            delete p;
         }
-        qInfo("%d clerks, %d s, %s: %d vouchers issued (%.1f/s), %d previews closed without printing, %d refused, "
-              "%d errors, %d numbers given back and waiting for the next preview",
-              Clerks, runSeconds, TestHome::isPostgres() ? "PostgreSQL" : "SQLite", issued, issued / double(runSeconds),
-              cancelled, refused, errors, db.scalar(QStringLiteral("SELECT COUNT(*) FROM 预留单号")).toInt());
+        qDeleteAll(clerks);
+        const int heldByTheKilled = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 预留单号 WHERE 持有者 <> ''")).toInt();
+        qInfo("%d clerks, %d s, %s: %d vouchers issued by the %d that ran to the end (%.1f/s), %d previews closed "
+              "without printing, %d refused, %d errors; %d numbers given back and waiting for the next preview, "
+              "%d held by the killed program's preview",
+              Clerks, runSeconds, TestHome::isPostgres() ? "PostgreSQL" : "SQLite", issued, Clerks - 1,
+              issued / double(runSeconds), cancelled, refused, errors,
+              db.scalar(QStringLiteral("SELECT COUNT(*) FROM 预留单号 WHERE 持有者 = ''")).toInt(), heldByTheKilled);
         QCOMPARE(failed, 0);
         QCOMPARE(refused, 0);
         QCOMPARE(errors, 0);
         QVERIFY(issued > 0);
+        // The killed program had at most one preview open; its number comes
+        // back when the lease runs out (previewOfAKilledProgramComesBackAfterItsLease).
+        QVERIFY(heldByTheKilled <= 1);
 
         int issuedOfKinds = 0;
         for (const QChar letter : {QLatin1Char('J'), QLatin1Char('C'), QLatin1Char('K')}) {
@@ -258,18 +271,17 @@ private slots:
                                {QString(letter) + QLatin1Char('%')})
                          .toInt(),
                      0);
-            // No preview is left open; the numbers given back and not taken
-            // again are the only ones missing below the highest.
-            QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 预留单号 WHERE 种类 = ? AND 持有者 <> ''"), {QString(letter)}).toInt(), 0);
-            const QStringList givenBack = column(db, QStringLiteral("SELECT 单号 FROM 预留单号 WHERE 种类 = ?"), {QString(letter)});
-            QStringList all = payables + givenBack;
+            // The numbers given back and not taken again, and the killed
+            // program's, are the only ones missing below the highest.
+            const QStringList notIssued = column(db, QStringLiteral("SELECT 单号 FROM 预留单号 WHERE 种类 = ?"), {QString(letter)});
+            QStringList all = payables + notIssued;
             all.sort();
             QStringList expected;
             for (int n = 1; n <= all.size(); ++n)
                 expected << numberOf(letter, n);
             QCOMPARE(all, expected);
         }
-        QCOMPARE(issuedOfKinds, issued);
+        QVERIFY(issuedOfKinds >= issued);
     }
 };
 
