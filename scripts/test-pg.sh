@@ -41,5 +41,9 @@ if [ ! -s "$dir/PG_VERSION" ]; then
   run "$bin/initdb" -D "$dir" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
 fi
 echo "== Starting PostgreSQL on 127.0.0.1:$port (data folder $dir, log $dir/server.log)"
-run "$bin/pg_ctl" -D "$dir" -l "$dir/server.log" -w -t 60 \
-  -o "-h 127.0.0.1 -p $port -k /tmp -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" start >/dev/null
+if ! run "$bin/pg_ctl" -D "$dir" -l "$dir/server.log" -w -t 60 \
+  -o "-h 127.0.0.1 -p $port -k /tmp -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" start >/dev/null; then
+  echo "PostgreSQL did not start; the end of $dir/server.log:" >&2
+  tail -n 20 "$dir/server.log" >&2
+  exit 1
+fi

@@ -1,6 +1,8 @@
 #include "core/Db.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QSysInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -112,6 +114,16 @@ QString ConnSpec::problem() const
     return {};
 }
 
+QString programSessionName()
+{
+    static const QString name = [] {
+        QString host = QSysInfo::machineHostName();
+        host.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]")));
+        return QStringLiteral("chengchuan-erp-%1@%2").arg(QCoreApplication::applicationPid()).arg(host).left(63);
+    }();
+    return name;
+}
+
 // ---------------------------------------------------------------- registry
 
 namespace {
@@ -220,11 +232,11 @@ Db Db::openConnection(const ConnSpec& spec, const QString& name)
         db.setUserName(spec.user.trimmed());
         db.setPassword(spec.password.trimmed());
         db.setDatabaseName(spec.database.trimmed());
-        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=") + programSessionName());
         break;
     case Engine::SqlServer:
         db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-        db.setDatabaseName(spec.odbcConnectString());
+        db.setDatabaseName(spec.odbcConnectString() + QStringLiteral(";APP=") + braced(programSessionName()));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5"));
         break;
     }

@@ -73,8 +73,10 @@ private slots:
         writeScript(root_.filePath(QStringLiteral("scripts/build.sh")), "echo '(built)'\n");
         // ctest as it would be run; CTEST_FAILS makes it fail as a failing test would.
         writeScript(root_.filePath(QStringLiteral("bin/ctest")), "echo \"(ctest $*)\"; [ -z \"${CTEST_FAILS:-}\" ]\n");
-        // A port and a data folder of this test alone, beside the shared test server.
-        port_ = 56000 + int(QCoreApplication::applicationPid() % 1000);
+        // A port and a data folder of this test alone, beside the shared test
+        // server; the port below the range the system hands out to the
+        // client side of connections, so that no test's connection holds it.
+        port_ = 25000 + int(QCoreApplication::applicationPid() % 5000);
         dataFolder_ = QDir::tempPath() + QStringLiteral("/cc-scripts-test-%1").arg(QCoreApplication::applicationPid());
         env_ = QProcessEnvironment::systemEnvironment();
         env_.insert(QStringLiteral("PATH"), root_.filePath(QStringLiteral("bin")) + QLatin1Char(':') + env_.value(QStringLiteral("PATH")));
@@ -107,14 +109,15 @@ private slots:
         QFETCH(bool, ranBefore);
         QFETCH(bool, testsFail);
         if (ranBefore) {
-            QCOMPARE(run(QStringLiteral("scripts/test-pg.sh")).exitCode, 0);
+            const Run started = run(QStringLiteral("scripts/test-pg.sh"));
+            QVERIFY2(started.exitCode == 0, qPrintable(started.output));
             QVERIFY(serverRuns());
         }
         if (testsFail)
             env_.insert(QStringLiteral("CTEST_FAILS"), QStringLiteral("1"));
         const Run r = run(QStringLiteral("scripts/test.sh"), {QStringLiteral("-R"), QStringLiteral("startup")});
         env_.remove(QStringLiteral("CTEST_FAILS"));
-        QCOMPARE(r.exitCode, testsFail ? 1 : 0);
+        QVERIFY2(r.exitCode == (testsFail ? 1 : 0), qPrintable(r.output));
 
         const QString port = QString::number(port_);
         const QString build = root_.filePath(QStringLiteral("build"));
