@@ -661,12 +661,17 @@ void restorePostgres(const ConnSpec& spec, const QString& source, const QString&
     restore.setProcessEnvironment(env);
     psql.setProcessEnvironment(env);
     restore.setStandardOutputProcess(&psql);
+    psql.setStandardOutputFile(QProcess::nullDevice());  // the results of the script's SELECTs
     psql.start(pgTool(QStringLiteral("psql")),
                {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--no-password"),
                 QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"),
                 QStringLiteral("--command=") + DropTables, QStringLiteral("--file=-")});
+    // Without owners, rights and comments: the database's user owns what it
+    // restores, and a comment on the trigram extension, which another user
+    // may own, cannot stop the restore.
     restore.start(pgTool(QStringLiteral("pg_restore")),
-                  {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--file=-"), source});
+                  {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--no-comments"),
+                   QStringLiteral("--file=-"), source});
     restore.waitForFinished(-1);
     psql.waitForFinished(-1);
     const bool restoredOk = restore.exitStatus() == QProcess::NormalExit && restore.exitCode() == 0;
