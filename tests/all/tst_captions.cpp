@@ -1100,13 +1100,13 @@ int main(int argc, char* argv[])
     config.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
     qputenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough");
+    // The program's locale and Qt's own texts in Chinese, as at its start.
+    installProgramLocale();
     QApplication app(argc, argv);
     screenPixels() = QSize(width, height);
     qInfo("screen %dx%d px at scale %g: %dx%d for the windows", width, height, scale,
           QGuiApplication::primaryScreen()->geometry().width(), QGuiApplication::primaryScreen()->geometry().height());
     ui::installProgramFont();
-    // The program's locale and Qt's own texts in Chinese, as at its start.
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     installQtTranslations();
     TestCaptions test;
     QTEST_SET_MAIN_SOURCE_PATH
