@@ -96,11 +96,21 @@ void fillScreen(QWidget* w)
 }
 
 namespace {
-// The window a window belongs to, when it is on screen.
+// The window a window belongs to, when it is on screen: its parent's window,
+// or the parent's child window when the parent stands in the main window's
+// workspace.
 QWidget* ownerOf(const QWidget* w)
 {
-    QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+    QWidget* owner = w->parentWidget();
+    while (owner && !owner->isWindow() && !qobject_cast<QMdiSubWindow*>(owner))
+        owner = owner->parentWidget();
     return owner && owner->isVisible() ? owner : nullptr;
+}
+
+// Where the owner stands on the screen, with its frame.
+QRect ownerArea(const QWidget* owner)
+{
+    return owner->isWindow() ? owner->frameGeometry() : QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
 }
 
 QScreen* screenOf(const QWidget* w)
@@ -136,7 +146,7 @@ void centre(QWidget* w)
     const QWidget* owner = ownerOf(w);
     // The frame around the window where the window system has drawn one already.
     const QSize outer = w->frameGeometry().size().expandedTo(w->size());
-    const QPoint middle = owner ? owner->frameGeometry().center() : avail.center();
+    const QPoint middle = owner ? ownerArea(owner).center() : avail.center();
     QRect r(middle - QPoint(outer.width() / 2, outer.height() / 2), outer);
     if (r.right() > avail.right())
         r.moveRight(avail.right());
@@ -227,8 +237,28 @@ void showModal(QWidget* w)
     }
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
+    keepOnScreen(w);
     w->raise();
     w->activateWindow();
+}
+
+void keepOnScreen(QWidget* w)
+{
+    if (!w->isWindow() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    QScreen* s = screenOf(w);
+    if (!s)
+        return;
+    // The frame is known once the window is shown: it may reach past the edge.
+    const QRect avail = s->availableGeometry();
+    QRect r = w->frameGeometry();
+    if (avail.contains(r))
+        return;
+    r.moveRight(qMin(r.right(), avail.right()));
+    r.moveBottom(qMin(r.bottom(), avail.bottom()));
+    r.moveLeft(qMax(r.left(), avail.left()));
+    r.moveTop(qMax(r.top(), avail.top()));
+    w->move(r.topLeft());
 }
 }  // namespace cc::ui
 

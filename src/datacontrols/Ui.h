@@ -81,6 +81,9 @@ namespace cc::ui {
 // yet takes its form's size (no larger than the screen) and stands centred
 // over its parent.
 void showModal(QWidget* w);
+// Moves a window that is shown back inside its screen's work area where its
+// frame reaches past the edge (done by showModal).
+void keepOnScreen(QWidget* w);
 
 // A password box: what is typed shows as "*", one for each character, in
 // every style (styles draw their own dot otherwise).

@@ -227,6 +227,7 @@ QWidget* WindowRegistry::open(const QString& target, Modality modality)
         ui::fitToRoom(w);
         ui::centre(w);
         w->show();
+        ui::keepOnScreen(w);
     }
     w->raise();
     w->activateWindow();

@@ -678,17 +678,31 @@ QStringList englishOffences(const QString& name, QWidget* window)
     return out;
 }
 
-// A window with a parent window stands over it: its centre within the
-// parent's frame, and itself within the screen.
+// A window with a parent stands centred over the window the parent is in
+// (the parent's child window when it stands in the main window's
+// workspace), as far as the screen lets it.
 QStringList placementOffences(QWidget* window)
 {
-    QWidget* owner = window->isWindow() && window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!window->isWindow() || !window->parentWidget())
+        return {};
+    QWidget* owner = window->parentWidget();
+    while (owner && !owner->isWindow() && !qobject_cast<QMdiSubWindow*>(owner))
+        owner = owner->parentWidget();
     if (!owner || !owner->isVisible())
         return {};
-    const QRect parent = owner->frameGeometry();
+    const QRect parent =
+        owner->isWindow() ? owner->frameGeometry() : QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
     const QRect own = window->frameGeometry();
-    if (!parent.contains(own.center()))
-        return {QStringLiteral("the window (%1x%2 at %3,%4) does not stand over its parent %5 (%6x%7 at %8,%9)")
+    const QRect screen = (window->screen() ? window->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    // Where its centre belongs: the parent's centre, moved in where the window would leave the screen.
+    QRect wanted(parent.center() - QPoint(own.width() / 2, own.height() / 2), own.size());
+    wanted.moveRight(qMin(wanted.right(), screen.right()));
+    wanted.moveBottom(qMin(wanted.bottom(), screen.bottom()));
+    wanted.moveLeft(qMax(wanted.left(), screen.left()));
+    wanted.moveTop(qMax(wanted.top(), screen.top()));
+    const QPoint off = own.center() - wanted.center();
+    if (qAbs(off.x()) > 8 || qAbs(off.y()) > 8)
+        return {QStringLiteral("the window (%1x%2 at %3,%4) is not centred over its parent %5 (%6x%7 at %8,%9)")
                     .arg(own.width()).arg(own.height()).arg(own.x()).arg(own.y())
                     .arg(describe(owner, {}))
                     .arg(parent.width()).arg(parent.height()).arg(parent.x()).arg(parent.y())};
