@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include <QTimer>
+#include <QtMath>
 
 #include "core/Values.h"
 #include "datacontrols/MessageBox.h"
@@ -393,12 +394,17 @@ int DataGrid::fittedWidth(int v) const
     const int character = cells.horizontalAdvance(QChar(0x56fd));  // one Chinese character (国)
     const QString caption = model_->headerData(v, Qt::Horizontal, Qt::DisplayRole).toString();
     int width = heading.horizontalAdvance(caption) + headingMargin;
-    // The rows read so far, as many as a few pages show: enough to size a
-    // column, and cheap for a long list.
-    const int rows = qMin(model_->rowCount(), 200);
+    // The rows the grid shows on opening: what the user sees first decides.
+    // Measured through the painting's cache of laid-out texts, so the
+    // painting that follows lays none of them out again.
+    const int rowHeight = qMax(verticalHeader()->defaultSectionSize(), 1);
+    const int rows = qMin(model_->rowCount(), qMax(viewport()->height(), 20 * rowHeight) / rowHeight + 1);
     int content = 0;
-    for (int r = 0; r < rows; ++r)
-        content = qMax(content, cells.horizontalAdvance(model_->shownText(r, col)));
+    for (int r = 0; r < rows; ++r) {
+        const QString text = model_->shownText(r, col);
+        if (!text.isEmpty() && !text.contains(QLatin1Char('\n')))
+            content = qMax(content, qCeil(textCache().get(text, font()).size().width()));
+    }
     width = qMax(width, qMin(content, character * ColumnCharacterLimit) + margin);
     if (isNameColumn(name) || isNameColumn(caption))
         width = qMax(width, character * NameColumnCharacters + margin);

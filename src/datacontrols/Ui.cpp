@@ -107,6 +107,17 @@ QWidget* ownerOf(const QWidget* w)
     return owner && owner->isVisible() ? owner : nullptr;
 }
 
+// The rectangle moved, not resized, to lie inside area as far as it can
+// (its top left corner stays inside when it is the larger).
+QRect movedInto(QRect r, const QRect& area)
+{
+    r.moveRight(qMin(r.right(), area.right()));
+    r.moveBottom(qMin(r.bottom(), area.bottom()));
+    r.moveLeft(qMax(r.left(), area.left()));
+    r.moveTop(qMax(r.top(), area.top()));
+    return r;
+}
+
 // Where the owner stands on the screen, with its frame.
 QRect ownerArea(const QWidget* owner)
 {
@@ -147,16 +158,7 @@ void centre(QWidget* w)
     // The frame around the window where the window system has drawn one already.
     const QSize outer = w->frameGeometry().size().expandedTo(w->size());
     const QPoint middle = owner ? ownerArea(owner).center() : avail.center();
-    QRect r(middle - QPoint(outer.width() / 2, outer.height() / 2), outer);
-    if (r.right() > avail.right())
-        r.moveRight(avail.right());
-    if (r.bottom() > avail.bottom())
-        r.moveBottom(avail.bottom());
-    if (r.left() < avail.left())
-        r.moveLeft(avail.left());
-    if (r.top() < avail.top())
-        r.moveTop(avail.top());
-    w->move(r.topLeft());
+    w->move(movedInto(QRect(middle - QPoint(outer.width() / 2, outer.height() / 2), outer), avail).topLeft());
 }
 
 QRect roomFor(const QWidget* w)
@@ -188,14 +190,8 @@ void fitToRoom(QWidget* w)
             w->resize(w->size().boundedTo(most));
     }
     // A child window the workspace placed partly outside its view comes in.
-    if (sub && !room.contains(sub->geometry())) {
-        QRect r = sub->geometry();
-        r.moveRight(qMin(r.right(), room.right()));
-        r.moveBottom(qMin(r.bottom(), room.bottom()));
-        r.moveLeft(qMax(r.left(), room.left()));
-        r.moveTop(qMax(r.top(), room.top()));
-        sub->move(r.topLeft());
-    }
+    if (sub && !room.contains(sub->geometry()))
+        sub->move(movedInto(sub->geometry(), room).topLeft());
 }
 
 QWidget* scrollPage(QWidget* window)
@@ -251,14 +247,8 @@ void keepOnScreen(QWidget* w)
         return;
     // The frame is known once the window is shown: it may reach past the edge.
     const QRect avail = s->availableGeometry();
-    QRect r = w->frameGeometry();
-    if (avail.contains(r))
-        return;
-    r.moveRight(qMin(r.right(), avail.right()));
-    r.moveBottom(qMin(r.bottom(), avail.bottom()));
-    r.moveLeft(qMax(r.left(), avail.left()));
-    r.moveTop(qMax(r.top(), avail.top()));
-    w->move(r.topLeft());
+    if (!avail.contains(w->frameGeometry()))
+        w->move(movedInto(w->frameGeometry(), avail).topLeft());
 }
 }  // namespace cc::ui
 
