@@ -257,6 +257,15 @@ QRect visibleRect(const QWidget* w, const QWidget* window, QRect r)
     return r;
 }
 
+// Whether a scroll area between the control and its window reaches it.
+bool insideScrollArea(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (isScrollViewport(p))
+            return true;
+    return false;
+}
+
 // A caption as drawn: the ink rectangle of each word (runs of characters
 // between blanks; blanks may sit under a box on purpose), in the owner's
 // coordinates, and whether it is drawn without a background of its own.
@@ -573,7 +582,10 @@ QStringList reachOffences(const QString& name, QWidget* window)
             continue;
         // A frame's title and a label's text have their own check; their boxes may be cut where empty.
         const QRect whole = w->rect().translated(w->mapTo(window, QPoint(0, 0)));
-        const QRect seen = visibleRect(w, window, w->rect()) & window->rect().adjusted(-1, -1, 1, 1);
+        // Inside a scroll area the page's scroll bars reach what lies beyond the window's edge.
+        QRect seen = visibleRect(w, window, w->rect());
+        if (!insideScrollArea(w, window))
+            seen &= window->rect().adjusted(-1, -1, 1, 1);
         if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w))
             continue;
         if (!seen.adjusted(-1, -1, 1, 1).contains(whole))
