@@ -10,7 +10,6 @@
 #include "core/Session.h"
 #include "masterdata/Parties.h"
 
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,8 +32,19 @@ public:
     void LabCont();
 
 protected:
-    PartySearch(const PartyKind& kind, const Session& session, QWidget* parent);
-    void resizeEvent(QResizeEvent* event) override;
+    // The controls of the window's form that the search works with.
+    struct Form {
+        DataGrid* grid;
+        QList<QLineEdit*> filters;  // number, name, contact
+        QPushButton* print;
+        QPushButton* exit;
+        QLabel* count;
+    };
+
+    explicit PartySearch(const PartyKind& kind, QWidget* parent);
+    // Called by the window once its form is set up: wires the controls and
+    // lists the rows on the login context's connection.
+    void start(const Form& form, const Session& session);
 
 private:
     void filterBy(int box, const QString& text);
@@ -48,7 +58,6 @@ private:
 
     RecordSource* Adodc1;
     DataGrid* DataGrid1;
-    QFrame* Frame1;
     QList<QLineEdit*> Txt1;
     QPushButton* CmdPrint;
     QPushButton* CmdExit;
