@@ -1,6 +1,7 @@
 #include "masterdata/FrmLtdZd.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 
 #include "shell/DataEnvironment.h"
 #include "core/Ini.h"
@@ -139,6 +140,9 @@ void FrmLtdZd::printRule()
 void FrmLtdZd::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // No larger than the screen: the rule text scrolls in its box.
+    if (const QScreen* s = screen())
+        resize(size().boundedTo(s->availableGeometry().size()));
     ui::centre(this);
 }
 

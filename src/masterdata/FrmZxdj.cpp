@@ -9,6 +9,7 @@
 #include "core/SharedState.h"
 #include "datacontrols/WheelPaging.h"
 #include "masterdata/FixedChild.h"
+#include "masterdata/FormScroll.h"
 #include "ui_FrmZxdj.h"
 
 using namespace cc;
@@ -17,6 +18,7 @@ FrmZxdj::FrmZxdj(const Session& session, QWidget* parent) : QWidget(parent), ui(
 {
     setAttribute(Qt::WA_DeleteOnClose);
     ui->setupUi(this);
+    masterdata::showLines(ui->TxtHH, 3);
     masterdata::placeAsFixedChild(this, 100);
 
     Adodc1 = listSource(this, session.db, QStringLiteral("纸箱表"), QStringLiteral("Adodc1"));

@@ -13,6 +13,7 @@
 #include "datacontrols/Ui.h"
 #include "shell/WindowRegistry.h"
 #include "masterdata/FixedChild.h"
+#include "masterdata/FormScroll.h"
 
 namespace cc::masterdata {
 
@@ -41,6 +42,7 @@ void PartyRegister::start(const Form& form, const Session& session)
     title_->setFont(titleFont);
     title_->setStyleSheet(QStringLiteral("color: blue;"));
     TxtKh = form.boxes;
+    showLines(static_cast<QPlainTextEdit*>(TxtKh.last()), 4);
     navigator_ = form.navigator;
     CmdAdd = form.add;
     CmdModfiy = form.modify;
