@@ -34,21 +34,22 @@ PartyRegister::PartyRegister(const PartyKind& kind, QWidget* parent) : QWidget(p
     placeAsFixedChild(this, 500);
 }
 
-void PartyRegister::start(const Form& form, const Session& session)
+void PartyRegister::start(const Session& session)
 {
-    title_ = form.title;
+    title_ = formControl<QLabel>(this, QStringLiteral("Label1"));
     QFont titleFont = ui::font(QStringLiteral("黑体"), 26.25);
     titleFont.setUnderline(true);
     title_->setFont(titleFont);
     title_->setStyleSheet(QStringLiteral("color: blue;"));
-    TxtKh = form.boxes;
+    for (int i = 0; i < kind_.columns.size(); ++i)
+        TxtKh << formControl<QWidget>(this, QStringLiteral("TxtKh_%1").arg(i));
     showLines(static_cast<QPlainTextEdit*>(TxtKh.last()), 4);
-    navigator_ = form.navigator;
-    CmdAdd = form.add;
-    CmdModfiy = form.modify;
-    CmdDel = form.remove;
-    CmdFind = form.find;
-    CmdExit = form.exit;
+    navigator_ = formControl<DataNavigator>(this, QStringLiteral("Adodc1"));
+    CmdAdd = formControl<QPushButton>(this, QStringLiteral("CmdAdd"));
+    CmdModfiy = formControl<QPushButton>(this, QStringLiteral("CmdModfiy"));
+    CmdDel = formControl<QPushButton>(this, QStringLiteral("CmdDel"));
+    CmdFind = formControl<QPushButton>(this, QStringLiteral("CmdFind"));
+    CmdExit = formControl<QPushButton>(this, QStringLiteral("CmdExit"));
 
     Adodc1 = listSource(this, session.db, kind_.table, QStringLiteral("Adodc1"));
     // Moving away from a row whose boxes were changed never stores silently.

@@ -45,22 +45,11 @@ public:
     static inline const QString& LeaveQuestion = RecordSource::LeaveQuestion;
 
 protected:
-    // The controls of the window's form that the register works with.
-    struct Form {
-        QLabel* title;
-        QList<QWidget*> boxes;  // TxtKh(0) to the remark, which has several lines
-        DataNavigator* navigator;
-        QPushButton* add;
-        QPushButton* modify;
-        QPushButton* remove;
-        QPushButton* find;
-        QPushButton* exit;
-    };
-
     explicit PartyRegister(const PartyKind& kind, QWidget* parent);
-    // Called by the window once its form is set up: wires the controls and
-    // reads the list on the login context's connection.
-    void start(const Form& form, const Session& session);
+    // Called by the window once its form is set up: wires the form's controls
+    // (by their names: Label1, TxtKh_0 to the remark, Adodc1, CmdAdd, ...)
+    // and reads the list on the login context's connection.
+    void start(const Session& session);
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -13,18 +13,20 @@
 #include "core/BackgroundRead.h"
 #include "core/SharedState.h"
 #include "datacontrols/WheelPaging.h"
+#include "masterdata/FormScroll.h"
 
 namespace cc::masterdata {
 
 PartySearch::PartySearch(const PartyKind& kind, QWidget* parent) : QWidget(parent), kind_(kind) {}
 
-void PartySearch::start(const Form& form, const Session& session)
+void PartySearch::start(const Session& session)
 {
-    DataGrid1 = form.grid;
-    Txt1 = form.filters;
-    CmdPrint = form.print;
-    CmdExit = form.exit;
-    Lab1 = form.count;
+    DataGrid1 = formControl<DataGrid>(this, QStringLiteral("DataGrid1"));
+    for (int i = 0; i < 3; ++i)  // number, name, contact
+        Txt1 << formControl<QLineEdit>(this, QStringLiteral("Txt1_%1").arg(i));
+    CmdPrint = formControl<QPushButton>(this, QStringLiteral("CmdPrint"));
+    CmdExit = formControl<QPushButton>(this, QStringLiteral("CmdExit"));
+    Lab1 = formControl<QLabel>(this, QStringLiteral("Lab1"));
 
     Adodc1 = listSource(this, session.db, kind_.table, QStringLiteral("Adodc1"));
     // Rows are changed in the registers only: the list never writes.

@@ -32,19 +32,11 @@ public:
     void LabCont();
 
 protected:
-    // The controls of the window's form that the search works with.
-    struct Form {
-        DataGrid* grid;
-        QList<QLineEdit*> filters;  // number, name, contact
-        QPushButton* print;
-        QPushButton* exit;
-        QLabel* count;
-    };
-
     explicit PartySearch(const PartyKind& kind, QWidget* parent);
-    // Called by the window once its form is set up: wires the controls and
-    // lists the rows on the login context's connection.
-    void start(const Form& form, const Session& session);
+    // Called by the window once its form is set up: wires the form's controls
+    // (by their names: DataGrid1, Txt1_0 to Txt1_2, CmdPrint, CmdExit, Lab1)
+    // and lists the rows on the login context's connection.
+    void start(const Session& session);
 
 private:
     void filterBy(int box, const QString& text);

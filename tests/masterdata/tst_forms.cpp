@@ -76,6 +76,16 @@ const QList<std::pair<const char*, Opener>>& windowsToOpen()
     return list;
 }
 
+// The window of the list, shown over tables holding a row each.
+QPointer<QWidget> openFilled(const TestHome& home, int index)
+{
+    fill(home.db());
+    QPointer<QWidget> w = windowsToOpen()[index].second(home, home.session());
+    if (w)
+        w->show();
+    return w;
+}
+
 void addWindows()
 {
     QTest::addColumn<int>("index");
@@ -116,10 +126,8 @@ private slots:
     {
         QFETCH(int, index);
         TestHome home;
-        fill(home.db());
-        QPointer<QWidget> w = windowsToOpen()[index].second(home, home.session());
+        QPointer<QWidget> w = openFilled(home, index);
         QVERIFY(w);
-        w->show();
         settle();
         for (DataGrid* grid : w->findChildren<DataGrid*>()) {
             QVERIFY(grid->model());
@@ -140,10 +148,8 @@ private slots:
     {
         QFETCH(int, index);
         TestHome home;
-        fill(home.db());
-        QPointer<QWidget> w = windowsToOpen()[index].second(home, home.session());
+        QPointer<QWidget> w = openFilled(home, index);
         QVERIFY(w);
-        w->show();
         w->resize(260, 180);
         settle();
         const QList<QWidget*> controls = controlsOf(w);
