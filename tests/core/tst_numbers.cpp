@@ -68,12 +68,47 @@ private slots:
         QCOMPARE(num::val(text), value);
     }
 
+    // What a store computes money from: the leading number within the
+    // largest amount, 0 only for a zero (or an empty box).
+    void typedNumbersForMoney_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("value");
+        QTest::newRow("unit after the number") << "12pcs" << true << 12.0;
+        QTest::newRow("empty") << "" << true << 0.0;
+        QTest::newRow("zero in blanks") << " 0 " << true << 0.0;
+        QTest::newRow("zero with decimals") << "-0.00" << true << 0.0;
+        QTest::newRow("zero with exponent") << "0e5" << true << 0.0;
+        QTest::newRow("zero fraction") << ".0" << true << 0.0;
+        QTest::newRow("largest") << "1e9" << true << 1e9;
+        QTest::newRow("largest below 0") << "-1000000000" << true << -1e9;
+        QTest::newRow("hexadecimal") << "0x10" << false << 0.0;
+        QTest::newRow("zero and a word") << "0abc" << false << 0.0;
+        QTest::newRow("a word") << "abc" << false << 0.0;
+        QTest::newRow("too small to hold") << "1e-400" << false << 0.0;
+        QTest::newRow("beyond the largest") << "1000000001" << false << 0.0;
+        QTest::newRow("too large to hold") << "1e400" << false << 0.0;
+        QTest::newRow("not a number") << "nan" << false << 0.0;
+    }
+    void typedNumbersForMoney()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        QFETCH(double, value);
+        QCOMPARE(num::typedNumber(text), taken ? std::optional<double>(value) : std::nullopt);
+    }
+
     void amountsAreExactToTheFen()
     {
         QVERIFY(num::amount(3, 0.1) == 0.3);
         QVERIFY(num::amount(0.1, 0.2) == 0.02);
         QVERIFY(!num::amount(1e200, 1e200));
-        QCOMPARE(num::amount(1e15, 10), std::optional<double>(1e16));  // beyond exact money: the float product
+        // Within the largest amount, and nothing beyond it.
+        QCOMPARE(num::amount(1e8, 10), std::optional<double>(1e9));
+        QVERIFY(!num::amount(1e8, 10.01));
+        QVERIFY(!num::amount(1e12, 0.001));  // an operand beyond it
+        QVERIFY(!num::amount(-1e9, 2));
         QVERIFY(num::Money::fromTyped(QStringLiteral("33.33")).isWholeFen());
         QVERIFY(!num::Money::fromTyped(QStringLiteral("33.3333")).isWholeFen());
         QVERIFY_THROWS_EXCEPTION(std::overflow_error, num::Money::fromTyped(QStringLiteral("1e400")));
@@ -189,6 +224,32 @@ private slots:
         QFETCH(QString, expected);
         bool ok = false;
         QCOMPARE(num::format(num::Money::fromText(amount, &ok), pattern), expected);
+        QVERIFY(ok);
+    }
+
+    // Capitals state exactly the amount the figures state, below the fen too.
+    void capitalYuan_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("yuan, jiao, fen") << "12345.67" << "壹万贰仟叁佰肆拾伍元陆角柒分";
+        QTest::newRow("whole") << "1005" << "壹仟零伍元整";
+        QTest::newRow("jiao only") << "100000.5" << "壹拾万元伍角";
+        QTest::newRow("zero") << "0" << "零元整";
+        QTest::newRow("no jiao") << "1005.05" << "壹仟零伍元零伍分";
+        QTest::newRow("li") << "7.124" << "柒元壹角贰分肆厘";
+        QTest::newRow("li after a zero fen") << "7.104" << "柒元壹角零肆厘";
+        QTest::newRow("li after zero jiao and fen") << "7.004" << "柒元零肆厘";
+        QTest::newRow("fen and li, no yuan") << "0.025" << "贰分伍厘";
+        QTest::newRow("six decimals") << "0.374625" << "叁角柒分肆厘陆毫贰丝伍忽";
+        QTest::newRow("negative") << "-2.25" << "负贰元贰角伍分";
+    }
+    void capitalYuan()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, expected);
+        bool ok = false;
+        QCOMPARE(num::capitalYuan(num::Money::fromText(amount, &ok)), expected);
         QVERIFY(ok);
     }
 };
