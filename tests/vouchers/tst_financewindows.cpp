@@ -81,6 +81,8 @@ private slots:
         QCOMPARE(w->Totals->TxtCl->text(), QString());
         QCOMPARE(w->Totals->LabZc->text(), QStringLiteral("支出合计：0元。"));
         QCOMPARE(w->Totals->PBar1->value(), 100);
+        // A run without rows is done too: the full bar reads "100%".
+        QCOMPARE(w->Totals->Labbfb->text(), QStringLiteral("100%"));
         QCOMPARE(w->CmdCont->text(), FrmRtj::CountCaption);
         w->close();
     }
