@@ -687,6 +687,35 @@ private slots:
         db.exec(QStringLiteral("ALTER TABLE 应收应付_gone RENAME TO 应收应付"));
     }
 
+    // Each total box stands under the column it totals and is as wide, also
+    // after the user drags a column wider.
+    void totalsStandUnderTheirColumns()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addPayable(db, QStringLiteral("C14000001"), QStringLiteral("宁波海星进出口贸易有限公司"), 100);
+        MainFrm::showMain(login(home));
+        auto* ysyf = qobject_cast<FrmYsYf*>(windows().open(QStringLiteral("FrmYsYf")));
+        QVERIFY(ysyf);
+        TypingPause::flushAll();
+        auto* grid = child<DataGrid>(ysyf, "DataGrid1");
+        const auto check = [&] {
+            QCoreApplication::processEvents();
+            for (const auto& [box, column] : {std::pair{"LabSL", "数量"}, std::pair{"LabJE", "金额"},
+                                               std::pair{"LabYS", "应收"}, std::pair{"LabYF", "应付"}}) {
+                QLabel* total = child<QLabel>(ysyf, box);
+                const int c = grid->columnOf(QString::fromUtf8(column));
+                QVERIFY(c >= 0);
+                const int left = grid->viewport()->mapTo(ysyf, QPoint(grid->columnViewportPosition(c), 0)).x();
+                QVERIFY2(qAbs(total->mapTo(ysyf, QPoint(0, 0)).x() - left) <= 1, box);
+                QCOMPARE(total->width(), grid->columnWidth(c));
+            }
+        };
+        check();
+        grid->setColumnWidth(grid->columnOf(QStringLiteral("数量")), grid->columnWidth(grid->columnOf(QStringLiteral("数量"))) + 40);
+        check();
+    }
+
     // ---- 账目详情
 
     void voucherDetails_data()
@@ -694,13 +723,15 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<QStringList>("hidden");  // the columns the letter's widths hide (width 1)
+        // The columns the letter's widths hide (width 1), and the row identities every grid hides.
+        QTest::addColumn<QStringList>("hidden");
         QTest::newRow("purchase: 单价 × 数量") << "C14000001" << "凭证号：C14000001，累计金额：3.375元" << 2
-                                               << QStringList{"供应商编号", "采购方式", "CK"};
+                                               << QStringList{"供应商编号", "采购方式", "CK", "id"};
         QTest::newRow("processing: with 提成") << "J14000001" << "凭证号：J14000001，累计金额：112.5元" << 1
-                                              << QStringList{"订单数量", "生产流程", "CK"};
-        QTest::newRow("customer order: no total") << "X14000001" << "凭证号：X14000001，累计金额：元" << 2 << QStringList{};
-        QTest::newRow("no lines") << "K14000009" << "凭证号：K14000009，累计金额：元" << 0 << QStringList{"主管"};
+                                              << QStringList{"订单数量", "生产流程", "CK", "id"};
+        QTest::newRow("customer order: no total") << "X14000001" << "凭证号：X14000001，累计金额：元" << 2
+                                                  << QStringList{"生产总账id", "id"};
+        QTest::newRow("no lines") << "K14000009" << "凭证号：K14000009，累计金额：元" << 0 << QStringList{"主管", "id"};
     }
     void voucherDetails()
     {
@@ -735,7 +766,7 @@ private slots:
         QCOMPARE(grid->source()->count(), rows);
         for (int c = 0; c < grid->model()->columnCount(); ++c) {
             const QString name = grid->model()->headerData(c, Qt::Horizontal).toString();
-            QVERIFY2((grid->columnWidth(c) <= 1) == hidden.contains(name), qPrintable(name));
+            QVERIFY2((grid->columnWidth(c) <= 1) == hidden.contains(name, Qt::CaseInsensitive), qPrintable(name));
         }
         QCOMPARE(msg::script::texts(), QStringList());
     }
