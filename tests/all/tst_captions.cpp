@@ -113,28 +113,20 @@ const Pending pendingForms[] = {
     {"FrmFindBjd", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
     {"FrmFindFhd", "caption", NotConverted},  // 1366x768-2
     {"FrmFindFhd", "reach", NotConverted},  // 1366x768-1.5 1366x768-2
-    {"FrmFindGys", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmFindGys", "reach", NotConverted},  // 1366x768-2
-    {"FrmFindKh", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmFindKh", "reach", NotConverted},  // 1366x768-2
+    {"FrmFindGys", "caption", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmFindKh", "caption", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmGh", "reach", NotFitting},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmGys", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmHh", "reach", NotConverted},  // 1366x768-2
+    {"FrmGys", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmHzd", "caption", NotConverted},  // 1366x768-2
     {"FrmHzd", "reach", NotConverted},  // 1366x768-2
-    {"FrmInsert", "caption", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
-    {"FrmInsert", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
     {"FrmJz", "reach", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmKH", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmKc", "reach", NotFitting},  // 1366x768-2
+    {"FrmKH", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmKd", "reach", NotConverted},  // 1366x768-2
-    {"FrmLtdZd", "reach", NotConverted},  // 1366x768-1.5 1366x768-2
     {"FrmNtj", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmNtj", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmRHZD", "reach", NotConverted},  // 1366x768-2
     {"FrmRtj", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmRtj", "reach", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmScd", "reach", NotFitting},  // 1366x768-2
     {"FrmUse", "names", NotConverted},  // 1366x768-1 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1 1920x1080-1.25 1920x1080-1.5 1920x1080-2
     {"FrmWorker", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmWt", "caption", NotConverted},  // 1366x768-2
@@ -146,7 +138,7 @@ const Pending pendingForms[] = {
     {"FrmYtj", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmYtj", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmZmxq", "reach", NotConverted},  // 1366x768-2
-    {"FrmZxdj", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmZxdj", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
     {"Frmjsq", "reach", NotConverted},  // 1366x768-2
     {"Frm报价", "caption", NotConverted},  // 1366x768-1.5 1366x768-2
     {"Frm报价", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
@@ -251,6 +243,15 @@ QRect visibleRect(const QWidget* w, const QWidget* window, QRect r)
         r &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
     }
     return r;
+}
+
+// Whether a scroll area between the control and its window reaches it.
+bool insideScrollArea(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (isScrollViewport(p))
+            return true;
+    return false;
 }
 
 // A caption as drawn: the ink rectangle of each word (runs of characters
@@ -569,7 +570,10 @@ QStringList reachOffences(const QString& name, QWidget* window)
             continue;
         // A frame's title and a label's text have their own check; their boxes may be cut where empty.
         const QRect whole = w->rect().translated(w->mapTo(window, QPoint(0, 0)));
-        const QRect seen = visibleRect(w, window, w->rect());
+        // Inside a scroll area the page's scroll bars reach what lies beyond the window's edge.
+        QRect seen = visibleRect(w, window, w->rect());
+        if (!insideScrollArea(w, window))
+            seen &= window->rect().adjusted(-1, -1, 1, 1);
         if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w))
             continue;
         if (!seen.adjusted(-1, -1, 1, 1).contains(whole))
