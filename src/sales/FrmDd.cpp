@@ -13,6 +13,7 @@
 #include "datacontrols/MessageBox.h"
 #include "core/Numbers.h"
 #include "reports/Report.h"
+#include "sales/CustomerList.h"
 #include "core/SharedState.h"
 #include "datacontrols/WheelPaging.h"
 #include "ui_FrmDd.h"
@@ -39,8 +40,7 @@ FrmDd::FrmDd(const Session& session, QWidget* parent) : QWidget(parent), ui(std:
     // Customers on the right, order lines across the bottom.
     Adodc4 = listSource(this, session.db, QStringLiteral("petkh"));
     ui->DataGrid1->setSource(Adodc4);
-    ui->DataGrid1->setShownColumns({QStringLiteral("客户编号"), QStringLiteral("公司名称")});
-    ui->DataGrid1->column(QStringLiteral("公司名称")).width(CompanyNameTwips);
+    showCustomerColumns(ui->DataGrid1);
     connect(ui->DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmDd::customerPicked);
     // The customer boxes filter the list once typing pauses, off the window's thread.
     customerPause_ = new TypingPause(this, [] {});

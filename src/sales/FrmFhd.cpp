@@ -1,7 +1,6 @@
 #include "sales/FrmFhd.h"
 
 #include <QEvent>
-#include <QScrollBar>
 
 #include "core/Clock.h"
 #include "core/Numbers.h"
@@ -12,6 +11,7 @@
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
+#include "sales/CustomerList.h"
 #include "sales/DeliveryNoteStore.h"
 #include "sales/StatementStore.h"
 #include "ui_FrmFhd.h"
@@ -29,16 +29,13 @@ FrmFhd::FrmFhd(const Session& session, QWidget* parent) : QDialog(parent), ui(st
     // style's panel frame loses edges when the screen scale is 125 % or 150 %.
     const QFontMetrics fm = ui->TxtLtd->fontMetrics();
     ui->TxtLtd->setFixedHeight(fm.lineSpacing() * 3 + 2 * (ui->TxtLtd->frameWidth() + 4));
-    // The customer list is as wide as a customer number and a company name
-    // of twenty characters, with room for the cell margins.
-    const int character = fm.horizontalAdvance(QChar(0x6D77));
-    ui->DataGrid1->setMinimumWidth((4 + 20 + 6) * character + ui->DataGrid1->verticalScrollBar()->sizeHint().width());
+    // The customer list has room for a company name of twenty characters.
+    ui->DataGrid1->setMinimumWidth(customerListSize(ui->DataGrid1, 0).width());
 
     Adodc2 = listSource(this, session.db, QStringLiteral("petkh"));
     ui->DataGrid1->setSource(Adodc2);
     // The row identity is read with the customers but not shown.
-    ui->DataGrid1->setShownColumns({QStringLiteral("客户编号"), QStringLiteral("公司名称")});
-    ui->DataGrid1->column(QStringLiteral("公司名称")).width(CompanyNameTwips);
+    showCustomerColumns(ui->DataGrid1);
 
     // The customer list follows typing after the pause, read off the window's thread.
     purchaserPause_ = new TypingPause(this, [this] { purchaserTyped(); });

@@ -1,7 +1,5 @@
 #include "sales/FrmFindFhd.h"
 
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "core/BackgroundRead.h"
@@ -13,6 +11,7 @@
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
+#include "sales/CustomerList.h"
 #include "ui_FrmFindFhd.h"
 
 using namespace cc;
@@ -60,16 +59,11 @@ FrmFindFhd::FrmFindFhd(const Session& session, QWidget* parent)
     ui->DataGrid1->column(QStringLiteral("总金额")).displayFormat(QStringLiteral("\"￥\"#,##0.00"));
 
     // The pop-up customer list stands over the result list, under the name
-    // box, as wide as a customer number and a company name of twenty
-    // characters and eight lines high.
+    // box, outside the window's layout: it is sized here to a customer
+    // number and a company name of twenty characters, eight lines high.
     ui->DataGrid2->setSource(Adodc2);
-    ui->DataGrid2->setShownColumns({QStringLiteral("客户编号"), QStringLiteral("公司名称")});
-    ui->DataGrid2->column(QStringLiteral("公司名称")).width(CompanyNameTwips);
-    const QFontMetrics fm = ui->DataGrid2->fontMetrics();
-    ui->DataGrid2->resize((4 + 20 + 6) * fm.horizontalAdvance(QChar(0x6D77)) +
-                              ui->DataGrid2->verticalScrollBar()->sizeHint().width(),
-                          ui->DataGrid2->horizontalHeader()->sizeHint().height() +
-                              8 * ui->DataGrid2->verticalHeader()->defaultSectionSize());
+    showCustomerColumns(ui->DataGrid2);
+    ui->DataGrid2->resize(customerListSize(ui->DataGrid2, 8));
     ui->DataGrid2->hide();
 
     connect(ui->ChkAll, &QCheckBox::clicked, this, [this] { ui->ChkFk->setEnabled(!ui->ChkFk->isEnabled()); });

@@ -1,8 +1,6 @@
 #include "sales/FrmXz.h"
 
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QScrollBar>
 
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/DataGrid.h"
@@ -12,6 +10,7 @@
 #include "datacontrols/RecordSource.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
+#include "sales/CustomerList.h"
 #include "sales/FrmDd.h"
 #include "ui_FrmXz.h"
 
@@ -27,15 +26,8 @@ FrmXz::FrmXz(FrmDd* orderWindow, QWidget* parent)
     // The picker works on its order window's connection.
     Adodc1 = listSource(this, orderWindow->db(), QStringLiteral("petkh"), QStringLiteral("Adodc1"));
     ui->DataGrid1->setSource(Adodc1);
-    ui->DataGrid1->setShownColumns({QStringLiteral("客户编号"), QStringLiteral("公司名称")});
-    ui->DataGrid1->column(QStringLiteral("公司名称")).width(CompanyNameTwips);
-    // The pick list is as wide as a customer number and a company name of
-    // twenty characters, and shows a dozen customers.
-    const QFontMetrics fm = ui->DataGrid1->fontMetrics();
-    ui->DataGrid1->setMinimumSize((4 + 20 + 6) * fm.horizontalAdvance(QChar(0x6D77)) +
-                                      ui->DataGrid1->verticalScrollBar()->sizeHint().width(),
-                                  ui->DataGrid1->horizontalHeader()->sizeHint().height() +
-                                      12 * ui->DataGrid1->verticalHeader()->defaultSectionSize());
+    showCustomerColumns(ui->DataGrid1);
+    ui->DataGrid1->setMinimumSize(customerListSize(ui->DataGrid1, 12));  // a dozen customers
 
     // The list follows typing after a pause; Enter picks from the list of
     // the final text.
