@@ -7,6 +7,7 @@
 
 int main(int argc, char* argv[])
 {
+    cc::installProgramLocale();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chengchuan-erp"));
     cc::initProgramFolder(QApplication::arguments());

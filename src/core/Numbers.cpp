@@ -365,11 +365,13 @@ QString capitalYuan(Money amount)
     static const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
     static const QString small = QStringLiteral("拾佰仟");  // within a group of four
     static const QString groups = QStringLiteral(" 万亿");  // groups of four digits
+    // The fraction below the yuan, digit by digit: 角, 分, 厘, 毫, 丝, 忽
+    // (the six decimals an amount holds).
+    static const QString fractionUnits = QStringLiteral("角分厘毫丝忽");
     const bool negative = amount.units() < 0;
-    const Wide a = divideRounded(negative ? -Wide(amount.units()) : Wide(amount.units()), Money::Scale / 100);
-    const qint64 fen = static_cast<qint64>(a);
-    qint64 yuan = fen / 100;
-    const int jiao = static_cast<int>((fen / 10) % 10), f = static_cast<int>(fen % 10);
+    const Wide units = negative ? -Wide(amount.units()) : Wide(amount.units());
+    qint64 yuan = static_cast<qint64>(units / Money::Scale);
+    const qint64 fraction = static_cast<qint64>(units % Money::Scale);
 
     QString whole;
     if (yuan == 0) {
@@ -417,19 +419,34 @@ QString capitalYuan(Money amount)
                 whole += level < groups.size() ? QString(groups[level]) : QStringLiteral("万亿");
         }
     }
-    QString out = negative && fen != 0 ? QStringLiteral("负") : QString();
-    if (jiao == 0 && f == 0)
+    QString out = negative && units != 0 ? QStringLiteral("负") : QString();
+    if (fraction == 0)
         return out + whole + QStringLiteral("元整");
-    // Only jiao and fen: no "零元" before them.
+    // Only a fraction: no "零元" before it.
     const bool noYuan = whole == QStringLiteral("零");
     if (!noYuan)
         out += whole + QStringLiteral("元");
-    if (jiao != 0)
-        out += digits[jiao] + QStringLiteral("角");
-    else if (!noYuan)
-        out += QStringLiteral("零");
-    if (f != 0)
-        out += digits[f] + QStringLiteral("分");
+    int digit[6];
+    qint64 rest = fraction;
+    for (int i = 5; i >= 0; --i, rest /= 10)
+        digit[i] = static_cast<int>(rest % 10);
+    int last = 5;
+    while (digit[last] == 0)
+        --last;
+    // A run of zero digits after something stated reads as one 零.
+    bool stated = !noYuan, zero = false;
+    for (int i = 0; i <= last; ++i) {
+        if (digit[i] == 0) {
+            zero = zero || stated;
+            continue;
+        }
+        if (zero)
+            out += QStringLiteral("零");
+        zero = false;
+        out += digits[digit[i]];
+        out += fractionUnits[i];
+        stated = true;
+    }
     return out;
 }
 

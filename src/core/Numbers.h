@@ -126,7 +126,8 @@ private:
 QString format(Money amount, const QString& pattern);
 
 // An amount in capital numerals as vouchers print it: "壹万贰仟叁佰肆拾伍元陆角柒分",
-// "伍拾元整", "零元整"; rounded to the fen, a negative one starting with "负".
+// "伍拾元整", "零元整"; exactly, as the figures state it: below the fen in
+// 厘, 毫, 丝 and 忽 ("柒元壹角贰分肆厘" for 7.124); a negative one starting with "负".
 QString capitalYuan(Money amount);
 
 }  // namespace cc::num

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProxyStyle>
@@ -27,6 +28,10 @@ QLabel* labelAfter(QWidget* box, const QString& text)
 
 void installFontSubstitutions()
 {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
     QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("黑体"), {QStringLiteral("Noto Sans CJK SC")});
     QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), {QStringLiteral("Noto Serif CJK SC")});
@@ -43,6 +48,25 @@ QFont font(const QString& family, double pointSize, bool bold)
     QFont f(family);
     f.setPointSizeF(pointSize);
     f.setBold(bold);
+    return f;
+}
+
+QFont paperFont(const QString& family, double pointSize, bool bold)
+{
+    // Faces whose characters each have a glyph of their own: a PDF's text
+    // is read back through the font's character map, so a face that draws a
+    // radical with an ideograph's glyph (⽉ for 月), or swaps a digit after a
+    // Latin letter for a glyph without a character (Kh0001 read as "Kh"),
+    // prints text that cannot be searched or copied. The family as named
+    // follows for anything these faces lack.
+    static const QHash<QString, QString> faces{{QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN")},
+                                               {QStringLiteral("黑体"), QStringLiteral("WenQuanYi Zen Hei")},
+                                               {QStringLiteral("楷体_GB2312"), QStringLiteral("AR PL UKai CN")}};
+    installFontSubstitutions();
+    QFont f = font(family, pointSize, bold);
+    const auto face = faces.constFind(family);
+    if (face != faces.constEnd())
+        f.setFamilies({*face, family});
     return f;
 }
 

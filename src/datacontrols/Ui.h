@@ -24,9 +24,13 @@ inline QRect twipsRect(int left, int top, int width, int height)
 void place(QWidget* w, int left, int top, int width, int height);
 void placeAt(QWidget* w, int left, int top);
 
-// 宋体 and 黑体 resolve to the installed CJK fonts.
+// 宋体 and 黑体 resolve to the installed CJK fonts (done once).
 void installFontSubstitutions();
 QFont font(const QString& family, double pointSize, bool bold = false);
+// The font of printed paper (and its preview) for a family as the layouts
+// name it (宋体, 黑体, 楷体_GB2312): faces whose text reads back from a PDF
+// exactly as it was printed, the screen's face where they lack a character.
+QFont paperFont(const QString& family, double pointSize, bool bold = false);
 // The program's font for every window: 宋体 9 pt through the substitutions
 // above (the start-up and the tests that look at the windows use it alike).
 void installProgramFont();

@@ -7,15 +7,18 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
 namespace cc {
-class DataGrid;
 class RecordSource;
 class TypingPause;
 }
 class QLineEdit;
-class QPushButton;
+namespace Ui {
+class FrmGh;
+}
 
 class FrmGh : public QWidget {
     Q_OBJECT
@@ -24,6 +27,7 @@ public:
     static inline const QString SaveCaption = QStringLiteral("保存[&S]");
 
     explicit FrmGh(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmGh() override;
 
     // The seven boxes read-only while the window is locked.
     void TxtLock();
@@ -33,7 +37,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void addOrSave();
@@ -43,16 +46,8 @@ private:
     bool storePending();
 
     bool locked_ = true;
-    QLineEdit* TxtJg[7];
-    QLineEdit* TxtName;
-    QLineEdit* TxtID;
-    QLineEdit* TxtAddress;
-    QPushButton* CmdAddNew;
-    QPushButton* CmdEdit;
-    QPushButton* CmdPrint;
-    QPushButton* Cmddel;
-    QPushButton* CmdOk;
+    std::unique_ptr<Ui::FrmGh> ui;
+    QLineEdit* TxtJg[7];  // the form's TxtJg_0 to TxtJg_6, bound to the register's columns
     cc::RecordSource* Adodc1;
     cc::TypingPause* searchPause_;
-    cc::DataGrid* DataGrid1;
 };

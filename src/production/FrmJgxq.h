@@ -6,21 +6,24 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "core/Session.h"
 #include "production/ProductionStore.h"
 
 namespace cc {
-class DataGrid;
 class RecordSource;
 }
-class QLabel;
-class QLineEdit;
+namespace Ui {
+class FrmJgxq;
+}
 
 class FrmJgxq : public QDialog {
     Q_OBJECT
 public:
     FrmJgxq(const QString& orderNo, const QString& itemNo, const cc::Session& session,
             QWidget* parent = nullptr);
+    ~FrmJgxq() override;
 
     // Lists the line's entries under the filters and writes the summary.
     void showEntries();
@@ -38,10 +41,6 @@ private:
     QString orderNo_;
     QString itemNo_;
     QString reviewer_;  // who may correct entries; empty: nobody
-    QLabel* Picture1;
-    QLineEdit* TxtName;
-    QLineEdit* Txtjs;
-    QLabel* LabXQ;
+    std::unique_ptr<Ui::FrmJgxq> ui;
     cc::RecordSource* Adodc1;
-    cc::DataGrid* DataGrid1;
 };

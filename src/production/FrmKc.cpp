@@ -11,9 +11,9 @@
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/TypingPause.h"
-#include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "production/StockOrderStore.h"
+#include "ui_FrmKc.h"
 
 using namespace cc;
 
@@ -22,65 +22,37 @@ const QString Lines = QStringLiteral("库存生产单");
 const QString Memory = QStringLiteral("日常生产信息");
 }  // namespace
 
-FrmKc::FrmKc(const Session& session, QWidget* parent) : QWidget(parent)
+FrmKc::FrmKc(const Session& session, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::FrmKc>())
 {
-    setObjectName(QStringLiteral("FrmKc"));
-    setWindowTitle(QStringLiteral("库存生产单"));
+    ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-
-    Toolbar1 = new DataFormToolbar(this);
-    ui::place(Toolbar1, 0, 0, 12000, 570);
-    connect(Toolbar1, &DataFormToolbar::exitClicked, this, &QWidget::close);
-    connect(Toolbar1, &DataFormToolbar::newClicked, this, &FrmKc::newLine);
-    connect(Toolbar1, &DataFormToolbar::deleteClicked, this, &FrmKc::deleteLine);
-    connect(Toolbar1, &DataFormToolbar::storeClicked, this, &FrmKc::store);
-
-    auto line = [this](const QString& name, const QString& label, int left, int top, int width) {
-        auto* l = new QLabel(label, this);
-        ui::place(l, left, top + 60, 700, 300);
-        auto* box = new QLineEdit(this);
-        box->setObjectName(name);
-        ui::place(box, left + 720, top, width, 360);
-        return box;
-    };
-    LabDh = new QLabel(this);
-    LabDh->setObjectName(QStringLiteral("LabDh"));
-    ui::place(LabDh, 120, 660, 3600, 300);
-    TxtPm = line(QStringLiteral("TxtPm"), QStringLiteral("品  名"), 120, 1000, 2400);
-    TxtJgh = line(QStringLiteral("TxtJgh"), QStringLiteral("加工户"), 120, 1440, 2400);
-    Txtsl = line(QStringLiteral("Txtsl"), QStringLiteral("数  量"), 120, 1880, 1100);
-    TxtDw = line(QStringLiteral("TxtDw"), QStringLiteral("单位"), 2000, 1880, 520);
-    Txtdj = line(QStringLiteral("Txtdj"), QStringLiteral("单价"), 120, 2320, 1100);
-    TxtTc = line(QStringLiteral("TxtTc"), QStringLiteral("提成"), 2000, 2320, 520);
-    TxtZg = line(QStringLiteral("TxtZg"), QStringLiteral("主管"), 120, 2760, 2400);
-    auto* labBz = new QLabel(QStringLiteral("备  注"), this);
-    ui::place(labBz, 120, 3260, 700, 300);
-    TxtBz = new QPlainTextEdit(this);
-    TxtBz->setObjectName(QStringLiteral("TxtBz"));
-    ui::place(TxtBz, 840, 3200, 2400, 700);
+    connect(ui->Toolbar1, &DataFormToolbar::exitClicked, this, &QWidget::close);
+    connect(ui->Toolbar1, &DataFormToolbar::newClicked, this, &FrmKc::newLine);
+    connect(ui->Toolbar1, &DataFormToolbar::deleteClicked, this, &FrmKc::deleteLine);
+    connect(ui->Toolbar1, &DataFormToolbar::storeClicked, this, &FrmKc::store);
 
     Adodc1 = listSource(this, session.db, Memory, QStringLiteral("Adodc1"));
     Adodc2 = listSource(this, session.db, Lines, QStringLiteral("Adodc2"));
-    DataGrid1 = listGrid(this, Adodc1);
-    ui::place(DataGrid1, 3500, 1000, 8400, 2900);
-    DataGrid2 = new DataGrid(this);
-    DataGrid2->setObjectName(QStringLiteral("DataGrid2"));
-    DataGrid2->setSource(Adodc2);
-    ui::place(DataGrid2, 0, 4050, 12000, 3000);
+    ui->DataGrid1->setSource(Adodc1);
+    ui->DataGrid2->setSource(Adodc2);
+    // The row identity is kept for deleting a line, not shown.
+    ui->DataGrid2->column(QStringLiteral("id")).hide();
 
     // The remembered households follow typing after the pause, read off the window's thread.
     householdPause_ = new TypingPause(this, [this] { listHouseholds(); });
-    householdPause_->watch(TxtPm);
-    householdPause_->watch(TxtJgh);
-    connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmKc::pickHousehold);
+    householdPause_->watch(ui->TxtPm);
+    householdPause_->watch(ui->TxtJgh);
+    connect(ui->DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmKc::pickHousehold);
 
     Adodc2->open(ListQuery::from(Lines).orderBy({QStringLiteral("id")}));
     locked_ = true;
     LockTxt();
     AddDh();
     WheelPaging::install(this);
-    resize(ui::px(12000), ui::px(7600));
 }
+
+FrmKc::~FrmKc() = default;
 
 void FrmKc::AddDh()
 {
@@ -91,20 +63,21 @@ void FrmKc::AddDh()
         number_.clear();
     }
     numberConfirmed_ = false;
-    LabDh->setText(QStringLiteral("单号：") + number_);
+    ui->LabDh->setText(QStringLiteral("单号：") + number_);
 }
 
 void FrmKc::LockTxt()
 {
-    for (QWidget* b : std::initializer_list<QWidget*>{TxtPm, TxtJgh, Txtsl, TxtDw, Txtdj, TxtTc, TxtZg, TxtBz})
+    for (QWidget* b : std::initializer_list<QWidget*>{ui->TxtPm, ui->TxtJgh, ui->Txtsl, ui->TxtDw, ui->Txtdj, ui->TxtTc,
+                                                      ui->TxtZg, ui->TxtBz})
         b->setEnabled(!locked_);
 }
 
 void FrmKc::Set_Empty()
 {
-    for (QLineEdit* b : {TxtPm, TxtJgh, Txtsl, TxtDw, Txtdj, TxtTc})
+    for (QLineEdit* b : {ui->TxtPm, ui->TxtJgh, ui->Txtsl, ui->TxtDw, ui->Txtdj, ui->TxtTc})
         b->clear();
-    TxtBz->clear();
+    ui->TxtBz->clear();
 }
 
 void FrmKc::newLine()
@@ -112,16 +85,16 @@ void FrmKc::newLine()
     locked_ = false;
     LockTxt();
     Set_Empty();
-    TxtPm->setFocus();
-    Toolbar1->enterNewState();
+    ui->TxtPm->setFocus();
+    ui->Toolbar1->enterNewState();
 }
 
 void FrmKc::store()
 {
-    StockOrderEntry e{TxtPm->text(), TxtJgh->text(), Txtsl->text(),  TxtDw->text(),
-                      Txtdj->text(), TxtTc->text(),  TxtZg->text(),  TxtBz->toPlainText()};
+    StockOrderEntry e{ui->TxtPm->text(), ui->TxtJgh->text(), ui->Txtsl->text(),  ui->TxtDw->text(),
+                      ui->Txtdj->text(), ui->TxtTc->text(),  ui->TxtZg->text(),  ui->TxtBz->toPlainText()};
     if (const auto missing = StockOrderStore::firstMissing(e)) {
-        QLineEdit* boxes[] = {TxtPm, TxtJgh, Txtsl, TxtDw, Txtdj, TxtZg, TxtTc};
+        QLineEdit* boxes[] = {ui->TxtPm, ui->TxtJgh, ui->Txtsl, ui->TxtDw, ui->Txtdj, ui->TxtZg, ui->TxtTc};
         msg::box(this, StockOrderStore::missingMessage(*missing),
                  *missing == StockField::Unit ? msg::Icon::None : msg::Icon::Exclamation);
         boxes[int(*missing)]->setFocus();
@@ -137,11 +110,11 @@ void FrmKc::store()
     const QString shown = number_;
     number_ = stored.number;
     numberConfirmed_ = true;
-    LabDh->setText(QStringLiteral("单号：") + number_);
+    ui->LabDh->setText(QStringLiteral("单号：") + number_);
     if (number_ != shown)
         msg::info(this, QStringLiteral("单号") + shown + QStringLiteral("已被其他用户使用，本单改用单号") + number_ +
                             QStringLiteral("！"));
-    Toolbar1->enterStoredState();
+    ui->Toolbar1->enterStoredState();
     // The new line shows at the end of the list.
     Adodc2->requery();
     Adodc2->moveLast();
@@ -174,39 +147,27 @@ void FrmKc::deleteLine()
 void FrmKc::listHouseholds()
 {
     QVariantList params;
-    const QString household = Adodc1->db().contains(QStringLiteral("加工户"), TxtJgh->text(), params);
+    const QString household = Adodc1->db().contains(QStringLiteral("加工户"), ui->TxtJgh->text(), params);
     Adodc1->openLater(ListQuery::from(Memory)
                           .select({QStringLiteral("货号"), QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("提成"),
                               QStringLiteral("加工户"), QStringLiteral("备注")})
-                     .where(QStringLiteral("货号 = ?"), {TxtPm->text()})
+                     .where(QStringLiteral("货号 = ?"), {ui->TxtPm->text()})
                      .where(household, params)
                      .distinct());
 }
 
 void FrmKc::pickHousehold(int row)
 {
-    if (row < 0 || !TxtJgh->isEnabled())
+    if (row < 0 || !ui->TxtJgh->isEnabled())
         return;
     // Read before the boxes change: the household's change lists anew.
     QStringList v;
     for (const char* c : {"加工户", "单价", "单位", "提成", "备注"})
         v << Adodc1->value(row, QString::fromUtf8(c)).toString().trimmed();
-    TxtJgh->setText(v[0]);
-    Txtdj->setText(v[1]);
-    TxtDw->setText(v[2]);
-    TxtTc->setText(v[3]);
-    TxtBz->setPlainText(v[4]);
-    Txtsl->setFocus();
-}
-
-void FrmKc::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int lookupWidth = width() - DataGrid1->x() - ui::px(150);
-    if (lookupWidth > 0)
-        DataGrid1->resize(lookupWidth, DataGrid1->height());
-    const int w = width() - ui::px(150), h = height() - DataGrid2->y() - ui::px(550);
-    if (w > 0 && h > 0)
-        DataGrid2->resize(w, h);
-    Toolbar1->resize(width(), Toolbar1->height());
+    ui->TxtJgh->setText(v[0]);
+    ui->Txtdj->setText(v[1]);
+    ui->TxtDw->setText(v[2]);
+    ui->TxtTc->setText(v[3]);
+    ui->TxtBz->setPlainText(v[4]);
+    ui->Txtsl->setFocus();
 }

@@ -7,17 +7,17 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
 namespace cc {
-class DataGrid;
 class RecordSource;
 class TypingPause;
 }
-class DataFormToolbar;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
+namespace Ui {
+class FrmKc;
+}
 
 class FrmKc : public QWidget {
     Q_OBJECT
@@ -25,6 +25,7 @@ public:
     static inline const QString DeleteQuestion = QStringLiteral("确实要删除所选定内容吗？");
 
     explicit FrmKc(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmKc() override;
 
     // Enables the eight boxes when the lock is clear, disables them when set.
     void LockTxt();
@@ -33,9 +34,6 @@ public:
     // Forms the opening's order number (nothing is reserved).
     void AddDh();
     QString number() const { return number_; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void newLine();
@@ -48,19 +46,8 @@ private:
     QString number_;
     bool numberConfirmed_ = false;  // a line of this opening is stored under number_
 
-    DataFormToolbar* Toolbar1;
-    QLabel* LabDh;
-    QLineEdit* TxtPm;
-    QLineEdit* TxtJgh;
-    QLineEdit* Txtsl;
-    QLineEdit* TxtDw;
-    QLineEdit* Txtdj;
-    QLineEdit* TxtTc;
-    QLineEdit* TxtZg;
-    QPlainTextEdit* TxtBz;
+    std::unique_ptr<Ui::FrmKc> ui;
     cc::RecordSource* Adodc1;  // household lookup
     cc::TypingPause* householdPause_;
-    cc::DataGrid* DataGrid1;
     cc::RecordSource* Adodc2;  // lines
-    cc::DataGrid* DataGrid2;
 };

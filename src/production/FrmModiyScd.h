@@ -4,19 +4,22 @@
 // " 修 改"/" 保 存 ", their staff filled from the item's packaging data
 // ("检索"), or deleted. Closing tells the production orders window.
 
+#include <QDialog>
 #include <QVariant>
-#include <QWidget>
+
+#include <memory>
 
 #include "core/Session.h"
 
 namespace cc {
-class DataNavigator;
 class RecordSource;
 }
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class FrmModiyScd;
+}
 
-class FrmModiyScd : public QWidget {
+// A dialog, so that it opens over the window that opened it.
+class FrmModiyScd : public QDialog {
     Q_OBJECT
 public:
     static inline const QString EditCaption = QStringLiteral(" 修 改");
@@ -27,6 +30,7 @@ public:
     // opened on that line (found by its id).
     FrmModiyScd(const cc::Session& session, const QVariant& lineId, const QString& number, const QString& item,
                 QWidget* parent = nullptr);
+    ~FrmModiyScd() override;
 
     // Binds the ten boxes to the current line.
     void Set_Txt();
@@ -38,6 +42,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes as the close box does: an open edit is asked about first.
+    void reject() override;
 
 private:
     void lock(bool locked);
@@ -48,21 +54,6 @@ private:
     void showCount();
 
     bool editing_ = false;
-    QLineEdit* TxtDh;
-    QLineEdit* TxtHyh;
-    QLineEdit* TxtHh;
-    QLineEdit* TxtSl;
-    QLineEdit* TxtJs;
-    QLineEdit* TxtRq;
-    QLineEdit* Txtbz;
-    QLineEdit* TxtFzr1;
-    QLineEdit* TxtFzr2;
-    QLineEdit* TxtFzr3;
-    QPushButton* CmdFindFzr;
-    QPushButton* CmdFind;
-    QPushButton* CmdEdit;
-    QPushButton* CmdDel;
-    QPushButton* CmdExit;
+    std::unique_ptr<Ui::FrmModiyScd> ui;
     cc::RecordSource* Adodc1;
-    cc::DataNavigator* Nav;
 };

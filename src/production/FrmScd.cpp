@@ -2,7 +2,6 @@
 
 #include <QCalendarWidget>
 #include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -21,6 +20,7 @@
 #include "production/FrmModiyScd.h"
 #include "reports/Report.h"
 #include "shell/MainWindow.h"
+#include "ui_FrmScd.h"
 
 using namespace cc;
 
@@ -28,116 +28,65 @@ namespace {
 const QString Lines = QStringLiteral("生产单");
 const QString StaffHint = QStringLiteral("提示：输入名称第一个字母后自动检索！");
 
-QLineEdit* labelledBox(QWidget* parent, const QString& name, const QString& label, int left, int top, int labelWidth,
-                       int width)
-{
-    auto* l = new QLabel(label, parent);
-    ui::place(l, left, top + 60, labelWidth, 300);
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    ui::place(box, left + labelWidth, top, width, 360);
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width = 1000)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    ui::place(b, left, top, width, 380);
-    return b;
-}
 }  // namespace
 
-FrmScd::FrmScd(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
+FrmScd::FrmScd(const Session& session, QWidget* parent)
+    : QWidget(parent), session_(session), ui(std::make_unique<Ui::FrmScd>())
 {
-    setObjectName(QStringLiteral("FrmScd"));
-    setWindowTitle(QStringLiteral("生产单"));
+    ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-
-    TxtHyh = labelledBox(this, QStringLiteral("TxtHyh"), QStringLiteral("合约号："), 120, 120, 900, 1800);
-    TxtRq = labelledBox(this, QStringLiteral("TxtRq"), QStringLiteral("发货日期："), 3000, 120, 1100, 1500);
-    Cmdrq = button(this, QStringLiteral("Cmdrq"), QStringLiteral("∨"), 5620, 120, 360);
-    TxtDh = labelledBox(this, QStringLiteral("TxtDh"), QStringLiteral("单号："), 6200, 120, 700, 1500);
-    TxtDh->setReadOnly(true);
-    CmdDh = button(this, QStringLiteral("CmdDh"), QStringLiteral("新增单号"), 8500, 110, 1100);
-
-    TxtBh = labelledBox(this, QStringLiteral("TxtBh"), QStringLiteral("货  号："), 120, 600, 900, 1800);
-    Txtsl = labelledBox(this, QStringLiteral("Txtsl"), QStringLiteral("数    量："), 3000, 600, 1100, 1500);
-    auto* labJs = new QLabel(QStringLiteral("件数："), this);
-    ui::place(labJs, 6200, 660, 700, 300);
-    Txtjs = new QLineEdit(this);
-    Txtjs->setObjectName(QStringLiteral("Txtjs"));
-    Txtjs->setReadOnly(true);
-    ui::place(Txtjs, 6900, 600, 1500, 360);
-    ui::labelAfter(Txtjs, QStringLiteral("件"));
-
-    TxtYg = labelledBox(this, QStringLiteral("TxtYg"), QStringLiteral("负责人："), 120, 1080, 900, 1200);
-    TxtYg->setToolTip(StaffHint);
-    CmdAnd = button(this, QStringLiteral("CmdAnd"), QStringLiteral("AND"), 2240, 1070, 560);
-    Txtyg2 = new QLineEdit(this);
-    Txtyg2->setObjectName(QStringLiteral("Txtyg2"));
-    Txtyg2->setToolTip(StaffHint);
-    ui::place(Txtyg2, 2840, 1080, 1200, 360);
-    Txtyg2->hide();
-    TxtBz = labelledBox(this, QStringLiteral("TxtBz"), QStringLiteral("备注："), 4200, 1080, 700, 4200);
-
-    CmdAdd = button(this, QStringLiteral("CmdAdd"), QStringLiteral("添加"), 120, 1560);
-    CmdDelete = button(this, QStringLiteral("CmdDelete"), QStringLiteral("删除"), 1220, 1560);
-    CmdPrint = button(this, QStringLiteral("CmdPrint"), QStringLiteral("打印"), 2320, 1560);
-    CmdExit = button(this, QStringLiteral("CmdExit"), QStringLiteral("退出"), 3420, 1560);
-
-    // The item's unit, held in a label the list covers.
-    Labdw = new QLabel(this);
-    Labdw->setObjectName(QStringLiteral("Labdw"));
-    ui::place(Labdw, 120, 2100, 1000, 300);
+    // The second staff box shows once "AND" asks for it; the unit label only
+    // keeps the item's unit for the window.
+    ui->Txtyg2->hide();
+    ui->Labdw->hide();
 
     Adodc1 = listSource(this, session.db, Lines, QStringLiteral("Adodc1"));
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setToolTip(QStringLiteral("按键盘上的Delete键删除选中项"));
-    DataGrid1->setSource(Adodc1);
-    DataGrid1->setEditable(true);
-    ui::place(DataGrid1, 0, 2040, 12000, 5400);
+    ui->DataGrid1->setSource(Adodc1);
+    // The row identity is kept for the line editor, not shown.
+    ui->DataGrid1->column(QStringLiteral("id")).hide();
+    ui->DataGrid1->setEditable(true);
 
-    // A QCalendarWidget over the date box: ship dates lie in the future, so
-    // every day may be picked (a past one after a question).
+    // A calendar popping up below the date box: ship dates lie in the future,
+    // so every day may be picked (a past one after a question).
     MonthView1 = new QCalendarWidget(this);
+    MonthView1->setWindowFlags(Qt::Popup);
     MonthView1->setObjectName(QStringLiteral("MonthView1"));
     MonthView1->setGridVisible(true);
     MonthView1->hide();
     connect(MonthView1, &QCalendarWidget::clicked, this, &FrmScd::pickDate);
     connect(MonthView1, &QCalendarWidget::activated, this, &FrmScd::pickDate);
 
-    connect(Cmdrq, &QPushButton::clicked, this, &FrmScd::showMonthView);
-    connect(CmdDh, &QPushButton::clicked, this, &FrmScd::newNumber);
-    connect(TxtBh, &QLineEdit::textChanged, this, &FrmScd::itemChanged);
-    connect(TxtBh, &QLineEdit::editingFinished, this, &FrmScd::itemLeft);
-    connect(Txtsl, &QLineEdit::textChanged, this, &FrmScd::quantityChanged);
+    connect(ui->Cmdrq, &QPushButton::clicked, this, &FrmScd::showMonthView);
+    connect(ui->CmdDh, &QPushButton::clicked, this, &FrmScd::newNumber);
+    connect(ui->TxtBh, &QLineEdit::textChanged, this, &FrmScd::itemChanged);
+    connect(ui->TxtBh, &QLineEdit::editingFinished, this, &FrmScd::itemLeft);
+    connect(ui->Txtsl, &QLineEdit::textChanged, this, &FrmScd::quantityChanged);
     // Initials typed into a staff box become the one employee's name once
     // typing pauses, looked up off the window's thread.
     staffPause_ = new TypingPause(this, [] {});
-    for (QLineEdit* box : {TxtYg, Txtyg2})
+    for (QLineEdit* box : {ui->TxtYg, ui->Txtyg2})
         connect(box, &QLineEdit::textChanged, this, [this, box] {
             if (!quiet_ && !fillingStaff_)
                 staffPause_->typed([this, box] { staffChanged(box); });
         });
-    connect(CmdAnd, &QPushButton::clicked, this, [this] {
-        Txtyg2->show();
-        Txtyg2->setFocus();
+    connect(ui->CmdAnd, &QPushButton::clicked, this, [this] {
+        ui->Txtyg2->show();
+        ui->Txtyg2->setFocus();
     });
-    connect(CmdAdd, &QPushButton::clicked, this, &FrmScd::add);
-    connect(CmdDelete, &QPushButton::clicked, this, &FrmScd::deleteLine);
-    connect(CmdPrint, &QPushButton::clicked, this, &FrmScd::print);
-    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(DataGrid1, &DataGrid::clicked, this, [this](const QModelIndex& index) { lineClicked(index.row()); });
-    connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmScd::lineDoubleClicked);
-    for (QWidget* w : std::initializer_list<QWidget*>{TxtRq, TxtBh, TxtYg})
+    connect(ui->CmdAdd, &QPushButton::clicked, this, &FrmScd::add);
+    connect(ui->CmdDelete, &QPushButton::clicked, this, &FrmScd::deleteLine);
+    connect(ui->CmdPrint, &QPushButton::clicked, this, &FrmScd::print);
+    connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->DataGrid1, &DataGrid::clicked, this, [this](const QModelIndex& index) { lineClicked(index.row()); });
+    connect(ui->DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmScd::lineDoubleClicked);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->TxtRq, ui->TxtBh, ui->TxtYg})
         w->installEventFilter(this);
 
-    resize(ui::px(12200), ui::px(8000));
     listLines();
     WheelPaging::install(this);
 }
+
+FrmScd::~FrmScd() = default;
 
 ProductionOrderStore FrmScd::store() const { return ProductionOrderStore(Adodc1->db()); }
 
@@ -148,7 +97,7 @@ void FrmScd::listLines()
 
 QDate FrmScd::shipDate() const
 {
-    const QVariant d = values::fromText(TxtRq->text().trimmed(), schema::ColType::Date);
+    const QVariant d = values::fromText(ui->TxtRq->text().trimmed(), schema::ColType::Date);
     return d.typeId() == QMetaType::QDate ? d.toDate() : QDate();
 }
 
@@ -156,14 +105,14 @@ void FrmScd::showMonthView()
 {
     MonthView1->setSelectedDate(clock::today());
     MonthView1->adjustSize();
-    MonthView1->move(TxtRq->pos());
-    MonthView1->raise();
+    // A pop-up window of its own, placed just below the date box.
+    MonthView1->move(ui->TxtRq->mapToGlobal(QPoint(0, ui->TxtRq->height())));
     MonthView1->show();
 }
 
 void FrmScd::pickDate(const QDate& date)
 {
-    TxtRq->setText(MonthView::dateText(date));
+    ui->TxtRq->setText(MonthView::dateText(date));
     newNumber();
     MonthView1->hide();
     if (date <= clock::today() &&
@@ -187,7 +136,7 @@ void FrmScd::newNumber()
         return;
     }
     numberPending_ = !number.isEmpty();
-    TxtDh->setText(number);
+    ui->TxtDh->setText(number);
     if (number.isEmpty())
         msg::warn(this, ProductionOrderStore::NumbersUsedUp);
 }
@@ -205,19 +154,19 @@ void FrmScd::itemChanged(const QString& text)
         }
     }
     if (packing_.rows == 1) {
-        Txtsl->setFocus();
-        TxtYg->setText(packing_.staff1);
+        ui->Txtsl->setFocus();
+        ui->TxtYg->setText(packing_.staff1);
         if (!packing_.staff2.isEmpty()) {
-            Txtyg2->setText(packing_.staff2);
-            Txtyg2->show();
+            ui->Txtyg2->setText(packing_.staff2);
+            ui->Txtyg2->show();
         } else {
-            Txtyg2->hide();
-            Txtyg2->clear();
+            ui->Txtyg2->hide();
+            ui->Txtyg2->clear();
         }
     } else {
-        TxtYg->clear();
-        Txtyg2->hide();
-        Txtyg2->clear();
+        ui->TxtYg->clear();
+        ui->Txtyg2->hide();
+        ui->Txtyg2->clear();
     }
 }
 
@@ -225,7 +174,7 @@ void FrmScd::itemLeft()
 {
     if (packing_.rows > 0) {
         unit_ = packing_.unit;
-        Labdw->setText(unit_);
+        ui->Labdw->setText(unit_);
     }
 }
 
@@ -233,13 +182,13 @@ void FrmScd::quantityChanged()
 {
     if (quiet_)
         return;
-    if (TxtBh->text().isEmpty()) {
+    if (ui->TxtBh->text().isEmpty()) {
         msg::info(this, QStringLiteral("请先录入货号！"));
-        TxtBh->setFocus();
+        ui->TxtBh->setFocus();
         return;
     }
     // No packaging row or a rate of 0 leaves the carton box empty (件数 0).
-    Txtjs->setText(ProductionOrderStore::cartonsText(Txtsl->text(), packing_.rate));
+    ui->Txtjs->setText(ProductionOrderStore::cartonsText(ui->Txtsl->text(), packing_.rate));
 }
 
 void FrmScd::staffChanged(QLineEdit* box)
@@ -276,14 +225,14 @@ void FrmScd::staffChanged(QLineEdit* box)
 void FrmScd::add()
 {
     staffPause_->flush();  // the name of the initials just typed
-    if (TxtBh->text().isEmpty()) {
+    if (ui->TxtBh->text().isEmpty()) {
         msg::warn(this, QStringLiteral("请输入要登记的货号!"));
-        TxtBh->setFocus();
+        ui->TxtBh->setFocus();
         return;
     }
-    if (Txtsl->text().isEmpty()) {
+    if (ui->Txtsl->text().isEmpty()) {
         msg::warn(this, QStringLiteral("请输入“合计数量”！"));
-        Txtsl->setFocus();
+        ui->Txtsl->setFocus();
         return;
     }
     const QDate date = shipDate();
@@ -292,22 +241,22 @@ void FrmScd::add()
         showMonthView();
         return;
     }
-    if (TxtDh->text().trimmed().isEmpty()) {
+    if (ui->TxtDh->text().trimmed().isEmpty()) {
         msg::warn(this, NoNumberMessage);
         return;
     }
     ProductionOrderLine line;
-    line.number = TxtDh->text();
+    line.number = ui->TxtDh->text();
     line.date = date;
-    line.item = TxtBh->text();
-    line.contract = TxtHyh->text();
-    line.cartons = Txtjs->text();
-    line.quantity = Txtsl->text();
+    line.item = ui->TxtBh->text();
+    line.contract = ui->TxtHyh->text();
+    line.cartons = ui->Txtjs->text();
+    line.quantity = ui->Txtsl->text();
     line.unit = unit_;
-    line.staff1 = TxtYg->text();
-    line.staff2 = Txtyg2->text();
-    line.secondStaffShown = !Txtyg2->isHidden();
-    line.remark = TxtBz->text();
+    line.staff1 = ui->TxtYg->text();
+    line.staff2 = ui->Txtyg2->text();
+    line.secondStaffShown = !ui->Txtyg2->isHidden();
+    line.remark = ui->TxtBz->text();
     ProductionOrderStore::Added added;
     try {
         added = store().add(line, numberPending_);
@@ -317,25 +266,25 @@ void FrmScd::add()
     }
     if (added.number.isEmpty()) {
         numberPending_ = false;
-        TxtDh->clear();
+        ui->TxtDh->clear();
         msg::warn(this, ProductionOrderStore::NumbersUsedUp);
         return;
     }
-    const QString wanted = TxtDh->text().trimmed();
+    const QString wanted = ui->TxtDh->text().trimmed();
     numberPending_ = false;
-    TxtDh->setText(added.number);
+    ui->TxtDh->setText(added.number);
     if (added.number != wanted)
         msg::info(this, QStringLiteral("单号") + wanted + QStringLiteral("已被其他用户使用，此明细已存入单号") + added.number +
                             QStringLiteral("！"));
 
     // The window empties the boxes for the next line: none of their rules run.
     quiet_ = true;
-    for (QLineEdit* box : {TxtBh, TxtHyh, Txtsl, TxtBz, TxtYg, Txtyg2, Txtjs})
+    for (QLineEdit* box : {ui->TxtBh, ui->TxtHyh, ui->Txtsl, ui->TxtBz, ui->TxtYg, ui->Txtyg2, ui->Txtjs})
         box->clear();
-    Txtyg2->hide();
+    ui->Txtyg2->hide();
     packing_ = {};
     quiet_ = false;
-    TxtBh->setFocus();
+    ui->TxtBh->setFocus();
     listLines();
     Adodc1->moveLast();
 }
@@ -348,7 +297,7 @@ void FrmScd::deleteLine()
 
 void FrmScd::print()
 {
-    const QString number = TxtDh->text().trimmed();
+    const QString number = ui->TxtDh->text().trimmed();
     if (number.isEmpty()) {
         msg::warn(this, QStringLiteral("请手工录入要打印的单号或双击列表中的单号！"));
         return;
@@ -374,7 +323,7 @@ void FrmScd::lineClicked(int row)
         return;
     const QString number = Adodc1->value(row, QStringLiteral("单号")).toString();
     // A listed number joins its order: the next line is added to it.
-    TxtDh->setText(number);
+    ui->TxtDh->setText(number);
     numberPending_ = false;
 }
 
@@ -393,19 +342,11 @@ FrmModiyScd* FrmScd::lineDoubleClicked(int row)
 
 bool FrmScd::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == TxtRq && event->type() == QEvent::MouseButtonPress)
+    if (watched == ui->TxtRq && event->type() == QEvent::MouseButtonPress)
         showMonthView();
-    if (watched == TxtBh && event->type() == QEvent::FocusIn && !quiet_)
-        TxtBh->clear();
-    if (watched == TxtYg && event->type() == QEvent::Enter)
+    if (watched == ui->TxtBh && event->type() == QEvent::FocusIn && !quiet_)
+        ui->TxtBh->clear();
+    if (watched == ui->TxtYg && event->type() == QEvent::Enter)
         SetStatusHint(this, StaffHint);
     return QWidget::eventFilter(watched, event);
-}
-
-void FrmScd::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int w = width() - ui::px(150), h = height() - DataGrid1->y() - ui::px(600);
-    if (w > 0 && h > 0)
-        DataGrid1->resize(w, h);
 }

@@ -7,24 +7,27 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 #include "production/ProductionOrderStore.h"
 
 namespace cc {
-class DataGrid;
 class RecordSource;
 class TypingPause;
 }
 class QCalendarWidget;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class FrmModiyScd;
+namespace Ui {
+class FrmScd;
+}
 
 class FrmScd : public QWidget {
     Q_OBJECT
 public:
     explicit FrmScd(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmScd() override;
 
     static inline const QString PastDateQuestion =
         QStringLiteral("发货日期小于或等于当前日期，确定使用此日期吗？");
@@ -43,7 +46,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     cc::ProductionOrderStore store() const;
@@ -69,24 +71,7 @@ private:
     cc::ProductionOrderStore::Packing packing_;
     QString unit_;
 
-    QLineEdit* TxtHyh;
-    QLineEdit* TxtRq;
-    QPushButton* Cmdrq;
+    std::unique_ptr<Ui::FrmScd> ui;
     QCalendarWidget* MonthView1;
-    QLineEdit* TxtDh;
-    QPushButton* CmdDh;
-    QLineEdit* TxtBh;
-    QLineEdit* Txtsl;
-    QLineEdit* Txtjs;
-    QLineEdit* TxtYg;
-    QPushButton* CmdAnd;
-    QLineEdit* Txtyg2;
-    QLineEdit* TxtBz;
-    QLabel* Labdw;
-    QPushButton* CmdAdd;
-    QPushButton* CmdDelete;
-    QPushButton* CmdPrint;
-    QPushButton* CmdExit;
     cc::RecordSource* Adodc1;
-    cc::DataGrid* DataGrid1;
 };

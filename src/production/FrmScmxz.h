@@ -6,21 +6,19 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 #include "production/ProductionStore.h"
 
 namespace cc {
-class DataGrid;
 class RecordSource;
 }
+namespace Ui {
+class FrmScmxz;
+}
 class QAction;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
-class QToolBar;
 
 class FrmScmxz : public QWidget {
     Q_OBJECT
@@ -28,6 +26,11 @@ public:
     enum Button { Exit = 2, New = 4, Delete = 5, Modify = 6, Store = 7, Print = 8 };
 
     explicit FrmScmxz(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmScmxz() override;
+
+    // The form at its drawn size, larger where its content needs it: the
+    // window opens so where the screen allows, and scrolls where it does not.
+    QSize sizeHint() const override;
 
     // Fills the boxes for one ledger line, as the ledger hands it over:
     // order number and item as listed, the order unit,
@@ -76,37 +79,13 @@ private:
     cc::DetailEntry typedEntry() const;
     QWidget* boxOf(cc::DetailField field) const;
 
-    QToolBar* Toolbar1;
+    std::unique_ptr<Ui::FrmScmxz> ui;
+    QSize formSize_;  // the size the form is drawn at
     QAction* buttons_[9] = {};
-    QLineEdit* TxtDh;
-    QLineEdit* TxtHh;
-    QLineEdit* TxtDds;
-    QLineEdit* TxtJgh;
-    QLineEdit* TxtNbz;
-    QLineEdit* TxtSl;
-    QLineEdit* TxtDw;
-    QLineEdit* TxtDwhs;
-    QLineEdit* TxtDj;
-    QLineEdit* TxtPm;
-    QLineEdit* TxtTc;
-    QLineEdit* TxtHjsl;
-    QPlainTextEdit* TxtBz;
-    QLabel* LabDW1;
-    QLabel* LabDw2;
-    QLabel* LabDw3;
-    QLabel* LabHsDw;
-    QLabel* Label5;
-    QLabel* Label12;
-    QRadioButton* Opt[5];
-    QPushButton* CmdXq;
-    QCheckBox* Check1;
-    QPushButton* CmdSave;
+    QRadioButton* Opt[5];  // the form's Opt1 to Opt5, the process steps in order
     cc::RecordSource* Adodc1;  // entries stored in this opening
     cc::RecordSource* Adodc2;  // remembered households of the item
     cc::RecordSource* AdoKC;   // stock items
-    cc::DataGrid* DataGrid1;
-    cc::DataGrid* DGKC;
-    cc::DataGrid* DataGrid2;
 
     bool locked_ = false;
     QString step_ = QStringLiteral("加工");

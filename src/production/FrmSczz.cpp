@@ -1,7 +1,6 @@
 #include "production/FrmSczz.h"
 
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,99 +12,71 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/TypingPause.h"
-#include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "production/FrmScmxz.h"
 #include "shell/WindowRegistry.h"
 #include "production/ProductionStore.h"
 #include "sales/OrderStore.h"
+#include "ui_FrmSczz.h"
 
 using namespace cc;
 
-FrmSczz::FrmSczz(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
+FrmSczz::FrmSczz(const Session& session, QWidget* parent)
+    : QWidget(parent), session_(session), ui(std::make_unique<Ui::FrmSczz>())
 {
-    setObjectName(QStringLiteral("FrmSczz"));
-    setWindowTitle(QStringLiteral("生产总账"));
+    ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* l1 = new QLabel(QStringLiteral("单号："), this);
-    ui::place(l1, 120, 165, 700, 270);
-    Txt = new QLineEdit(this);
-    Txt->setObjectName(QStringLiteral("Txt"));
-    ui::place(Txt, 800, 120, 1800, 330);
-    auto* l2 = new QLabel(QStringLiteral("货号："), this);
-    ui::place(l2, 2800, 165, 700, 270);
-    TxtHh = new QLineEdit(this);
-    TxtHh->setObjectName(QStringLiteral("TxtHh"));
-    ui::place(TxtHh, 3480, 120, 1800, 330);
-    Opt1 = new QRadioButton(QStringLiteral("全部"), this);
-    Opt2 = new QRadioButton(QStringLiteral("已完工"), this);
-    Opt3 = new QRadioButton(QStringLiteral("未完工"), this);
-    int left = 5500;
-    for (auto [o, name] : {std::pair{Opt1, "Opt1"}, std::pair{Opt2, "Opt2"}, std::pair{Opt3, "Opt3"}}) {
-        o->setObjectName(QString::fromLatin1(name));
-        ui::place(o, left, 120, 1100, 330);
-        left += 1200;
+    for (QRadioButton* o : {ui->Opt1, ui->Opt2, ui->Opt3})
         connect(o, &QRadioButton::clicked, this, &FrmSczz::optionsChanged);
-    }
-    Opt1->setChecked(true);
-    CmdAdd = new QPushButton(QStringLiteral("下 账"), this);
-    CmdAdd->setObjectName(QStringLiteral("CmdAdd"));
-    ui::place(CmdAdd, 9300, 60, 1100, 420);
-    CmdDel = new QPushButton(QStringLiteral("删除多余项"), this);
-    CmdDel->setObjectName(QStringLiteral("CmdDel"));
-    CmdDel->hide();
-    CmdExit = new QPushButton(QStringLiteral(" 关 闭"), this);
-    CmdExit->setObjectName(QStringLiteral("CmdExit"));
-    ui::place(CmdExit, 10600, 60, 1100, 420);
+    // Kept for the line clean-up it once did; never shown.
+    ui->CmdDel->hide();
 
     Adodc1 = listSource(this, session.db, QStringLiteral("生产总账"));
-    DataGrid3 = listGrid(this, Adodc1, QStringLiteral("DataGrid3"));
-    DataGrid3->setToolTip(QStringLiteral("按键盘上的Delete建删除选中项"));
-    DataGrid3->setShownColumns({QStringLiteral("日期"), QStringLiteral("单号"), QStringLiteral("客户名称"),
+    ui->DataGrid3->setSource(Adodc1);
+    ui->DataGrid3->setShownColumns({QStringLiteral("日期"), QStringLiteral("单号"), QStringLiteral("客户名称"),
                                 QStringLiteral("货号"), QStringLiteral("数量"), QStringLiteral("单位"),
                                 QStringLiteral("完工"), QStringLiteral("备注")});
-    DataGrid3->column(QStringLiteral("数量")).displayFormat(QStringLiteral("0"));
-    DataGrid3->column(QStringLiteral("客户名称")).width(CompanyNameTwips);
-    ui::place(DataGrid3, 0, 600, 12000, 7000);
-    DataGrid3->installEventFilter(this);
+    ui->DataGrid3->column(QStringLiteral("数量")).displayFormat(QStringLiteral("0"));
+    ui->DataGrid3->column(QStringLiteral("客户名称")).width(CompanyNameTwips);
+    ui->DataGrid3->installEventFilter(this);
 
     // The boxes' filters run once typing pauses, read off the window's thread.
     filter_ = new TypingPause(this, [this] { listLines(withItem_); });
-    connect(CmdAdd, &QPushButton::clicked, this, [this] {
+    connect(ui->CmdAdd, &QPushButton::clicked, this, [this] {
         filter_->flush();  // the list of the text typed, not of an older one
         if (Adodc1->count() == 1)
             post(0, false);
     });
-    connect(DataGrid3, &DataGrid::rowDoubleClicked, this, [this](int row) { post(row, true); });
-    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(CmdDel, &QPushButton::clicked, this, [this] {
+    connect(ui->DataGrid3, &DataGrid::rowDoubleClicked, this, [this](int row) { post(row, true); });
+    connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->CmdDel, &QPushButton::clicked, this, [this] {
         if (Adodc1->currentRow() >= 0)
             Adodc1->remove();
     });
-    connect(Txt, &QLineEdit::textChanged, this, [this] {
+    connect(ui->Txt, &QLineEdit::textChanged, this, [this] {
         withItem_ = false;
         filter_->typed();
     });
-    connect(TxtHh, &QLineEdit::textChanged, this, [this] {
+    connect(ui->TxtHh, &QLineEdit::textChanged, this, [this] {
         withItem_ = true;
         filter_->typed();
     });
-    Txt->installEventFilter(this);
-    TxtHh->installEventFilter(this);
+    ui->Txt->installEventFilter(this);
+    ui->TxtHh->installEventFilter(this);
 
-    resize(ui::px(12200), ui::px(8300));
     Adodc1->open(ListQuery::from(QStringLiteral("生产总账")).orderBy({QStringLiteral("id")}));
     WheelPaging::install(this);
 }
 
+FrmSczz::~FrmSczz() = default;
+
 void FrmSczz::optionsChanged()
 {
-    if (Opt1->isChecked())
+    if (ui->Opt1->isChecked())
         Str.clear();
-    else if (Opt2->isChecked())
+    else if (ui->Opt2->isChecked())
         Str = QStringLiteral("完工 = 1");
-    else if (Opt3->isChecked())
+    else if (ui->Opt3->isChecked())
         Str = QStringLiteral("完工 = 0");
     withItem_ = false;
     listLines(false);
@@ -114,10 +85,10 @@ void FrmSczz::optionsChanged()
 void FrmSczz::listLines(bool withItem)
 {
     QVariantList params;
-    const QString byNumber = Adodc1->db().contains(QStringLiteral("单号"), Txt->text(), params);
+    const QString byNumber = Adodc1->db().contains(QStringLiteral("单号"), ui->Txt->text(), params);
     ListQuery list = ListQuery::from(QStringLiteral("生产总账")).where(byNumber, params).where(Str);
-    if (withItem && !TxtHh->text().isEmpty())
-        list.where(QStringLiteral("货号 = ?"), {TxtHh->text()});
+    if (withItem && !ui->TxtHh->text().isEmpty())
+        list.where(QStringLiteral("货号 = ?"), {ui->TxtHh->text()});
     Adodc1->openLater(list.orderBy({QStringLiteral("id")}));
 }
 
@@ -125,7 +96,7 @@ FrmScmxz* FrmSczz::post(int row, bool byDoubleClick)
 {
     if (row < 0)
         return nullptr;
-    if (DataGrid3->text(row, QStringLiteral("完工")).trimmed() == QStringLiteral("是")) {
+    if (ui->DataGrid3->text(row, QStringLiteral("完工")).trimmed() == QStringLiteral("是")) {
         msg::warn(this, byDoubleClick ? QStringLiteral("此单已完工，不能再操作！") : QStringLiteral("此单已完工，不能在操作！"));
         return nullptr;
     }
@@ -171,23 +142,14 @@ void FrmSczz::deleteCurrent()
 
 bool FrmSczz::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == DataGrid3 && event->type() == QEvent::KeyPress &&
+    if (watched == ui->DataGrid3 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         deleteCurrent();
         return true;
     }
-    if ((watched == Txt || watched == TxtHh) && event->type() == QEvent::FocusIn) {
+    if ((watched == ui->Txt || watched == ui->TxtHh) && event->type() == QEvent::FocusIn) {
         auto* b = static_cast<QLineEdit*>(watched);
         QTimer::singleShot(0, b, [b] { b->selectAll(); });
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void FrmSczz::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int w = width() - ui::px(150), h = height() - DataGrid3->y() - ui::px(600);
-    if (w > 0 && h > 0)
-        DataGrid3->resize(w, h);
-    CmdExit->move(width() - CmdExit->width() - ui::px(150), CmdExit->y());
 }

@@ -5,15 +5,16 @@
 
 #include <QWidget>
 
+#include <memory>
+
 namespace cc {
-class DataGrid;
 class RecordSource;
 class TypingPause;
 }
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class FrmScmxz;
+namespace Ui {
+class FrmSczz;
+}
 
 #include "core/Session.h"
 
@@ -21,6 +22,7 @@ class FrmSczz : public QWidget {
     Q_OBJECT
 public:
     explicit FrmSczz(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmSczz() override;
 
     // The option filter: empty, "完工 = 1" or "完工 = 0".
     QString Str;
@@ -33,23 +35,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     cc::Session session_;
     void optionsChanged();
     void deleteCurrent();
 
-    QLineEdit* Txt;
-    QLineEdit* TxtHh;
-    QRadioButton* Opt1;
-    QRadioButton* Opt2;
-    QRadioButton* Opt3;
-    QPushButton* CmdAdd;
-    QPushButton* CmdExit;
-    QPushButton* CmdDel;
+    std::unique_ptr<Ui::FrmSczz> ui;
     cc::RecordSource* Adodc1;
-    cc::DataGrid* DataGrid3;
     // The boxes filter after the typing pause; withItem_: the 货号 box was typed last.
     cc::TypingPause* filter_;
     bool withItem_ = false;

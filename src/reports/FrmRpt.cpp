@@ -94,7 +94,8 @@ FrmRpt* FrmRpt::open(QWidget* parent, const QString& layoutPath, const ResultSet
         if (error.isEmpty()) {
             auto doc = std::make_unique<report::Document>(std::move(layout), rows, fields,
                                                           report::Document::Start::Deferred);
-            error = doc->error();
+            if (!doc->error().isEmpty())
+                error = layoutPath + QStringLiteral("\n") + doc->error();
             if (error.isEmpty()) {
                 // The window opens with its first page (a short report complete);
                 // the rest is laid out while it shows.

@@ -420,7 +420,7 @@ public:
     static constexpr double Padding = 3;
 
     Table(const Layout& layout, double pageWidth)
-        : font_(QFont(ui::font(layout.fontFamily, layout.fontSize), measureDevice())),
+        : font_(QFont(ui::paperFont(layout.fontFamily, layout.fontSize), measureDevice())),
           bold_(font_), metrics_(font_, measureDevice()), boldMetrics_(bold_, measureDevice()),
           rule_(layout.border ? 1.0 : 0.0)
     {
@@ -468,8 +468,10 @@ public:
     {
         for (int c = 0; c < cells.size() && c < widths_.size(); ++c) {
             QTextOption option(centred ? Qt::AlignHCenter : aligns_.at(c) & Qt::AlignHorizontal_Mask);
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            QTextLayout layout(cells.at(c).simplified(), bold ? bold_ : font_, measureDevice());
+            const QString text = cells.at(c).simplified();
+            const bool figure = isFigure(text);
+            option.setWrapMode(figure ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+            QTextLayout layout(text, figure ? figureFont(c, text, bold) : bold ? bold_ : font_, measureDevice());
             layout.setTextOption(option);
             layout.setCacheEnabled(true);
             double lineY = 0;
@@ -500,12 +502,35 @@ public:
     }
 
 private:
+    // A figure (an amount, a count, a date: digits with their sign, currency,
+    // separators and decimal point) is never broken across lines: one that
+    // is wider than its column prints in a smaller size that fits.
+    static bool isFigure(const QString& text)
+    {
+        static const QRegularExpression figure(QStringLiteral("^[-+]?[￥¥$]?[-+]?[0-9][0-9,.:/-]*%?$"));
+        return figure.match(text).hasMatch();
+    }
+
+    // The font a figure prints in: the table's, or a smaller one where the
+    // figure is wider than its column.
+    QFont figureFont(int column, const QString& text, bool bold) const
+    {
+        QFont f = bold ? bold_ : font_;
+        const double room = textWidth(column);
+        double width = (bold ? boldMetrics_ : metrics_).horizontalAdvance(text);
+        for (int step = 0; step < 8 && width > room; ++step) {
+            f.setPointSizeF(f.pointSizeF() * qMin(0.97, room / width));
+            width = QFontMetricsF(f, measureDevice()).horizontalAdvance(text);
+        }
+        return f;
+    }
+
     double textHeight(int column, const QString& raw, bool bold)
     {
         // Blanks and line breaks print as one blank, as in the rich text parts.
         const QString text = raw.simplified();
         const QFontMetricsF& m = bold ? boldMetrics_ : metrics_;
-        if (m.horizontalAdvance(text) <= textWidth(column))
+        if (m.horizontalAdvance(text) <= textWidth(column) || isFigure(text))
             return lineHeight(text, bold);
         auto& cache = wrapped_[column];
         const QString key = bold ? QStringLiteral("\x01") + text : text;
@@ -590,6 +615,9 @@ Document::Document(Layout layout, const ResultSet& rows, const QVariantMap& fiel
     }
     for (const LayoutColumn& col : layout_.columns) {
         colIndex_ << rows_.columnIndex(col.field);
+        // A column the rows lack would print blank cells and a total of 0.
+        if (colIndex_.last() < 0 && !rows_.columns().isEmpty() && error_.isEmpty())
+            error_ = QStringLiteral("列“%1”不在要打印的数据中").arg(col.field);
         hasTotals_ = hasTotals_ || col.total || !col.totalValue.isEmpty();
         captions_ << col.caption;
     }
@@ -610,7 +638,7 @@ std::unique_ptr<QTextDocument> Document::textDocument(const QString& html) const
 {
     auto doc = std::make_unique<RichText>();
     doc->documentLayout()->setPaintDevice(measureDevice());
-    doc->setDefaultFont(ui::font(layout_.fontFamily, layout_.fontSize));
+    doc->setDefaultFont(ui::paperFont(layout_.fontFamily, layout_.fontSize));
     doc->setDocumentMargin(0);
     doc->setTextWidth(contentSize_.width());
     doc->setLayoutHtml(html);

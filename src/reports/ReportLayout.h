@@ -101,7 +101,8 @@ public:
     // that (a long report), 0 before the first page.
     int plannedPages() const { return planned_ ? int(plan_.size()) : estimatedPages_; }
 
-    // Empty when the layout's templates rendered; otherwise what failed.
+    // Empty when the layout's templates rendered and the rows have every
+    // column of the layout; otherwise what failed.
     const QString& error() const { return error_; }
     const Layout& layout() const { return layout_; }
     // Pages laid out so far: the pages shown and printed.

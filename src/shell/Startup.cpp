@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "shell/FrmSysIni.h"
@@ -87,6 +88,27 @@ void installProgramIcon()
 {
     initProgramPictures();
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/app/program.png")));
+}
+
+void installProgramLocale()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Qt's own file lists format sizes and dates in the system's locale, which
+    // Qt reads from the environment once, at its first use: the categories of
+    // numbers, dates, money, messages and measures are made Chinese before
+    // that. Character type and collation stay the user's (LC_ALL, which
+    // would override every category, is handed on to those two).
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty()) {
+        for (const char* keep : {"LC_CTYPE", "LC_COLLATE"})
+            if (qgetenv(keep).isEmpty())
+                qputenv(keep, all);
+        qunsetenv("LC_ALL");
+    }
+    for (const char* category : {"LC_NUMERIC", "LC_TIME", "LC_MONETARY", "LC_MESSAGES", "LC_MEASUREMENT"})
+        qputenv(category, "zh_CN.UTF-8");
+#endif
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 }
 
 bool installQtTranslations()

@@ -37,4 +37,10 @@ void installProgramIcon();
 // and Qt's texts stay English.
 bool installQtTranslations();
 
+// The program's locale is Chinese (China) whatever the system's: Qt's
+// calendars, file lists and locale-formatted numbers and dates speak Chinese.
+// Called before the application object is made (on Unix the system's locale
+// is read from the environment that this sets).
+void installProgramLocale();
+
 }  // namespace cc

@@ -1,8 +1,6 @@
 #include "staff/FrmWorker.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,8 +10,8 @@
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/TypingPause.h"
-#include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
+#include "ui_FrmWorker.h"
 
 using namespace cc;
 
@@ -24,11 +22,12 @@ const QString SaveCaption = QStringLiteral("保存[&S]");
 const QString Table = QStringLiteral("ygb");
 }  // namespace
 
-FrmWorker::FrmWorker(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
+FrmWorker::FrmWorker(const Session& session, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::FrmWorker>()), session_(session)
 {
-    setObjectName(QStringLiteral("FrmWorker"));
-    setWindowTitle(QStringLiteral("员工信息登记"));
-    resize(ui::px(11400), ui::px(7200));
+    ui->setupUi(this);
+    // The list takes the room the panel leaves.
+    ui->splitter->setStretchFactor(0, 1);
 
     Adodc1 = listSource(this, session_.db, Table);
     // Whatever leaves a new row (a search, another row clicked) stores it as
@@ -44,8 +43,8 @@ FrmWorker::FrmWorker(const Session& session, QWidget* parent) : QWidget(parent),
         // A new row stored by leaving it ends the add.
         if (adding_ && !Adodc1->isAdding()) {
             adding_ = false;
-            CmdAddNew->setText(AddCaption);
-            Cmddel->setEnabled(true);
+            ui->CmdAddNew->setText(AddCaption);
+            ui->Cmddel->setEnabled(true);
             if (!editing_) {
                 TL = true;
                 TxtLockd();
@@ -53,66 +52,19 @@ FrmWorker::FrmWorker(const Session& session, QWidget* parent) : QWidget(parent),
         }
     });
 
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setShownColumns({QStringLiteral("姓名"), QStringLiteral("name"), QStringLiteral("电话"),
-                                QStringLiteral("地址"), QStringLiteral("备注")});
-    DataGrid1->column(QStringLiteral("name")).setCaption(QStringLiteral("Name"));
-    ui::place(DataGrid1, 120, 120, 6600, 6840);
+    ui->DataGrid1->setShownColumns({QStringLiteral("姓名"), QStringLiteral("name"), QStringLiteral("电话"),
+                                    QStringLiteral("地址"), QStringLiteral("备注")});
+    ui->DataGrid1->column(QStringLiteral("name")).setCaption(QStringLiteral("Name"));
 
-    auto* info = new QGroupBox(QStringLiteral("员工信息"), this);
-    ui::place(info, 6840, 120, 4440, 3600);
-    auto label = [](QWidget* parent, const QString& text, int top) {
-        auto* l = new QLabel(text, parent);
-        ui::place(l, 120, top + 40, 900, 300);
-        return l;
-    };
-    auto line = [](QWidget* parent, const char* name, int top) {
-        auto* t = new QLineEdit(parent);
-        t->setObjectName(QLatin1String(name));
-        ui::place(t, 1020, top, 3240, 360);
-        return t;
-    };
-    label(info, QStringLiteral("姓名："), 360);
-    Txt1 = line(info, "Txt1", 360);
-    label(info, QStringLiteral("电话："), 840);
-    Txt2 = line(info, "Txt2", 840);
-    label(info, QStringLiteral("住址："), 1320);
-    Txt3 = line(info, "Txt3", 1320);
-    label(info, QStringLiteral("备注："), 1800);
-    Txt4 = new QPlainTextEdit(info);
-    Txt4->setObjectName(QStringLiteral("Txt4"));
-    ui::place(Txt4, 1020, 1800, 3240, 1560);
-
-    auto button = [this](const char* name, const QString& caption, int left, int top) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        ui::place(b, left, top, 1380, 420);
-        return b;
-    };
-    CmdAddNew = button("CmdAddNew", AddCaption, 6840, 3840);
-    CmdEdit = button("CmdEdit", EditCaption, 8370, 3840);
-    Cmddel = button("Cmddel", QStringLiteral("删除[&D]"), 9900, 3840);
-
-    auto* find = new QGroupBox(QStringLiteral("员工检索"), this);
-    ui::place(find, 6840, 4380, 4440, 1920);
-    label(find, QStringLiteral("姓名："), 360);
-    TxtYg = line(find, "TxtYg", 360);
-    label(find, QStringLiteral("电话："), 840);
-    TxtDh = line(find, "TxtDh", 840);
-    label(find, QStringLiteral("住址："), 1320);
-    TxtDz = line(find, "TxtDz", 1320);
-    CmdOk = button("CmdOk", QStringLiteral("确  定"), 9900, 6480);
-
-    connect(CmdAddNew, &QPushButton::clicked, this, [this] { adding_ ? saveAdd() : addNew(); });
-    connect(CmdEdit, &QPushButton::clicked, this, [this] { editing_ ? saveEdit() : edit(); });
-    connect(Cmddel, &QPushButton::clicked, this, &FrmWorker::removeRow);
-    connect(CmdOk, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->CmdAddNew, &QPushButton::clicked, this, [this] { adding_ ? saveAdd() : addNew(); });
+    connect(ui->CmdEdit, &QPushButton::clicked, this, [this] { editing_ ? saveEdit() : edit(); });
+    connect(ui->Cmddel, &QPushButton::clicked, this, &FrmWorker::removeRow);
+    connect(ui->CmdOk, &QPushButton::clicked, this, &QWidget::close);
     // Each box searches on its own once typing pauses, off the window's thread.
     searchPause_ = new TypingPause(this, [] {});
-    for (auto [box, column] : {std::pair{TxtYg, "姓名"}, std::pair{TxtDh, "电话"}, std::pair{TxtDz, "地址"}}) {
+    for (auto [box, column] : {std::pair{ui->TxtYg, "姓名"}, std::pair{ui->TxtDh, "电话"}, std::pair{ui->TxtDz, "地址"}}) {
         const QString col = QString::fromUtf8(column);
-        const bool byName = box == TxtYg;
+        const bool byName = box == ui->TxtYg;
         connect(box, &QLineEdit::textChanged, this, [this, col, byName](const QString& t) {
             searchPause_->typed([this, col, t, byName] { search(col, t, byName); });
         });
@@ -121,13 +73,13 @@ FrmWorker::FrmWorker(const Session& session, QWidget* parent) : QWidget(parent),
     showAll();
     TL = true;
     TxtLockd();
-    Adodc1->bind(Txt1, QStringLiteral("姓名"));
-    Adodc1->bind(Txt2, QStringLiteral("电话"));
-    Adodc1->bind(Txt3, QStringLiteral("地址"));
-    Adodc1->bind(Txt4, QStringLiteral("备注"));
-    DataGrid1->setSource(Adodc1);
+    Adodc1->bind(ui->Txt1, QStringLiteral("姓名"));
+    Adodc1->bind(ui->Txt2, QStringLiteral("电话"));
+    Adodc1->bind(ui->Txt3, QStringLiteral("地址"));
+    Adodc1->bind(ui->Txt4, QStringLiteral("备注"));
+    ui->DataGrid1->setSource(Adodc1);
     if (Adodc1->isEmpty())
-        Cmddel->setEnabled(false);
+        ui->Cmddel->setEnabled(false);
     WheelPaging::install(this);
 }
 
@@ -135,9 +87,9 @@ FrmWorker::~FrmWorker() = default;
 
 void FrmWorker::TxtLockd()
 {
-    for (QLineEdit* box : {Txt1, Txt2, Txt3})
+    for (QLineEdit* box : {ui->Txt1, ui->Txt2, ui->Txt3})
         box->setReadOnly(TL);
-    Txt4->setReadOnly(TL);
+    ui->Txt4->setReadOnly(TL);
 }
 
 void FrmWorker::showAll() { Adodc1->open(ListQuery::from(QStringLiteral("ygb")).orderBy({QStringLiteral("id")})); }
@@ -168,14 +120,14 @@ void FrmWorker::search(const QString& column, const QString& text, bool initials
 void FrmWorker::trimName()
 {
     // The name is stored without blanks around it.
-    if (Txt1->text() != Txt1->text().trimmed())
-        Txt1->setText(Txt1->text().trimmed());
+    if (ui->Txt1->text() != ui->Txt1->text().trimmed())
+        ui->Txt1->setText(ui->Txt1->text().trimmed());
 }
 
 void FrmWorker::setInitials()
 {
     trimName();
-    Adodc1->setValue(QStringLiteral("name"), ModTow::PinyinInitials(Txt1->text().trimmed()));
+    Adodc1->setValue(QStringLiteral("name"), ModTow::PinyinInitials(ui->Txt1->text().trimmed()));
 }
 
 void FrmWorker::addNew()
@@ -184,10 +136,10 @@ void FrmWorker::addNew()
     if (!Adodc1->isAdding())
         return;  // the row being left could not be stored
     adding_ = true;
-    CmdAddNew->setText(SaveCaption);
+    ui->CmdAddNew->setText(SaveCaption);
     TL = false;
     TxtLockd();
-    Txt1->setFocus();
+    ui->Txt1->setFocus();
 }
 
 void FrmWorker::saveAdd()
@@ -196,8 +148,8 @@ void FrmWorker::saveAdd()
     if (!Adodc1->store())
         return;  // the box has told why; the add stays open
     adding_ = false;
-    Cmddel->setEnabled(true);
-    CmdAddNew->setText(AddCaption);
+    ui->Cmddel->setEnabled(true);
+    ui->CmdAddNew->setText(AddCaption);
     if (!editing_) {
         TL = true;
         TxtLockd();
@@ -207,10 +159,10 @@ void FrmWorker::saveAdd()
 void FrmWorker::edit()
 {
     editing_ = true;
-    CmdEdit->setText(SaveCaption);
+    ui->CmdEdit->setText(SaveCaption);
     TL = false;
     TxtLockd();
-    Txt1->setFocus();
+    ui->Txt1->setFocus();
 }
 
 void FrmWorker::saveEdit()
@@ -219,7 +171,7 @@ void FrmWorker::saveEdit()
     if (!Adodc1->store())
         return;
     editing_ = false;
-    CmdEdit->setText(EditCaption);
+    ui->CmdEdit->setText(EditCaption);
     if (!adding_) {
         TL = true;
         TxtLockd();
@@ -232,7 +184,7 @@ void FrmWorker::removeRow()
         return;
     const bool last = Adodc1->count() == 1;
     if (Adodc1->remove() && last)
-        Cmddel->setEnabled(false);
+        ui->Cmddel->setEnabled(false);
 }
 
 void FrmWorker::closeEvent(QCloseEvent* event)

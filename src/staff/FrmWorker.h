@@ -7,13 +7,12 @@
 #include "core/Session.h"
 #include <QWidget>
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+#include <memory>
 
+namespace Ui {
+class FrmWorker;
+}
 namespace cc {
-class DataGrid;
 class RecordSource;
 class TypingPause;
 }  // namespace cc
@@ -27,20 +26,9 @@ public:
     // Makes the four boxes read-only while TL is set.
     void TxtLockd();
 
+    std::unique_ptr<Ui::FrmWorker> ui;
     cc::RecordSource* Adodc1 = nullptr;
     cc::TypingPause* searchPause_ = nullptr;
-    cc::DataGrid* DataGrid1 = nullptr;
-    QLineEdit* Txt1 = nullptr;  // 姓名
-    QLineEdit* Txt2 = nullptr;  // 电话
-    QLineEdit* Txt3 = nullptr;  // 地址
-    QPlainTextEdit* Txt4 = nullptr;  // 备注
-    QPushButton* CmdAddNew = nullptr;
-    QPushButton* CmdEdit = nullptr;
-    QPushButton* Cmddel = nullptr;
-    QLineEdit* TxtYg = nullptr;
-    QLineEdit* TxtDh = nullptr;
-    QLineEdit* TxtDz = nullptr;
-    QPushButton* CmdOk = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "shell/DataEnvironment.h"
 #include "shell/MainWindow.h"
 #include "staff/StaffPickers.h"
+#include "ui_FrmWorkerCount.h"
 
 using namespace cc;
 using namespace cc::staff;
@@ -46,12 +48,9 @@ ListQuery summaryList()
 
 }  // namespace
 
-FrmWorkerCount::FrmWorkerCount(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
+FrmWorkerCount::FrmWorkerCount(const Session& session, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::FrmWorkerCount>()), session_(session)
 {
-    setObjectName(QStringLiteral("FrmWorkerCount"));
-    setWindowTitle(QStringLiteral("员工考勤汇总"));
-    resize(ui::px(15000), ui::px(9600));
-
     // This workstation's summary rows of an earlier opening go; other
     // workstations' rows stay.
     try {
@@ -59,58 +58,38 @@ FrmWorkerCount::FrmWorkerCount(const Session& session, QWidget* parent) : QWidge
     } catch (const DbError& e) {
         msg::critical(this, e.boxText(), QStringLiteral("错误"));
     }
-
-    const StaffMonthBar top = buildStaffMonthBar(this);
-    topBar_ = top.bar;
-    TxtName = top.TxtName;
-    TxtName->setToolTip(QStringLiteral("此处录入想要查询员工的首位字母。"));
-    months = top.months;
-    CmdFind = top.CmdFind;
-    CmdPrint = new QPushButton(QStringLiteral("汇总表打印"), topBar_);
-    CmdPrint->setObjectName(QStringLiteral("CmdPrint"));
-    ui::place(CmdPrint, 7000, 60, 1500, 420);
-    lookup_ = new StaffLookup(TxtName, session_);
+    ui->setupUi(this);
+    months = new MonthChooser(ui->LabYear, ui->Comb1, this);
+    lookup_ = new StaffLookup(ui->TxtName, session_);
+    // The list takes the room the summary panel leaves.
+    ui->splitter->setStretchFactor(0, 3);
+    ui->splitter->setStretchFactor(1, 1);
 
     Adodc1 = listSource(this, session_.db, QStringLiteral("工时记录"));
     Adodc2 = listSource(this, session_.db, QStringLiteral("工时汇总"));
-
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setShownColumns({QStringLiteral("姓名"), QStringLiteral("月份"), QStringLiteral("日期"),
-                                QStringLiteral("上午"), QStringLiteral("下午"), QStringLiteral("上午工时"),
-                                QStringLiteral("下午工时"), QStringLiteral("中午加班"), QStringLiteral("晚上加班"),
-                                QStringLiteral("备注")});
+    ui->DataGrid1->setShownColumns({QStringLiteral("姓名"), QStringLiteral("月份"), QStringLiteral("日期"),
+                                    QStringLiteral("上午"), QStringLiteral("下午"), QStringLiteral("上午工时"),
+                                    QStringLiteral("下午工时"), QStringLiteral("中午加班"), QStringLiteral("晚上加班"),
+                                    QStringLiteral("备注")});
     // 1 half a day present, 0 absent, empty: entered in hours.
     for (const char* half : {"上午", "下午"})
-        DataGrid1->column(QString::fromUtf8(half)).displayFormat(QStringLiteral("map:1=半天;0=NO"));
-    DataGrid1->setSource(Adodc1);
-    ui::place(DataGrid1, 75, 720, 10200, 8400);
-    DataGrid2 = new DataGrid(this);
-    DataGrid2->setObjectName(QStringLiteral("DataGrid2"));
-    DataGrid2->setShownColumns({QStringLiteral("姓名"), QStringLiteral("月份"), QStringLiteral("月度汇总")});
-    DataGrid2->column(QStringLiteral("月度汇总")).width(6600);
-    DataGrid2->setSource(Adodc2);
-    ui::place(DataGrid2, 75, 720, 10200, 8400);
-    DataGrid2->hide();
-
-    LabName = new QLabel(this);
-    LabName->setObjectName(QStringLiteral("LabName"));
-    ui::place(LabName, 10440, 840, 4300, 360);
-    LabYf = new QLabel(this);
-    LabYf->setObjectName(QStringLiteral("LabYf"));
-    ui::place(LabYf, 10440, 1320, 4300, 360);
-    LabCount = new QPlainTextEdit(this);
-    LabCount->setObjectName(QStringLiteral("LabCount"));
-    LabCount->setReadOnly(true);
-    LabCount->setFont(ui::font(QStringLiteral("宋体"), 14));
-    ui::place(LabCount, 10440, 1800, 4300, 4200);
-
+        ui->DataGrid1->column(QString::fromUtf8(half)).displayFormat(QStringLiteral("map:1=半天;0=NO"));
+    ui->DataGrid1->setSource(Adodc1);
+    ui->DataGrid2->setShownColumns({QStringLiteral("姓名"), QStringLiteral("月份"), QStringLiteral("月度汇总")});
+    ui->DataGrid2->setSource(Adodc2);
+    // A summary sentence wraps within its cell rather than being cut.
+    ui->DataGrid2->setWordWrap(true);
+    ui->DataGrid2->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->DataGrid2->hide();
+    ui->LabCount->setFont(ui::font(QStringLiteral("宋体"), 14));
+    // The detail list opens empty, with its headings.
+    Adodc1->open(ListQuery::from(QStringLiteral("工时记录")).where(QStringLiteral("1 = 0")));
     openSummaryList();
     connect(Adodc2, &RecordSource::currentChanged, this, &FrmWorkerCount::summaryRowChanged);
-    connect(CmdFind, &QPushButton::clicked, this, &FrmWorkerCount::find);
-    connect(CmdPrint, &QPushButton::clicked, this, &FrmWorkerCount::print);
-    for (QWidget* w : {static_cast<QWidget*>(CmdFind), static_cast<QWidget*>(DataGrid2->viewport()),
-                       static_cast<QWidget*>(LabCount->viewport()), topBar_}) {
+    connect(ui->CmdFind, &QPushButton::clicked, this, &FrmWorkerCount::find);
+    connect(ui->CmdPrint, &QPushButton::clicked, this, &FrmWorkerCount::print);
+    for (QWidget* w : {static_cast<QWidget*>(ui->CmdFind), static_cast<QWidget*>(ui->DataGrid2->viewport()),
+                       static_cast<QWidget*>(ui->LabCount->viewport()), ui->topBar}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
@@ -122,14 +101,14 @@ FrmWorkerCount::~FrmWorkerCount() = default;
 bool FrmWorkerCount::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
-        if (watched == CmdFind || watched == DataGrid2->viewport())
+        if (watched == ui->CmdFind || watched == ui->DataGrid2->viewport())
             SetStatusHint(this, FindHint);
-        else if (watched == LabCount->viewport())
+        else if (watched == ui->LabCount->viewport())
             SetStatusHint(this, SummaryHint);
         // A move over a child of the bar ("查 询" ignores it) comes on to the
         // bar as well: only the bar's own surface empties the hint.
-        else if (watched == topBar_ &&
-                 !topBar_->childAt(static_cast<QSinglePointEvent*>(event)->position().toPoint()))
+        else if (watched == ui->topBar &&
+                 !ui->topBar->childAt(static_cast<QSinglePointEvent*>(event)->position().toPoint()))
             SetStatusHint(this, {});
     }
     return QWidget::eventFilter(watched, event);
@@ -149,7 +128,7 @@ void FrmWorkerCount::find()
         months->Comb1->setFocus();
         return;
     }
-    if (!TxtName->text().isEmpty())
+    if (!ui->TxtName->text().isEmpty())
         findOne();
     else
         findAll();
@@ -158,16 +137,16 @@ void FrmWorkerCount::find()
 void FrmWorkerCount::findOne()
 {
     summaryShown_ = false;
-    DataGrid1->show();
-    DataGrid2->hide();
+    ui->DataGrid1->show();
+    ui->DataGrid2->hide();
     MonthKey = months->monthKey();
     lookup_->settle();
     if (lookup_->isEmpty()) {
         msg::warn(this, QStringLiteral("系统中不存在此姓名，请查证！"));
         return;
     }
-    TxtName->setText(lookup_->firstName());
-    const QString name = TxtName->text().trimmed();
+    ui->TxtName->setText(lookup_->firstName());
+    const QString name = ui->TxtName->text().trimmed();
     Adodc1->open(detailList(name, MonthKey));
     shownName_ = name;
     shownMonth_ = MonthKey;
@@ -175,9 +154,9 @@ void FrmWorkerCount::findOne()
     if (shownRows_) {
         JiSuan(name);
     } else {
-        LabName->setText(QStringLiteral("员工：") + TxtName->text());
-        LabYf->setText(monthLine());
-        LabCount->setPlainText(QStringLiteral("查不到相关工作记录！"));
+        ui->LabName->setText(QStringLiteral("员工：") + ui->TxtName->text());
+        ui->LabYf->setText(monthLine());
+        ui->LabCount->setPlainText(QStringLiteral("查不到相关工作记录！"));
     }
 }
 
@@ -191,16 +170,16 @@ void FrmWorkerCount::JiSuan(const QString& name)
         return;
     }
     WorkDays = num::show(t.workDays());
-    LabName->setText(QStringLiteral("员工：") + name);
-    LabYf->setText(monthLine());
-    LabCount->setPlainText(AttendanceStore::monthSummary(MonthKey, t));
+    ui->LabName->setText(QStringLiteral("员工：") + name);
+    ui->LabYf->setText(monthLine());
+    ui->LabCount->setPlainText(AttendanceStore::monthSummary(MonthKey, t));
 }
 
 void FrmWorkerCount::findAll()
 {
     summaryShown_ = true;
-    DataGrid1->hide();
-    DataGrid2->show();
+    ui->DataGrid1->hide();
+    ui->DataGrid2->show();
     MonthKey = months->monthKey();
     AttendanceStore::RunResult r;
     try {
@@ -223,9 +202,9 @@ void FrmWorkerCount::findAll()
     if (r.lastTotals) {
         const AttendanceTotals& t = *r.lastTotals;
         WorkDays = num::show(t.workDays());
-        LabName->setText(QStringLiteral("员工：") + r.lastName);
-        LabYf->setText(monthLine());
-        LabCount->setPlainText(AttendanceStore::monthSummary(MonthKey, t));
+        ui->LabName->setText(QStringLiteral("员工：") + r.lastName);
+        ui->LabYf->setText(monthLine());
+        ui->LabCount->setPlainText(AttendanceStore::monthSummary(MonthKey, t));
     }
 }
 
@@ -233,9 +212,9 @@ void FrmWorkerCount::summaryRowChanged()
 {
     if (Adodc2->atEnd() || Adodc2->currentRow() < 0)
         return;
-    LabName->setText(QStringLiteral("员工：") + Adodc2->value(QStringLiteral("姓名")).toString());
-    LabYf->setText(Adodc2->value(QStringLiteral("月份")).toString() + QStringLiteral("工作资料如下："));
-    LabCount->setPlainText(Adodc2->value(QStringLiteral("月度汇总")).toString());
+    ui->LabName->setText(QStringLiteral("员工：") + Adodc2->value(QStringLiteral("姓名")).toString());
+    ui->LabYf->setText(Adodc2->value(QStringLiteral("月份")).toString() + QStringLiteral("工作资料如下："));
+    ui->LabCount->setPlainText(Adodc2->value(QStringLiteral("月度汇总")).toString());
 }
 
 void FrmWorkerCount::print()

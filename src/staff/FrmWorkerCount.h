@@ -6,15 +6,14 @@
 #include "core/Session.h"
 #include <QWidget>
 
+#include <memory>
+
 #include "staff/AttendanceStore.h"
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-
+namespace Ui {
+class FrmWorkerCount;
+}
 namespace cc {
-class DataGrid;
 class RecordSource;
 namespace staff {
 class MonthChooser;
@@ -35,17 +34,9 @@ public:
     void JiSuan(const QString& name);
     QString workDays() const { return WorkDays; }
 
-    QLineEdit* TxtName;
     cc::staff::MonthChooser* months;
-    QPushButton* CmdFind;
-    QPushButton* CmdPrint;
     cc::RecordSource* Adodc1;  // detail rows (工时记录)
     cc::RecordSource* Adodc2;  // this workstation's 工时汇总 rows
-    cc::DataGrid* DataGrid1;
-    cc::DataGrid* DataGrid2;
-    QLabel* LabName;
-    QLabel* LabYf;
-    QPlainTextEdit* LabCount;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,8 +50,8 @@ private:
     void openSummaryList();
     QString monthLine() const;
 
+    std::unique_ptr<Ui::FrmWorkerCount> ui;
     cc::staff::StaffLookup* lookup_;
-    QWidget* topBar_;
     QString MonthKey;
     QString WorkDays;
     // What the detail list shows: the employee and month of the last

@@ -6,12 +6,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStackedWidget>
 
 #include "core/MonthKey.h"
 #include "core/ProgramFolder.h"
 #include "datacontrols/MessageBox.h"
-#include "datacontrols/Ui.h"
 #include "staff/StaffPickers.h"
+#include "ui_FrmWorkertime.h"
 
 using namespace cc;
 using namespace cc::staff;
@@ -19,8 +20,8 @@ using namespace cc::staff;
 namespace {
 const QString FullCaption = QStringLiteral("全    勤");
 const QString RestCaption = QStringLiteral("整    休");
-constexpr int RowHeight = 480;
-constexpr int ColumnWidth = 7200;
+// Hour and overtime boxes hold a few digits.
+int numberWidth(const QWidget* box) { return box->fontMetrics().horizontalAdvance(QStringLiteral("00.00")) * 2; }
 
 }  // namespace
 
@@ -41,99 +42,86 @@ void HalfDayPicture::mouseDoubleClickEvent(QMouseEvent* event)
         emit doubleClicked();
 }
 
-FrmWorkertime::FrmWorkertime(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
+FrmWorkertime::FrmWorkertime(const Session& session, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::FrmWorkertime>()), session_(session)
 {
     initStaffResources();
-    setObjectName(QStringLiteral("FrmWorkertime"));
-    setWindowTitle(QStringLiteral("员工考勤登记"));
-    resize(ui::px(15000), ui::px(9600));
-
-    const StaffMonthBar top = buildStaffMonthBar(this);
-    topBar_ = top.bar;
-    TxtName = top.TxtName;
-    months = top.months;
-    CmdFind = top.CmdFind;
-    CmdExit = new QPushButton(QStringLiteral("退  出"), topBar_);
-    CmdExit->setObjectName(QStringLiteral("CmdExit"));
-    ui::place(CmdExit, 7000, 60, 1200, 420);
-    lookup_ = new StaffLookup(TxtName, session_);
-
-    dayArea_ = new QWidget(this);
-    ui::place(dayArea_, 75, 720, 14700, 8400);
+    ui->setupUi(this);
+    months = new MonthChooser(ui->LabYear, ui->Comb1, this);
+    lookup_ = new StaffLookup(ui->TxtName, session_);
     AmPresent = QList<bool>(DayRows, false);
     PmPresent = QList<bool>(DayRows, false);
     for (int i = 0; i < DayRows; ++i)
         buildDayRow(i);
-    CmdFull = new QPushButton(FullCaption, dayArea_);
-    CmdFull->setObjectName(QStringLiteral("CmdFull"));
-    // Below the last day (the 31st stands in the right column's sixteenth row).
-    ui::place(CmdFull, ColumnWidth + 600, 16 * RowHeight + 120, 1500, 420);
-    CmdSave = new QPushButton(QStringLiteral("保    存"), dayArea_);
-    CmdSave->setObjectName(QStringLiteral("CmdSave"));
-    ui::place(CmdSave, ColumnWidth + 2400, 16 * RowHeight + 120, 1500, 420);
-    CmdFull->setEnabled(false);
-    CmdSave->setEnabled(false);
 
-    connect(CmdFind, &QPushButton::clicked, this, &FrmWorkertime::find);
-    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
-    connect(CmdFull, &QPushButton::clicked, this, &FrmWorkertime::full);
-    connect(CmdSave, &QPushButton::clicked, this, &FrmWorkertime::save);
+    connect(ui->CmdFind, &QPushButton::clicked, this, &FrmWorkertime::find);
+    connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->CmdFull, &QPushButton::clicked, this, &FrmWorkertime::full);
+    connect(ui->CmdSave, &QPushButton::clicked, this, &FrmWorkertime::save);
 }
 
 FrmWorkertime::~FrmWorkertime() = default;
 
 void FrmWorkertime::buildDayRow(int i)
 {
-    // Days 1 to 15 in the left column, 16 to 31 in the right one.
-    const int left = i < 15 ? 0 : ColumnWidth;
-    const int top = (i < 15 ? i : i - 15) * RowHeight;
-    auto* day = new QPushButton(QStringLiteral("%1日").arg(i + 1), dayArea_);
+    // Days 1 to 15 in the left columns of the day grid, 16 to 31 in the right ones.
+    const int row = i < 15 ? i : i - 15;
+    const int column = i < 15 ? 0 : 9;
+    auto* grid = ui->dayGrid;
+    auto* area = ui->dayArea;
+    auto* day = new QPushButton(QStringLiteral("%1日").arg(i + 1), area);
     day->setObjectName(QStringLiteral("CmdRq_%1").arg(i));
-    ui::place(day, left, top, 700, 420);
-    auto half = [&](Half h, int x) {
-        auto* pic = new HalfDayPicture(dayArea_);
+    grid->addWidget(day, row, column);
+    // A half-day shows its picture, or in hours mode its hour box with "小时"
+    // after it, in the same place.
+    auto half = [&](Half h, int at) {
+        auto* place = new QStackedWidget(area);
+        place->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        auto* pic = new HalfDayPicture(place);
         pic->setObjectName(QStringLiteral("Pic%1_%2").arg(h == Am ? 1 : 2).arg(i));
-        pic->setScaledContents(true);
-        ui::place(pic, x, top, 900, 420);
-        auto* box = new QLineEdit(dayArea_);
+        pic->setAlignment(Qt::AlignCenter);
+        auto* hours = new QWidget(place);
+        auto* hoursRow = new QHBoxLayout(hours);
+        hoursRow->setContentsMargins(0, 0, 0, 0);
+        hoursRow->setSpacing(2);
+        auto* box = new QLineEdit(hours);
         box->setObjectName(QStringLiteral("Txt%1_%2").arg(h == Am ? 1 : 2).arg(i));
-        ui::place(box, x, top, 500, 360);
+        box->setMaximumWidth(numberWidth(box));
         box->installEventFilter(this);
-        box->hide();
-        auto* unit = new QLabel(QStringLiteral("小时"), dayArea_);
+        auto* unit = new QLabel(QStringLiteral("小时"), hours);
         unit->setObjectName(QStringLiteral("Labtime%1_%2").arg(h == Am ? 1 : 2).arg(i));
-        ui::place(unit, x + 500, top + 50, 400, 300);
-        unit->hide();
+        hoursRow->addWidget(box, 1);
+        hoursRow->addWidget(unit);
+        place->addWidget(pic);
+        place->addWidget(hours);
+        grid->addWidget(place, row, at);
         connect(pic, &HalfDayPicture::clicked, this, [this, h, i] { flip(h, i); });
         connect(pic, &HalfDayPicture::doubleClicked, this, [this, h, i] { toHours(h, i); });
         (h == Am ? Pic1 : Pic2) << pic;
         (h == Am ? Txt1 : Txt2) << box;
         (h == Am ? Labtime1 : Labtime2) << unit;
     };
-    half(Am, left + 780);
-    half(Pm, left + 1760);
-    // The two overtime boxes stand in the two gaps of the label "中午加班 H/晚上加班 H".
-    // The gaps are made as wide as a box in the label's own font, so no box
-    // ever covers a word of it, whatever font the system gives 宋体.
-    auto* jb = new QLabel(dayArea_);
-    jb->setObjectName(QStringLiteral("Labjb_%1").arg(i));
-    const QFontMetrics fm = jb->fontMetrics();
-    const int boxWidth = ui::px(620);
-    const QString gap(qMax(7, (boxWidth + 6) / qMax(1, fm.horizontalAdvance(QLatin1Char(' '))) + 1), QLatin1Char(' '));
-    const QString noon = QStringLiteral("中午加班");
-    const QString evening = noon + gap + QStringLiteral("H/晚上加班");
-    jb->setText(evening + gap + QStringLiteral("H"));
-    const QRect at = ui::twipsRect(left + 2760, top + 60, 0, 300);
-    jb->setGeometry(at.x(), at.y(), fm.horizontalAdvance(jb->text()) + 4, at.height());
-    auto overtime = [&](int x, const char* name) {
-        auto* box = new QLineEdit(dayArea_);
+    half(Am, column + 1);
+    half(Pm, column + 2);
+    // "中午加班 [ ] H/晚上加班 [ ] H": the two overtime boxes between the words.
+    auto words = [&](const QString& text, const QString& name, int at) {
+        auto* l = new QLabel(text, area);
+        l->setObjectName(name.arg(i));
+        grid->addWidget(l, row, at);
+        return l;
+    };
+    auto overtime = [&](const char* name, int at) {
+        auto* box = new QLineEdit(area);
         box->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
-        box->setGeometry(x, ui::px(top), boxWidth, ui::px(360));
+        box->setMaximumWidth(numberWidth(box));
+        grid->addWidget(box, row, at);
         return box;
     };
-    Txtjb1 << overtime(at.x() + fm.horizontalAdvance(noon) + 3, "Txtjb1");
-    Txtjb2 << overtime(at.x() + fm.horizontalAdvance(evening) + 3, "Txtjb2");
-    Labjb << jb;
+    Labjb << words(QStringLiteral("中午加班"), QStringLiteral("Labjb_%1"), column + 3);
+    Txtjb1 << overtime("Txtjb1", column + 4);
+    words(QStringLiteral("H/晚上加班"), QStringLiteral("LabjbEvening_%1"), column + 5);
+    Txtjb2 << overtime("Txtjb2", column + 6);
+    words(QStringLiteral("H"), QStringLiteral("LabjbHours_%1"), column + 7);
     CmdRq << day;
     connect(day, &QPushButton::clicked, this, [this, i] { flipDay(i); });
     showHalf(Am, i);
@@ -160,9 +148,8 @@ bool FrmWorkertime::inHours(Half half, int i) const
 void FrmWorkertime::showHalf(Half half, int i)
 {
     const bool hours = inHours(half, i);
-    (half == Am ? Pic1 : Pic2).at(i)->setVisible(!hours);
-    (half == Am ? Txt1 : Txt2).at(i)->setVisible(hours);
-    (half == Am ? Labtime1 : Labtime2).at(i)->setVisible(hours);
+    auto* place = qobject_cast<QStackedWidget*>((half == Am ? Pic1 : Pic2).at(i)->parentWidget());
+    place->setCurrentIndex(hours ? 1 : 0);
     (half == Am ? Pic1 : Pic2).at(i)->setPixmap(picture(half, isPresent(half, i)));
     (half == Am ? Pic1 : Pic2).at(i)->setProperty("present", isPresent(half, i));
 }
@@ -217,7 +204,7 @@ void FrmWorkertime::ClearTxt()
         toPicture(Am, i);
         toPicture(Pm, i);
     }
-    CmdFull->setText(FullCaption);
+    ui->CmdFull->setText(FullCaption);
 }
 
 DayEntry FrmWorkertime::dayEntry(int i) const
@@ -232,8 +219,8 @@ DayEntry FrmWorkertime::dayEntry(int i) const
 
 void FrmWorkertime::find()
 {
-    CmdFull->setEnabled(false);
-    CmdSave->setEnabled(false);
+    ui->CmdFull->setEnabled(false);
+    ui->CmdSave->setEnabled(false);
     if (!months->monthPicked()) {
         msg::box(this, QStringLiteral("必须选择月份！"));
         months->Comb1->setFocus();
@@ -245,33 +232,33 @@ void FrmWorkertime::find()
         msg::warn(this, QStringLiteral("系统中不存在此姓名，请查证！"));
         return;
     }
-    TxtName->setText(lookup_->firstName());
+    ui->TxtName->setText(lookup_->firstName());
     bool entered = false;
     try {
-        entered = AttendanceStore(session_.db).monthEntered(TxtName->text(), key);
+        entered = AttendanceStore(session_.db).monthEntered(ui->TxtName->text(), key);
     } catch (const DbError& e) {
         msg::critical(this, e.boxText(), QStringLiteral("错误"));
         return;
     }
     if (entered)
         return;  // entered before: the screen stays as it is
-    fixedName_ = TxtName->text();
+    fixedName_ = ui->TxtName->text();
     fixedYear_ = months->year();
     fixedMonth_ = months->month();
     ClearTxt();
-    CmdFull->setEnabled(true);
-    CmdSave->setEnabled(true);
+    ui->CmdFull->setEnabled(true);
+    ui->CmdSave->setEnabled(true);
 }
 
 void FrmWorkertime::full()
 {
-    const bool toFull = CmdFull->text() == FullCaption;
+    const bool toFull = ui->CmdFull->text() == FullCaption;
     for (int i = 0; i < DayRows; ++i) {
         AmPresent[i] = PmPresent[i] = toFull;
         toPicture(Am, i);
         toPicture(Pm, i);
     }
-    CmdFull->setText(toFull ? RestCaption : FullCaption);
+    ui->CmdFull->setText(toFull ? RestCaption : FullCaption);
 }
 
 void FrmWorkertime::save()
@@ -289,17 +276,8 @@ void FrmWorkertime::save()
         msg::critical(this, e.boxText(), QStringLiteral("错误"));
         return;
     }
-    CmdFull->setEnabled(false);
-    CmdSave->setEnabled(false);
+    ui->CmdFull->setEnabled(false);
+    ui->CmdSave->setEnabled(false);
     if (result == AttendanceStore::SaveResult::AlreadyEntered)
         msg::warn(this, AttendanceStore::AlreadyEnteredMessage);
-}
-
-void FrmWorkertime::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // The top bar and the day area follow the window's width; the day area its height.
-    const int w = qMax(0, width() - ui::px(150));
-    topBar_->resize(w, topBar_->height());
-    dayArea_->resize(w, qMax(0, height() - topBar_->height() - ui::px(200)));
 }

@@ -10,10 +10,15 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <memory>
+
 #include "staff/AttendanceStore.h"
 
 class QLineEdit;
 class QPushButton;
+namespace Ui {
+class FrmWorkertime;
+}
 
 namespace cc::staff {
 class MonthChooser;
@@ -62,16 +67,12 @@ public:
     void toPicture(Half half, int i);
     void flipDay(int i);
 
-    QLineEdit* TxtName;
     cc::staff::MonthChooser* months;
-    QPushButton* CmdFind;
-    QPushButton* CmdExit;
-    QPushButton* CmdFull;
-    QPushButton* CmdSave;
+    // The day rows, by day index 0 to 30.
     QList<QPushButton*> CmdRq;
     QList<cc::staff::HalfDayPicture*> Pic1, Pic2;
     QList<QLineEdit*> Txt1, Txt2;
-    QList<QLabel*> Labtime1, Labtime2, Labjb;
+    QList<QLabel*> Labtime1, Labtime2, Labjb;  // Labjb: "中午加班" before the noon box
     QList<QLineEdit*> Txtjb1, Txtjb2;
 
     // Tests: the store the save uses gets this hook after each row.
@@ -79,7 +80,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void find();
@@ -88,9 +88,8 @@ private:
     void showHalf(Half half, int i);
     void buildDayRow(int i);
 
+    std::unique_ptr<Ui::FrmWorkertime> ui;
     cc::staff::StaffLookup* lookup_;
-    QWidget* topBar_;
-    QWidget* dayArea_;
     QList<bool> AmPresent, PmPresent;
     QString fixedName_;  // of the last "查 询" that found the month open
     int fixedYear_ = 0;

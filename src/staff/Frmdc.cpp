@@ -1,32 +1,18 @@
 #include "staff/Frmdc.h"
 
-#include <QLabel>
-#include <QPushButton>
-
 #include "datacontrols/MessageBox.h"
-#include "datacontrols/Ui.h"
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
 #include "staff/StaffPickers.h"
+#include "ui_Frmdc.h"
 
 using namespace cc;
 
-Frmdc::Frmdc(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
+Frmdc::Frmdc(const Session& session, QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Frmdc>()), session_(session)
 {
-    setObjectName(QStringLiteral("Frmdc"));
-    setWindowTitle(QStringLiteral("Form1"));
-    resize(ui::px(4800), ui::px(3600));
-    Label1 = new QLabel(QStringLiteral("MsgBox \"尚待开发！！\""), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ui::place(Label1, 600, 600, 3600, 480);
-    Command1 = new QPushButton(this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    ui::place(Command1, 600, 1800, 1500, 495);
-    cmdRun = new QPushButton(QStringLiteral("Command1"), this);
-    cmdRun->setObjectName(QStringLiteral("cmdRun"));
-    ui::place(cmdRun, 2520, 1800, 1500, 495);
-    connect(Command1, &QPushButton::clicked, this, &Frmdc::printUsers);
-    connect(cmdRun, &QPushButton::clicked, this, &QWidget::close);
+    ui->setupUi(this);
+    connect(ui->Command1, &QPushButton::clicked, this, &Frmdc::printUsers);
+    connect(ui->cmdRun, &QPushButton::clicked, this, &QWidget::close);
 
     try {
         const Db db = session_.db;
@@ -39,6 +25,8 @@ Frmdc::Frmdc(const Session& session, QWidget* parent) : QWidget(parent), session
         msg::critical(this, e.boxText(), QStringLiteral("错误"));
     }
 }
+
+Frmdc::~Frmdc() = default;
 
 QStringList Frmdc::printLines() const
 {

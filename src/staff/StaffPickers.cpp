@@ -3,14 +3,12 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "core/BackgroundRead.h"
 #include "core/Clock.h"
 #include "core/MonthKey.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/TypingPause.h"
-#include "datacontrols/Ui.h"
 #include "staff/AttendanceStore.h"
 
 namespace cc::staff {
@@ -21,18 +19,15 @@ void YearLabel::mousePressEvent(QMouseEvent* event)
     emit clicked();
 }
 
-MonthChooser::MonthChooser(QWidget* window) : QObject(window)
+MonthChooser::MonthChooser(YearLabel* year, QComboBox* month, QWidget* window)
+    : QObject(window), LabYear(year), Comb1(month)
 {
-    LabYear = new YearLabel(QString::number(clock::currentYear()), window);
-    LabYear->setObjectName(QStringLiteral("LabYear"));
+    LabYear->setText(QString::number(clock::currentYear()));
     LabYear->setCursor(Qt::PointingHandCursor);
-    LabYear->setToolTip(QStringLiteral("单击选择年份"));
     MV1 = new QCalendarWidget(window);
     MV1->setObjectName(QStringLiteral("MV1"));
     MV1->setWindowFlags(Qt::Popup);
     MV1->hide();
-    Comb1 = new QComboBox(window);
-    Comb1->setObjectName(QStringLiteral("Comb1"));
     for (int m = 1; m <= 12; ++m)
         Comb1->addItem(QString::number(m));
     Comb1->setCurrentIndex(-1);
@@ -48,6 +43,7 @@ QString MonthChooser::monthKey() const { return MonthKey(year(), month()); }
 void MonthChooser::showCalendar()
 {
     MV1->setSelectedDate(QDate(year(), monthPicked() ? month() : 1, 1));
+    // The calendar is a pop-up window of its own, opened just below the label.
     MV1->move(LabYear->mapToGlobal(QPoint(0, LabYear->height())));
     MV1->show();
 }
@@ -56,30 +52,6 @@ void MonthChooser::pickDate(const QDate& date)
 {
     LabYear->setText(QString::number(date.year()));
     MV1->hide();
-}
-
-StaffMonthBar buildStaffMonthBar(QWidget* window)
-{
-    StaffMonthBar b;
-    b.bar = new QWidget(window);
-    ui::place(b.bar, 75, 60, 14700, 600);
-    auto* nameLabel = new QLabel(QStringLiteral("姓名："), b.bar);
-    ui::place(nameLabel, 120, 150, 700, 300);
-    b.TxtName = new QLineEdit(b.bar);
-    b.TxtName->setObjectName(QStringLiteral("TxtName"));
-    ui::place(b.TxtName, 800, 100, 1600, 360);
-    b.months = new MonthChooser(window);
-    b.months->LabYear->setParent(b.bar);
-    ui::place(b.months->LabYear, 2700, 150, 700, 300);
-    auto* yearLabel = new QLabel(QStringLiteral("年"), b.bar);
-    ui::place(yearLabel, 3400, 150, 400, 300);
-    b.months->Comb1->setParent(b.bar);
-    ui::place(b.months->Comb1, 3800, 100, 900, 360);
-    ui::labelAfter(b.months->Comb1, QStringLiteral("月"));
-    b.CmdFind = new QPushButton(QStringLiteral("查 询"), b.bar);
-    b.CmdFind->setObjectName(QStringLiteral("CmdFind"));
-    ui::place(b.CmdFind, 5600, 60, 1200, 420);
-    return b;
 }
 
 StaffLookup::StaffLookup(QLineEdit* box, const Session& session)

@@ -14,7 +14,6 @@
 class QCalendarWidget;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 namespace cc {
 class TypingPause;
 }
@@ -36,9 +35,9 @@ protected:
 class MonthChooser : public QObject {
     Q_OBJECT
 public:
-    // Creates LabYear (this year), the calendar MV1 and the month list Comb1
-    // ("1" to "12", nothing picked) on the window.
-    explicit MonthChooser(QWidget* window);
+    // Works the window's year label LabYear (set to this year) and month list
+    // Comb1 (filled with "1" to "12", nothing picked), and makes the calendar MV1.
+    MonthChooser(YearLabel* year, QComboBox* month, QWidget* window);
 
     YearLabel* LabYear;
     QCalendarWidget* MV1;
@@ -53,16 +52,6 @@ public:
     void pickDate(const QDate& date);
 };
 
-// The top bar both attendance windows open with: 姓名 box, year label, month
-// list and "查 询", placed in twips on a bar of its own (the windows' hints
-// watch the bar). The window adds its own last button at 7000 twips.
-struct StaffMonthBar {
-    QWidget* bar;
-    QLineEdit* TxtName;
-    MonthChooser* months;
-    QPushButton* CmdFind;
-};
-StaffMonthBar buildStaffMonthBar(QWidget* window);
 
 class StaffLookup : public QObject {
     Q_OBJECT

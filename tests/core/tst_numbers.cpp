@@ -191,6 +191,32 @@ private slots:
         QCOMPARE(num::format(num::Money::fromText(amount, &ok), pattern), expected);
         QVERIFY(ok);
     }
+
+    // Capitals state exactly the amount the figures state, below the fen too.
+    void capitalYuan_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("yuan, jiao, fen") << "12345.67" << "壹万贰仟叁佰肆拾伍元陆角柒分";
+        QTest::newRow("whole") << "1005" << "壹仟零伍元整";
+        QTest::newRow("jiao only") << "100000.5" << "壹拾万元伍角";
+        QTest::newRow("zero") << "0" << "零元整";
+        QTest::newRow("no jiao") << "1005.05" << "壹仟零伍元零伍分";
+        QTest::newRow("li") << "7.124" << "柒元壹角贰分肆厘";
+        QTest::newRow("li after a zero fen") << "7.104" << "柒元壹角零肆厘";
+        QTest::newRow("li after zero jiao and fen") << "7.004" << "柒元零肆厘";
+        QTest::newRow("fen and li, no yuan") << "0.025" << "贰分伍厘";
+        QTest::newRow("six decimals") << "0.374625" << "叁角柒分肆厘陆毫贰丝伍忽";
+        QTest::newRow("negative") << "-2.25" << "负贰元贰角伍分";
+    }
+    void capitalYuan()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, expected);
+        bool ok = false;
+        QCOMPARE(num::capitalYuan(num::Money::fromText(amount, &ok)), expected);
+        QVERIFY(ok);
+    }
 };
 
 QTEST_MAIN(TestNumbers)

@@ -12,6 +12,7 @@
 #include "core/Clock.h"
 #include "core/ProgramFolder.h"
 #include "core/SharedState.h"
+#include "datacontrols/DataGrid.h"
 #include "datacontrols/DataNavigator.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/MessageBox.h"
@@ -164,6 +165,20 @@ private slots:
         QCOMPARE(lines(db), 6);
     }
 
+    // The row identity is not a column the user sees.
+    void listHidesTheRowIdentity()
+    {
+        TestHome home;
+        windows().setSession(home.session());
+        addLine(home.db(), QStringLiteral("1341"), QStringLiteral("A1"), 1);
+        FrmScd* w = openOrders();
+        auto* grid = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
+        QVERIFY(grid->model()->rowCount() > 0);
+        const int c = grid->columnOf(QStringLiteral("id"));
+        QVERIFY(c < 0 || grid->isColumnHidden(c));
+        QVERIFY(grid->columnOf(QStringLiteral("货号")) >= 0);
+    }
+
     void pastDateAsks()
     {
         TestHome home;
@@ -255,6 +270,11 @@ private slots:
         FrmScd* w = openOrders();
         FrmModiyScd* e = w->lineDoubleClicked(1);
         QVERIFY(e);
+        // The editor opens centred over the orders window, not in a corner of the screen.
+        QVERIFY(QTest::qWaitForWindowExposed(e));
+        const QPoint offCentre = e->frameGeometry().center() - w->window()->frameGeometry().center();
+        QVERIFY2(qAbs(offCentre.x()) <= 5 && qAbs(offCentre.y()) <= 5,
+                 qPrintable(QStringLiteral("%1,%2 off centre").arg(offCentre.x()).arg(offCentre.y())));
         // Duplicate lines, one stored with blanks: both found, the clicked one shown.
         auto* nav = e->findChild<DataNavigator*>();
         QCOMPARE(nav->caption(), QStringLiteral("共检索到 2 条记录！"));

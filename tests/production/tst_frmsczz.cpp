@@ -601,6 +601,29 @@ private slots:
         QVERIFY(script::texts().isEmpty());
     }
 
+    // The summary's four lines stand whole above the list, and the picture
+    // behind them covers the window.
+    void detailsSummaryStandsClearOfTheList()
+    {
+        TestHome home;
+        home.db().insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), QStringLiteral("S1")},
+                                                         {QStringLiteral("货号"), QStringLiteral("A1")},
+                                                         {QStringLiteral("订单数量"), 1000},
+                                                         {QStringLiteral("换算合计"), 600},
+                                                         {QStringLiteral("生产流程"), QStringLiteral("加工")}});
+        FrmJgxq* d = details(home, {});
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        auto* summary = d->findChild<QLabel*>(QStringLiteral("LabXQ"));
+        auto* list = d->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
+        QCOMPARE(summary->text().count(QLatin1Char('\n')), 3);
+        QVERIFY(summary->height() >= summary->sizeHint().height() && summary->width() >= summary->sizeHint().width());
+        QVERIFY(summary->mapTo(d, QPoint(0, summary->height())).y() < list->mapTo(d, QPoint(0, 0)).y());
+        // The picture covers the window but for the thin strip of its own surface.
+        const QRect picture = d->findChild<QLabel*>(QStringLiteral("Picture1"))->geometry();
+        QCOMPARE(picture.topLeft(), QPoint(0, 0));
+        QVERIFY(picture.right() >= d->width() - 5 && picture.bottom() >= d->height() - 5);
+    }
+
     void detailsCloseOnARightClick_data()
     {
         QTest::addColumn<QString>("target");

@@ -54,7 +54,8 @@ void installShippedLayout(const QString& file)
 
 // The customer list over the user table: the shipped layout with real rows.
 const QString CustomersSql = QStringLiteral(
-    "SELECT 用户名 AS 客户编号, 姓名 AS 公司名称, 职务 AS 联系人 FROM 系统人员 WHERE 用户名 <> ? ORDER BY 用户名");
+    "SELECT 用户名 AS 客户编号, 姓名 AS 公司名称, 职务 AS 联系人, 职务 AS 电话, 职务 AS 传真, 职务 AS 手机, "
+    "职务 AS 地址, 职务 AS Email FROM 系统人员 WHERE 用户名 <> ? ORDER BY 用户名");
 
 }  // namespace
 
@@ -141,7 +142,8 @@ private slots:
         const report::Request numbers{
             QStringLiteral("客户资料.rpt"),
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                           "SELECT i AS 客户编号, 'Firm ' || i AS 公司名称 FROM n ORDER BY i"),
+                           "SELECT i AS 客户编号, 'Firm ' || i AS 公司名称, '' AS 联系人, '' AS 电话, '' AS 传真, '' AS 手机, "
+                           "'' AS 地址, '' AS Email FROM n ORDER BY i"),
             {10000}};
         FrmRpt* w = report::printRequest(nullptr, home.db(), numbers);
         QVERIFY(w);
@@ -178,6 +180,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("statement") << "SELECT nothing FROM 没有的表" << "客户资料.rpt" << "打开记录集错误" << "错误描述:";
         QTest::newRow("missing layout") << "SELECT 用户名 FROM 系统人员" << "没有.rpt" << "打印预览" << "没有.rpt";
+        // Blank cells and a total of 0 would print without a word.
+        QTest::newRow("column the rows lack")
+            << "SELECT 用户名 AS 客户编号, 姓名 AS 公司名称 FROM 系统人员" << "客户资料.rpt" << "打印预览"
+            << "CReport/客户资料.rpt\n列“联系人”不在要打印的数据中";
     }
 
     void failuresAreShownAndNothingOpens()

@@ -5,7 +5,10 @@
 // each page holds every heading, cell, total and template text of the same
 // page of the document the preview shows, both resolutions give the same
 // pages with their texts standing in the same places, and no picture of a
-// layout is drawn as a broken-image icon.
+// layout is drawn as a broken-image icon. The text layer is exact: Qt's
+// reader and Poppler's pdftotext both give every text as it was printed
+// ("Kh0001", "月份", "金额"), with no character lost or replaced and no
+// control character for a blank, in every locale the program may start in.
 #include <QtTest>
 
 #include <QImage>
@@ -67,6 +70,11 @@ ResultSet fixtureRows(const Layout& layout, int n)
                 row << 1234.5 * (r + 1) + 0.125;
             else if (r % 7 == 3)
                 row << c.field + QStringLiteral("第%1行的一段很长的说明文字，在窄的格子里要折成几行才能放下").arg(r + 1);
+            else if (r % 7 == 1)
+                // Digits after Latin letters: numbers of customers, contracts, cartons.
+                row << QStringList{QStringLiteral("Kh%1").arg(r + 1, 4, 10, QLatin1Char('0')), QStringLiteral("HT-2026-118"),
+                                   QStringLiteral("60x40x35cm"), QStringLiteral("SC2026120001")}
+                           .at((r / 7) % 4);
             else
                 row << c.field + QString::number(r + 1);
         }
@@ -88,7 +96,7 @@ QVariantMap fixtureFields(const QString& layoutText)
         const QString n = it.next().captured(1);
         if (!engine.contains(n))
             fields.insert(n, n == QLatin1String("ruleHtml") ? QStringLiteral("<p>第一条　按时上班。</p><p>第二条　爱护设备。</p>")
-                                                            : n + QStringLiteral("之值"));
+                                                            : n + QStringLiteral("之值J26000001"));
     }
     return fields;
 }
@@ -112,6 +120,32 @@ QList<PdfPage> printed(const Document& doc, const QString& pdf, int dpi)
     if (dpi > 0 && resolution != dpi)
         qWarning("the printer kept %d dpi", resolution);
     return testing::readPdf(pdf);
+}
+
+QStringList expectedPieces(const QString& pageText);
+
+// Every piece of the document's pages is on the same page of the PDF as
+// both readers give it, and neither reader finds a control character where
+// the document has a blank.
+void verifyTextLayer(const Document& doc, const QString& pdf)
+{
+    const QStringList preview = doc.pageTexts();
+    const QList<QList<PdfPage>> readers{testing::readPdf(pdf), testing::readPdfWithPoppler(pdf)};
+    for (int reader = 0; reader < readers.size(); ++reader) {
+        const QList<PdfPage>& pages = readers.at(reader);
+        const char* name = reader == 0 ? "Qt" : "pdftotext";
+        QVERIFY2(pages.size() == doc.pageCount(), qPrintable(QStringLiteral("%1: %2 pages").arg(name).arg(pages.size())));
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            for (const QString& piece : expectedPieces(preview.at(p)))
+                QVERIFY2(pages.at(p).holds(piece), qPrintable(QStringLiteral("%1: page %2 lacks “%3”; it holds: %4")
+                                                                  .arg(name).arg(p + 1).arg(piece, pages.at(p).text)));
+            for (const QChar c : pages.at(p).text)
+                QVERIFY2(c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char(' ') ||
+                             (c.category() != QChar::Other_Control && !(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF)),
+                         qPrintable(QStringLiteral("%1: page %2 holds U+%3: %4")
+                                        .arg(name).arg(p + 1).arg(c.unicode(), 4, 16, QLatin1Char('0')).arg(pages.at(p).text)));
+        }
+    }
 }
 
 // The sizes of the pictures a layout's text names, as the program finds them.
@@ -185,14 +219,20 @@ private slots:
 
         QTemporaryDir dir;
         const QString highPdf = dir.filePath(QStringLiteral("high.pdf"));
-        const QList<PdfPage> high = printed(doc, highPdf, 0);
+        const QList<PdfPage> high = printed(doc, highPdf, 1200);
         const QList<PdfPage> screen = printed(doc, dir.filePath(QStringLiteral("screen.pdf")), 96);
         QCOMPARE(high.size(), doc.pageCount());
         QCOMPARE(screen.size(), doc.pageCount());
+        verifyTextLayer(doc, highPdf);
+        if (QTest::currentTestFailed())
+            return;
+        // The export to a PDF file writes the same text.
+        const QString exported = dir.filePath(QStringLiteral("export.pdf"));
+        QVERIFY(printToPdf(doc, exported));
+        verifyTextLayer(doc, exported);
+        if (QTest::currentTestFailed())
+            return;
         for (int p = 0; p < doc.pageCount(); ++p) {
-            for (const QString& piece : expectedPieces(preview.at(p)))
-                QVERIFY2(high.at(p).holds(piece),
-                         qPrintable(QStringLiteral("page %1 lacks “%2”; it holds: %3").arg(p + 1).arg(piece, high.at(p).text)));
             QCOMPARE(screen.at(p).runs, high.at(p).runs);
             // The texts stand in the same places at both resolutions: a text
             // grown past its cell would stand elsewhere or be cut.
@@ -214,6 +254,62 @@ private slots:
         QCOMPARE(pictures, named);
         if (layout.startsWith(QLatin1String("DWork")))
             QCOMPARE(named.size(), 1);  // the attendance reports' logo
+    }
+
+    // A figure is never broken across lines: a count and its total of 10
+    // characters in a 16 mm column, an amount of 17 in one of 28 mm each
+    // read back whole, from both readers.
+    void figuresNeverWrap()
+    {
+        QString error;
+        const Layout l = Layout::load(layoutFile(QStringLiteral("客户订单.rpt")), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QStringList columns{QStringLiteral("货号"), QStringLiteral("数量"), QStringLiteral("单位"), QStringLiteral("单价"),
+                                  QStringLiteral("件数"), QStringLiteral("金额"), QStringLiteral("备注")};
+        const ResultSet rows(columns, {{QStringLiteral("Kh0001"), 3, QStringLiteral("PCS"), 1.5, 123456.789, 9876543210.12, QString()},
+                                       {QStringLiteral("Kh0002"), 4, QStringLiteral("PCS"), 2.5, 20050.25, 0, QString()}});
+        const Document doc(l, rows);
+        QVERIFY(doc.error().isEmpty());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
+        QCOMPARE(printed(doc, pdf, 1200).size(), 1);
+        for (const QList<PdfPage>& pages : {testing::readPdf(pdf), testing::readPdfWithPoppler(pdf)}) {
+            QCOMPARE(pages.size(), 1);
+            for (const QString& figure : {QStringLiteral("123456.789"), QStringLiteral("143507.039"), QStringLiteral("￥9,876,543,210.12")}) {
+                const bool whole = std::any_of(pages.first().runs.cbegin(), pages.first().runs.cend(),
+                                               [&](const QString& run) { return run.contains(figure); });
+                QVERIFY2(whole, qPrintable(figure + QStringLiteral(" / ") + pages.first().text));
+            }
+        }
+    }
+
+    // 生产单's heading: the delivery date at the left and the print date at
+    // the right margin, apart.
+    void productionOrderHeadingKeepsItsFieldsApart()
+    {
+        QString error;
+        const Layout l = Layout::load(layoutFile(QStringLiteral("生产单.rpt")), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QStringList columns{QStringLiteral("单号"), QStringLiteral("日期")};
+        QVariantList row{QStringLiteral("SC2026120001"), QDate(2026, 12, 20)};
+        for (const LayoutColumn& c : l.columns) {
+            columns << c.field;
+            row << (c.field == QLatin1String("数量") || c.field == QLatin1String("件数") ? QVariant(5) : QVariant(c.field + QStringLiteral("A1")));
+        }
+        const Document doc(l, ResultSet(columns, {row}));
+        QVERIFY(doc.error().isEmpty());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("scd.pdf"));
+        QCOMPARE(printed(doc, pdf, 1200).size(), 1);
+        for (const QList<PdfPage>& pages : {testing::readPdf(pdf), testing::readPdfWithPoppler(pdf)}) {
+            QCOMPARE(pages.size(), 1);
+            const PdfPage& page = pages.first();
+            QVERIFY2(page.holds(QStringLiteral("单号：SC2026120001")), qPrintable(page.text));
+            QVERIFY2(page.holds(QStringLiteral("发货日期：2026-12-20")), qPrintable(page.text));
+            QVERIFY2(page.holds(QStringLiteral("打印日期：2013年3月5日")), qPrintable(page.text));
+            for (const QString& run : page.runs)
+                QVERIFY2(!run.contains(QStringLiteral("20打印日期")), qPrintable(page.text));
+        }
     }
 
     // The cash journal foots once: "合 计：" with the sums of 支出 and 收入

@@ -16,6 +16,13 @@ using namespace cc;
 using testing::TestHome;
 
 namespace {
+QPushButton* cmdAddNew(QWidget* w) { return w->findChild<QPushButton*>(QStringLiteral("CmdAddNew")); }
+QPushButton* cmdEdit(QWidget* w) { return w->findChild<QPushButton*>(QStringLiteral("CmdEdit")); }
+QPushButton* cmddel(QWidget* w) { return w->findChild<QPushButton*>(QStringLiteral("Cmddel")); }
+DataGrid* dataGrid1(QWidget* w) { return w->findChild<DataGrid*>(QStringLiteral("DataGrid1")); }
+QLineEdit* txt1(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("Txt1")); }
+QLineEdit* txtYg(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("TxtYg")); }
+
 void addStaff(const Db& db, const QString& name, const QString& initials, const QString& tel, const QString& addr)
 {
     db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), name},
@@ -67,7 +74,7 @@ private slots:
         addStaff(home.db(), "李四", "LS", "13900002222", "杭州");
         auto* w = new FrmWorker(home.session());
         w->show();
-        QCOMPARE(w->DataGrid1->shownColumns(), (QStringList{"姓名", "name", "电话", "地址", "备注"}));
+        QCOMPARE(dataGrid1(w)->shownColumns(), (QStringList{"姓名", "name", "电话", "地址", "备注"}));
         auto* search = w->findChild<QLineEdit*>(box);
         search->setText(QStringLiteral("x-none"));
         search->setText(text);
@@ -82,34 +89,34 @@ private slots:
         addStaff(db, "张三", "ZS", "", "");
         auto* w = new FrmWorker(home.session());
         w->show();
-        QVERIFY(w->Txt1->isReadOnly());
+        QVERIFY(txt1(w)->isReadOnly());
 
         // Second click.
-        w->CmdAddNew->click();
-        QCOMPARE(w->CmdAddNew->text(), QStringLiteral("保存[&S]"));
-        QVERIFY(!w->Txt1->isReadOnly());
-        w->Txt1->setText(QStringLiteral(" 王五 "));
-        w->CmdAddNew->click();
-        QCOMPARE(w->CmdAddNew->text(), QStringLiteral("添加[&A]"));
-        QVERIFY(w->Txt1->isReadOnly());
+        cmdAddNew(w)->click();
+        QCOMPARE(cmdAddNew(w)->text(), QStringLiteral("保存[&S]"));
+        QVERIFY(!txt1(w)->isReadOnly());
+        txt1(w)->setText(QStringLiteral(" 王五 "));
+        cmdAddNew(w)->click();
+        QCOMPARE(cmdAddNew(w)->text(), QStringLiteral("添加[&A]"));
+        QVERIFY(txt1(w)->isReadOnly());
 
         // A search while adding stores the new row as the second click would.
-        w->CmdAddNew->click();
-        w->Txt1->setText(QStringLiteral("赵六 "));
-        w->TxtYg->setText(QStringLiteral("赵"));
+        cmdAddNew(w)->click();
+        txt1(w)->setText(QStringLiteral("赵六 "));
+        txtYg(w)->setText(QStringLiteral("赵"));
         TypingPause::flushAll();
         QCOMPARE(listed(w), QStringList{"赵六"});
-        QCOMPARE(w->CmdAddNew->text(), QStringLiteral("添加[&A]"));
+        QCOMPARE(cmdAddNew(w)->text(), QStringLiteral("添加[&A]"));
 
         // An edit keeps the initials; closing stores an open add.
-        w->TxtYg->clear();
+        txtYg(w)->clear();
         TypingPause::flushAll();
         w->Adodc1->setCurrentRow(0);
-        w->CmdEdit->click();
-        w->Txt1->setText(QStringLiteral("\t张三丰 "));
-        w->CmdEdit->click();
-        w->CmdAddNew->click();
-        w->Txt1->setText(QStringLiteral("钱七"));
+        cmdEdit(w)->click();
+        txt1(w)->setText(QStringLiteral("\t张三丰 "));
+        cmdEdit(w)->click();
+        cmdAddNew(w)->click();
+        txt1(w)->setText(QStringLiteral("钱七"));
         w->close();
         // Names are stored without the blanks typed around them.
         QCOMPARE(stored(db), (QStringList{"张三丰|ZS", "王五|WW", "赵六|ZL", "钱七|QQ"}));
@@ -123,15 +130,15 @@ private slots:
         addStaff(db, "李四", "LS", "", "");
         auto* w = new FrmWorker(home.session());
         w->show();
-        w->TxtYg->setText(QStringLiteral("李"));
+        txtYg(w)->setText(QStringLiteral("李"));
         TypingPause::flushAll();
-        w->Cmddel->click();
-        QVERIFY(!w->Cmddel->isEnabled());
+        cmddel(w)->click();
+        QVERIFY(!cmddel(w)->isEnabled());
         QCOMPARE(stored(db), QStringList{"张三|ZS"});
-        w->CmdAddNew->click();
-        w->Txt1->setText(QStringLiteral("孙八"));
-        w->CmdAddNew->click();
-        QVERIFY(w->Cmddel->isEnabled());
+        cmdAddNew(w)->click();
+        txt1(w)->setText(QStringLiteral("孙八"));
+        cmdAddNew(w)->click();
+        QVERIFY(cmddel(w)->isEnabled());
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +30,15 @@ using namespace cc;
 using testing::TestHome;
 
 namespace {
+QPushButton* cmdFind(QWidget* w) { return w->findChild<QPushButton*>(QStringLiteral("CmdFind")); }
+QPushButton* cmdPrint(QWidget* w) { return w->findChild<QPushButton*>(QStringLiteral("CmdPrint")); }
+DataGrid* dataGrid1(QWidget* w) { return w->findChild<DataGrid*>(QStringLiteral("DataGrid1")); }
+DataGrid* dataGrid2(QWidget* w) { return w->findChild<DataGrid*>(QStringLiteral("DataGrid2")); }
+QPlainTextEdit* labCount(QWidget* w) { return w->findChild<QPlainTextEdit*>(QStringLiteral("LabCount")); }
+QLabel* labName(QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("LabName")); }
+QLabel* labYf(QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("LabYf")); }
+QLineEdit* txtName(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("TxtName")); }
+
 void addStaff(const Db& db, const QString& name, const QString& initials)
 {
     db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), name}, {QStringLiteral("name"), initials}});
@@ -81,24 +91,24 @@ private slots:
         addStaff(db, "李四", "LS");
         fullMarch(db, "张三", "1.2");
         auto* w = openWindow();
-        w->TxtName->setText(QStringLiteral("zs"));
-        QCOMPARE(w->TxtName->text(), QStringLiteral("zs"));  // not inside the keystroke
+        txtName(w)->setText(QStringLiteral("zs"));
+        QCOMPARE(txtName(w)->text(), QStringLiteral("zs"));  // not inside the keystroke
         TypingPause::flushAll();
-        QCOMPARE(w->TxtName->text(), QStringLiteral("张三"));
-        w->CmdFind->click();
-        QVERIFY(w->DataGrid1->isVisible() && !w->DataGrid2->isVisible());
+        QCOMPARE(txtName(w)->text(), QStringLiteral("张三"));
+        cmdFind(w)->click();
+        QVERIFY(dataGrid1(w)->isVisible() && !dataGrid2(w)->isVisible());
         QCOMPARE(w->Adodc1->count(), 31);
-        QCOMPARE(w->DataGrid1->text(0, QStringLiteral("上午")), QStringLiteral("半天"));
+        QCOMPARE(dataGrid1(w)->text(0, QStringLiteral("上午")), QStringLiteral("半天"));
         const QString summary =
             QStringLiteral("2013年3月累计工作：31天+0小时；累计加班：1.2个小时（其中午班0个小时，晚班1.2个小时）。");
-        QCOMPARE(w->LabCount->toPlainText(), summary);
-        QCOMPARE(w->LabName->text(), QStringLiteral("员工：张三"));
-        QCOMPARE(w->LabYf->text(), QStringLiteral("2013年3月份工作情况："));
+        QCOMPARE(labCount(w)->toPlainText(), summary);
+        QCOMPARE(labName(w)->text(), QStringLiteral("员工：张三"));
+        QCOMPARE(labYf(w)->text(), QStringLiteral("2013年3月份工作情况："));
         QCOMPARE(w->workDays(), QStringLiteral("31"));
 
         // Another name typed since: the print is still 张三's month.
-        w->TxtName->setText(QStringLiteral("李四"));
-        w->CmdPrint->click();
+        txtName(w)->setText(QStringLiteral("李四"));
+        cmdPrint(w)->click();
         const QString page = previewText();
         for (const QString& text : {QStringLiteral("员工考勤表"), QStringLiteral("张三"), QStringLiteral("√"),
                                     QStringLiteral("上午：15.5"), QStringLiteral("下午：15.5"),
@@ -107,9 +117,9 @@ private slots:
         QVERIFY(!page.contains(QStringLiteral("李四")));
 
         // An employee without rows: the print shows no other employee's totals.
-        w->CmdFind->click();
-        QCOMPARE(w->LabCount->toPlainText(), QStringLiteral("查不到相关工作记录！"));
-        w->CmdPrint->click();
+        cmdFind(w)->click();
+        QCOMPARE(labCount(w)->toPlainText(), QStringLiteral("查不到相关工作记录！"));
+        cmdPrint(w)->click();
         const QString empty = previewText();
         QVERIFY(empty.contains(QStringLiteral("上午：0")) && empty.contains(QStringLiteral("下午：0")));
         QVERIFY(!empty.contains(QStringLiteral("累计")));
@@ -119,6 +129,19 @@ private slots:
     {
         QCOMPARE(report::formatValue(QVariant(0), QStringLiteral("map:1=√;0=计工时")), QStringLiteral("计工时"));
         QCOMPARE(report::formatValue(QVariant(), QStringLiteral("map:1=√;0=计工时")), QString());
+    }
+
+    // The detail list opens empty but with its headings.
+    void detailListOpensWithHeadings()
+    {
+        TestHome home;
+        windows().setSession(home.session());
+        auto* w = openWindow();
+        DataGrid* list = dataGrid1(w);
+        QVERIFY(list->isVisible() && list->horizontalHeader()->isVisible());
+        QCOMPARE(list->shownColumns().size(), 10);
+        QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("姓名"));
+        QCOMPARE(list->model()->rowCount(), 0);
     }
 
     void allEmployeesRunOnThisWorkstation()
@@ -133,17 +156,30 @@ private slots:
         AttendanceStore(db).runAll(QStringLiteral("2013年3月"), QStringLiteral("other"));
         AttendanceStore::setThisWorkstation(QStringLiteral("here"));
         auto* w = openWindow();
-        w->CmdFind->click();
-        QVERIFY(w->DataGrid2->isVisible() && !w->DataGrid1->isVisible());
+        cmdFind(w)->click();
+        QVERIFY(dataGrid2(w)->isVisible() && !dataGrid1(w)->isVisible());
         QCOMPARE(w->Adodc2->count(), 2);
         QCOMPARE(w->Adodc2->value(1, QStringLiteral("月度汇总")).toString(), QStringLiteral("查无相关工作记录！"));
-        QCOMPARE(w->LabName->text(), QStringLiteral("员工：张三"));
+        QCOMPARE(labName(w)->text(), QStringLiteral("员工：张三"));
+        // The sentence shows whole: wrapped within its column, its row tall enough.
+        DataGrid* list = dataGrid2(w);
+        QTest::qWait(20);
+        const int column = list->columnOf(QStringLiteral("月度汇总"));
+        const int room = list->columnWidth(column) - 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        const QRect needed = list->fontMetrics().boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap,
+                                                              list->text(0, QStringLiteral("月度汇总")));
+        QVERIFY2(needed.width() <= room && needed.height() <= list->rowHeight(0),
+                 qPrintable(QStringLiteral("%1x%2 needed in %3x%4")
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(room)
+                                .arg(list->rowHeight(0))));
 
-        w->CmdFind->click();
+        cmdFind(w)->click();
         QCOMPARE(msg::script::texts(), QStringList{"目前已经对2013年3月做过统计，请勿重复操作！"});
         QCOMPARE(w->Adodc2->count(), 2);
 
-        w->CmdPrint->click();
+        cmdPrint(w)->click();
         const QString page = previewText();
         QVERIFY(page.contains(QStringLiteral("员工考勤汇总表")));
         QVERIFY(page.contains(QStringLiteral("累计工作：31天+0小时，累计加班：0个小时（其中午班0个小时晚班，0个小时）。")));
@@ -163,22 +199,22 @@ private slots:
         fullMarch(db, "张三", "");
         MainFrm* main = MainFrm::showMain(home.session());
         auto* w = openWindow();
-        w->CmdFind->click();  // empty name box: the summary list is shown
-        QVERIFY(w->DataGrid2->isVisible());
-        QWidget* topBar = w->CmdFind->parentWidget();
+        cmdFind(w)->click();  // empty name box: the summary list is shown
+        QVERIFY(dataGrid2(w)->isVisible());
+        QWidget* topBar = cmdFind(w)->parentWidget();
         const QPoint bare(topBar->width() - 5, topBar->height() / 2);
         QCOMPARE(topBar->childAt(bare), nullptr);
         const auto pointerOver = [](QWidget* target, QPoint at) {
             QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(target, &move);
         };
-        pointerOver(w->CmdFind, w->CmdFind->rect().center());
+        pointerOver(cmdFind(w), cmdFind(w)->rect().center());
         QCOMPARE(main->statusText(3), FrmWorkerCount::FindHint);
         pointerOver(topBar, bare);
         QCOMPARE(main->statusText(3), QString());
-        pointerOver(w->LabCount->viewport(), QPoint(5, 5));
+        pointerOver(labCount(w)->viewport(), QPoint(5, 5));
         QCOMPARE(main->statusText(3), FrmWorkerCount::SummaryHint);
-        pointerOver(w->DataGrid2->viewport(), QPoint(5, 5));
+        pointerOver(dataGrid2(w)->viewport(), QPoint(5, 5));
         QCOMPARE(main->statusText(3), FrmWorkerCount::FindHint);
     }
 
@@ -189,9 +225,9 @@ private slots:
         TestHome home;
         MainFrm* main = MainFrm::showMain(home.session());
         auto* w = openWindow();
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w->CmdFind->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), cmdFind(w)->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w->CmdFind, &move);
+        QApplication::sendEvent(cmdFind(w), &move);
         QCOMPARE(main->statusText(3), FrmWorkerCount::FindHint);
         QPointer<FrmWorkerCount> guard(w);
         w->close();
@@ -208,7 +244,7 @@ private slots:
         TestHome home;
         windows().setSession(home.session());
         auto* w = openWindow();
-        w->CmdPrint->click();
+        cmdPrint(w)->click();
         const QString page = previewText();
         QVERIFY(page.contains(QStringLiteral("上午：0")));
         QVERIFY(page.contains(QStringLiteral("总结：")));
@@ -229,14 +265,14 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QStringLiteral("Form1"));
         const QString first = db1stUser(home);
-        w->Command1->click();
-        w->Command1->click();
+        w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         report::setPrintTarget({});
         QCOMPARE(printed.size(), 2);
         QCOMPARE(printed.at(0), printed.at(1));
         QVERIFY(printed.at(0).join('\n').contains(QStringLiteral("用户名          姓名")));
         QVERIFY(printed.at(0).join('\n').contains(first));
-        w->cmdRun->click();
+        w->findChild<QPushButton*>(QStringLiteral("cmdRun"))->click();
         QVERIFY(!w->isVisible());
     }
 

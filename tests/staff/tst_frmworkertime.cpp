@@ -19,14 +19,19 @@ using namespace cc;
 using testing::TestHome;
 
 namespace {
+QLineEdit* txtName(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("TxtName")); }
+QPushButton* cmdFind(QWidget* w) { return w->findChild<QPushButton*>(QStringLiteral("CmdFind")); }
+QPushButton* cmdFull(QWidget* w) { return w->findChild<QPushButton*>(QStringLiteral("CmdFull")); }
+QPushButton* cmdSave(QWidget* w) { return w->findChild<QPushButton*>(QStringLiteral("CmdSave")); }
+
 FrmWorkertime* openFor(const TestHome& home, const QString& typed, int year, int month)
 {
     auto* w = new FrmWorkertime(home.session());
     w->show();
-    w->TxtName->setText(typed);
+    txtName(w)->setText(typed);
     w->months->pickDate(QDate(year, 7, 9));
     w->months->Comb1->setCurrentIndex(month - 1);
-    w->CmdFind->click();
+    cmdFind(w)->click();
     return w;
 }
 // Empty for a NULL, whatever type the engine gives it.
@@ -57,19 +62,19 @@ private slots:
         const Db db = home.db();
         db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("张三")}, {QStringLiteral("name"), QStringLiteral("ZS")}});
         auto* w = openFor(home, QStringLiteral("zs"), 2013, 2);
-        QCOMPARE(w->TxtName->text(), QStringLiteral("张三"));
-        QVERIFY(w->CmdSave->isEnabled());
+        QCOMPARE(txtName(w)->text(), QStringLiteral("张三"));
+        QVERIFY(cmdSave(w)->isEnabled());
         QVERIFY(!w->FrmWorkertime::picture(FrmWorkertime::Am, true).isNull());
 
-        w->CmdFull->click();
-        QCOMPARE(w->CmdFull->text(), QStringLiteral("整    休"));
+        cmdFull(w)->click();
+        QCOMPARE(cmdFull(w)->text(), QStringLiteral("整    休"));
         w->CmdRq[0]->click();  // day 1: both halves absent now
         QVERIFY(!w->isPresent(FrmWorkertime::Am, 0) && !w->isPresent(FrmWorkertime::Pm, 0));
         w->toHours(FrmWorkertime::Am, 1);  // day 2 morning in hours
         w->Txt1[1]->setText(QStringLiteral("4.5"));
-        w->TxtName->setText(QStringLiteral("别人"));  // the save is for the employee of "查 询"
-        w->CmdSave->click();
-        QVERIFY(!w->CmdSave->isEnabled() && !w->CmdFull->isEnabled());
+        txtName(w)->setText(QStringLiteral("别人"));  // the save is for the employee of "查 询"
+        cmdSave(w)->click();
+        QVERIFY(!cmdSave(w)->isEnabled() && !cmdFull(w)->isEnabled());
         const QStringList rows = days(db);
         QCOMPARE(rows.size(), 28);
         QCOMPARE(rows.at(0), QStringLiteral("张三|0|0|"));
@@ -77,9 +82,9 @@ private slots:
         QCOMPARE(rows.at(27), QStringLiteral("张三|1|1|"));
 
         // The month entered: "查 询" changes nothing and saving stays off.
-        w->TxtName->setText(QStringLiteral("张三"));
-        w->CmdFind->click();
-        QVERIFY(!w->CmdSave->isEnabled());
+        txtName(w)->setText(QStringLiteral("张三"));
+        cmdFind(w)->click();
+        QVERIFY(!cmdSave(w)->isEnabled());
         QVERIFY(msg::script::texts().isEmpty());
     }
 
@@ -100,16 +105,16 @@ private slots:
         db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), stored}, {QStringLiteral("name"), QStringLiteral("ZS")}});
         auto* w = openFor(home, typed, 2013, 2);
         QVERIFY(msg::script::texts().isEmpty());
-        QCOMPARE(w->TxtName->text(), QStringLiteral("张三"));
-        QVERIFY(w->CmdSave->isEnabled());
-        w->CmdSave->click();
+        QCOMPARE(txtName(w)->text(), QStringLiteral("张三"));
+        QVERIFY(cmdSave(w)->isEnabled());
+        cmdSave(w)->click();
         const QStringList rows = days(db);
         QCOMPARE(rows.size(), 28);
         for (const QString& r : rows)
             QVERIFY(r.startsWith(QStringLiteral("张三|")));
         // Entered: a second "查 询" finds the month under the same employee.
-        w->CmdFind->click();
-        QVERIFY(!w->CmdSave->isEnabled());
+        cmdFind(w)->click();
+        QVERIFY(!cmdSave(w)->isEnabled());
         QVERIFY(msg::script::texts().isEmpty());
     }
 
@@ -118,12 +123,12 @@ private slots:
         TestHome home;
         auto* w = new FrmWorkertime(home.session());
         w->show();
-        w->CmdFind->click();
+        cmdFind(w)->click();
         QCOMPARE(msg::script::texts(), QStringList{"必须选择月份！"});
         msg::script::clear();
         auto* again = openFor(home, QStringLiteral("nobody"), 2013, 3);
         QCOMPARE(msg::script::texts(), QStringList{"系统中不存在此姓名，请查证！"});
-        QVERIFY(!again->CmdSave->isEnabled());
+        QVERIFY(!cmdSave(again)->isEnabled());
     }
 
     void failedSaveKeepsEverything()
@@ -132,19 +137,19 @@ private slots:
         const Db db = home.db();
         db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("张三")}, {QStringLiteral("name"), QStringLiteral("ZS")}});
         auto* w = openFor(home, QStringLiteral("ZS"), 2013, 3);
-        w->CmdFull->click();
+        cmdFull(w)->click();
         w->afterSavedRow = [](int row) {
             if (row == 10)
                 throw DbError(QStringLiteral("网络中断"));
         };
-        w->CmdSave->click();
+        cmdSave(w)->click();
         QCOMPARE(msg::script::shown().size(), 1);
         QVERIFY(msg::script::texts().first().contains(QStringLiteral("网络中断")));
         QVERIFY(days(db).isEmpty());
-        QVERIFY(w->CmdSave->isEnabled());
+        QVERIFY(cmdSave(w)->isEnabled());
         QVERIFY(w->isPresent(FrmWorkertime::Am, 30));
         w->afterSavedRow = nullptr;
-        w->CmdSave->click();
+        cmdSave(w)->click();
         QCOMPARE(days(db).size(), 31);
     }
 
@@ -175,9 +180,9 @@ private slots:
         const Db db = home.db();
         db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("张三")}, {QStringLiteral("name"), QStringLiteral("ZS")}});
         auto* w = openFor(home, QStringLiteral("ZS"), 2013, 4);
-        QVERIFY(w->CmdSave->isEnabled());
+        QVERIFY(cmdSave(w)->isEnabled());
         AttendanceStore(home.otherWorkstation()).saveMonth(MonthEntry{QStringLiteral("张三"), 2013, 4, {}});
-        w->CmdSave->click();
+        cmdSave(w)->click();
         QCOMPARE(msg::script::texts(), QStringList{AttendanceStore::AlreadyEnteredMessage});
         QCOMPARE(days(db).size(), 30);
     }

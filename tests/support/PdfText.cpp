@@ -1,56 +1,21 @@
 #include "support/PdfText.h"
 
 #include <QFile>
-#include <QFontDatabase>
-#include <QHash>
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QPolygonF>
-#include <QRawFont>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace testing {
 
-namespace {
-
-// Radical → the ideograph drawn with the same glyph in the report font.
-const QHash<char16_t, char16_t>& radicals()
-{
-    static const QHash<char16_t, char16_t> map = [] {
-        QHash<char16_t, char16_t> m;
-        const QRawFont font = QRawFont::fromFont(QFont(QStringLiteral("宋体")), QFontDatabase::SimplifiedChinese);
-        if (!font.isValid())
-            return m;
-        QString ideographs;
-        for (char16_t c = 0x4E00; c <= 0x9FFF; ++c)
-            ideographs += QChar(c);
-        const QList<quint32> glyphs = font.glyphIndexesForString(ideographs);
-        QHash<quint32, char16_t> byGlyph;
-        for (int i = 0; i < glyphs.size(); ++i)
-            if (glyphs.at(i) != 0 && !byGlyph.contains(glyphs.at(i)))
-                byGlyph.insert(glyphs.at(i), ideographs.at(i).unicode());
-        for (char16_t r = 0x2E80; r <= 0x2FDF; ++r) {
-            const QList<quint32> g = font.glyphIndexesForString(QString(QChar(r)));
-            if (!g.isEmpty() && byGlyph.contains(g.first()))
-                m.insert(r, byGlyph.value(g.first()));
-        }
-        return m;
-    }();
-    return map;
-}
-
-}  // namespace
-
 QString comparable(const QString& text)
 {
-    const QString normal = text.normalized(QString::NormalizationForm_KC);
     QString out;
-    out.reserve(normal.size());
-    for (const QChar c : normal) {
-        if (c.isSpace() || c == QChar::ObjectReplacementCharacter)
-            continue;
-        out += QChar(radicals().value(c.unicode(), c.unicode()));
-    }
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!c.isSpace() && c != QChar::ObjectReplacementCharacter)
+            out += c;
     return out;
 }
 
@@ -86,6 +51,28 @@ QList<PdfPage> readPdf(const QString& file)
         for (const QPolygonF& p : all.bounds())
             page.boxes << p.boundingRect();
         for (const QString& run : page.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            page.runs << comparable(run);
+        pages << page;
+    }
+    return pages;
+}
+
+QList<PdfPage> readPdfWithPoppler(const QString& file)
+{
+    QProcess p;
+    // In the order the text was drawn: a wrapped line of a centred paragraph
+    // stays in its place.
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    QStringList texts = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!texts.isEmpty() && texts.last().trimmed().isEmpty())
+        texts.removeLast();  // after the last page's form feed
+    QList<PdfPage> pages;
+    for (const QString& text : texts) {
+        PdfPage page;
+        page.text = text;
+        for (const QString& run : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
             page.runs << comparable(run);
         pages << page;
     }

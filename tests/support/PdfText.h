@@ -22,17 +22,19 @@ struct PdfPage {
     bool holds(const QString& text) const;
 };
 
-// Every page of the file; empty when it cannot be read.
+// Every page of the file as Qt's PDF reader gives it; empty when it cannot be read.
 QList<PdfPage> readPdf(const QString& file);
+// Every page of the file as Poppler's pdftotext gives it (no boxes); empty
+// when it cannot be read.
+QList<PdfPage> readPdfWithPoppler(const QString& file);
 
 // The sizes in pixels of the pictures the file holds, each size once.
 QList<QSize> pdfPictureSizes(const QString& file);
 
-// A text as printed text is compared: without blanks, line breaks and
-// picture marks (a reader puts blanks and breaks between the runs as it sees
-// fit), each character in its compatibility form, and a CJK radical that
-// shares its glyph with an ideograph taken as that ideograph (a reader may
-// name the glyph of 页 as the radical ⻚).
+// A text as printed text is compared: exactly as a reader gives it, without
+// blanks and line breaks (a reader puts blanks and breaks between the runs
+// as it sees fit) and without the marks a document's own text has for its
+// pictures.
 QString comparable(const QString& text);
 
 }  // namespace testing

@@ -3,7 +3,10 @@
 // PDF read back holds every line, the reviewers stored on the lines joined
 // by "、", and the total in figures formatted as the line amounts are, which
 // add up to it (an amount with a third decimal shows it), for the purchase,
-// processing and stock vouchers and the splash's processing voucher.
+// processing and stock vouchers and the splash's processing voucher. The
+// total in capital numerals states the amount the figures state, to the 厘
+// and beyond where the figures carry such decimals. The paper reads the same
+// in every locale the program may start in.
 #include <QtTest>
 
 #include <QDir>
@@ -12,6 +15,7 @@
 
 #include "all/Windows.h"
 #include "core/Clock.h"
+#include "core/Numbers.h"
 #include "core/ProgramFolder.h"
 #include "reports/FrmRpt.h"
 #include "reports/Report.h"
@@ -57,8 +61,9 @@ void addReviewedLine(const Db& db, const VoucherKind& kind, const QString& party
     db.insert(kind.table, row);
 }
 
-// The preview's "打印" to a PDF file, as the print dialog would send it, read back.
-QList<testing::PdfPage> printedPages(FrmRpt* preview)
+// The preview's "打印" to a PDF file, as the print dialog would send it, read
+// back by Qt's reader (and by pdftotext into poppler).
+QList<testing::PdfPage> printedPages(FrmRpt* preview, QList<testing::PdfPage>* poppler = nullptr)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("voucher.pdf"));
@@ -67,6 +72,8 @@ QList<testing::PdfPage> printedPages(FrmRpt* preview)
         return true;
     });
     QTest::mouseClick(preview->findChild<QPushButton*>(QStringLiteral("CmdPrint")), Qt::LeftButton);
+    if (poppler)
+        *poppler = testing::readPdfWithPoppler(pdf);
     return testing::readPdf(pdf);
 }
 
@@ -97,6 +104,10 @@ private slots:
         QTest::newRow("processing, third decimals")
             << "加工单" << QList<Line>{{1, 1.1, 0.025, one}, {1, 1.125, 0, two}} << QStringList{"￥1.125", "￥1.125"}
             << "￥2.25" << "贰元贰角伍分" << "审核员、复核员";
+        // The capitals state the 厘 the figures and the booking carry.
+        QTest::newRow("processing, capitals to the li")
+            << "加工单" << QList<Line>{{1, 1.125, 0, one}, {2, 2.5, 0, one}, {3, 0.333, 0, one}}
+            << QStringList{"￥1.125", "￥5.00", "￥0.999"} << "￥7.124" << "柒元壹角贰分肆厘" << "审核员";
         QTest::newRow("purchase, whole total")
             << "采购单" << QList<Line>{{3, 100, 0, one}, {2, 18, 0, one}} << QStringList{"￥300.00", "￥36.00"} << "￥336.00"
             << "叁佰叁拾陆元整" << "审核员";
@@ -130,20 +141,28 @@ private slots:
         QPointer<FrmRpt> preview = kd->issue(0);
         QVERIFY(preview);
 
-        const QList<testing::PdfPage> pages = printedPages(preview);
+        QList<testing::PdfPage> poppler;
+        const QList<testing::PdfPage> pages = printedPages(preview, &poppler);
         QCOMPARE(pages.size(), 1);
+        QCOMPARE(poppler.size(), 1);
         const testing::PdfPage& paper = pages.first();
         const QString number = db.scalar(QStringLiteral("SELECT 凭证号 FROM 应收应付")).toString();
         QVERIFY(number.startsWith(k->letter));
-        for (const QString& text : {k->title, number, party, QStringLiteral("审核人：") + reviewers,
-                                    QStringLiteral("合计人民币（大写）：") + capital, total})
-            QVERIFY2(paper.holds(testing::comparable(text)), qPrintable(text + QStringLiteral(" / ") + paper.text));
-        for (int i = 0; i < lines.size(); ++i) {
-            for (const QString& text : {QStringLiteral("货品%1").arg(i + 1), QStringLiteral("D%1").arg(i + 1), amounts.at(i)})
-                QVERIFY2(paper.holds(testing::comparable(text)), qPrintable(text + QStringLiteral(" / ") + paper.text));
+        for (const testing::PdfPage& read : {paper, poppler.first()}) {
+            for (const QString& text : {k->title, QStringLiteral("№") + number, party, QStringLiteral("审核人：") + reviewers,
+                                        QStringLiteral("合计人民币（大写）：") + capital, total})
+                QVERIFY2(read.holds(testing::comparable(text)), qPrintable(text + QStringLiteral(" / ") + read.text));
+            for (int i = 0; i < lines.size(); ++i) {
+                for (const QString& text : {QStringLiteral("货品%1").arg(i + 1), QStringLiteral("D%1").arg(i + 1), amounts.at(i)})
+                    QVERIFY2(read.holds(testing::comparable(text)), qPrintable(text + QStringLiteral(" / ") + read.text));
+            }
         }
         // Each amount printed once per line carrying it, and nothing rounded.
         QCOMPARE(paper.runs.count(testing::comparable(amounts.first())), amounts.count(amounts.first()));
+        // Booked as printed.
+        QCOMPARE(QStringLiteral("￥") + num::format(num::Money::fromStored(db.scalar(QStringLiteral("SELECT 应付 FROM 应收应付")).toDouble()),
+                                                    QStringLiteral("#,##0.00####")),
+                 total);
         QVERIFY(!paper.text.contains(QStringLiteral("1.13")));
     }
 
