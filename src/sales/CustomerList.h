@@ -24,7 +24,7 @@ inline void showCustomerColumns(DataGrid* grid)
 inline QSize customerListSize(const DataGrid* grid, int lines)
 {
     const int character = grid->fontMetrics().horizontalAdvance(QChar(0x6D77));
-    return {(4 + 20 + 6) * character + grid->verticalScrollBar()->sizeHint().width(),
+    return {(6 + 21) * character + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth(),
             grid->horizontalHeader()->sizeHint().height() + lines * grid->verticalHeader()->defaultSectionSize()};
 }
 

@@ -1,6 +1,7 @@
 #include "sales/FrmFhd.h"
 
 #include <QEvent>
+#include <QScrollBar>
 
 #include "core/Clock.h"
 #include "core/Numbers.h"
@@ -24,11 +25,13 @@ FrmFhd::FrmFhd(const Session& session, QWidget* parent) : QDialog(parent), ui(st
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui->DT1->setDate(clock::today());  // starts at today
-    // The purchaser box shows three lines of a company name; it scrolls up
-    // and down for a longer one. Its form frames it as a sunken box: the
-    // style's panel frame loses edges when the screen scale is 125 % or 150 %.
+    // The purchaser box shows three lines of twelve characters of a company
+    // name; it scrolls up and down for a longer one. Its form frames it as a
+    // sunken box: the style's panel frame loses edges at 125 % and 150 %.
     const QFontMetrics fm = ui->TxtLtd->fontMetrics();
-    ui->TxtLtd->setFixedHeight(fm.lineSpacing() * 3 + 2 * (ui->TxtLtd->frameWidth() + 4));
+    ui->TxtLtd->setFixedSize(12 * fm.horizontalAdvance(QChar(0x6D77)) + ui->TxtLtd->verticalScrollBar()->sizeHint().width() +
+                                 2 * (ui->TxtLtd->frameWidth() + 4),
+                             fm.lineSpacing() * 3 + 2 * (ui->TxtLtd->frameWidth() + 4));
     // The customer list has room for a company name of twenty characters.
     ui->DataGrid1->setMinimumWidth(customerListSize(ui->DataGrid1, 0).width());
 

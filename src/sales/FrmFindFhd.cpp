@@ -45,8 +45,9 @@ FrmFindFhd::FrmFindFhd(const Session& session, QWidget* parent)
     for (int m = 1; m <= 12; ++m)
         ui->CombYf->addItem(QStringLiteral("%1月").arg(m));
     ui->CombYf->setCurrentIndex(-1);
-    // The name box shows a company name of twenty characters whole.
-    ui->TxtLtd->setMinimumWidth(21 * ui->TxtLtd->fontMetrics().horizontalAdvance(QChar(0x6D77)));
+    // The name box takes the width the filters leave, at least twelve
+    // characters of a company name (twenty and more on a usual screen).
+    ui->TxtLtd->setMinimumWidth(12 * ui->TxtLtd->fontMetrics().horizontalAdvance(QChar(0x6D77)));
 
     Adodc1 = listSource(this, session.db, QStringLiteral("发货单"));
     Adodc2 = listSource(this, session.db, QStringLiteral("petkh"));

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 #include "core/Numbers.h"
 #include "datacontrols/MessageBox.h"
@@ -114,5 +115,10 @@ bool FrmRHZD::eventFilter(QObject* watched, QEvent* event)
 void FrmRHZD::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // The dialog shows its whole form where the screen has room for it; on a
+    // small screen at a large scale it keeps within the screen and its form
+    // scrolls.
+    if (const QScreen* s = screen())
+        resize(sizeHint().boundedTo(s->availableGeometry().size()));
     cc::ui::centre(this);
 }

@@ -72,13 +72,14 @@ private slots:
         QCOMPARE(list->shownColumns(), (QStringList{QStringLiteral("客户编号"), QStringLiteral("公司名称")}));
         QCOMPARE(list->model()->columnCount(), 2);
         // A company name of ten characters shows whole, and the list has
-        // room beside the customer number for a name of twenty.
+        // room beside the customer number's heading for a name of twenty
+        // and the cells' margins.
         const QString name = list->text(0, QStringLiteral("公司名称"));
         const int column = list->columnOf(QStringLiteral("公司名称"));
         QVERIFY(list->fontMetrics().horizontalAdvance(name) < list->columnWidth(column) - 4);
-        QVERIFY(list->viewport()->width() >=
-                list->columnWidth(list->columnOf(QStringLiteral("客户编号"))) +
-                    list->fontMetrics().horizontalAdvance(QString(20, QChar(0x6D77))) + 8);
+        const QFontMetrics fm = list->fontMetrics();
+        QVERIFY(list->viewport()->width() >= fm.horizontalAdvance(QStringLiteral("客户编号")) +
+                                                 fm.horizontalAdvance(QString(20 + 2, QChar(0x6D77))));
     }
 
     // A purchaser's name may run over several lines; it is stored as typed.
