@@ -1,7 +1,6 @@
 #include "sales/FrmDd.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QTimer>
 
 #include "core/Clock.h"
@@ -60,10 +59,6 @@ FrmDd::FrmDd(const Session& session, QWidget* parent) : QWidget(parent), ui(std:
     ui->DataGrid2->setShownColumns(schema::findTable(QStringLiteral("订单"))->columnNames().mid(0, 12));
     ui->DataGrid2->column(QStringLiteral("客户名称")).width(CompanyNameTwips);
     ui->DataGrid2->setEditable(true);
-    // Below a small screen's height the window scrolls; the order list still
-    // shows a few lines of the order.
-    ui->DataGrid2->setMinimumHeight(ui->DataGrid2->horizontalHeader()->sizeHint().height() +
-                                    5 * ui->DataGrid2->verticalHeader()->defaultSectionSize());
     connect(ui->DataGrid2, &DataGrid::rowChanged, this, [this](int row) {
         GridDh = row < 0 ? QString() : Adodc1->value(row, QStringLiteral("单号")).toString().trimmed();
         GridHh = row < 0 ? QString() : Adodc1->value(row, QStringLiteral("货号")).toString().trimmed();

@@ -119,6 +119,6 @@ void FrmRHZD::showEvent(QShowEvent* event)
     // small screen at a large scale it keeps within the screen and its form
     // scrolls.
     if (const QScreen* s = screen())
-        resize(sizeHint().boundedTo(s->availableGeometry().size()));
+        resize(sizeHint().boundedTo(s->availableGeometry().size() - (frameGeometry().size() - size())));
     cc::ui::centre(this);
 }
