@@ -28,7 +28,7 @@ FrmCK::FrmCK(const Session& session, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::FrmCK>()), session_(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    ui->setupUi(this);
+    ui::scrollable(this, *ui);
     for (QRadioButton* o : {ui->Opt1, ui->Opt2, ui->Opt3})
         connect(o, &QRadioButton::clicked, this, &FrmCK::viewChosen);
 

@@ -23,7 +23,7 @@ FrmJz::FrmJz(const Session& session, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::FrmJz>()), session_(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    ui->setupUi(this);
+    ui::scrollable(this, *ui);
     TxtRq = ui->TxtRq;
     TxtSr = ui->TxtSr;
     TxtZy = ui->TxtZy;

@@ -34,7 +34,7 @@ FrmZmxq::FrmZmxq(const Session& session, const QString& number, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::FrmZmxq>()), session_(session), number_(number.trimmed())
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    ui->setupUi(this);
+    ui::scrollable(this, *ui);
     connect(ui->CmdOK, &QPushButton::clicked, this, &QWidget::close);
 
     const VoucherKind* kind = vouchers::ofNumber(number_);

@@ -107,41 +107,16 @@ const char* const NotFitting = "converted form does not fit these screens and sc
 // After each entry: the screens and scales it fails at.
 const Pending pendingForms[] = {
     // PENDING-FORMS-BEGIN
-    {"FrmCK", "caption", NotConverted},  // 1366x768-2
-    {"FrmCK", "reach", NotConverted},  // 1366x768-2
-    {"FrmFindBjd", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmFindBjd", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
-    {"FrmFindFhd", "caption", NotConverted},  // 1366x768-2
-    {"FrmFindFhd", "reach", NotConverted},  // 1366x768-1.5 1366x768-2
-    {"FrmFindGys", "caption", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmFindKh", "caption", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmGh", "reach", NotFitting},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmFindGys", "caption", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2: the count line wraps and is cut
+    {"FrmFindKh", "caption", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2: the count line wraps and is cut
     {"FrmGys", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmHzd", "caption", NotConverted},  // 1366x768-2
-    {"FrmHzd", "reach", NotConverted},  // 1366x768-2
-    {"FrmJz", "reach", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmJz", "reach", NotFitting},  // 1366x768-2: a fixed size taller than the workspace
     {"FrmKH", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmKd", "reach", NotConverted},  // 1366x768-2
-    {"FrmNtj", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmNtj", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmRHZD", "reach", NotConverted},  // 1366x768-2
-    {"FrmRtj", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmRtj", "reach", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmUse", "names", NotConverted},  // 1366x768-1 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1 1920x1080-1.25 1920x1080-1.5 1920x1080-2
-    {"FrmWorker", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmWt", "caption", NotConverted},  // 1366x768-2
-    {"FrmWt", "reach", NotConverted},  // 1366x768-2
-    {"FrmXjzd", "caption", NotConverted},  // 1366x768-1.5 1366x768-2
-    {"FrmXjzd", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmYsYf", "caption", NotConverted},  // 1366x768-2
-    {"FrmYsYf", "reach", NotConverted},  // 1366x768-2
-    {"FrmYtj", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmYtj", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmZmxq", "reach", NotConverted},  // 1366x768-2
-    {"FrmZxdj", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmUse", "names", NotConverted},  // every screen: 界面名称 cuts "生产安排单(导航树)"
+    {"FrmYsYf", "reach", NotFitting},  // every screen: the window widens itself past the screen's edge
+    {"FrmZmxq", "reach", NotFitting},  // 1366x768: the details window is as large as the screen and its frame reaches past it
+    {"FrmZxdj", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2: a fixed size taller than the workspace
     {"Frmjsq", "reach", NotConverted},  // 1366x768-2
-    {"Frm报价", "caption", NotConverted},  // 1366x768-1.5 1366x768-2
-    {"Frm报价", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
     // PENDING-FORMS-END
 };
 
