@@ -706,6 +706,9 @@ private slots:
         TypingPause::flushAll();
         auto* grid = child<DataGrid>(ysyf, "DataGrid1");
         const auto check = [&] {
+            // The boxes take their widths as the columns are sized; the
+            // total row is laid out again after that.
+            QCoreApplication::processEvents();
             QCoreApplication::processEvents();
             for (const auto& [box, column] : {std::pair{"LabSL", "数量"}, std::pair{"LabJE", "金额"},
                                                std::pair{"LabYS", "应收"}, std::pair{"LabYF", "应付"}}) {
