@@ -49,6 +49,16 @@ using testing::TestHome;
 
 namespace {
 
+// A control of a window, found by its name as the form names it.
+template <class T>
+T* control(const QObject* window, const QString& name)
+{
+    T* c = window->findChild<T*>(name);
+    if (!c)
+        qFatal("no control %s in %s", qPrintable(name), qPrintable(window->objectName()));
+    return c;
+}
+
 // Readable and writable by its owner, by no one else.
 bool ownerOnly(const QString& path)
 {
@@ -89,19 +99,19 @@ private slots:
         s.user.CurLoginName = login;
         QCOMPARE(s.isAdministrator(), admin);
         FrmYhgl users(s);
-        QCOMPARE(users.CmdDel->isEnabled(), admin);
-        QCOMPARE(users.CmdSys->isEnabled(), admin);
+        QCOMPARE(control<QPushButton>(&users, QStringLiteral("CmdDel"))->isEnabled(), admin);
+        QCOMPARE(control<QPushButton>(&users, QStringLiteral("CmdSys"))->isEnabled(), admin);
         FrmDatabaseSet check(s);
         QCOMPARE(check.LblDelete->isEnabled(), admin);
         // Checked again on click: a refused user deletes nothing.
         const int before = home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt();
         home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"));
         users.RefDS();
-        QVERIFY(users.DataGrid1->model()->rowCount() == before + 1);
+        QVERIFY(control<DataGrid>(&users, QStringLiteral("DataGrid1"))->model()->rowCount() == before + 1);
         const int rowOfLi = before;
-        users.DataGrid1->selectRow(rowOfLi);
+        control<DataGrid>(&users, QStringLiteral("DataGrid1"))->selectRow(rowOfLi);
         msg::script::clear();
-        QMetaObject::invokeMethod(users.CmdDel, "clicked");
+        QMetaObject::invokeMethod(control<QPushButton>(&users, QStringLiteral("CmdDel")), "clicked");
         const int after = home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt();
         if (admin) {
             QCOMPARE(after, before);
@@ -123,18 +133,18 @@ private slots:
         QPointer<MainFrm> main = MainFrm::showMain(s);
         auto* users = qobject_cast<FrmYhgl*>(windows().open(QStringLiteral("FrmYhgl")));
         QVERIFY(users);
-        const int rows = users->DataGrid1->model()->rowCount();
-        users->CmdAdd->click();
+        const int rows = control<DataGrid>(users, QStringLiteral("DataGrid1"))->model()->rowCount();
+        control<QPushButton>(users, QStringLiteral("CmdAdd"))->click();
         auto* dialog = windows().find<FrmAddUser>(QStringLiteral("FrmAddUser"));
         QVERIFY(dialog && dialog->isModal());
-        dialog->TxtUser->setText(QStringLiteral("ADMIN"));
-        dialog->TxtName->setText(QStringLiteral("新人"));
-        dialog->CmdOk->click();
+        control<QLineEdit>(dialog, QStringLiteral("TxtUser"))->setText(QStringLiteral("ADMIN"));
+        control<QLineEdit>(dialog, QStringLiteral("TxtName"))->setText(QStringLiteral("新人"));
+        control<QPushButton>(dialog, QStringLiteral("CmdOk"))->click();
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("此登录名已经存在！")});
-        dialog->TxtUser->setText(QStringLiteral("xin"));
-        dialog->TxtPS->setText(QStringLiteral(" pw "));
-        dialog->CmdOk->click();
-        QCOMPARE(users->DataGrid1->model()->rowCount(), rows + 1);
+        control<QLineEdit>(dialog, QStringLiteral("TxtUser"))->setText(QStringLiteral("xin"));
+        control<QLineEdit>(dialog, QStringLiteral("TxtPS"))->setText(QStringLiteral(" pw "));
+        control<QPushButton>(dialog, QStringLiteral("CmdOk"))->click();
+        QCOMPARE(control<DataGrid>(users, QStringLiteral("DataGrid1"))->model()->rowCount(), rows + 1);
         QTRY_VERIFY(!windows().find(QStringLiteral("FrmAddUser")));
     }
 
