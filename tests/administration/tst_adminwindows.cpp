@@ -163,16 +163,16 @@ private slots:
                                          {{QStringLiteral("S2"), 1}, {QStringLiteral("A1"), 0}});
         FrmUse editor(home.session());
         editor.chooseLogin(QStringLiteral(" li "));
-        QCOMPARE(editor.TxtName->text(), QStringLiteral("李一"));
-        QVERIFY(!editor.DcCzy->isEnabled());
-        editor.CmbGnlx->setCurrentIndex(3);
+        QCOMPARE(control<QLineEdit>(&editor, QStringLiteral("TxtName"))->text(), QStringLiteral("李一"));
+        QVERIFY(!control<QComboBox>(&editor, QStringLiteral("DcCzy"))->isEnabled());
+        control<QComboBox>(&editor, QStringLiteral("CmbGnlx"))->setCurrentIndex(3);
         QVERIFY(editor.listedCodes().contains(QStringLiteral("CK")));
-        editor.CmbGnlx->setCurrentIndex(4);
+        control<QComboBox>(&editor, QStringLiteral("CmbGnlx"))->setCurrentIndex(4);
         QVERIFY(!editor.listedCodes().contains(QStringLiteral("CK")));
         // Granted under 基础资料A, then saved while 系统管理S is listed.
-        editor.CmbGnlx->setCurrentIndex(2);
+        control<QComboBox>(&editor, QStringLiteral("CmbGnlx"))->setCurrentIndex(2);
         editor.toggle(int(editor.listedCodes().indexOf(QStringLiteral("A1"))));
-        editor.CmbGnlx->setCurrentIndex(1);
+        control<QComboBox>(&editor, QStringLiteral("CmbGnlx"))->setCurrentIndex(1);
         editor.toggle(int(editor.listedCodes().indexOf(QStringLiteral("S2"))));
         QVERIFY(editor.save());
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("设置成功")});
@@ -187,7 +187,7 @@ private slots:
                                          {{QStringLiteral("B1"), 1}, {QStringLiteral("B3"), 1}});
         FrmUse editor(home.session(), admin::UserRef{li, QStringLiteral("li"), QStringLiteral("李一")});
         editor.toggle(int(editor.listedCodes().indexOf(QStringLiteral("B1"))));
-        editor.CmdLookSet->click();
+        control<QPushButton>(&editor, QStringLiteral("CmdLookSet"))->click();
         QVERIFY(!editor.listedCodes().contains(QStringLiteral("B1")));
         QVERIFY(editor.listedCodes().contains(QStringLiteral("B3")));
         QVERIFY(editor.save());
