@@ -249,11 +249,11 @@ private slots:
         }
         FrmModifyPS dialog(home.session());
         dialog.show();
-        dialog.TxtUsername->setText(QStringLiteral("li"));
-        dialog.TxtOldPs->setText(QStringLiteral("old"));
-        dialog.TxtNewPs->setText(QStringLiteral("n"));
-        dialog.TxtNewPs2->setText(QStringLiteral("n"));
-        dialog.CmdOk->click();
+        control<QLineEdit>(&dialog, QStringLiteral("TxtUsername"))->setText(QStringLiteral("li"));
+        control<QLineEdit>(&dialog, QStringLiteral("TxtOldPs"))->setText(QStringLiteral("old"));
+        control<QLineEdit>(&dialog, QStringLiteral("TxtNewPs"))->setText(QStringLiteral("n"));
+        control<QLineEdit>(&dialog, QStringLiteral("TxtNewPs2"))->setText(QStringLiteral("n"));
+        control<QPushButton>(&dialog, QStringLiteral("CmdOk"))->click();
         QCOMPARE(msg::script::shown().size(), 1);
         QVERIFY(msg::script::texts().first().startsWith(QStringLiteral("错误描述:")));
         QVERIFY(dialog.isVisible());
@@ -454,11 +454,11 @@ private slots:
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<FrmModifyPS> alive = dialog;
         dialog->show();
-        dialog->TxtUsername->setText(user);
-        dialog->TxtOldPs->setText(old);
-        dialog->TxtNewPs->setText(typed);
-        dialog->TxtNewPs2->setText(again);
-        dialog->CmdOk->click();
+        control<QLineEdit>(dialog, QStringLiteral("TxtUsername"))->setText(user);
+        control<QLineEdit>(dialog, QStringLiteral("TxtOldPs"))->setText(old);
+        control<QLineEdit>(dialog, QStringLiteral("TxtNewPs"))->setText(typed);
+        control<QLineEdit>(dialog, QStringLiteral("TxtNewPs2"))->setText(again);
+        control<QPushButton>(dialog, QStringLiteral("CmdOk"))->click();
         QCOMPARE(msg::script::texts(), QStringList{message});
         const QString hash = right(home.db(), li, QStringLiteral("口令")).toString();
         if (focus.isEmpty()) {
