@@ -40,6 +40,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "schema/Rights.h"
 #include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
 #include "support/TestWindows.h"
@@ -267,10 +268,14 @@ private slots:
         MainFrm::setToolbar2Visible(false);
         auto* dialog = qobject_cast<FrmSetTool*>(windows().open(QStringLiteral("FrmSetTool")));
         QVERIFY(dialog);
-        dialog->Check1[2]->setChecked(true);
-        dialog->Check1[5]->setChecked(true);
-        dialog->Check1[5]->setChecked(false);
-        dialog->CmdOk->click();
+        // Box i stands for flag column i and is captioned by it.
+        const QStringList& columns = schema::toolbarFlagColumns();
+        for (int i = 0; i < columns.size(); ++i)
+            QCOMPARE(control<QCheckBox>(dialog, QStringLiteral("Check1_%1").arg(i))->text(), columns[i]);
+        control<QCheckBox>(dialog, QStringLiteral("Check1_2"))->setChecked(true);
+        control<QCheckBox>(dialog, QStringLiteral("Check1_5"))->setChecked(true);
+        control<QCheckBox>(dialog, QStringLiteral("Check1_5"))->setChecked(false);
+        control<QPushButton>(dialog, QStringLiteral("CmdOk"))->click();
         QVERIFY(MainFrm::toolbar2Visible());
         QVERIFY(main->toolButton(6)->isVisible());
         QVERIFY(!main->toolButton(9)->isVisible());
