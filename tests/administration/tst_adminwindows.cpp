@@ -288,7 +288,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("Backup"))));  // made by the backup
         FrmBack dialog(home.session());
         QSignalSpy ended(&dialog, &FrmBack::backupEnded);
-        dialog.mnuDBbackup->click();
+        control<QPushButton>(&dialog, QStringLiteral("mnuDBbackup"))->click();
         QVERIFY(ended.count() == 1 || ended.wait(60000));
         QCOMPARE(ended.first().first().toBool(), true);
         QCOMPARE(msg::script::texts().size(), 2);
@@ -320,14 +320,14 @@ private slots:
         modMain::DbSettings.DbName = name;
         FrmBack dialog(home.session());
         QSignalSpy ended(&dialog, &FrmBack::backupEnded);
-        dialog.mnuDBbackup->click();
+        control<QPushButton>(&dialog, QStringLiteral("mnuDBbackup"))->click();
         QVERIFY(ended.count() == 1 || ended.wait(60000));
         if (TestHome::isPostgres())
             home.db().exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
         QCOMPARE(ended.first().first().toBool(), false);
         QCOMPARE(msg::script::texts(),
                  QStringList{QStringLiteral("数据备份失败！请检查数据库是否正在打开！\n数据库名“%1”不能用作备份文件名：不能含有路径分隔符或“..”。").arg(name)});
-        QVERIFY(dialog.mnuDBbackup->isEnabled());
+        QVERIFY(control<QPushButton>(&dialog, QStringLiteral("mnuDBbackup"))->isEnabled());
         QDirIterator written(home.dir(), {QStringLiteral("*.BAK*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         QVERIFY2(!written.hasNext(), qPrintable(written.hasNext() ? written.next() : QString()));
         QVERIFY(!QFileInfo::exists(QFileInfo(home.dir()).absolutePath() + QStringLiteral("/esc.BAK")));
