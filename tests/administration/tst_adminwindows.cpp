@@ -342,14 +342,25 @@ private slots:
         db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), QStringLiteral("B")}, {QStringLiteral("CK"), 1}});
         db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), QStringLiteral("C")}, {QStringLiteral("备注"), QStringLiteral("x")}});
         FrmErr repair(home.session(QStringLiteral("admin")));
-        repair.TxtTj->setEditText(QStringLiteral("备注 IS NULL OR 1=1"));
+        // The condition 空值 stays chosen whichever table is chosen.
+        control<QRadioButton>(&repair, QStringLiteral("Opt2"))->setChecked(true);
+        QVERIFY(!control<QRadioButton>(&repair, QStringLiteral("Opt1"))->isChecked());
+        QVERIFY(control<QRadioButton>(&repair, QStringLiteral("OptTj1"))->isChecked());
+        control<QRadioButton>(&repair, QStringLiteral("Opt1"))->setChecked(true);
+        QVERIFY(control<QRadioButton>(&repair, QStringLiteral("OptTj1"))->isChecked());
+        control<QComboBox>(&repair, QStringLiteral("TxtTj"))->setEditText(QStringLiteral("备注 IS NULL OR 1=1"));
         repair.find();
-        QCOMPARE(repair.LabPrint->text(), QStringLiteral("提示："));
-        QVERIFY(!repair.CmdDelete->isEnabled());
-        repair.TxtTj->setEditText(QStringLiteral("备注"));
+        QCOMPARE(control<QLabel>(&repair, QStringLiteral("LabPrint"))->text(), QStringLiteral("提示："));
+        QVERIFY(!control<QPushButton>(&repair, QStringLiteral("CmdDelete"))->isEnabled());
+        control<QComboBox>(&repair, QStringLiteral("TxtTj"))->setEditText(QStringLiteral("备注"));
         repair.find();
-        QCOMPARE(repair.LabPrint->text(), QStringLiteral("提示：共找到2条符合条件的数据！"));
-        QVERIFY(repair.CmdDelete->isEnabled());
+        QCOMPARE(control<QLabel>(&repair, QStringLiteral("LabPrint"))->text(), QStringLiteral("提示：共找到2条符合条件的数据！"));
+        QVERIFY(control<QPushButton>(&repair, QStringLiteral("CmdDelete"))->isEnabled());
+        // The list shows the found rows, not their row identity.
+        auto* list = control<DataGrid>(&repair, QStringLiteral("DG1"));
+        QCOMPARE(list->model()->rowCount(), 2);
+        const int id = list->columnOf(QStringLiteral("id"));
+        QVERIFY(id < 0 || list->isColumnHidden(id));
         msg::script::answer(msg::Answer::Yes);
         repair.deleteFound();
         QCOMPARE(msg::script::texts().first(), QStringLiteral("共发现2条数据,确实要全部删除吗？"));
