@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(control<QPushButton>(&users, QStringLiteral("CmdDel"))->isEnabled(), admin);
         QCOMPARE(control<QPushButton>(&users, QStringLiteral("CmdSys"))->isEnabled(), admin);
         FrmDatabaseSet check(s);
-        QCOMPARE(check.LblDelete->isEnabled(), admin);
+        QCOMPARE(control<QPushButton>(&check, QStringLiteral("LblDelete"))->isEnabled(), admin);
         // Checked again on click: a refused user deletes nothing.
         const int before = home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt();
         home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"));
@@ -498,17 +498,17 @@ private slots:
         FrmDatabaseSet check(home.session(QStringLiteral("admin")));
         check.setDsys(admin::dsysSpec(home.spec(), QStringLiteral("cc_no_such_db")));
         check.show();
-        check.Check1->setChecked(true);
+        control<QCheckBox>(&check, QStringLiteral("Check1"))->setChecked(true);
         const QString prefix = QStringLiteral("无法连接数据库Dsys：");
-        check.LblOK->click();
+        control<QPushButton>(&check, QStringLiteral("LblOK"))->click();
         QCOMPARE(msg::script::shown().size(), 1);
         QVERIFY(msg::script::texts().first().startsWith(prefix));
         QVERIFY(msg::script::texts().first().size() > prefix.size());
-        QCOMPARE(check.List2->count(), 0);
+        QCOMPARE(control<QListWidget>(&check, QStringLiteral("List2"))->count(), 0);
         // Clearing the ticked tables: the same single message.
         msg::script::clear();
         msg::script::answer(msg::Answer::Yes);
-        check.LblDelete->click();
+        control<QPushButton>(&check, QStringLiteral("LblDelete"))->click();
         QCOMPARE(msg::script::shown().size(), 2);
         QVERIFY(msg::script::texts().last().startsWith(prefix));
     }
