@@ -518,8 +518,8 @@ private slots:
         TestHome home;
         frmAbout about(home.session());
         about.show();
-        QCOMPARE(about.lblVersion->text(), QStringLiteral("版本 3.2.0"));
-        about.cmdSysInfo->click();
+        QCOMPARE(control<QLabel>(&about, QStringLiteral("lblVersion"))->text(), QStringLiteral("版本 3.2.0"));
+        control<QPushButton>(&about, QStringLiteral("cmdSysInfo"))->click();
         QCOMPARE(msg::script::shown().size(), 1);
         const QString facts = msg::script::texts().first();
         for (const QString& fact : {QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion(),
