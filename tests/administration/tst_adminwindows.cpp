@@ -417,7 +417,7 @@ private slots:
         TestHome home;
         Frmjsq w(home.session());
         w.show();
-        QCOMPARE(w.Text1->text(), QString());
+        QCOMPARE(control<QLineEdit>(&w, QStringLiteral("Text1"))->text(), QString());
         for (const QString& k : keys) {
             QPushButton* b = w.button(k);
             QVERIFY2(b, qPrintable(k));
@@ -429,7 +429,7 @@ private slots:
             QVERIFY2(b->isVisible(), qPrintable(k));
             b->click();
         }
-        QCOMPARE(w.Text1->text(), display);
+        QCOMPARE(control<QLineEdit>(&w, QStringLiteral("Text1"))->text(), display);
         if (message.isEmpty()) {
             QVERIFY(msg::script::shown().isEmpty());
         } else {
