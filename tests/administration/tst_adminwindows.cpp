@@ -536,7 +536,7 @@ private slots:
         auto* dialog = new FrmUnload(home.session());
         dialog->show();
         QVERIFY(!QFile::exists(programPath(QStringLiteral("Dsys.ASS"))));
-        QVERIFY(testing::programGoesOnAfter([dialog] { dialog->CmdBackUp->click(); }));
+        QVERIFY(testing::programGoesOnAfter([dialog] { control<QPushButton>(dialog, QStringLiteral("CmdBackUp"))->click(); }));
         QCOMPARE(msg::script::shown().size(), 1);
         QVERIFY(msg::script::texts().first().contains(QStringLiteral("Dsys.ASS")));
         QVERIFY(dialog->isVisible());
@@ -551,7 +551,7 @@ private slots:
         source.close();
         QVERIFY(source.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                       QFileDevice::ReadOther));
-        QVERIFY(!testing::programGoesOnAfter([dialog] { dialog->CmdBackUp->click(); }));
+        QVERIFY(!testing::programGoesOnAfter([dialog] { control<QPushButton>(dialog, QStringLiteral("CmdBackUp"))->click(); }));
         QFile copy(programPath(QStringLiteral("Backup/dbbackup.DBS")));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), QByteArray("dsys"));
