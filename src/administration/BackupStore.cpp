@@ -1,18 +1,23 @@
 #include "administration/BackupStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUuid>
 
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "core/ProgramFolder.h"
+#include "schema/Upgrades.h"
 
 namespace cc::admin {
 
@@ -21,20 +26,76 @@ namespace {
 // A backup holds every password hash and every figure of the firm.
 constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-QString pgDumpProgram()
+// A PostgreSQL client program (pg_dump, pg_restore, psql).
+QString pgTool(const QString& name)
 {
-    const QString found = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    const QString found = QStandardPaths::findExecutable(name);
     if (!found.isEmpty())
         return found;
-    // Debian keeps the versioned tools here; the newest dumps every older server.
-    const QStringList versions =
+    // Debian keeps the versioned tools here; the newest dumps every older
+    // server and reads every older archive.
+    QStringList versions =
         QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    std::sort(versions.begin(), versions.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
     for (auto it = versions.crbegin(); it != versions.crend(); ++it) {
-        const QString p = QStringLiteral("/usr/lib/postgresql/%1/bin/pg_dump").arg(*it);
+        const QString p = QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(*it, name);
         if (QFileInfo(p).isExecutable())
             return p;
     }
-    return QStringLiteral("pg_dump");
+    return name;
+}
+
+// The settings go to a client program's environment only: never an argument
+// that could be read as an option or a connection string.
+QProcessEnvironment pgEnvironment(const ConnSpec& spec)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"PGSERVICE", "PGSERVICEFILE", "PGOPTIONS", "PGPASSWORD", "PGHOSTADDR"})
+        env.remove(QString::fromLatin1(v));
+    env.insert(QStringLiteral("PGHOST"), spec.pgHost());
+    env.insert(QStringLiteral("PGPORT"), QString::number(spec.pgPort()));
+    env.insert(QStringLiteral("PGUSER"), spec.user);
+    env.insert(QStringLiteral("PGDATABASE"), spec.database);
+    if (!spec.password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), spec.password);
+    return env;
+}
+
+// A fresh temporary file beside target, readable by the owner only from
+// the first byte: the engine writes into it, and it then becomes the backup
+// file with its permissions. The Backup folder is made when missing. Empty
+// text when the folder cannot be made or written (*reason set).
+QString ownerOnlyTemporary(const QString& target, QString* reason)
+{
+    const QFileInfo info(target);
+    if (!QDir().mkpath(info.absolutePath()) || !QFileInfo(info.absolutePath()).isDir()) {
+        *reason = QStringLiteral("无法创建备份文件夹：") + QDir::toNativeSeparators(info.absolutePath());
+        return {};
+    }
+    const QString path = info.absoluteFilePath() + QStringLiteral(".") +
+                         QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly)) {
+        *reason = QStringLiteral("备份文件夹不可写：") + QDir::toNativeSeparators(info.absolutePath());
+        return {};
+    }
+    return path;
+}
+
+// Copies every page of one SQLite database into another in one step, so
+// that a write of another connection meanwhile cannot leave a mixed copy and
+// a failure leaves the destination as it was. SQLITE_OK or the error code.
+int copySqlite(sqlite3* from, sqlite3* to)
+{
+    int rc = SQLITE_OK;
+    if (sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main")) {
+        while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(50);
+        sqlite3_backup_finish(b);
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    return rc == SQLITE_OK ? sqlite3_errcode(to) : rc;
 }
 
 }  // namespace
@@ -84,25 +145,27 @@ void BackupJob::start()
     }
 }
 
-QString BackupJob::makeTemporary(QString& reason) const
+bool BackupJob::runToEnd(QString* reason)
 {
-    const QFileInfo info(target_);
-    // The folder is made when the first backup needs it.
-    if (!QDir().mkpath(info.absolutePath()) || !QFileInfo(info.absolutePath()).isDir()) {
-        reason = QStringLiteral("无法创建备份文件夹：") + QDir::toNativeSeparators(info.absolutePath());
-        return {};
+    bool ok = false;
+    QString why;
+    const QMetaObject::Connection c = connect(this, &BackupJob::finished, this, [&](bool done, const QString& r) {
+        ok = done;
+        why = r;
+    });
+    start();
+    // pg_dump's end arrives through its finished signal, delivered here.
+    while (running_ && dump_) {
+        if (!dump_->waitForFinished(-1) && dump_ && dump_->state() == QProcess::NotRunning)
+            pgDumpEnded(-1, QProcess::CrashExit);  // it never started
     }
-    const QString path = info.absoluteFilePath() + QStringLiteral(".") +
-                         QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
-    // Readable by the owner only from the first byte: the engine writes into
-    // this file, which then becomes the backup file with its permissions.
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly)) {
-        reason = QStringLiteral("备份文件夹不可写：") + QDir::toNativeSeparators(info.absolutePath());
-        return {};
-    }
-    return path;
+    disconnect(c);
+    if (reason)
+        *reason = why;
+    return ok;
 }
+
+QString BackupJob::makeTemporary(QString& reason) const { return ownerOnlyTemporary(target_, &reason); }
 
 void BackupJob::complete(const QString& temporary)
 {
@@ -144,17 +207,7 @@ void BackupJob::backupSqlite()
         rc = sqlite3_open_v2(temporary.toUtf8().constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(source, 30000);
-        if (sqlite3_backup* b = sqlite3_backup_init(dest, "main", source, "main")) {
-            // All pages in one step: a write of another workstation meanwhile
-            // cannot leave a mixed copy.
-            while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-                sqlite3_sleep(50);
-            sqlite3_backup_finish(b);
-            if (rc == SQLITE_DONE)
-                rc = SQLITE_OK;
-        }
-        if (rc == SQLITE_OK)
-            rc = sqlite3_errcode(dest);
+        rc = copySqlite(source, dest);
     }
     if (rc != SQLITE_OK)
         reason = QString::fromUtf8(sqlite3_errstr(rc));
@@ -177,25 +230,14 @@ void BackupJob::startPgDump()
         return;
     }
     dump_ = new QProcess(this);
-    // The settings go to the child's environment only: never an argument that
-    // could be read as an option or a connection string.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"PGSERVICE", "PGSERVICEFILE", "PGOPTIONS", "PGPASSWORD", "PGHOSTADDR"})
-        env.remove(QString::fromLatin1(v));
-    env.insert(QStringLiteral("PGHOST"), spec_.pgHost());
-    env.insert(QStringLiteral("PGPORT"), QString::number(spec_.pgPort()));
-    env.insert(QStringLiteral("PGUSER"), spec_.user);
-    env.insert(QStringLiteral("PGDATABASE"), spec_.database);
-    if (!spec_.password.isEmpty())
-        env.insert(QStringLiteral("PGPASSWORD"), spec_.password);
-    dump_->setProcessEnvironment(env);
+    dump_->setProcessEnvironment(pgEnvironment(spec_));
     dump_->setProcessChannelMode(QProcess::SeparateChannels);
     connect(dump_, &QProcess::finished, this, &BackupJob::pgDumpEnded);
     connect(dump_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
             pgDumpEnded(-1, QProcess::CrashExit);
     });
-    dump_->start(pgDumpProgram(), {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+    dump_->start(pgTool(QStringLiteral("pg_dump")), {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
                                    QStringLiteral("--file=") + temporary_});
 }
 
@@ -233,6 +275,506 @@ void BackupJob::backupSqlServer()
     }
     Db::close(name);
     finish(true, {});
+}
+
+// ---------------------------------------------------------------- restore
+
+namespace {
+
+const QString DamagedFile = QStringLiteral("备份文件已损坏，或者不是本程序的数据库备份：%1\n数据库未作任何改动。");
+const QString ForeignFile = QStringLiteral("文件“%1”不是本程序的数据库备份（其中没有系统人员表）。\n数据库未作任何改动。");
+
+// The tables every database of this program has had from its first version.
+const QStringList ProgramTables{QStringLiteral("系统人员"), QStringLiteral("订单")};
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+QString newerBackup(int version)
+{
+    return QStringLiteral("备份文件由较新版本的程序制作（数据库版本 %1，本程序只能使用到版本 %2），本程序不能恢复它。\n"
+                          "数据库未作任何改动。请改用新版程序。")
+        .arg(version)
+        .arg(schema::currentVersion());
+}
+
+// A client program run to its end; its output and error text.
+struct Ran {
+    bool ok = false;
+    QByteArray out;
+    QString error;
+};
+
+Ran runTool(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    Ran r;
+    if (!p.waitForStarted(-1)) {
+        r.error = QStringLiteral("无法启动 %1：%2").arg(program, p.errorString());
+        return r;
+    }
+    p.waitForFinished(-1);
+    r.out = p.readAllStandardOutput();
+    r.error = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    r.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!r.ok && r.error.isEmpty())
+        r.error = QStringLiteral("%1 退出代码 %2").arg(QFileInfo(program).fileName()).arg(p.exitCode());
+    return r;
+}
+
+// The processes of this computer, other than this one, that hold the file
+// (or its write-ahead log) open, named by number and program.
+QStringList processesHolding(const QString& file)
+{
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    if (canonical.isEmpty())
+        return {};
+    const QStringList held{canonical, canonical + QStringLiteral("-wal"), canonical + QStringLiteral("-shm")};
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    QStringList out;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : pids) {
+        bool number = false;
+        pid.toLongLong(&number);
+        if (!number || pid == self)
+            continue;
+        QDirIterator fds(QStringLiteral("/proc/%1/fd").arg(pid), QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+        bool holds = false;
+        while (!holds && fds.hasNext())
+            holds = held.contains(QFile::symLinkTarget(fds.next()));
+        if (!holds)
+            continue;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+        out << (name.isEmpty() ? QStringLiteral("进程 %1").arg(pid) : QStringLiteral("进程 %1（%2）").arg(pid, name));
+    }
+    return out;
+}
+
+QString sessionLine(const QVariantMap& r)
+{
+    QStringList parts;
+    const auto add = [&](const QString& label, const QString& key) {
+        const QString v = r.value(key).toString().trimmed();
+        if (!v.isEmpty())
+            parts << label + v;
+    };
+    add(QStringLiteral("用户 "), QStringLiteral("who"));
+    add(QStringLiteral("来自 "), QStringLiteral("host"));
+    add(QStringLiteral("程序 "), QStringLiteral("program"));
+    const QDateTime since = r.value(QStringLiteral("since")).toDateTime();
+    if (since.isValid())
+        parts << QStringLiteral("自 ") + since.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral(" 起");
+    parts.prepend(QStringLiteral("会话 ") + r.value(QStringLiteral("id")).toString());
+    return parts.join(QStringLiteral("，"));
+}
+
+// The sessions of other programs on the PostgreSQL database; this
+// connection's own session and, when excludeOwnProcess, those of this program
+// (its other connections, which the restore closes) are left out.
+QStringList serverSessions(const Db& db, bool excludeOwnProcess)
+{
+    const QList<QVariantMap> rows = db.rows(
+        QStringLiteral("SELECT pid AS id, usename AS who, COALESCE(client_hostname, host(client_addr), '本机') AS host, "
+                       "application_name AS program, backend_start AS since FROM pg_stat_activity "
+                       "WHERE datname = current_database() AND pid <> pg_backend_pid() AND backend_type = 'client backend' "
+                       "AND (? = '' OR application_name IS DISTINCT FROM ?) ORDER BY backend_start"),
+        {excludeOwnProcess ? programSessionName() : QString(), programSessionName()});
+    QStringList out;
+    for (const QVariantMap& r : rows)
+        out << sessionLine(r);
+    return out;
+}
+
+// The same on SQL Server, asked on its master database.
+QStringList sqlServerSessions(const Db& master, const QString& database, bool excludeOwnProcess)
+{
+    const QList<QVariantMap> rows =
+        master.rows(QStringLiteral("SELECT session_id AS id, login_name AS who, host_name AS host, program_name AS program, "
+                                   "login_time AS since FROM sys.dm_exec_sessions WHERE database_id = DB_ID(?) "
+                                   "AND session_id <> @@SPID AND (? = '' OR program_name <> ?) ORDER BY login_time"),
+                    {database, excludeOwnProcess ? programSessionName() : QString(), programSessionName()});
+    QStringList out;
+    for (const QVariantMap& r : rows)
+        out << sessionLine(r);
+    return out;
+}
+
+// ---- SQLite
+
+// A working copy of the backup file in the program folder, where it is
+// checked and brought up to the current version without touching either the
+// backup or the database. Removed with its side files when the restore ends.
+struct WorkingCopy {
+    QString name;  // database name in the program folder
+    QString file;
+    ~WorkingCopy()
+    {
+        if (!file.isEmpty())
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+                QFile::remove(file + suffix);
+    }
+};
+
+// Checks the copy; the version it had; the refusal in *failure.
+int checkSqliteCopy(const WorkingCopy& copy, const QString& source, QString* failure)
+{
+    const QString connection = QStringLiteral("cc:restore-check");
+    int version = 0;
+    try {
+        Db db = Db::openSeparate(ConnSpec{QStringLiteral("sqlite"), {}, {}, copy.name}, connection, false);
+        const QString pages = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        if (pages != QStringLiteral("ok")) {
+            *failure = DamagedFile.arg(native(source)) + QStringLiteral("\n") + pages;
+        } else if (!db.tableExists(ProgramTables[0]) || !db.tableExists(ProgramTables[1])) {
+            *failure = ForeignFile.arg(native(source));
+        } else {
+            const int stored = schemaVersion(db);
+            version = stored == 0 ? schema::BaseVersion : stored;
+            if (version > schema::currentVersion())
+                *failure = newerBackup(version);
+            else if (version < schema::currentVersion())
+                ensureSchema(db);  // the copy, not the database
+        }
+    } catch (const DbError& e) {
+        *failure = DamagedFile.arg(native(source)) + QStringLiteral("\n") + e.description();
+    }
+    Db::close(connection);
+    return version;
+}
+
+struct SqliteHandle {
+    sqlite3* db = nullptr;
+    ~SqliteHandle() { sqlite3_close(db); }
+    QString error() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+};
+
+void restoreSqlite(const ConnSpec& spec, const QString& source, const QString& preFile, RestoreOutcome& out)
+{
+    // 1. The backup, checked and upgraded in a working copy.
+    WorkingCopy copy;
+    copy.name = QFileInfo(spec.sqliteFile()).completeBaseName() + QStringLiteral("-恢复检查-") +
+                QUuid::createUuid().toString(QUuid::Id128).left(8);
+    copy.file = programPath(copy.name + QStringLiteral(".db"));
+    if (!QFile::copy(source, copy.file)) {
+        out.failure = QStringLiteral("无法读取备份文件：") + native(source);
+        return;
+    }
+    QFile::setPermissions(copy.file, OwnerOnly);
+    out.backupVersion = checkSqliteCopy(copy, source, &out.failure);
+    if (!out.failure.isEmpty())
+        return;
+
+    // 2. Nobody else: first the programs of this computer, by name, while the
+    // program's own connections are still open.
+    const QString live = spec.sqliteFile();
+    out.others = processesHolding(live);
+    if (!out.others.isEmpty())
+        return;
+    Db::closeAll();
+    out.connectionsClosed = true;
+    // Then an exclusive lock on the file, which no other connection can hold
+    // beside (also one of another computer sharing the folder). It is kept
+    // until the restore is done, so nobody comes in meanwhile.
+    SqliteHandle db;
+    int rc = sqlite3_open_v2(live.toUtf8().constData(), &db.db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db.db, 2000);
+        rc = sqlite3_exec(db.db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        out.others = processesHolding(live);
+        if (out.others.isEmpty())
+            out.others << QStringLiteral("另一个程序（可能在另一台电脑上）");
+        return;
+    }
+    if (rc != SQLITE_OK) {
+        out.failure = QStringLiteral("无法打开数据库文件 %1：%2").arg(native(live), db.error());
+        return;
+    }
+
+    // 3. The state before, from the locked database.
+    QString reason;
+    const QString temporary = ownerOnlyTemporary(preFile, &reason);
+    if (temporary.isEmpty()) {
+        out.failure = QStringLiteral("恢复前的备份失败，数据库未恢复：") + reason;
+        return;
+    }
+    {
+        SqliteHandle pre;
+        rc = sqlite3_open_v2(temporary.toUtf8().constData(), &pre.db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK)
+            rc = copySqlite(db.db, pre.db);
+        if (rc != SQLITE_OK)
+            reason = QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    std::error_code ec;
+    if (rc == SQLITE_OK)
+        std::filesystem::rename(temporary.toStdString(), preFile.toStdString(), ec);
+    if (rc != SQLITE_OK || ec) {
+        QFile::remove(temporary);
+        out.failure = QStringLiteral("恢复前的备份失败，数据库未恢复：") + (ec ? QString::fromStdString(ec.message()) : reason);
+        return;
+    }
+    out.preRestoreFile = preFile;
+
+    // 4. Every page of the checked copy in one step: all or nothing.
+    SqliteHandle from;
+    rc = sqlite3_open_v2(copy.file.toUtf8().constData(), &from.db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK)
+        rc = copySqlite(from.db, db.db);
+    if (rc != SQLITE_OK) {
+        out.failure = QStringLiteral("恢复失败，数据库未作改动：") + QString::fromUtf8(sqlite3_errstr(rc));
+        return;
+    }
+    out.restored = true;
+}
+
+// ---- database servers
+
+// Steps 2 and 3 on a database server: nobody else on the database, asked
+// before and again after the program's own connections are closed (one of
+// its other threads, or a workstation that came in meanwhile), then the state
+// before backed up. False when the restore stops there (out says why).
+bool readyOnServer(const ConnSpec& spec, const QString& preFile,
+                   const std::function<QStringList(bool excludeOwnProcess)>& sessions, RestoreOutcome& out)
+{
+    out.others = sessions(true);
+    if (!out.others.isEmpty() || !out.failure.isEmpty())
+        return false;
+    Db::closeAll();
+    out.connectionsClosed = true;
+    out.others = sessions(false);
+    if (!out.others.isEmpty() || !out.failure.isEmpty())
+        return false;
+    QString reason;
+    BackupJob before(spec, preFile);
+    if (!before.runToEnd(&reason)) {
+        out.failure = QStringLiteral("恢复前的备份失败，数据库未恢复：") + reason;
+        return false;
+    }
+    out.preRestoreFile = preFile;
+    return true;
+}
+
+// ---- PostgreSQL
+
+// Checks the archive by reading all of it; the version its data records.
+int checkPgArchive(const ConnSpec& spec, const QString& source, QString* failure)
+{
+    const QString restore = pgTool(QStringLiteral("pg_restore"));
+    const QProcessEnvironment env = pgEnvironment(spec);
+    const Ran list = runTool(restore, {QStringLiteral("--list"), QStringLiteral("--file=-"), source}, env);
+    if (!list.ok) {
+        *failure = DamagedFile.arg(native(source)) + QStringLiteral("\n") + list.error;
+        return 0;
+    }
+    const QString toc = QString::fromUtf8(list.out);
+    const auto hasTable = [&](const QString& kind, const QString& table) {
+        return toc.contains(QRegularExpression(QStringLiteral("\\b%1 \\S+ %2 ").arg(kind, QRegularExpression::escape(table))));
+    };
+    for (const QString& t : ProgramTables)
+        if (!hasTable(QStringLiteral("TABLE"), t)) {
+            *failure = ForeignFile.arg(native(source));
+            return 0;
+        }
+    // Every data block read: a cut-off archive fails here, not half-way
+    // through the restore.
+    const Ran all = runTool(restore, {QStringLiteral("--file=/dev/null"), source}, env);
+    if (!all.ok) {
+        *failure = DamagedFile.arg(native(source)) + QStringLiteral("\n") + all.error;
+        return 0;
+    }
+    int version = schema::BaseVersion;
+    const QString versions = schema::versionTable().name;
+    if (hasTable(QStringLiteral("TABLE DATA"), versions)) {
+        const Ran data = runTool(restore,
+                                 {QStringLiteral("--data-only"), QStringLiteral("--table=") + versions,
+                                  QStringLiteral("--file=-"), source},
+                                 env);
+        // COPY public."数据库版本" (id, "版本") FROM stdin; then tab-separated rows up to "\.".
+        const QStringList lines = QString::fromUtf8(data.out).split(QLatin1Char('\n'));
+        int column = -1;
+        version = 0;
+        for (const QString& line : lines) {
+            if (column < 0 && line.startsWith(QStringLiteral("COPY "))) {
+                const QString cols = line.section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0);
+                QStringList names = cols.split(QLatin1Char(','));
+                for (QString& n : names)
+                    n = n.trimmed().remove(QLatin1Char('"'));
+                column = names.indexOf(schema::VersionColumn);
+                if (column < 0)
+                    break;
+                continue;
+            }
+            if (column < 0)
+                continue;
+            if (line == QStringLiteral("\\."))
+                break;
+            version = std::max(version, line.split(QLatin1Char('\t')).value(column).toInt());
+        }
+        if (!data.ok || column < 0) {
+            *failure = DamagedFile.arg(native(source)) + QStringLiteral("\n") + data.error;
+            return 0;
+        }
+    }
+    if (version > schema::currentVersion())
+        *failure = newerBackup(version);
+    return version;
+}
+
+// Drops every table (and any loose sequence) of the public schema inside
+// the restore's transaction, so that the database holds exactly what the
+// backup holds, also where a later program added tables.
+const QString DropTables = QStringLiteral(
+    "DO $$DECLARE r record; BEGIN "
+    "FOR r IN SELECT format('%I.%I', schemaname, tablename) AS t FROM pg_tables WHERE schemaname = 'public' LOOP "
+    "EXECUTE 'DROP TABLE IF EXISTS ' || r.t || ' CASCADE'; END LOOP; "
+    "FOR r IN SELECT format('%I.%I', schemaname, sequencename) AS t FROM pg_sequences WHERE schemaname = 'public' LOOP "
+    "EXECUTE 'DROP SEQUENCE IF EXISTS ' || r.t || ' CASCADE'; END LOOP; END$$");
+
+void restorePostgres(const ConnSpec& spec, const QString& source, const QString& preFile, RestoreOutcome& out)
+{
+    out.backupVersion = checkPgArchive(spec, source, &out.failure);
+    if (!out.failure.isEmpty())
+        return;
+    const QString connection = QStringLiteral("cc:restore-sessions");
+    const auto sessions = [&](bool excludeOwnProcess) {
+        QStringList found;
+        try {
+            found = serverSessions(Db::openSeparate(spec, connection, false), excludeOwnProcess);
+        } catch (const DbError& e) {
+            out.failure = e.description();
+        }
+        Db::close(connection);
+        return found;
+    };
+    if (!readyOnServer(spec, preFile, sessions, out))
+        return;
+
+    // pg_restore writes the archive as statements, psql runs them after the
+    // drops in one transaction that stops at the first error: all or nothing.
+    QProcess restore;
+    QProcess psql;
+    const QProcessEnvironment env = pgEnvironment(spec);
+    restore.setProcessEnvironment(env);
+    psql.setProcessEnvironment(env);
+    restore.setStandardOutputProcess(&psql);
+    psql.setStandardOutputFile(QProcess::nullDevice());  // the results of the script's SELECTs
+    psql.start(pgTool(QStringLiteral("psql")),
+               {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--no-password"),
+                QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"),
+                QStringLiteral("--command=") + DropTables, QStringLiteral("--file=-")});
+    // Without owners, rights and comments: the database's user owns what it
+    // restores, and a comment on the trigram extension, which another user
+    // may own, cannot stop the restore.
+    restore.start(pgTool(QStringLiteral("pg_restore")),
+                  {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--no-comments"),
+                   QStringLiteral("--file=-"), source});
+    restore.waitForFinished(-1);
+    psql.waitForFinished(-1);
+    const bool restoredOk = restore.exitStatus() == QProcess::NormalExit && restore.exitCode() == 0;
+    const bool ranOk = psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0;
+    if (!restoredOk || !ranOk) {
+        QString why = QString::fromLocal8Bit(psql.readAllStandardError()).trimmed();
+        const QString restoreWhy = QString::fromLocal8Bit(restore.readAllStandardError()).trimmed();
+        if (!restoreWhy.isEmpty())
+            why += (why.isEmpty() ? QString() : QStringLiteral("\n")) + restoreWhy;
+        if (why.isEmpty())
+            why = psql.errorString();
+        out.failure = QStringLiteral("恢复失败，数据库未作改动：") + why;
+        return;
+    }
+    out.restored = true;
+}
+
+// ---- SQL Server (cannot be tested here): the server reads the file from
+// its own disk, as it wrote it.
+
+void restoreSqlServer(const ConnSpec& spec, const QString& source, const QString& preFile, RestoreOutcome& out)
+{
+    ConnSpec master = spec;
+    master.database = QStringLiteral("master");
+    const QString connection = QStringLiteral("cc:restore-master");
+    const auto onMaster = [&](const std::function<void(const Db&)>& body) {
+        try {
+            body(Db::openSeparate(master, connection, false));
+        } catch (const DbError& e) {
+            if (out.failure.isEmpty())
+                out.failure = e.description();
+        }
+        Db::close(connection);
+        return out.failure.isEmpty();
+    };
+    // The backup set must be complete and readable before anything else.
+    if (!onMaster([&](const Db& db) {
+            db.exec(QStringLiteral("DECLARE @f nvarchar(4000) = ?; RESTORE VERIFYONLY FROM DISK = @f"), {source});
+        })) {
+        out.failure = DamagedFile.arg(native(source)) + QStringLiteral("\n") + out.failure;
+        return;
+    }
+    const auto sessions = [&](bool excludeOwnProcess) {
+        QStringList found;
+        onMaster([&](const Db& db) { found = sqlServerSessions(db, spec.database, excludeOwnProcess); });
+        return found;
+    };
+    if (!readyOnServer(spec, preFile, sessions, out))
+        return;
+    if (!onMaster([&](const Db& db) {
+            db.exec(QStringLiteral("DECLARE @db sysname = ?, @f nvarchar(4000) = ?; "
+                                   "RESTORE DATABASE @db FROM DISK = @f WITH REPLACE"),
+                    {spec.database, source});
+        })) {
+        out.failure = QStringLiteral("恢复失败：") + out.failure;
+        return;
+    }
+    out.restored = true;
+}
+
+}  // namespace
+
+QString preRestoreFile(const ConnSpec& spec, const QDateTime& at, QString* refusal)
+{
+    const QString plain = backupFile(spec, refusal);
+    if (plain.isEmpty())
+        return {};
+    const QFileInfo info(plain);
+    return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("-恢复前-") +
+           at.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".BAK");
+}
+
+RestoreOutcome restoreBackup(const ConnSpec& spec, const QString& file, const QDateTime& now)
+{
+    RestoreOutcome out;
+    QString refusal;
+    const QString preFile = preRestoreFile(spec, now, &refusal);
+    if (preFile.isEmpty()) {
+        out.failure = refusal;
+        return out;
+    }
+    // The server reads a SQL Server backup from its own disk.
+    if (spec.engine() != Engine::SqlServer && !QFileInfo(file).isFile()) {
+        out.failure = QStringLiteral("找不到备份文件：") + native(file);
+        return out;
+    }
+    switch (spec.engine()) {
+    case Engine::Sqlite: restoreSqlite(spec, file, preFile, out); break;
+    case Engine::Postgres: restorePostgres(spec, file, preFile, out); break;
+    case Engine::SqlServer: restoreSqlServer(spec, file, preFile, out); break;
+    }
+    if (!out.restored)
+        return out;
+    // 5. The version, as at every connect: a backup of an earlier program is
+    // brought up to this one (on SQLite its copy already was).
+    const QString connection = QStringLiteral("cc:restore-upgrade");
+    try {
+        Db::openSeparate(spec, connection, true);
+    } catch (const DbError& e) {
+        out.failure = QStringLiteral("数据库已恢复，但未能升级到本程序的版本：") + e.description();
+    }
+    Db::close(connection);
+    return out;
 }
 
 }  // namespace cc::admin

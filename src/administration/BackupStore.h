@@ -10,9 +10,11 @@
 // backup file only once the engine reports it complete, so a failed backup
 // keeps the last good file.
 
+#include <QDateTime>
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include "core/Db.h"
 
@@ -35,6 +37,9 @@ public:
     // Server, when pg_dump has ended for PostgreSQL (the caller's event loop
     // keeps running meanwhile).
     void start();
+    // Runs the backup to its end before returning (finished() is emitted as
+    // well): true when the file is complete, otherwise the reason.
+    bool runToEnd(QString* reason = nullptr);
     bool isRunning() const { return running_; }
     const QString& target() const { return target_; }
     // The file is on the database server's disk (SQL Server), not here.
@@ -61,5 +66,52 @@ private:
     QProcess* dump_ = nullptr;
     bool running_ = false;
 };
+
+// ---------------------------------------------------------------- restore
+//
+// A restore replaces the configured database with the one of a backup file
+// of this program, as a careful administrator would:
+// 1. the file is checked first (SQLite: a working copy is opened and its
+//    pages checked; PostgreSQL: pg_restore reads the whole archive), and its
+//    schema version read: a damaged file, one of another program, or one of
+//    a newer program is refused before anything is replaced;
+// 2. nobody else may be connected to the database (other sessions on
+//    PostgreSQL, other programs holding the file on SQLite);
+// 3. the current state is backed up to
+//    Backup/<DataBaseName>-恢复前-<yyyyMMddHHmmss>.BAK (owner-only) first; if
+//    that fails nothing is restored;
+// 4. the database is replaced all or nothing: SQLite through the online
+//    backup API under an exclusive lock, PostgreSQL by pg_restore's script
+//    run by psql in one transaction (the tables of the public schema dropped
+//    first in that same transaction), SQL Server by RESTORE DATABASE ... WITH REPLACE;
+// 5. a backup of an earlier program is brought up to the current version (on
+//    SQLite in the working copy, before the database is replaced).
+// The program's own connections are closed before the database is replaced
+// (step 2 passed): users and rights may have changed, and the user logs in
+// again whatever came of it.
+
+// The file the current state is backed up to before a restore, made at the
+// given moment; the empty text (and *refusal) for a name that is no plain
+// file name, as for backupFile().
+QString preRestoreFile(const ConnSpec& spec, const QDateTime& at, QString* refusal = nullptr);
+
+struct RestoreOutcome {
+    bool restored = false;
+    // Why nothing was replaced, or what went wrong after the replacement.
+    QString failure;
+    // Who was connected, when that was the reason.
+    QStringList others;
+    // The backup of the state before the restore, once it was made.
+    QString preRestoreFile;
+    // The schema version the backup was made at, once read (0 not read).
+    int backupVersion = 0;
+    // The program's connections were closed: the user has to log in again.
+    bool connectionsClosed = false;
+};
+
+// Restores the configured database from the backup file; `now` names the
+// pre-restore backup. Runs to its end before returning (pg_restore, psql and
+// pg_dump are waited for).
+RestoreOutcome restoreBackup(const ConnSpec& spec, const QString& file, const QDateTime& now);
 
 }  // namespace cc::admin

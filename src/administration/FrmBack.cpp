@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include "administration/BackupStore.h"
+#include "core/Clock.h"
 #include "core/SharedState.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
+#include "shell/MainWindow.h"
 #include "ui_FrmBack.h"
 
 using namespace cc;
@@ -20,6 +23,7 @@ FrmBack::FrmBack(const Session&, QWidget* parent) : QDialog(parent), ui(std::mak
 {
     ui->setupUi(this);
     connect(ui->mnuDBbackup, &QPushButton::clicked, this, &FrmBack::backup);
+    connect(ui->mnuDBrestore, &QPushButton::clicked, this, &FrmBack::restore);
 }
 
 FrmBack::~FrmBack() = default;
@@ -68,4 +72,62 @@ void FrmBack::ended(bool ok, const QString& reason)
     msg::box(this, where, msg::Icon::None, msg::Buttons::Ok, Caption);
     emit backupEnded(true);
     close();
+}
+
+void FrmBack::restore()
+{
+    if (job_ && job_->isRunning())
+        return;
+    const ConnSpec spec = modMain::ConfiguredSpec();
+    QString refusal;
+    const QString file = admin::backupFile(spec, &refusal);
+    if (file.isEmpty()) {
+        msg::critical(this, refusal, Caption);
+        return;
+    }
+    const QFileInfo info(file);
+    const bool onServer = spec.engine() == Engine::SqlServer;
+    if (!onServer && !info.isFile()) {
+        msg::critical(this, QStringLiteral("找不到备份文件：") + QDir::toNativeSeparators(file) +
+                                QStringLiteral("\n请先备份，或把备份文件放到这个位置。"),
+                      Caption);
+        return;
+    }
+    const QString made = onServer ? QStringLiteral("（文件在数据库服务器上）")
+                                  : info.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!msg::askDefaultNo(this,
+                           QStringLiteral("将用备份文件恢复数据库：\n%1\n备份时间：%2\n\n"
+                                          "恢复后，从备份到现在对数据库所做的一切修改都将丢失！\n"
+                                          "（恢复前，程序会先把现在的数据另存一份备份。）\n\n确定要恢复吗？")
+                               .arg(QDir::toNativeSeparators(file), made),
+                           Caption))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const admin::RestoreOutcome out = admin::restoreBackup(spec, file, clock::now());
+    QApplication::restoreOverrideCursor();
+    if (!out.others.isEmpty()) {
+        msg::critical(this,
+                      QStringLiteral("其他工作站正连接着数据库，不能恢复：\n") + out.others.join(QLatin1Char('\n')) +
+                          QStringLiteral("\n请让他们先退出本程序，再恢复。数据库未作任何改动。"),
+                      Caption);
+    } else if (!out.restored) {
+        msg::critical(this, QStringLiteral("数据恢复失败！\n") + out.failure, Caption);
+    } else {
+        QString done = QStringLiteral("数据恢复成功！\n恢复前的数据已备份到：") + QDir::toNativeSeparators(out.preRestoreFile);
+        if (!out.failure.isEmpty())
+            done += QStringLiteral("\n") + out.failure;
+        msg::info(this, done, Caption);
+    }
+    emit restoreEnded(out.restored);
+    if (!out.connectionsClosed)
+        return;
+    // The program's connections were closed for the restore, and users and
+    // rights may be other ones now: everybody logs in anew.
+    msg::info(this, QStringLiteral("用户和权限可能已经改变，请重新登录。"), Caption);
+    if (cc::logInAgain())
+        return;
+    if (cc::mainWindow())
+        cc::quitProgram();  // a window would not close: the program starts anew
+    else
+        close();
 }

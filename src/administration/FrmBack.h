@@ -1,7 +1,9 @@
 #pragma once
 // "数据备份与恢复": "备份" backs the configured database up into
-// Backup/<DataBaseName>.BAK and says where; "恢复" has no action. The
-// dialog stays responsive while the engine writes the backup.
+// Backup/<DataBaseName>.BAK and says where; "恢复" restores the database
+// from that file after asking (the work is the restore of BackupStore), and
+// then asks for a new login. The dialog stays responsive while the engine
+// writes the backup.
 
 #include <QDialog>
 
@@ -27,12 +29,15 @@ public:
 
 signals:
     void backupEnded(bool ok);
+    // A restore was tried (the user said Yes): whether the database was replaced.
+    void restoreEnded(bool ok);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void backup();
+    void restore();
     void ended(bool ok, const QString& reason);
     cc::admin::BackupJob* job_ = nullptr;
     std::unique_ptr<Ui::FrmBack> ui;

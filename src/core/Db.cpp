@@ -1,6 +1,8 @@
 #include "core/Db.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QSysInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -112,6 +114,16 @@ QString ConnSpec::problem() const
     return {};
 }
 
+QString programSessionName()
+{
+    static const QString name = [] {
+        QString host = QSysInfo::machineHostName();
+        host.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]")));
+        return QStringLiteral("chengchuan-erp-%1@%2").arg(QCoreApplication::applicationPid()).arg(host).left(63);
+    }();
+    return name;
+}
+
 // ---------------------------------------------------------------- registry
 
 namespace {
@@ -145,6 +157,35 @@ DbError errorOf(const QSqlError& e, const QString& context = {})
     if (!context.isEmpty() && text.isEmpty())
         text = context;
     return DbError(text, e.nativeErrorCode());
+}
+
+// Why a PostgreSQL server refused the connection, in words for the user,
+// followed by the server's own text (which names the database or user). The
+// server's words are matched as libpq and an English-speaking server write
+// them; anything else is told in general words.
+QString pgConnectFailure(const ConnSpec& spec, const QString& serverText)
+{
+    const QString text = serverText.trimmed();
+    static const QRegularExpression noDatabase(QStringLiteral("database \"([^\"]*)\" does not exist"));
+    static const QRegularExpression noRole(QStringLiteral("role \"([^\"]*)\" does not exist"));
+    QString words;
+    if (const auto m = noDatabase.match(text); m.hasMatch())
+        words = QStringLiteral("数据库服务器上没有名为“%1”的数据库：请先在服务器上建立它，或改正设置中的数据库名。")
+                    .arg(m.captured(1));
+    else if (const auto r = noRole.match(text); r.hasMatch())
+        words = QStringLiteral("数据库服务器上没有名为“%1”的用户。").arg(r.captured(1));
+    else if (text.contains(QStringLiteral("password authentication failed")) ||
+             text.contains(QStringLiteral("no password supplied")))
+        words = QStringLiteral("数据库服务器不接受这个用户名和密码。");
+    else if (text.contains(QStringLiteral("Connection refused")) || text.contains(QStringLiteral("timeout expired")) ||
+             text.contains(QStringLiteral("could not translate host name")) ||
+             text.contains(QStringLiteral("No route to host")))
+        words = QStringLiteral("无法连接到数据库服务器 %1 的端口 %2：服务器没有运行，或地址、端口不对。")
+                    .arg(spec.pgHost())
+                    .arg(spec.pgPort());
+    else
+        words = QStringLiteral("数据库服务器 %1 拒绝了连接。").arg(spec.pgHost());
+    return text.isEmpty() ? words : words + QStringLiteral("\n服务器的回答：") + text;
 }
 
 qint64 lockKey(const QString& name)
@@ -191,16 +232,18 @@ Db Db::openConnection(const ConnSpec& spec, const QString& name)
         db.setUserName(spec.user.trimmed());
         db.setPassword(spec.password.trimmed());
         db.setDatabaseName(spec.database.trimmed());
-        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=") + programSessionName());
         break;
     case Engine::SqlServer:
         db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-        db.setDatabaseName(spec.odbcConnectString());
+        db.setDatabaseName(spec.odbcConnectString() + QStringLiteral(";APP=") + braced(programSessionName()));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5"));
         break;
     }
     if (!db.open()) {
-        const DbError err = errorOf(db.lastError(), QStringLiteral("无法连接数据库"));
+        DbError err = errorOf(db.lastError(), QStringLiteral("无法连接数据库"));
+        if (engine == Engine::Postgres)
+            err = DbError(pgConnectFailure(spec, err.description()), err.code());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         throw err;

@@ -143,6 +143,11 @@ private:
     Engine engine_ = Engine::Sqlite;
 };
 
+// The name this program's connections give the database server (PostgreSQL
+// application_name, SQL Server APP): the program, its process number and the
+// computer, so that the server can tell which workstation a session is.
+QString programSessionName();
+
 // A result column's name as the table records spell it (PostgreSQL hands
 // back folded names); a name no record knows comes back unchanged.
 QString canonicalColumnName(const QString& field);

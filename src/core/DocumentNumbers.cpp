@@ -1,5 +1,7 @@
 #include "core/DocumentNumbers.h"
 
+#include <QUuid>
+
 #include "core/Clock.h"
 #include "core/Numbers.h"
 
@@ -33,6 +35,9 @@ NumberRule voucher(QChar letter, const QString& linesTable)
     // A payable or receivable outlives the lines voided or deleted under its
     // number: its row keeps the number taken.
     rule.alsoIn = {{QStringLiteral("应收应付"), QStringLiteral("凭证号")}};
+    // Purchase, processing and stock vouchers are previewed before they are
+    // issued: the preview holds its number.
+    rule.held = letter != QLatin1Char('X');
     return rule;
 }
 
@@ -54,6 +59,7 @@ DayNumberRule productionOrder() { return {QStringLiteral("生产单"), QStringLi
 namespace {
 
 const QString Register = QStringLiteral("已用单号");
+const QString Held = QStringLiteral("预留单号");
 
 // The table and column as the schema records spell them; numbering never
 // builds an identifier from anything else.
@@ -95,14 +101,53 @@ QString greatestIn(const Db& db, const Target& t, const QString& prefix)
     return db.scalar(sql, {prefix + QLatin1Char('%')}).toString().trimmed();
 }
 
-QString greatestRegistered(const Db& db, const NumberRule& rule, const QString& startingWith = {})
+// The greatest number of the kind in the register of drawn numbers or in the
+// numbers held by previews (both keyed by 种类, 单号).
+QString greatestListed(const Db& db, const QString& table, const NumberRule& rule, const QString& startingWith = {})
 {
     const QString sql = db.firstRowOnly(
         QStringLiteral("SELECT 单号 FROM %1 WHERE 种类 = ? AND 单号 LIKE ? ORDER BY %2(单号) DESC, 单号 DESC")
-            .arg(db.id(Register), lengthFunction(db)));
+            .arg(db.id(table), lengthFunction(db)));
     return db.scalar(sql, {rule.prefix, (startingWith.isEmpty() ? rule.prefix : startingWith) + QLatin1Char('%')})
         .toString()
         .trimmed();
+}
+
+// Seconds on the database's clock: the server's on PostgreSQL and SQL
+// Server, so that workstations with clocks apart still agree on a lease.
+QString databaseNow(const Db& db)
+{
+    switch (db.engine()) {
+    case Engine::Postgres:
+        return QStringLiteral("CAST(EXTRACT(EPOCH FROM clock_timestamp()) AS DOUBLE PRECISION)");
+    case Engine::SqlServer:
+        return QStringLiteral("(CAST(DATEDIFF_BIG(MILLISECOND, '19700101', SYSUTCDATETIME()) AS FLOAT) / 1000.0)");
+    case Engine::Sqlite:
+        break;
+    }
+    return QStringLiteral("((julianday('now') - 2440587.5) * 86400.0)");
+}
+
+// A held row counts as given back: emptied by its preview, or not renewed
+// within the lease (one bound value, the lease's seconds).
+QString givenBack(const Db& db)
+{
+    return QStringLiteral("(持有者 IS NULL OR 持有者 = '' OR 续期 IS NULL OR 续期 < %1 - ?)").arg(databaseNow(db));
+}
+
+Lease& currentLease()
+{
+    static Lease lease;
+    return lease;
+}
+
+// The lowest number of the current year given back, with its row; empty when none.
+QVariantMap lowestGivenBack(const Db& db, const NumberRule& rule, const QString& yearPrefix)
+{
+    const QString sql = db.firstRowOnly(QStringLiteral("SELECT id, 单号 FROM %1 WHERE 种类 = ? AND 单号 LIKE ? AND %2 "
+                                                       "ORDER BY %3(单号), 单号")
+                                            .arg(db.id(Held), givenBack(db), lengthFunction(db)));
+    return db.firstRow(sql, {rule.prefix, yearPrefix + QLatin1Char('%'), currentLease().seconds});
 }
 
 }  // namespace
@@ -141,7 +186,9 @@ QString DocumentNumbers::greatest(const Db& db, const NumberRule& rule)
     for (const Target& t : targetsOf(db, rule))
         out = greaterOf(out, greatestIn(db, t, rule.prefix));
     if (rule.registered)
-        out = greaterOf(out, greatestRegistered(db, rule));
+        out = greaterOf(out, greatestListed(db, Register, rule));
+    if (rule.held)
+        out = greaterOf(out, greatestListed(db, Held, rule));
     return out;
 }
 
@@ -157,7 +204,9 @@ QString DocumentNumbers::next(const Db& db, const NumberRule& rule)
         for (const Target& t : targetsOf(db, rule))
             ofYear = greaterOf(ofYear, greatestIn(db, t, yearPrefix));
         if (rule.registered)
-            ofYear = greaterOf(ofYear, greatestRegistered(db, rule, yearPrefix));
+            ofYear = greaterOf(ofYear, greatestListed(db, Register, rule, yearPrefix));
+        if (rule.held)
+            ofYear = greaterOf(ofYear, greatestListed(db, Held, rule, yearPrefix));
         if (!ofYear.isEmpty())
             number = greaterOf(number, after(rule, ofYear, year));
     }
@@ -201,6 +250,92 @@ QString DocumentNumbers::store(const Db& db, const NumberRule& rule, const QStri
         },
         rule.lockName());
     return used;
+}
+
+// ---------------------------------------------------------------- numbers held by previews
+
+QString DocumentNumbers::newHolder() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+Lease DocumentNumbers::lease() { return currentLease(); }
+
+void DocumentNumbers::setLease(const Lease& lease) { currentLease() = lease; }
+
+QString DocumentNumbers::nextToReserve(const Db& db, const NumberRule& rule)
+{
+    if (rule.held && rule.withYear) {
+        const QVariantMap back = lowestGivenBack(db, rule, rule.prefix + yearPart(clock::currentYear()));
+        const QString number = back.value(QStringLiteral("单号")).toString().trimmed();
+        if (!number.isEmpty() && !isTaken(db, rule, number))
+            return number;
+    }
+    return next(db, rule);
+}
+
+QString DocumentNumbers::reserve(const Db& db, const NumberRule& rule, const QString& holder)
+{
+    QString number;
+    const QString table = db.id(Held);
+    const QString now = databaseNow(db);
+    db.transaction(
+        [&] {
+            const QString yearPrefix = rule.prefix + (rule.withYear ? yearPart(clock::currentYear()) : QString());
+            if (rule.withYear && rule.yearlyRestart)
+                // Given back in an earlier year: that year's sequence is closed.
+                db.exec(QStringLiteral("DELETE FROM %1 WHERE 种类 = ? AND 单号 < ? AND %2").arg(table, givenBack(db)),
+                        {rule.prefix, yearPrefix, currentLease().seconds});
+            for (;;) {
+                const QVariantMap back = lowestGivenBack(db, rule, yearPrefix);
+                if (back.isEmpty())
+                    break;
+                const QString found = back.value(QStringLiteral("单号")).toString().trimmed();
+                // A row carrying it (a hand-typed number): not free after all.
+                if (isTaken(db, rule, found)) {
+                    db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {back.value(QStringLiteral("id"))});
+                    continue;
+                }
+                // Still given back as the row is taken over: a preview that
+                // renewed it just now keeps it.
+                if (db.exec(QStringLiteral("UPDATE %1 SET 持有者 = ?, 续期 = %2 WHERE id = ? AND %3").arg(table, now, givenBack(db)),
+                            {holder, back.value(QStringLiteral("id")), currentLease().seconds}) == 1) {
+                    number = found;
+                    return;
+                }
+            }
+            number = next(db, rule);
+            db.exec(QStringLiteral("INSERT INTO %1 (种类, 单号, 持有者, 续期) VALUES (?, ?, ?, %2)").arg(table, now),
+                    {rule.prefix, number, holder});
+        },
+        rule.lockName());
+    return number;
+}
+
+bool DocumentNumbers::renew(const Db& db, const QString& holder)
+{
+    if (holder.isEmpty())
+        return false;
+    return db.exec(QStringLiteral("UPDATE %1 SET 续期 = %2 WHERE 持有者 = ?").arg(db.id(Held), databaseNow(db)), {holder}) > 0;
+}
+
+void DocumentNumbers::release(const Db& db, const QString& holder)
+{
+    if (holder.isEmpty())
+        return;
+    db.exec(QStringLiteral("UPDATE %1 SET 持有者 = '' WHERE 持有者 = ?").arg(db.id(Held)), {holder});
+}
+
+bool DocumentNumbers::claim(const Db& db, const NumberRule& rule, const QString& number, const QString& holder)
+{
+    const QString table = db.id(Held);
+    const QVariantMap row =
+        db.firstRow(QStringLiteral("SELECT id, 持有者 FROM %1 WHERE 种类 = ? AND 单号 = ?").arg(table), {rule.prefix, number});
+    const QString heldBy = row.value(QStringLiteral("持有者")).toString();
+    if (!heldBy.isEmpty() && heldBy != holder)
+        return false;  // another preview took it over after this one's lease ran out
+    if (isTaken(db, rule, number))
+        return false;
+    if (!row.isEmpty())
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(table), {row.value(QStringLiteral("id"))});
+    return true;
 }
 
 // ---------------------------------------------------------------- numbers of the day

@@ -18,6 +18,28 @@
 // store() keeps the wanted number when it is still free and otherwise writes
 // under the next free one, which it returns so the window can show it.
 // A number drawn only at store time passes an empty wanted number.
+//
+// Vouchers ("C", "J", "K") are previewed before they are issued, and two
+// clerks may preview vouchers of one kind at the same moment. Their numbers
+// are held (rule.held): a preview takes its number with reserve(), under the
+// kind's number lock, as a row of 预留单号 keyed by a holder made for that
+// one preview (newHolder(), never a host name, so two programs on one
+// computer never share it). The next preview of the kind meanwhile takes the
+// next free number. The print confirms the held number with claim() in the
+// transaction that issues the voucher; a preview closed without printing
+// gives it back with release(), and the next preview of the kind takes the
+// lowest number given back, so the numbers stay without gaps.
+//
+// A preview that dies with its program gives nothing back: its number comes
+// back by the lease. An open preview renews its row every
+// lease().renewSeconds; a row not renewed for lease().seconds, read on the
+// database's clock (the server's on PostgreSQL and SQL Server, the clock of
+// the computer holding the file on SQLite), counts as given back. A preview
+// whose row was taken by another preview after its lease ran out (its
+// program stood still that long) is refused at the print; one whose row is
+// still there, or whose number nobody took, issues it as usual. A number
+// given back in one year and not taken again before the year's end stays
+// unused: the new year's vouchers start again at 000001.
 
 #include <QDate>
 #include <QList>
@@ -47,6 +69,9 @@ struct NumberRule {
     // and never given again, even when every row carrying it is deleted
     // (the kinds a window keeps across several stores).
     bool registered = false;
+    // Open previews hold numbers of this kind in 预留单号 (reserve()): the
+    // next number follows them too.
+    bool held = false;
 
     // The database-wide lock under which numbers of this kind are confirmed.
     QString lockName() const { return QStringLiteral("number:") + prefix; }
@@ -108,6 +133,13 @@ public:
     static QString confirm(const Db& db, const DayNumberRule& rule, const QString& wanted, const QDate& date);
 };
 
+// How long a number held by a preview stays its own without a renewal, and
+// how often an open preview renews it.
+struct Lease {
+    int seconds = 120;
+    int renewSeconds = 30;
+};
+
 class DocumentNumbers {
 public:
     // The first number of a year: "CG13000001", "Kh0001".
@@ -141,6 +173,29 @@ public:
     // (nothing written) when a statement fails.
     static QString store(const Db& db, const NumberRule& rule, const QString& wanted,
                          const std::function<void(const QString& number)>& write);
+
+    // ---- numbers held by open previews (rules with held set)
+    // A holder key of its own for one preview.
+    static QString newHolder();
+    // One transaction under the kind's lock: the lowest number of the current
+    // year given back (released, or its lease run out) that no row carries,
+    // else the next free number; held for holder from now on. Returns it.
+    static QString reserve(const Db& db, const NumberRule& rule, const QString& holder);
+    // What reserve() would take now; nothing is held.
+    static QString nextToReserve(const Db& db, const NumberRule& rule);
+    // The holder's number stays its own for another lease. False when the
+    // holder holds no number any more (another preview took it over).
+    static bool renew(const Db& db, const QString& holder);
+    // Gives the holder's number back (a preview closed without printing).
+    static void release(const Db& db, const QString& holder);
+    // Inside a transaction holding the kind's lock: whether holder may issue
+    // the number (it still holds it, or nobody holds it and no row carries
+    // it); when it may, the number is no longer held. False when another
+    // preview holds it or a row carries it.
+    static bool claim(const Db& db, const NumberRule& rule, const QString& number, const QString& holder);
+    static Lease lease();
+    // A shorter lease (tests); a default Lease restores the program's.
+    static void setLease(const Lease& lease);
 
 private:
     static QString yearPart(int year);

@@ -3,6 +3,7 @@
 #include "core/Db.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QVariant>
 
 #include <cmath>
@@ -43,16 +44,33 @@ double storable(const QString& text)
     return *v;
 }
 
+bool inRange(double value) { return std::isfinite(value) && std::fabs(value) <= MaxAmount; }
+
 std::optional<double> amount(double quantity, double price)
 {
     const std::optional<double> p = product(quantity, price);
-    if (!p)
+    if (!p || !inRange(quantity) || !inRange(price) || !inRange(*p))
         return std::nullopt;
-    try {
-        return (Money::fromStored(quantity) * Money::fromStored(price)).toDouble();
-    } catch (const std::overflow_error&) {
-        return p;
-    }
+    const double exact = (Money::fromStored(quantity) * Money::fromStored(price)).toDouble();
+    return inRange(exact) ? std::optional<double>(exact) : std::nullopt;
+}
+
+std::optional<double> typedNumber(const QString& text)
+{
+    bool ok = true;
+    const double v = checked(text, &ok);
+    if (!ok || !inRange(v))
+        return std::nullopt;
+    if (v != 0.0)
+        return v;
+    // Read as 0: only a written zero (or an empty box) is one.
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    static const QRegularExpression zero(QStringLiteral("^[+-]?(0+\\.?0*|\\.0+)([eE][+-]?[0-9]+)?$"));
+    if (zero.match(t).hasMatch())
+        return 0.0;
+    return std::nullopt;
 }
 
 double checked(const QString& text, bool* ok)

@@ -42,6 +42,28 @@ inline std::optional<double> finite(const QString& text)
 // not fit throws DbError with outOfRangeMessage(), so nothing is written.
 double storable(const QString& text);
 
+// The largest amount the program computes from typed numbers, and the
+// largest quantity, price or other typed number an amount is computed from:
+// one billion (yuan, pieces). Every store that writes money from typed boxes
+// (production entries and their corrections, orders, statements, stock
+// orders, consignments, purchase lines, packaging rows, payments) refuses a
+// number or an amount beyond it with outOfRangeMessage() and writes nothing.
+// Exact money (Money below) reaches about ±9.22e12 yuan, so a voucher or a
+// receivable adding up thousands of lines at this amount still sums exactly.
+inline constexpr double MaxAmount = 1e9;
+
+// Whether a number is finite and within ±MaxAmount.
+bool inRange(double value);
+
+// A number typed into a box that money is computed from: its leading number
+// as val() reads it ("12pcs" is 12, an empty box 0), or nothing when
+// - the number does not fit or lies beyond ±MaxAmount ("1e400", "1e12");
+// - the text is no number and would read as 0: no leading number ("abc"),
+//   a zero followed by more than blanks ("0x10", "0abc"), or a number too
+//   small to hold ("1e-400"). A text reads as 0 only when it is a zero.
+// The box's message or outOfRangeMessage() is shown and nothing is written.
+std::optional<double> typedNumber(const QString& text);
+
 // a × b, or nothing when the result is too large to hold (or an operand is
 // not a finite number): an amount that overflows is refused, never stored.
 std::optional<double> product(double a, double b);
@@ -49,8 +71,8 @@ std::optional<double> product(double a, double b);
 std::optional<double> quotient(double a, double b);
 
 // An amount of quantity × price as it is stored: exact to six decimals
-// (3 × 0.1 is 0.3) when both fit the money type, else the float product;
-// nothing when that is not finite.
+// (3 × 0.1 is 0.3); nothing when an operand or the amount is not finite or
+// lies beyond ±MaxAmount.
 std::optional<double> amount(double quantity, double price);
 
 // The message of a box whose number does not fit.

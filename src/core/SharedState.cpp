@@ -4,10 +4,15 @@
 
 namespace modMain {
 
+cc::ConnSpec ConfiguredSpec()
+{
+    return cc::ConnSpec{DbSettings.DbServer.trimmed(), DbSettings.DbUser.trimmed(), DbSettings.DbPassword.trimmed(),
+                        DbSettings.DbName.trimmed()};
+}
+
 void RebuildConnStr()
 {
-    cc::ConnSpec spec{DbSettings.DbServer.trimmed(), DbSettings.DbUser.trimmed(), DbSettings.DbPassword.trimmed(),
-                      DbSettings.DbName.trimmed()};
+    const cc::ConnSpec spec = ConfiguredSpec();
     DbSettings.ConnStr = spec.connStr();
     cc::Db::registerConnStr(spec);
 }

@@ -8,6 +8,10 @@
 
 #include <QString>
 
+namespace cc {
+struct ConnSpec;
+}
+
 namespace modMain {
 
 struct DbSettingsRecord {
@@ -37,6 +41,8 @@ inline CurrentUserRecord CurrentUser;
 // Builds ConnStr from DbServer, DbUser, DbPassword and DbName and makes it
 // the connection every window opened from now on uses.
 void RebuildConnStr();
+// The four settings, trimmed, as the connection string is built from them.
+cc::ConnSpec ConfiguredSpec();
 // Everything back to empty (tests; a fresh start).
 void ResetAll();
 

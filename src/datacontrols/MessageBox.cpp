@@ -82,14 +82,15 @@ Answer harmless(Buttons b)
 
 }  // namespace
 
-Answer box(QWidget* parent, const QString& text, Icon icon, Buttons buttons, const QString& caption)
+namespace {
+Answer showBox(QWidget* parent, const QString& text, Icon icon, Buttons buttons, const QString& caption, bool defaultNo)
 {
     const QString title = caption.isEmpty() ? ProgramTitle : caption;
-    if (refusedInTransaction({script::Shown::Box, text, title, icon, buttons}))
+    if (refusedInTransaction({script::Shown::Box, text, title, icon, buttons, defaultNo}))
         return harmless(buttons);
     if (script::enabled()) {
         auto& s = script::state();
-        s.shown << script::Shown{script::Shown::Box, text, title, icon, buttons};
+        s.shown << script::Shown{script::Shown::Box, text, title, icon, buttons, defaultNo};
         if (s.answers.isEmpty())
             return harmless(buttons);
         const auto next = s.answers.dequeue();
@@ -128,6 +129,10 @@ Answer box(QWidget* parent, const QString& text, Icon icon, Buttons buttons, con
         cancel = mb.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
         break;
     }
+    if (defaultNo && no) {
+        mb.setDefaultButton(qobject_cast<QPushButton*>(no));
+        mb.setEscapeButton(no);
+    }
     mb.exec();
     QAbstractButton* clicked = mb.clickedButton();
     if (clicked && clicked == yes)
@@ -139,6 +144,17 @@ Answer box(QWidget* parent, const QString& text, Icon icon, Buttons buttons, con
     if (cancel)
         return Answer::Cancel;
     return no ? Answer::No : Answer::Ok;
+}
+}  // namespace
+
+Answer box(QWidget* parent, const QString& text, Icon icon, Buttons buttons, const QString& caption)
+{
+    return showBox(parent, text, icon, buttons, caption, false);
+}
+
+bool askDefaultNo(QWidget* p, const QString& text, const QString& caption)
+{
+    return showBox(p, text, Icon::Question, Buttons::YesNo, caption, true) == Answer::Yes;
 }
 
 void dbError(QWidget* parent, const cc::DbError& e, const QString& caption)

@@ -50,6 +50,10 @@ inline bool ask(QWidget* p, const QString& text, const QString& caption = {})
     return box(p, text, Icon::Question, Buttons::YesNo, caption) == Answer::Yes;
 }
 
+// The same for a step that cannot be undone: No is the default button (the
+// answer of Enter and of Esc).
+bool askDefaultNo(QWidget* p, const QString& text, const QString& caption = {});
+
 // A failed database read or write, as every window shows one:
 // "错误描述:" ... ";错误代码:" ... under the caption given (the program title
 // when none). Shown only where no transaction is running any more.
@@ -71,6 +75,7 @@ struct Shown {
     QString caption;  // caption as shown (program title when none was given)
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+    bool defaultNo = false;  // No is the default button
 };
 
 // From now on no box is shown: answers come from the queues below; an empty

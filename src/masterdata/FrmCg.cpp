@@ -18,6 +18,7 @@
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
+#include "masterdata/PurchaseStore.h"
 
 using namespace cc;
 
@@ -172,29 +173,26 @@ void FrmCg::store()
             return;
         }
     }
-    // A quantity or price too large to hold, or whose amount is, is refused
-    // like a missing one: nothing is written.
-    for (const auto& r : required) {
-        const bool number = r.box == Txtsl || r.box == Txtdj;
-        if (number && (!num::fits(r.box->text()) ||
-                       (r.box == Txtdj && !num::product(num::val(Txtsl->text()), num::val(Txtdj->text()))))) {
-            msg::box(this, QString::fromUtf8(r.message), msg::Icon::Exclamation);
-            r.box->setFocus();
-            return;
-        }
+    // A quantity or price that is no number, beyond the largest amount or
+    // below 0, or whose amount is beyond it, is refused like a missing one:
+    // nothing is written.
+    const purchase::Numbers typed{Txtsl->text(), Txtdj->text()};
+    if (const auto refused = purchase::firstRefused(typed)) {
+        msg::box(this, purchase::refusedMessage(*refused), msg::Icon::Exclamation);
+        (*refused == purchase::Field::Quantity ? Txtsl : Txtdj)->setFocus();
+        return;
     }
     QVariantMap line{
         {QStringLiteral("采购日期"), clock::today()},
         {QStringLiteral("供应商编号"), TxtGSbh->text().trimmed()},
         {QStringLiteral("供应商名称"), TxtGSmc->text().trimmed()},
         {QStringLiteral("货号"), TxtHh->text().trimmed()},
-        {QStringLiteral("数量"), num::val(Txtsl->text())},
         {QStringLiteral("单位"), TxtDw->text().trimmed()},
-        {QStringLiteral("单价"), num::val(Txtdj->text())},
         {QStringLiteral("采购方式"), Opt1->isChecked() ? QStringLiteral("欠款采购") : QStringLiteral("全款采购")},
         {QStringLiteral("备注"), TxtBz->toPlainText().trimmed()},
         {QStringLiteral("凭证号"), QStringLiteral("0")},
     };
+    line.insert(purchase::lineValues(typed));
     const Db db = Adodc2->db();
     try {
         auto write = [&](const QString& number) {

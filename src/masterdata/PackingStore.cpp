@@ -14,12 +14,20 @@ void putText(QVariantMap& row, const QString& column, const QString& box)
     if (!t.isEmpty())
         row.insert(column, t);
 }
+// The number a box begins with ("12pcs" counts as 12, "pcs" as 0); a
+// number that does not fit or lies beyond the largest amount is refused.
+double number(const QString& box)
+{
+    const double v = num::storable(box.trimmed());
+    if (!num::inRange(v))
+        throw DbError(num::outOfRangeMessage(), RefusedInputCode);
+    return v;
+}
 void putNumber(QVariantMap& row, const QString& column, const QString& box)
 {
-    // A blank box leaves the column empty; "12pcs" counts as 12; a number
-    // that does not fit is refused.
+    // A blank box leaves the column empty.
     if (!box.trimmed().isEmpty())
-        row.insert(column, num::storable(box.trimmed()));
+        row.insert(column, number(box));
 }
 // The least text greater than every text that begins with the prefix (in
 // code point order, as the 货号 index sorts): the prefix with its last
@@ -45,7 +53,7 @@ QVariantMap newRowValues(const Entry& e)
 {
     QVariantMap row;
     row.insert(QStringLiteral("货号"), e.hh.trimmed());
-    row.insert(QStringLiteral("包装率"), num::storable(e.bzl.trimmed()));
+    row.insert(QStringLiteral("包装率"), number(e.bzl));
     putText(row, QStringLiteral("内包装"), e.nbz);
     putText(row, QStringLiteral("单位"), e.dw);
     putNumber(row, QStringLiteral("毛重"), e.mz);

@@ -52,7 +52,8 @@ struct Entry {
 // every other column only when its box holds text (texts trimmed, numbers by
 // the number the text begins with, 桶 = 1 only when ticked). Columns left
 // out keep the database default.
-// Throws DbError (outOfRangeMessage) for a number that does not fit.
+// Throws DbError (outOfRangeMessage) for a number that does not fit or lies
+// beyond the largest amount (num::MaxAmount).
 QVariantMap newRowValues(const Entry& e);
 
 // Whether an item number (trimmed) already has a row.

@@ -177,10 +177,11 @@ std::optional<DetailField> ProductionStore::firstMissing(const DetailEntry& e)
         return DetailField::Price;
     if (e.factor.trimmed().isEmpty())
         return DetailField::Factor;
-    // A number too large to hold, not finite or below 0 counts as not given:
-    // it would store 0, or pass the limit and create stock.
+    // A number beyond the largest amount, a text that is no number ("0x10",
+    // "abc") or a number below 0 counts as not given: it would store 0, an
+    // amount no voucher can carry, or pass the limit and create stock.
     const auto usable = [](const QString& text) {
-        const std::optional<double> v = num::finite(text.trimmed());
+        const std::optional<double> v = num::typedNumber(text);
         return v && *v >= 0;
     };
     const std::pair<const QString*, DetailField> numbers[] = {{&e.quantity, DetailField::Quantity},
@@ -191,10 +192,11 @@ std::optional<DetailField> ProductionStore::firstMissing(const DetailEntry& e)
         if (!usable(*text))
             return field;
     const double quantity = num::val(e.quantity.trimmed());
-    if (!num::product(quantity, num::val(e.factor.trimmed())))
+    if (const auto total = num::product(quantity, num::val(e.factor.trimmed())); !total || !num::inRange(*total))
         return DetailField::Factor;
+    // The amount a voucher books for the entry: (单价 + 提成) × quantity.
     const double price = num::val(e.price.trimmed()) + num::val(e.commission.trimmed());
-    if (!num::product(quantity, price))
+    if (!num::amount(quantity, price))
         return e.commission.trimmed().isEmpty() ? DetailField::Price : DetailField::Commission;
     return std::nullopt;
 }
@@ -423,14 +425,15 @@ ProductionStore::EditResult ProductionStore::editDetail(const QVariant& id, cons
         throw DbError(QStringLiteral("此列不能修改：") + column);
     QVariant value = typed;
     if (c->type == schema::ColType::Float && !typed.isNull()) {
-        // A number that is not finite or below 0 is never written (typed
-        // text is read here, so that 1e400 is not taken for 0).
+        // A number beyond the largest amount, a text that is no number or a
+        // number below 0 is never written (typed text is read here, so that
+        // 1e400 or "abc" is not taken for 0).
         std::optional<double> v;
         if (typed.typeId() == QMetaType::QString) {
-            v = typed.toString().trimmed().isEmpty() ? std::optional<double>(0) : num::finite(typed.toString().trimmed());
+            v = num::typedNumber(typed.toString());
             if (typed.toString().trimmed().isEmpty())
                 value = QVariant();
-        } else if (std::isfinite(typed.toDouble())) {
+        } else if (num::inRange(typed.toDouble())) {
             v = typed.toDouble();
         }
         if (!v || *v < 0) {
@@ -469,6 +472,20 @@ ProductionStore::EditResult ProductionStore::editDetail(const QVariant& id, cons
         if (db_.exec(QStringLiteral("UPDATE 生产明细账 SET %1 = ? WHERE id = ? AND 是否开单 = 0").arg(db_.id(c->name)),
                      {value, id}) == 0) {
             result = EditResult::Stale;
+            throw Refused{};
+        }
+        // The amount a voucher would book for the corrected entry, and what
+        // the limit counts, must stay within the largest amount.
+        static const QStringList moneyColumns = {QStringLiteral("加工数量"), QStringLiteral("单价"),
+                                                 QStringLiteral("提成"), QStringLiteral("换算合计")};
+        const QVariantMap money = !moneyColumns.contains(c->name) ? QVariantMap{} : db_.firstRow( 
+            QStringLiteral("SELECT 加工数量, 单价, 提成, 换算合计 FROM 生产明细账 WHERE id = ?"), {id});
+        const auto number = [&](const char* name) { return money.value(QString::fromUtf8(name)).toDouble(); };
+        if (!money.isEmpty() &&
+            (!num::amount(number("加工数量"), number("单价") + number("提成")) || !num::inRange(number("换算合计")))) {
+            result = EditResult::Invalid;
+            if (message)
+                *message = num::outOfRangeMessage();
             throw Refused{};
         }
         if (!limited)

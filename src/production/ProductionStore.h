@@ -92,9 +92,10 @@ public:
     explicit ProductionStore(Db db) : db_(std::move(db)) {}
 
     // ---- checks of a save
-    // The first box that is empty or whose number cannot be stored: not
-    // finite (1e400, "nan"), below 0, or with a conversion total or amount
-    // that is not finite. Its message is missingMessage().
+    // The first box that is empty or whose number cannot be stored: beyond
+    // the largest amount (1e400, "nan", 1e12), no number ("0x10", "abc"),
+    // below 0, or with a conversion total or amount beyond the largest
+    // amount (num::MaxAmount). Its message is missingMessage().
     static std::optional<DetailField> firstMissing(const DetailEntry& e);
     static QString missingMessage(DetailField field);
     // The entry of the same order line, household and step stored first, if any.
@@ -146,7 +147,9 @@ public:
     // under (生产流程, 单号, 货号) or of the limit itself (订单数量) is tested
     // against the limit of the step the entry counts under afterwards, under
     // the locks of the order lines before and after. A number that is not
-    // finite or below 0 is refused (outOfRangeMessage). message: the refusal.
+    // finite or below 0, a text that is no number, and a correction that takes
+    // the entry's amount ((单价 + 提成) × 加工数量) or 换算合计 beyond the
+    // largest amount are refused (outOfRangeMessage). message: the refusal.
     EditResult editDetail(const QVariant& id, const QString& column, const QVariant& value, QString* message) const;
 
 private:

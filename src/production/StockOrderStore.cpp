@@ -19,16 +19,22 @@ std::optional<StockField> StockOrderStore::firstMissing(const StockOrderEntry& e
     for (const auto& [text, field] : order)
         if (text->trimmed().isEmpty())
             return field;
-    // A number too large to hold, not finite or below 0 counts as not given:
-    // it would store 0, or a line that takes from stock instead of adding.
+    // A number beyond the largest amount, a price or commission that is no
+    // number ("0x10", "abc") or a number below 0 counts as not given: it
+    // would store an amount no voucher can carry, a price of 0, or a line
+    // that takes from stock instead of adding. A quantity without a number
+    // ("abc") adds 0 to the stock.
     const std::pair<const QString*, StockField> numbers[] = {
         {&e.quantity, StockField::Quantity}, {&e.price, StockField::Price}, {&e.commission, StockField::Commission}};
     for (const auto& [text, field] : numbers) {
-        const std::optional<double> v = num::finite(text->trimmed());
-        if (!v || *v < 0)
+        std::optional<double> v = num::typedNumber(*text);
+        if (field == StockField::Quantity)
+            v = num::finite(text->trimmed());
+        if (!v || !num::inRange(*v) || *v < 0)
             return field;
     }
-    if (!num::product(num::val(e.quantity.trimmed()), num::val(e.price.trimmed()) + num::val(e.commission.trimmed())))
+    // The amount a voucher books for the line: (单价 + 提成) × 数量.
+    if (!num::amount(num::val(e.quantity.trimmed()), num::val(e.price.trimmed()) + num::val(e.commission.trimmed())))
         return e.commission.trimmed().isEmpty() ? StockField::Price : StockField::Commission;
     return std::nullopt;
 }

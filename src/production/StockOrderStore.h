@@ -39,8 +39,10 @@ public:
     explicit StockOrderStore(Db db) : db_(std::move(db)) {}
 
     // The first box that is empty (a box of blanks counts as empty), then
-    // the first whose number cannot be stored: not finite (1e400, "nan"),
-    // below 0, or with an amount that is not finite.
+    // the first whose number cannot be stored: beyond the largest amount
+    // (1e400, "nan", 1e12), a price or commission that is no number ("0x10",
+    // "abc"), below 0, or with an amount beyond the largest amount
+    // (num::MaxAmount).
     static std::optional<StockField> firstMissing(const StockOrderEntry& e);
     static QString missingMessage(StockField field);
 

@@ -34,7 +34,10 @@ public:
     // from the cartons as shown (15 significant digits).
     static ConsignmentFigures figures(const std::optional<PackingInfo>& packing, const QString& quantity);
 
-    // Stores a line of the item (货号 trimmed) with the quantity; throws DbError.
+    // Stores a line of the item (货号 trimmed) with the quantity; throws
+    // DbError, outOfRangeMessage() for a quantity that is no number or
+    // beyond the largest amount (num::MaxAmount), or whose cartons or value
+    // (quantity × 单价) are.
     void add(const QString& itemNo, const PackingInfo& packing, const QString& quantity) const;
     // Deletes every line of the item.
     void removeItem(const QString& itemNo) const;

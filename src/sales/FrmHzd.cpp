@@ -300,7 +300,7 @@ void FrmHzd::addLine()
         TxtBh->setFocus();
         return;
     }
-    if (const auto price = num::finite(TxtDj->text().trimmed());
+    if (const auto price = num::typedNumber(TxtDj->text());
         !price || !num::amount(num::val(Txtsl->text().trimmed()), *price)) {
         msg::warn(this, num::outOfRangeMessage());
         TxtDj->setFocus();

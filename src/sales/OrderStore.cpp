@@ -43,15 +43,21 @@ std::optional<OrderField> OrderStore::firstMissing(const OrderLineInput& l)
     for (const auto& [field, text] : boxes)
         if (text.trimmed().isEmpty())
             return field;
-    // A number too large to hold counts as not given: it would store an
-    // infinite amount (or none at all) and wipe the receivable it is added to.
-    for (const auto& [field, text] : boxes)
-        if ((field == OrderField::Quantity || field == OrderField::Price || field == OrderField::Cartons) &&
-            !num::fits(text.trimmed()))
+    // A number beyond the largest amount or a text that is no number
+    // ("0x10", "abc") counts as not given: it would store an amount no
+    // receivable can carry, or 0. A quantity or price below 0 too: its
+    // negative amount would leave a receivable of 0 or below that no
+    // receipt can settle.
+    for (const auto& [field, text] : boxes) {
+        if (field != OrderField::Quantity && field != OrderField::Price && field != OrderField::Cartons)
+            continue;
+        const std::optional<double> v = num::typedNumber(text);
+        if (!v || (*v < 0 && field != OrderField::Cartons))
             return field;
+    }
     const double quantity = num::val(l.quantity.trimmed());
     const double cartons = num::val(l.cartons.trimmed());
-    if (!num::product(quantity, num::val(l.price.trimmed())))
+    if (!num::amount(quantity, num::val(l.price.trimmed())))
         return OrderField::Price;
     if (cartons != 0 && !num::quotient(quantity, cartons))
         return OrderField::Cartons;
@@ -138,7 +144,8 @@ OrderStore::Stored OrderStore::store(const OrderLineInput& l, const QString& vou
                                          {QStringLiteral("摘要"), QStringLiteral("收") + customer + QStringLiteral("客户款")},
                                          {QStringLiteral("收入"), amount}});
                 written(IncomeTable);
-            } else {
+            } else if (amount > 0) {
+                // A line of no amount owes nothing: it opens no receivable.
                 addToReceivable(out.voucher, customer, quantity, amount);
                 written(ReceivableTable);
             }
@@ -215,11 +222,16 @@ void OrderStore::addToReceivable(const QString& voucher, const QString& customer
                                              {QStringLiteral("应收"), amount}});
                 return;
             }
-            // Summed exactly and stored as that value.
+            // Summed exactly and stored as that value; an open amount beyond
+            // the largest amount is refused.
             const auto sum = [&](const char* column, double add) {
                 try {
-                    return (num::Money::fromValue(row.value(QString::fromUtf8(column))) + num::Money::fromStored(add))
-                        .toDouble();
+                    const double v = (num::Money::fromValue(row.value(QString::fromUtf8(column))) +
+                                      num::Money::fromStored(add))
+                                         .toDouble();
+                    if (!num::inRange(v))
+                        throw std::overflow_error("amount out of range");
+                    return v;
                 } catch (const std::overflow_error&) {
                     throw DbError(num::outOfRangeMessage(), RefusedInputCode);
                 }

@@ -49,6 +49,10 @@ public:
     explicit OrderStore(Db db) : db_(std::move(db)) {}
 
     // ---- validation
+    // The first box that is empty, then the first of quantity, price and
+    // 件数 whose text is no number or beyond the largest amount, or whose
+    // quantity or price is below 0, then a price whose amount (quantity ×
+    // price) lies beyond the largest amount (num::MaxAmount).
     static std::optional<OrderField> firstMissing(const OrderLineInput& line);
     static QString missingMessage(OrderField field);
     // Whether the message box of a missing box shows the exclamation icon.
@@ -76,7 +80,9 @@ public:
         QString orderNo;  // as stored (with "追加" for a repeat)
     };
     // Stores a complete line (validate first). voucher: the opening's number,
-    // empty for its first line, when one is drawn. Throws DbError (nothing stored).
+    // empty for its first line, when one is drawn. A pay-later line of amount
+    // 0 opens no receivable; one whose receivable would go beyond the largest
+    // amount is refused. Throws DbError (nothing stored).
     Stored store(const OrderLineInput& line, const QString& voucher) const;
 
     enum class DeleteResult { Deleted, DeletedWithoutLedger, Gone };

@@ -20,9 +20,10 @@ QString StatementStore::nextNumber(const QDate& date) const
 QString StatementStore::store(const QString& number, bool confirm, const QDate& date, const QList<StatementLine>& lines,
                               const QDate& today) const
 {
-    // A number that is not finite is never written (it would print as 0).
+    // A number that is not finite is never written (it would print as 0),
+    // nor a quantity, price or amount beyond the largest amount.
     for (const StatementLine& l : lines)
-        if (!num::product(l.quantity, l.price) || !std::isfinite(l.amount) ||
+        if (!num::amount(l.quantity, l.price) || !num::inRange(l.amount) ||
             !std::isfinite(l.cartons.isValid() ? l.cartons.toDouble() : 0.0))
             throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     const DayNumberRule rule = numbering::statement();
@@ -145,9 +146,10 @@ QVariantMap StatementStore::line(const QVariant& id) const
 
 void StatementStore::edit(const QVariant& id, const StatementEdit& e) const
 {
-    // The quantity and price as typed must be numbers that can be stored, and so must their amount.
-    const std::optional<double> typedQuantity = num::finite(e.quantity.trimmed());
-    const std::optional<double> typedPrice = num::finite(e.price.trimmed());
+    // The quantity and price as typed must be numbers within the largest
+    // amount ("abc" is no number), and so must their amount.
+    const std::optional<double> typedQuantity = num::typedNumber(e.quantity);
+    const std::optional<double> typedPrice = num::typedNumber(e.price);
     if (!typedQuantity || !typedPrice || !num::amount(*typedQuantity, *typedPrice))
         throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     db_.transaction([&] {

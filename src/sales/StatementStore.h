@@ -58,7 +58,9 @@ public:
     // confirm (the first write under a newly drawn number) the number is
     // confirmed under the day-number lock first and may step on to the next
     // free one. Returns the number written under, or empty (nothing written)
-    // when every number of the day is taken. Throws DbError (nothing written).
+    // when every number of the day is taken. Throws DbError (nothing written),
+    // outOfRangeMessage() for a quantity, price or amount beyond the largest
+    // amount (num::MaxAmount).
     QString store(const QString& number, bool confirm, const QDate& date, const QList<StatementLine>& lines,
                   const QDate& today) const;
 
@@ -96,7 +98,9 @@ public:
     // amount with keepAmount) and the cartons
     // from the item's packaging (kept as stored without a packaging row or
     // with 包装率 0); with a new date, every line of the statement with the
-    // line's 单号 and 货号 takes it, in the same transaction.
+    // line's 单号 and 货号 takes it, in the same transaction. A quantity or
+    // price that is no number or beyond the largest amount, or whose amount
+    // is, is refused with outOfRangeMessage().
     void edit(const QVariant& id, const StatementEdit& e) const;
 
     bool isEmpty() const;

@@ -38,7 +38,20 @@ QList<Table> administrationTables()
     drawn.indexes = {{{QStringLiteral("种类"), QStringLiteral("单号")}, true},
                      {{QStringLiteral("种类"), QStringLiteral("单号")}, false, QStringLiteral("单号")}};
 
-    return {users, catalogue, toolbar, drawn};
+    // Numbers taken by open voucher previews ("C", "J", "K"): a preview takes
+    // its number here under the kind's number lock, renews it while it stays
+    // open and gives it back when it closes without printing (持有者 emptied);
+    // the print that issues the voucher deletes the row. 持有者 is the key
+    // made for that one preview, never a host name; 续期 is the database's
+    // clock (seconds) at the last renewal. A number given back, or one whose
+    // preview stopped renewing it for the lease time (its program is gone),
+    // is taken again by the next preview of its kind.
+    Table held{QStringLiteral("预留单号"), QStringLiteral("administration"), {}, {}, {}};
+    held.columns = {text(QStringLiteral("种类")), text(QStringLiteral("单号")), text(QStringLiteral("持有者")),
+                    real(QStringLiteral("续期")), identity()};
+    held.indexes = {{{QStringLiteral("种类"), QStringLiteral("单号")}, true}, {{QStringLiteral("持有者")}, false}};
+
+    return {users, catalogue, toolbar, drawn, held};
 }
 
 }  // namespace schema

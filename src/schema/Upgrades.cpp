@@ -88,6 +88,9 @@ const QList<UpgradeStep>& upgradeSteps()
           addIndex(QStringLiteral("核账单"), nullsFirstIndex({QStringLiteral("序号"), QStringLiteral("id")})),
           addIndex(QStringLiteral("发货单"), {{QStringLiteral("月份"), QStringLiteral("id")}, false}),
           addIndex(QStringLiteral("库存生产单"), byLength(QStringLiteral("单号")))}},
+        // A voucher preview takes its number when it opens: the numbers held
+        // by open previews are a new table.
+        {8, {addTable(QStringLiteral("预留单号"))}},
     };
     return steps;
 }

@@ -71,6 +71,7 @@ public:
     void setStatusHint(QWidget* window, const QString& text) override;
     void setShortcutBarVisible(bool visible) override;
     QWidget* dialogParent() override { return this; }
+    bool logInAgain() override { return lockSystem(); }
     // The rights row the window read at its load (empty when there is none).
     const QVariantMap& rightsRow() const { return session_.rights; }
     const cc::Session& session() const { return session_; }

@@ -10,6 +10,12 @@ QWidget* dialogParent()
     return main ? main->dialogParent() : nullptr;
 }
 
+bool logInAgain()
+{
+    MainWindow* main = mainWindow();
+    return main && main->logInAgain();
+}
+
 void quitProgram()
 {
     QApplication::closeAllWindows();

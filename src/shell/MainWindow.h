@@ -24,6 +24,9 @@ public:
     virtual void setShortcutBarVisible(bool visible) = 0;
     // The window a dialog of a window stands on.
     virtual QWidget* dialogParent() = 0;
+    // Closes every window of the program and asks for a login again (users
+    // and rights may have changed); false when a window refused to close.
+    virtual bool logInAgain() = 0;
 
 protected:
     ~MainWindow() = default;
@@ -35,6 +38,8 @@ MainWindow* mainWindow();
 QWidget* dialogParent();
 // Ends the program at once: every window closes, the event loop ends.
 void quitProgram();
+// The main window's logInAgain(); false when there is no main window.
+bool logInAgain();
 
 }  // namespace cc
 

@@ -93,9 +93,13 @@ frmLogin* frmLogin::showLogin(bool modal)
     auto* w = new frmLogin();
     ui::centre(w);
     if (!w->Set_Dabase()) {
-        // A database of a newer program is not a wrong setting: say so.
-        msg::warn(nullptr, w->newerDatabase_.isEmpty() ? QStringLiteral("未设置数据库连接或设置有误，请重新设置！")
-                                                       : w->newerDatabase_);
+        // A database of a newer program is not a wrong setting: say so. Any
+        // other failure names the server's reason under the request to set
+        // the connection anew (a database missing on the server, a password).
+        const QString request = QStringLiteral("未设置数据库连接或设置有误，请重新设置！");
+        msg::warn(nullptr, w->newerDatabase_              ? w->connectFailure_
+                           : w->connectFailure_.isEmpty() ? request
+                                                          : request + QLatin1Char('\n') + w->connectFailure_);
         delete w;
         return nullptr;
     }
@@ -128,7 +132,8 @@ bool frmLogin::Set_Dabase()
         const QVariantMap first = db.firstRow(db.firstRowOnly(QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id")));
         return !first.isEmpty() && !first.value(QStringLiteral("用户名")).isNull();
     } catch (const DbError& e) {
-        newerDatabase_ = e.code() == NewerDatabaseCode ? e.description() : QString();
+        newerDatabase_ = e.code() == NewerDatabaseCode;
+        connectFailure_ = e.description().trimmed();
         return false;
     }
 }

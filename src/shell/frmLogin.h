@@ -56,9 +56,10 @@ private:
     QPushButton* CmdCancel;
     QTimer* Timer1;
     int opacity_ = 255;
-    // The refusal of a database of a newer program, when that was why the
-    // connection test failed.
-    QString newerDatabase_;
+    // Why the configured database could not be used: a database of a newer
+    // program, or the server's reason for refusing the connection.
+    QString connectFailure_;
+    bool newerDatabase_ = false;
 };
 
 // Window opacity 0 (invisible) to 255 (opaque).

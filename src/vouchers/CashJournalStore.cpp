@@ -1,10 +1,12 @@
 #include "vouchers/CashJournalStore.h"
 #include "core/BackgroundRead.h"
+#include "core/Clock.h"
 #include "vouchers/VoucherListStore.h"
 #include "vouchers/VoucherStore.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 #include <algorithm>
 #include <stdexcept>
@@ -205,7 +207,18 @@ CashJournalStore::Saved CashJournalStore::append(const cash::Entry& e) const
     return saved;
 }
 
-int CashJournalStore::fillPrintTable(const cash::Period& period, const QString& workstation) const
+namespace {
+// The time part of a print run's key: fixed width, so that keys compare as
+// their times do.
+QString runTime(const QDateTime& t) { return t.toString(QStringLiteral("yyyyMMddHHmmss")); }
+}  // namespace
+
+QString CashJournalStore::newPrintRun()
+{
+    return runTime(clock::now()) + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+int CashJournalStore::fillPrintTable(const cash::Period& period, const QString& run, const QString& replaced) const
 {
     // The journal's columns copied as they are, the workstation bound.
     const schema::Table* t = schema::findTable(PrintTable);
@@ -215,7 +228,7 @@ int CashJournalStore::fillPrintTable(const cash::Period& period, const QString& 
         cols << db_.id(c);
         if (c == Workstation) {
             copied << QStringLiteral("?");
-            params << workstation;
+            params << run;
         } else {
             copied << db_.id(c);
         }
@@ -226,7 +239,8 @@ int CashJournalStore::fillPrintTable(const cash::Period& period, const QString& 
     const QString select = copy.selectSql(db_, params);
     int n = 0;
     db_.transaction([&] {
-        db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(db_.id(PrintTable), db_.id(Workstation)), {workstation});
+        db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? OR %2 = ? OR %2 < ?").arg(db_.id(PrintTable), db_.id(Workstation)),
+                 {run, replaced.isEmpty() ? run : replaced, runTime(clock::now().addDays(-1))});
         n = db_.exec(QStringLiteral("INSERT INTO %1 (%2) %3").arg(db_.id(PrintTable), cols.join(QLatin1Char(',')), select),
                      params);
     });

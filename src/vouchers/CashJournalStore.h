@@ -8,8 +8,9 @@
 // - entries: one day's movement appended with its expense total (今日支出)
 //   and running balance (余额), the previous balance read under the journal's
 //   lock inside the insert's transaction, so two workstations chain;
-// - print: the rows of one query copied into the print table 帐单 as this
-//   workstation's rows, and the statement that prints exactly those rows.
+// - print: the rows of one query copied into the print table 帐单 under a
+//   key made for that print run, and the statement that prints exactly
+//   those rows.
 //
 // Failures are thrown as DbError to the window.
 
@@ -117,12 +118,18 @@ public:
     // 今日支出.
     Saved append(const cash::Entry& entry) const;
 
-    // Replaces the workstation's rows of 帐单 by copies of the period's
-    // rows, in one transaction; the other workstations' rows stay. Returns
-    // the rows copied.
-    int fillPrintTable(const cash::Period& period, const QString& workstation) const;
-    // The workstation's rows of 帐单 as the report prints them, by 日期 then
-    // id; one bound value, the workstation.
+    // A key for one print run's rows of 帐单 (its 工作站 column): the
+    // time by the clock and a random part, so no two runs share one, not
+    // even those of two programs with one host name (two program folders on
+    // one computer, a terminal server, cloned PCs).
+    static QString newPrintRun();
+    // Replaces the run's rows of 帐单 by copies of the period's rows, in one
+    // transaction, and deletes the rows of the run it replaces (a window's
+    // previous print) and of runs made more than a day ago (left by programs
+    // that ended); the rows of other runs stay. Returns the rows copied.
+    int fillPrintTable(const cash::Period& period, const QString& run, const QString& replaced = {}) const;
+    // The run's rows of 帐单 as the report prints them, by 日期 then id; one
+    // bound value, the run.
     static QString printRowsSql();
 
 private:

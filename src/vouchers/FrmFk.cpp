@@ -119,8 +119,7 @@ void FrmFk::amountChanged()
     }
     if (amount <= open_)
         return;
-    msg::critical(this, receipt_ ? QStringLiteral("收款金额超过应收金额！") : QStringLiteral("打款金额超过欠款金额！"),
-                  QStringLiteral("错误！"));
+    msg::critical(this, receipt_ ? vouchers::ReceiptOverMessage : vouchers::PaymentOverMessage, QStringLiteral("错误！"));
     TxtDk->clear();
     TxtDk->setFocus();
 }
@@ -143,9 +142,13 @@ bool FrmFk::settle()
         msg::dbError(this, e);
         return false;
     }
-    if (refused == vouchers::SettledMessage) {
+    // Above an open amount no greater than the one shown: paid meanwhile on
+    // another workstation, as a row that is gone.
+    const bool paidMeanwhile =
+        (refused == vouchers::PaymentOverMessage || refused == vouchers::ReceiptOverMessage) && amount <= open_;
+    if (refused == vouchers::SettledMessage || paidMeanwhile) {
         // Changed elsewhere: back to the list.
-        msg::warn(this, refused);
+        msg::warn(this, vouchers::SettledMessage);
         close();
         return false;
     }

@@ -1,8 +1,9 @@
 #pragma once
 // "开单管理": lists purchase, processing or stock production lines by party,
 // issued state and review state, with their count and money. A double-click
-// on a reviewed line issues its party's voucher: the next number of the kind
-// is shown in the print preview, whose "打印" commits it (VoucherPrint).
+// on a reviewed line issues its party's voucher: the print preview takes the
+// next number of the kind for itself, and its "打印" commits it; closed
+// without printing, it gives the number back (VoucherPrint).
 
 #include <QWidget>
 

@@ -65,7 +65,8 @@ FrmKp::FrmKp(const Session& session, const QString& billKind, const QString& par
     LabKpr->setText(session_.user.CurUserName);
     if (const VoucherKind* k = vouchers::named(kind_)) {
         try {
-            LabNumber->setText(DocumentNumbers::next(session_.db, k->numbers()));
+            // The number the preview will take (it takes it as it opens).
+            LabNumber->setText(DocumentNumbers::nextToReserve(session_.db, k->numbers()));
         } catch (const DbError&) {
         }
     }

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/Workstation.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
@@ -120,22 +119,23 @@ QString FrmXjzd::balanceText(num::Money balance)
 
 FrmRpt* FrmXjzd::print()
 {
-    // The listed rows become this workstation's rows of 帐单, which the
-    // report prints, whatever other workstations print meanwhile; the
-    // balance as it stands now.
+    // The listed rows become this print run's rows of 帐单, which the
+    // report prints, whatever other workstations or programs print
+    // meanwhile; the balance as it stands now.
     const Db db = DataGrid1Source->db();
-    const QString here = workstation::name();
+    const QString run = CashJournalStore::newPrintRun();
     num::Money balance;
     try {
         const CashJournalStore store(db);
-        store.fillPrintTable(listed_, here);
+        store.fillPrintTable(listed_, run, printRun_);
+        printRun_ = run;
         balance = store.balance();
     } catch (const DbError& e) {
         msg::dbError(this, e);
         return nullptr;
     }
     Data1().setCommandText(QStringLiteral("CmdRjz"), CashJournalStore::printRowsSql());
-    return Data1().showReport(this, QStringLiteral("DXjjzd"), {here}, {{QStringLiteral("LabYe"), balanceText(balance)}});
+    return Data1().showReport(this, QStringLiteral("DXjjzd"), {run}, {{QStringLiteral("LabYe"), balanceText(balance)}});
 }
 
 bool FrmXjzd::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,7 @@
 #include "vouchers/VoucherPrint.h"
 
+#include <QTimer>
+
 #include <optional>
 
 #include "reports/FrmRpt.h"
@@ -19,6 +21,15 @@ std::optional<Pending>& pending()
     static std::optional<Pending> p;
     return p;
 }
+
+void giveBack(const VoucherStore& store, const VoucherStore::Issue& issue)
+{
+    try {
+        store.release(issue);
+    } catch (const DbError&) {
+        // Not given back now (the connection is gone): it comes back when its lease runs out.
+    }
+}
 }  // namespace
 
 FrmRpt* showPreview(QWidget* parent, const Session& session, const VoucherStore::Issue& issue)
@@ -31,8 +42,31 @@ FrmRpt* showPreview(QWidget* parent, const Session& session, const VoucherStore:
     request.fields = store.previewFields(issue);
     request.billKind = issue.kind->kind;
     FrmRpt* w = report::printRequest(parent, session.db, request);
-    if (!w)
+    if (!w) {
         pending().reset();
+        giveBack(store, issue);
+        return w;
+    }
+    // The number stays this preview's while it is open, and goes back for the
+    // next preview of the kind once it closes without the voucher issued (a
+    // printed voucher's number is no longer held: nothing goes back).
+    if (!issue.holder.isEmpty()) {
+        auto* renewal = new QTimer(w);
+        renewal->setInterval(DocumentNumbers::lease().renewSeconds * 1000);
+        QObject::connect(renewal, &QTimer::timeout, w, [store, issue] {
+            try {
+                store.renew(issue);
+            } catch (const DbError&) {
+                // Renewed at the next beat; the print finds out whether it still holds it.
+            }
+        });
+        renewal->start();
+    }
+    QObject::connect(w, &QObject::destroyed, [store, issue] {
+        if (pending() && pending()->issue.holder == issue.holder)
+            pending().reset();
+        giveBack(store, issue);
+    });
     return w;
 }
 
@@ -40,15 +74,20 @@ void installVoucherCommit()
 {
     report::setVoucherCommit(
         {[](QWidget*) {
-             std::optional<Pending> p = std::move(pending());
-             pending().reset();
-             if (!p || !p->issue.firstIssue)
+             if (!pending() || !pending()->issue.firstIssue) {
+                 pending().reset();
                  return;  // a reprint commits nothing
+             }
+             const Pending p = *pending();
              try {
-                 VoucherStore(p->session.db).commit(p->issue);
+                 VoucherStore(p.session.db).commit(p.issue);
              } catch (const VoucherStore::Refused& r) {
+                 pending().reset();
                  throw report::VoucherRefused{r.text};
              }
+             // A failed commit (DbError) keeps the voucher: the preview stays
+             // open and its next print tries the commit again.
+             pending().reset();
          },
          [] { windows().open(QStringLiteral("FrmKd")); }});
 }

@@ -36,6 +36,31 @@ void inSlices(const QVariantList& ids, F body)
     }
 }
 
+// The number an issue holds goes back when its preparation fails part-way:
+// no preview will show it.
+class HeldUntilShown {
+public:
+    HeldUntilShown(const VoucherStore& store, const VoucherStore::Issue& issue) : store_(store), issue_(issue) {}
+    HeldUntilShown(const HeldUntilShown&) = delete;
+    HeldUntilShown& operator=(const HeldUntilShown&) = delete;
+    ~HeldUntilShown()
+    {
+        if (!kept_) {
+            try {
+                store_.release(issue_);
+            } catch (const DbError&) {
+                // Not given back now: it comes back when its lease runs out.
+            }
+        }
+    }
+    void keep() { kept_ = true; }
+
+private:
+    const VoucherStore& store_;
+    const VoucherStore::Issue& issue_;
+    bool kept_ = false;
+};
+
 num::Money money(const QVariant& v)
 {
     try {
@@ -185,7 +210,6 @@ VoucherStore::Issue VoucherStore::prepare(const VoucherKind& kind, const QVarian
                                              {issue.number}))
             issue.lineIds << r.value(QStringLiteral("id"));
     } else {
-        issue.number = DocumentNumbers::next(db_, kind.numbers());
         for (const QVariantMap& r :
              // Parties compare without the blanks around them on both sides.
              db_.rows(QStringLiteral("SELECT id FROM %1 WHERE TRIM(%2) = ? AND CK = 1 AND 是否开单 = 0 ORDER BY id")
@@ -196,7 +220,11 @@ VoucherStore::Issue VoucherStore::prepare(const VoucherKind& kind, const QVarian
         if (!std::any_of(issue.lineIds.cbegin(), issue.lineIds.cend(),
                          [&](const QVariant& id) { return id.toLongLong() == clickedId.toLongLong(); }))
             throw Refused{};
+        // The number is this preview's from now on.
+        issue.holder = DocumentNumbers::newHolder();
+        issue.number = DocumentNumbers::reserve(db_, kind.numbers(), issue.holder);
     }
+    HeldUntilShown held(*this, issue);
     inSlices(issue.lineIds, [&](const QString& in, const QVariantList& slice) {
         for (const QVariantMap& r :
              db_.rows(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(table, in), slice)) {
@@ -230,6 +258,7 @@ VoucherStore::Issue VoucherStore::prepare(const VoucherKind& kind, const QVarian
             }
         },
         ParameterLock);
+    held.keep();
     return issue;
 }
 
@@ -285,7 +314,7 @@ VoucherStore::Booked VoucherStore::commit(const Issue& issue) const
     const QString table = db_.id(k.table);
     db_.transaction(
         [&] {
-            if (issue.lineIds.isEmpty() || DocumentNumbers::isTaken(db_, k.numbers(), issue.number))
+            if (issue.lineIds.isEmpty() || !DocumentNumbers::claim(db_, k.numbers(), issue.number, issue.holder))
                 throw Refused{vouchers::NumberTakenMessage};
             int issued = 0;
             bool changed = false;
@@ -316,6 +345,10 @@ VoucherStore::Booked VoucherStore::commit(const Issue& issue) const
                 throw Refused{vouchers::NumberTakenMessage};
             if (changed || booked.amount != issue.total)
                 throw Refused{vouchers::LinesChangedMessage};
+            // A voucher of no amount owes nothing: no payable is left that
+            // no payment could settle.
+            if (booked.amount <= num::Money())
+                return;
             db_.insert(PayableTable, {{QStringLiteral("凭证号"), issue.number},
                                       {QStringLiteral("对方单位"), issue.party},
                                       {QStringLiteral("数量"), booked.quantity.toDouble()},
@@ -325,6 +358,10 @@ VoucherStore::Booked VoucherStore::commit(const Issue& issue) const
         k.numbers().lockName());
     return booked;
 }
+
+void VoucherStore::release(const Issue& issue) const { DocumentNumbers::release(db_, issue.holder); }
+
+bool VoucherStore::renew(const Issue& issue) const { return DocumentNumbers::renew(db_, issue.holder); }
 
 VoucherStore::Issue VoucherStore::prepareForParty(const VoucherKind& kind, const QString& party, const QString& issuer,
                                                   const QString& reviewer) const
@@ -336,12 +373,14 @@ VoucherStore::Issue VoucherStore::prepareForParty(const VoucherKind& kind, const
     if (!first.isValid())
         throw Refused{};
     Issue issue = prepare(kind, first, false, issuer, false);
+    HeldUntilShown held(*this, issue);
     issue.parameters[3] = reviewer.trimmed();
     db_.transaction(
         [&] {
             db_.exec(QStringLiteral("UPDATE 参数传递 SET 参数4 = ?"), {issue.parameters[3]});
         },
         ParameterLock);
+    held.keep();
     return issue;
 }
 
@@ -370,9 +409,18 @@ VoucherStore::Paid VoucherStore::pay(const QString& number, num::Money amount, c
     db_.transaction(
         [&] {
             const std::optional<Open> open = openAmount(n);
-            if (!open || open->amount < amount)
+            if (!open)
                 throw Refused{vouchers::SettledMessage};
+            if (open->amount < amount)
+                throw Refused{receivable ? vouchers::ReceiptOverMessage : vouchers::PaymentOverMessage};
             paid.full = amount == open->amount;
+            // Processing fees are paid in full only.
+            if (!paid.full && k && !k->partAllowed)
+                throw Refused{vouchers::FullPaymentOnlyMessage};
+            // A part amount beyond the largest amount is refused; an open
+            // amount that large is still settled in full.
+            if (!paid.full && !num::inRange(amount.toDouble()))
+                throw Refused{num::outOfRangeMessage()};
             // Fen are what is paid; an older open amount with more decimals
             // is still settled in full.
             if (!paid.full && !amount.isWholeFen())

@@ -3,12 +3,14 @@
 // (生产明细账) and stock production (库存生产单) lines:
 //
 // - review: the listed lines become reviewed (CK = 1, 审核人), all or none;
-// - issue: a reviewed line's party gets a numbered voucher. prepare() draws
-//   the number shown in the preview (nothing reserved), fixes the lines the
-//   preview prints by their ids and overwrites the print parameters
-//   (参数传递); commit() runs when the print is sent: under the kind's number
-//   lock it confirms the number, marks exactly those lines issued and books
-//   the payable (应收应付), all or nothing;
+// - issue: a reviewed line's party gets a numbered voucher. prepare() takes
+//   the number shown in the preview, held for that preview alone
+//   (DocumentNumbers::reserve), fixes the lines the preview prints by their
+//   ids and overwrites the print parameters (参数传递); commit() runs when
+//   the print is sent: under the kind's number lock it issues the held
+//   number, marks exactly those lines issued and books the payable
+//   (应收应付), all or nothing; release() gives the number back when the
+//   preview closes without printing;
 // - reverse review: a voucher's lines go back to unreviewed, its payable and
 //   every cash row of its number are deleted;
 // - payment: a payable is paid or a receivable received, in part or in full,
@@ -88,6 +90,11 @@ inline const QString LinesChangedMessage =
 // The texts of a payment or receipt typed with more than two decimals.
 inline const QString PaymentFenMessage = QStringLiteral("打款金额最多只能有两位小数（精确到分）！");
 inline const QString ReceiptFenMessage = QStringLiteral("收款金额最多只能有两位小数（精确到分）！");
+// The texts of a payment or receipt above the open amount, and of a part
+// payment of a processing voucher (paid in full only).
+inline const QString PaymentOverMessage = QStringLiteral("打款金额超过欠款金额！");
+inline const QString ReceiptOverMessage = QStringLiteral("收款金额超过应收金额！");
+inline const QString FullPaymentOnlyMessage = QStringLiteral("加工凭证只能付全款！");
 }  // namespace vouchers
 
 class VoucherStore {
@@ -130,6 +137,7 @@ public:
     struct Issue {
         const VoucherKind* kind = nullptr;
         QString number;
+        QString holder;       // the preview's key under which it holds number; empty for a reprint
         QString party;        // 对方单位 of the payable, the voucher's party
         bool firstIssue = true;
         QVariantList lineIds;  // the lines the preview prints and the commit issues
@@ -137,11 +145,14 @@ public:
         num::Money total;      // of the lines listed at the preview
         QHash<qlonglong, PreviewLine> previewed;  // each line by id as the preview printed it
     };
-    // The voucher of a clicked line (by its id). A first issue takes the next
-    // free number of the kind and the party's reviewed unissued lines (stock
-    // vouchers: the clicked line's household); a reprint the line's stored
-    // number and the reviewed lines carrying it. reviewedBox: the issuing
-    // window's "已审核" box (参数4). Throws Refused when the line is gone.
+    // The voucher of a clicked line (by its id). A first issue takes the
+    // party's reviewed unissued lines (stock vouchers: the clicked line's
+    // household) and holds a number of the kind for this preview: the lowest
+    // given back, else the next free one; another preview of the kind
+    // meanwhile takes another number. A reprint takes the line's stored
+    // number and the reviewed lines carrying it and holds nothing.
+    // reviewedBox: the issuing window's "已审核" box (参数4). Throws Refused
+    // when the line is gone; nothing is held after a throw.
     Issue prepare(const VoucherKind& kind, const QVariant& clickedId, bool reprint, const QString& issuer,
                   bool reviewedBox) const;
     // The first issue of a party's voucher without a clicked line (the
@@ -159,13 +170,21 @@ public:
         num::Money quantity;
         num::Money amount;
     };
-    // Issues a first-issue voucher: confirms its number and issues its lines
-    // by id under the kind's number lock, then books the payable; all in one
-    // transaction. Refused (NumberTakenMessage) when the number was taken or
-    // any line was issued, voided or deleted meanwhile; Refused
-    // (LinesChangedMessage) when a line's party, quantity or amount, or the
-    // total, is no longer the one the preview printed. A reprint commits nothing.
+    // Issues a first-issue voucher: issues its held number and its lines by
+    // id under the kind's number lock, then books the payable; all in one
+    // transaction. Refused (NumberTakenMessage) when any line was issued,
+    // voided or deleted meanwhile, or when the number is no longer this
+    // preview's (another preview took it over after the lease ran out, or a
+    // row carries it); Refused (LinesChangedMessage) when a line's party,
+    // quantity or amount, or the total, is no longer the one the preview
+    // printed. A reprint commits nothing.
     Booked commit(const Issue& issue) const;
+    // The preview closed without printing (or was refused): its number is
+    // given back for the next preview of the kind.
+    void release(const Issue& issue) const;
+    // The open preview keeps its number for another lease; false when it no
+    // longer holds it.
+    bool renew(const Issue& issue) const;
 
     // ---- payment
     struct Open {
@@ -182,11 +201,14 @@ public:
     };
     // Pays (or receives) amount on the voucher in one transaction under its
     // lock (numbering::payableLock, which every writer of the row takes): the
-    // open amount is read again; Refused (SettledMessage) when the row is gone
-    // or now below the amount, Refused (PaymentFenMessage, ReceiptFenMessage)
-    // for an amount of more than two decimals that is not the whole open
-    // amount. The exact rest settles in full; the row is written, or deleted,
-    // only while it still holds the amount read.
+    // open amount is read again; Refused (SettledMessage) when the row is
+    // gone, (PaymentOverMessage, ReceiptOverMessage) when the open amount is
+    // below the amount, (FullPaymentOnlyMessage) for a part payment of a kind
+    // paid in full only, (num::outOfRangeMessage) for a part amount beyond
+    // the largest amount, (PaymentFenMessage, ReceiptFenMessage) for an
+    // amount of more than two decimals that is not the whole open amount.
+    // The exact rest settles in full; the row is written, or deleted, only
+    // while it still holds the amount read.
     // counterParty names the cash row when the voucher has no line left.
     Paid pay(const QString& number, num::Money amount, const QString& counterParty) const;
     static QString paymentLock(const QString& number) { return numbering::payableLock(number); }

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QSysInfo>
 
+#include "administration/BackupStore.h"
 #include "administration/Calculator.h"
 #include "administration/DatabaseCheckStore.h"
 #include "administration/FrmAddUser.h"
@@ -42,6 +43,8 @@
 #include "datacontrols/RecordSource.h"
 #include "schema/Rights.h"
 #include "shell/MainFrm.h"
+#include "shell/Startup.h"
+#include "shell/frmLogin.h"
 #include "shell/WindowRegistry.h"
 #include "support/TestWindows.h"
 
@@ -296,6 +299,61 @@ private slots:
         QVERIFY(msg::script::texts().last().startsWith(QStringLiteral("数据备份文件存放路径:")));
         QVERIFY(QFile::exists(home.path(QStringLiteral("Backup/") + home.spec().database + QStringLiteral(".BAK"))));
         QVERIFY(ownerOnly(home.path(QStringLiteral("Backup/") + home.spec().database + QStringLiteral(".BAK"))));
+    }
+
+    void restoreAsksFirstThenAsksForALogin_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void restoreAsksFirstThenAsksForALogin()
+    {
+        QFETCH(bool, yes);
+        TestHome home;
+        home.db().insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("DD-1")}});
+        const QString file = admin::backupFile(home.spec());
+        QVERIFY(admin::BackupJob(home.spec(), file).runToEnd());
+        home.db().insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("DD-2")}});
+        const QString made = QFileInfo(file).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const Session s = home.session(QStringLiteral("admin"), QStringLiteral("系统管理员"));
+        windows().setSession(s);
+        QPointer<MainFrm> main = startup::showMain(s);
+        auto* dialog = new FrmBack(s, main);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        QSignalSpy ended(dialog, &FrmBack::restoreEnded);
+        msg::script::answer(yes ? msg::Answer::Yes : msg::Answer::No);
+        QVERIFY(testing::programGoesOnAfter([dialog] { control<QPushButton>(dialog, QStringLiteral("mnuDBrestore"))->click(); }));
+
+        // The question names the file and its time, says what is lost, and defaults to No.
+        const msg::script::Shown asked = msg::script::shown().value(0);
+        QCOMPARE(asked.text, QStringLiteral("将用备份文件恢复数据库：\n%1\n备份时间：%2\n\n"
+                                            "恢复后，从备份到现在对数据库所做的一切修改都将丢失！\n"
+                                            "（恢复前，程序会先把现在的数据另存一份备份。）\n\n确定要恢复吗？")
+                                 .arg(QDir::toNativeSeparators(file), made));
+        QCOMPARE(asked.icon, msg::Icon::Question);
+        QCOMPARE(asked.buttons, msg::Buttons::YesNo);
+        QVERIFY(asked.defaultNo);
+        const int orders = home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 订单")).toInt();
+        if (!yes) {
+            QCOMPARE(msg::script::texts().size(), 1);
+            QCOMPARE(ended.count(), 0);
+            QCOMPARE(orders, 2);
+            QVERIFY(main && main->isVisible());
+            return;
+        }
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(ended.first().first().toBool(), true);
+        QCOMPARE(orders, 1);
+        QCOMPARE(msg::script::texts().size(), 3);
+        QVERIFY2(msg::script::texts().at(1).startsWith(QStringLiteral("数据恢复成功！\n恢复前的数据已备份到：") +
+                                                       QDir::toNativeSeparators(home.path(QStringLiteral("Backup/")))),
+                 qPrintable(msg::script::texts().at(1)));
+        QCOMPARE(msg::script::texts().at(2), QStringLiteral("用户和权限可能已经改变，请重新登录。"));
+        // Everything is closed and the login asked for.
+        QVERIFY(testing::openWindow<frmLogin>());
+        QTRY_VERIFY(!main || !main->isVisible());
     }
 
     // A database name that is not a plain file name is refused on every

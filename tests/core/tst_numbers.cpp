@@ -68,12 +68,47 @@ private slots:
         QCOMPARE(num::val(text), value);
     }
 
+    // What a store computes money from: the leading number within the
+    // largest amount, 0 only for a zero (or an empty box).
+    void typedNumbersForMoney_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("value");
+        QTest::newRow("unit after the number") << "12pcs" << true << 12.0;
+        QTest::newRow("empty") << "" << true << 0.0;
+        QTest::newRow("zero in blanks") << " 0 " << true << 0.0;
+        QTest::newRow("zero with decimals") << "-0.00" << true << 0.0;
+        QTest::newRow("zero with exponent") << "0e5" << true << 0.0;
+        QTest::newRow("zero fraction") << ".0" << true << 0.0;
+        QTest::newRow("largest") << "1e9" << true << 1e9;
+        QTest::newRow("largest below 0") << "-1000000000" << true << -1e9;
+        QTest::newRow("hexadecimal") << "0x10" << false << 0.0;
+        QTest::newRow("zero and a word") << "0abc" << false << 0.0;
+        QTest::newRow("a word") << "abc" << false << 0.0;
+        QTest::newRow("too small to hold") << "1e-400" << false << 0.0;
+        QTest::newRow("beyond the largest") << "1000000001" << false << 0.0;
+        QTest::newRow("too large to hold") << "1e400" << false << 0.0;
+        QTest::newRow("not a number") << "nan" << false << 0.0;
+    }
+    void typedNumbersForMoney()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        QFETCH(double, value);
+        QCOMPARE(num::typedNumber(text), taken ? std::optional<double>(value) : std::nullopt);
+    }
+
     void amountsAreExactToTheFen()
     {
         QVERIFY(num::amount(3, 0.1) == 0.3);
         QVERIFY(num::amount(0.1, 0.2) == 0.02);
         QVERIFY(!num::amount(1e200, 1e200));
-        QCOMPARE(num::amount(1e15, 10), std::optional<double>(1e16));  // beyond exact money: the float product
+        // Within the largest amount, and nothing beyond it.
+        QCOMPARE(num::amount(1e8, 10), std::optional<double>(1e9));
+        QVERIFY(!num::amount(1e8, 10.01));
+        QVERIFY(!num::amount(1e12, 0.001));  // an operand beyond it
+        QVERIFY(!num::amount(-1e9, 2));
         QVERIFY(num::Money::fromTyped(QStringLiteral("33.33")).isWholeFen());
         QVERIFY(!num::Money::fromTyped(QStringLiteral("33.3333")).isWholeFen());
         QVERIFY_THROWS_EXCEPTION(std::overflow_error, num::Money::fromTyped(QStringLiteral("1e400")));

@@ -61,7 +61,9 @@ private slots:
         QTest::newRow("no price") << "H1" << "3" << "" << "请输入单价！";
         QTest::newRow("quantity too large") << "H1" << "1e400" << "2.5" << "请输入数量~！";
         QTest::newRow("price too large") << "H1" << "3" << "-1e999" << "请输入单价！";
-        QTest::newRow("amount too large") << "H1" << "1e200" << "1e200" << "请输入单价！";
+        QTest::newRow("amount too large") << "H1" << "1e5" << "1e5" << "请输入单价！";
+        QTest::newRow("quantity no number") << "H1" << "0x10" << "2.5" << "请输入数量~！";
+        QTest::newRow("price below 0") << "H1" << "3" << "-2.5" << "请输入单价！";
         QTest::newRow("stored") << " H1 " << "3pcs" << "2.5" << "";
     }
     void storeChecksInOrderAndWritesTheLine()

@@ -225,8 +225,8 @@ private slots:
         QTest::newRow("price infinite") << "李四" << "5" << "-inf" << "1" << "请录入单价！";
         QTest::newRow("factor below 0") << "李四" << "5" << "1" << "-1" << "请录入单位换算值！";
         QTest::newRow("factor nan") << "李四" << "5" << "1" << "NaN" << "请录入单位换算值！";
-        QTest::newRow("total not finite") << "李四" << "1e300" << "1" << "1e300" << "请录入单位换算值！";
-        QTest::newRow("amount not finite") << "李四" << "1e300" << "1e300" << "1" << "输入的数值超出范围！";
+        QTest::newRow("total beyond the largest amount") << "李四" << "1e5" << "1" << "1e5" << "请录入单位换算值！";
+        QTest::newRow("amount beyond the largest amount") << "李四" << "1e5" << "1e5" << "1" << "输入的数值超出范围！";
     }
     void checksInOrder()
     {
@@ -467,6 +467,37 @@ private slots:
             QCOMPARE(db.scalar(QStringLiteral("SELECT %1 FROM 生产明细账 WHERE id = ?").arg(db.id(column)), {id}).toString(),
                      typed);
         }
+    }
+
+    // Corrections one after the other keep the amount a voucher would book
+    // for the entry ((单价 + 提成) × 加工数量) within the largest amount:
+    // a price of 1e308 is refused, and so is a quantity that takes a
+    // price of a million beyond one billion; a text that is no number is
+    // never stored as 0.
+    void correctionsKeepTheAmountWithinTheLargest()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addEntry(db, QStringLiteral("附件"), 10);
+        const QVariant id = db.scalar(QStringLiteral("SELECT MAX(id) FROM 生产明细账"));
+        const ProductionStore store(db);
+        const auto edit = [&](const char* column, const char* typed) {
+            QString message;
+            const auto result = store.editDetail(id, QString::fromUtf8(column), QString::fromUtf8(typed), &message);
+            return result == ProductionStore::EditResult::Written ? QString() : message;
+        };
+        const QString range = QStringLiteral("输入的数值超出范围！");
+        QCOMPARE(edit("单价", "1e308"), range);
+        QCOMPARE(edit("单价", "1e6"), QString());
+        QCOMPARE(edit("加工数量", "10000"), range);
+        QCOMPARE(edit("加工数量", "1000"), QString());  // one billion: the largest amount itself
+        QCOMPARE(edit("提成", "1"), range);
+        QCOMPARE(edit("单价", "abc"), range);
+        QCOMPARE(edit("加工数量", "0x10"), range);
+        const QVariantMap row = db.firstRow(QStringLiteral("SELECT 加工数量, 单价, 提成 FROM 生产明细账 WHERE id = ?"), {id});
+        QCOMPARE(row.value(QStringLiteral("加工数量")).toDouble(), 1000.0);
+        QCOMPARE(row.value(QStringLiteral("单价")).toDouble(), 1e6);
+        QVERIFY(row.value(QStringLiteral("提成")).toDouble() == 0);
     }
 
     void detailEdits()

@@ -132,7 +132,9 @@ private slots:
         QVERIFY(w->findChild<QAction*>(QStringLiteral("Toolbar1_8"))->isEnabled());
     }
 
-    // A number too large to hold gets the box's own message; nothing is stored.
+    // A number too large to hold or beyond the largest amount, a text that
+    // is no number and a quantity or price below 0 get the box's own
+    // message; nothing is stored.
     void overflowingNumberIsRefusedWithTheBoxMessage_data()
     {
         QTest::addColumn<QString>("qty");
@@ -141,7 +143,10 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("数量") << "1e400" << "0" << "Txtsl" << "请输入数量~！";
         QTest::newRow("单价") << "10" << "1e999" << "Txtdj" << "请输入单价！";
-        QTest::newRow("金额") << "1e200" << "1e200" << "Txtdj" << "请输入单价！";
+        QTest::newRow("金额") << "1e5" << "1e5" << "Txtdj" << "请输入单价！";
+        QTest::newRow("数量 no number") << "0x10" << "2" << "Txtsl" << "请输入数量~！";
+        QTest::newRow("数量 below 0") << "-5" << "10" << "Txtsl" << "请输入数量~！";
+        QTest::newRow("单价 below 0") << "10" << "-1" << "Txtdj" << "请输入单价！";
     }
     void overflowingNumberIsRefusedWithTheBoxMessage()
     {

@@ -9,6 +9,7 @@
 #include "core/Clock.h"
 #include "sales/OrderStore.h"
 #include "support/TestHome.h"
+#include "vouchers/VoucherStore.h"
 
 using namespace cc;
 using testing::TestHome;
@@ -304,6 +305,77 @@ private slots:
             QCOMPARE(count(home.db(), QString::fromUtf8(t)), 0);
     }
 
+    // A line of a negative quantity or price is refused with its box's
+    // message, whatever the voucher's receivable holds: it would leave an
+    // open amount of 0 or below that no receipt can settle. The receivable
+    // stays as it was and still takes its rest in one receipt.
+    void negativeLinesAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("billed");    // quantities at price 1, stored first
+        QTest::addColumn<QStringList>("received");  // receipts before the negative line
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<cc::OrderField>("field");
+        QTest::newRow("10, then -10") << QStringList{"10"} << QStringList{} << "-10" << "1" << OrderField::Quantity;
+        QTest::newRow("a first line of -5 x 10") << QStringList{} << QStringList{} << "-5" << "10" << OrderField::Quantity;
+        QTest::newRow("100 billed, 80 received, then -50")
+            << QStringList{"100"} << QStringList{"80"} << "-50" << "1" << OrderField::Quantity;
+        QTest::newRow("received in full, then -10")
+            << QStringList{"10"} << QStringList{"10"} << "-10" << "1" << OrderField::Quantity;
+        QTest::newRow("a negative price") << QStringList{"10"} << QStringList{} << "10" << "-0.5" << OrderField::Price;
+    }
+    void negativeLinesAreRefused()
+    {
+        QFETCH(QStringList, billed);
+        QFETCH(QStringList, received);
+        QFETCH(QString, qty);
+        QFETCH(QString, price);
+        QFETCH(cc::OrderField, field);
+        TestHome home;
+        const Db db = home.db();
+        const OrderStore store(db);
+        QString voucher;
+        for (const QString& q : billed)
+            voucher = store.store(line(QStringLiteral("A1"), q, QStringLiteral("1"), QStringLiteral("1")), voucher).voucher;
+        if (voucher.isEmpty())
+            voucher = store.drawVoucher();
+        for (const QString& r : received)
+            VoucherStore(db).pay(voucher, num::Money::fromTyped(r), {});
+        const QStringList before = snapshot(db, QStringLiteral("应收应付"), QStringLiteral("凭证号, 数量, 金额, 应收"));
+        const OrderLineInput bad = line(QStringLiteral("A2"), qty, price, QStringLiteral("1"));
+        QCOMPARE(OrderStore::firstMissing(bad), std::optional<OrderField>(field));
+        try {
+            store.store(bad, voucher);
+            QFAIL("negative line stored");
+        } catch (const DbError& e) {
+            QCOMPARE(e.description(), OrderStore::missingMessage(field));
+        }
+        QCOMPARE(count(db, QStringLiteral("订单")), int(billed.size()));
+        QCOMPARE(snapshot(db, QStringLiteral("应收应付"), QStringLiteral("凭证号, 数量, 金额, 应收")), before);
+        // What is open is received in one receipt, which leaves nothing open.
+        if (const auto open = VoucherStore(db).openAmount(voucher)) {
+            QVERIFY(open->amount > num::Money());
+            VoucherStore(db).pay(voucher, open->amount, {});
+        }
+        QCOMPARE(count(db, QStringLiteral("应收应付")), 0);
+    }
+
+    // A pay-later line of amount 0 owes nothing: it is stored and opens no
+    // receivable, and one added to an open receivable leaves it as it was.
+    void lineOfNoAmountOpensNoReceivable()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const OrderStore store(db);
+        const QString voucher = store.store(line(QStringLiteral("A1"), QStringLiteral("10"), QStringLiteral("0"), QStringLiteral("1")), {}).voucher;
+        QCOMPARE(count(db, QStringLiteral("订单")), 1);
+        QCOMPARE(count(db, QStringLiteral("应收应付")), 0);
+        store.store(line(QStringLiteral("A2"), QStringLiteral("10"), QStringLiteral("2.5"), QStringLiteral("1")), voucher);
+        store.store(line(QStringLiteral("A3"), QStringLiteral("0"), QStringLiteral("9"), QStringLiteral("1")), voucher);
+        QCOMPARE(snapshot(db, QStringLiteral("应收应付"), QStringLiteral("凭证号, 数量, 金额, 应收")),
+                 QStringList{voucher + QStringLiteral("|10|25|25")});
+    }
+
     // A number too large to hold is refused like a missing one, and the
     // receivable already booked under the voucher keeps its amount.
     void overflowingNumbersAreRefused_data()
@@ -315,8 +387,8 @@ private slots:
         QTest::newRow("quantity, price 0") << "1e400" << "0" << "1" << OrderField::Quantity;
         QTest::newRow("price") << "10" << "-1e999" << "1" << OrderField::Price;
         QTest::newRow("cartons") << "10" << "2" << "9e999" << OrderField::Cartons;
-        QTest::newRow("amount") << "1e200" << "1e200" << "1" << OrderField::Price;
-        QTest::newRow("packing rate") << "1e300" << "0" << "1e-300" << OrderField::Cartons;
+        QTest::newRow("amount") << "1e5" << "1e5" << "1" << OrderField::Price;
+        QTest::newRow("packing rate") << "1e9" << "0" << "1e-300" << OrderField::Cartons;
     }
     void overflowingNumbersAreRefused()
     {

@@ -77,15 +77,17 @@ private slots:
     void settingsAskedFor_data()
     {
         QTest::addColumn<int>("setup");
-        QTest::newRow("no Setup.ini") << 0;
-        QTest::newRow("blank server") << 1;
-        QTest::newRow("server key in other letter case") << 2;
-        QTest::newRow("unreachable server") << 3;
-        QTest::newRow("empty user table") << 4;
+        QTest::addColumn<QString>("reason");  // the server's reason below the request, if any
+        QTest::newRow("no Setup.ini") << 0 << "";
+        QTest::newRow("blank server") << 1 << "";
+        QTest::newRow("server key in other letter case") << 2 << "";
+        QTest::newRow("unreachable server") << 3 << "无法连接到数据库服务器 127.0.0.1 的端口 1：服务器没有运行，或地址、端口不对。";
+        QTest::newRow("empty user table") << 4 << "";
     }
     void settingsAskedFor()
     {
         QFETCH(int, setup);
+        QFETCH(QString, reason);
         TestHome home;
         switch (setup) {
         case 1: home.writeRawSetupIni({"[Setup Information]", "Server Name=   ", "DataBaseName=x"}); break;
@@ -98,7 +100,14 @@ private slots:
             break;
         }
         Main();
-        QCOMPARE(script::texts(), QStringList{NoSettings});
+        QCOMPARE(script::texts().size(), 1);
+        if (reason.isEmpty()) {
+            QCOMPARE(script::texts(), QStringList{NoSettings});
+        } else {
+            QCOMPARE(firstLine(), NoSettings);
+            QCOMPARE(script::texts().first().section(QLatin1Char('\n'), 1, 1), reason);
+            QVERIFY(script::texts().first().section(QLatin1Char('\n'), 2).startsWith(QStringLiteral("服务器的回答：")));
+        }
         QCOMPARE(script::shown().first().icon, msg::Icon::Exclamation);
         QCOMPARE(script::shown().first().caption, msg::ProgramTitle);
         QVERIFY(testing::openWindow<FrmSysIni>());
@@ -107,6 +116,27 @@ private slots:
             QCOMPARE(ReadIni(setupIniPath(), QStringLiteral("Server Name")), QString());
             QCOMPARE(ReadIni(setupIniPath(), QStringLiteral("Password")), QString());
         }
+    }
+
+    void missingDatabaseIsNamedInTheFirstBox()
+    {
+        if (!TestHome::isPostgres())
+            QSKIP("a database missing on the server is a PostgreSQL matter");
+        TestHome home(false);
+        const QString missing = home.spec().database + QStringLiteral("_missing");
+        home.writeRawSetupIni({"[Setup Information]", "Server Name=" + home.spec().server, "User=" + home.spec().user,
+                               "DataBaseName=" + missing});
+        Main();
+        QCOMPARE(script::texts().size(), 1);
+        const QStringList lines = script::texts().first().split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), NoSettings);
+        QCOMPARE(lines.value(1), QStringLiteral("数据库服务器上没有名为“%1”的数据库：请先在服务器上建立它，或改正设置中的数据库名。")
+                                     .arg(missing));
+        QVERIFY2(lines.value(2).startsWith(QStringLiteral("服务器的回答：")), qPrintable(lines.value(2)));
+        QVERIFY2(lines.value(2).contains(QStringLiteral("database \"%1\" does not exist").arg(missing)),
+                 qPrintable(lines.value(2)));
+        QVERIFY(testing::openWindow<FrmSysIni>());
+        QVERIFY(!testing::openWindow<frmLogin>());
     }
 
     void goodSettingsShowTheLogin()

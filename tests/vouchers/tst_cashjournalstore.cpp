@@ -2,13 +2,19 @@
 // and period, of a month and of a year (exact sums with 易耗品's decimals, a
 // run with no row, long runs with their progress), entries with their day's
 // expense and running balance (also after a payment row and from two
-// workstations at once), and the print table filled with one query's rows.
+// workstations at once), and the print table filled with one query's rows,
+// each print run with its own rows (also two programs of one host name,
+// as real processes).
 #include <QtTest>
+
+#include <QProcess>
 
 #include <mutex>
 #include <thread>
 
 #include "core/Clock.h"
+#include "core/ProgramFolder.h"
+#include "core/Workstation.h"
 #include "support/TestHome.h"
 #include "vouchers/CashJournalStore.h"
 
@@ -43,6 +49,40 @@ cash::Entry entry(const QDate& date, const QString& income, const QStringList& e
 }
 
 const QDate D(2014, 3, 10);
+
+// One program of the two that print at once: it reports the host name both
+// share, then prints its day's rows again and again, each print replacing
+// its previous one, and reads back what each print would show. Returns the
+// prints that showed another day's rows or missed some of its own.
+const QString PrintRunsArgument = QStringLiteral("--print-runs");
+int printAsAProgram(const QStringList& args)
+{
+    // folder, server, user, database, day, rows of the day, prints
+    setProgramFolder(args.at(0));
+    workstation::setName(QStringLiteral("PC-01"));
+    const Db db = Db::openSeparate(ConnSpec{args.at(1), args.at(2), {}, args.at(3)}, QStringLiteral("program"), false);
+    const QDate day = QDate::fromString(args.at(4), Qt::ISODate);
+    const int rows = args.at(5).toInt(), prints = args.at(6).toInt();
+    const CashJournalStore store(db);
+    int wrong = 0;
+    QString previous;
+    for (int i = 0; i < prints; ++i) {
+        const QString run = CashJournalStore::newPrintRun();
+        store.fillPrintTable(cash::Period::day(day), run, previous);
+        previous = run;
+        // The preview reads the rows a moment after they were filled.
+        QThread::msleep(2);
+        const QList<QVariantMap> printed = db.rows(CashJournalStore::printRowsSql(), {run});
+        bool right = printed.size() == rows;
+        for (const QVariantMap& r : printed)
+            right = right && r.value(QStringLiteral("日期")).toDate() == day;
+        if (!right) {
+            ++wrong;
+            std::fprintf(stderr, "print %d of %s showed %d rows\n", i, qPrintable(args.at(4)), int(printed.size()));
+        }
+    }
+    return wrong;
+}
 
 }  // namespace
 
@@ -327,7 +367,70 @@ private slots:
             QCOMPARE(r.value(QStringLiteral("余额")).toDouble(), 20.0);
         }
     }
+
+    // Two programs with one host name (two program folders on one computer,
+    // a terminal server, cloned PCs) print different days at the same time:
+    // each print shows its own day's rows, all of them and nothing else.
+    void twoProgramsOfOneHostNamePrintTheirOwnRows()
+    {
+        TestHome home;
+        workstation::setName(QStringLiteral("PC-01"));
+        const QDate first(2014, 3, 1), second(2014, 3, 2);
+        for (const QDate& d : {first, second})
+            for (int i = 0; i < 30; ++i)
+                addRow(home.db(), d, QStringLiteral("登记"), {{QStringLiteral("收入"), i + 1.0}});
+        constexpr int Prints = 40;
+        QList<QProcess*> programs;
+        for (const QDate& d : {first, second}) {
+            auto* p = new QProcess(this);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {PrintRunsArgument, home.dir(), home.spec().server, home.spec().user, home.spec().database,
+                      d.toString(Qt::ISODate), QStringLiteral("30"), QString::number(Prints)});
+            programs << p;
+        }
+        for (QProcess* p : programs) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p->exitCode(), 0);
+            delete p;
+        }
+        workstation::setName({});
+        // Each program's last print stays, its earlier ones were replaced.
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单")).toInt(), 60);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(DISTINCT 工作站) FROM 帐单")).toInt(), 2);
+    }
+
+    // A print run's rows are deleted by the first print a day after it: a
+    // program that ended leaves nothing behind for longer.
+    void printRunsOfADayAgoAreDeleted()
+    {
+        TestHome home;
+        const CashJournalStore store(home.db());
+        store.append(entry(D, QStringLiteral("10")));
+        clock::set(QDateTime(QDate(2014, 3, 10), QTime(9, 0)));
+        const QString old = CashJournalStore::newPrintRun();
+        store.fillPrintTable(cash::Period::day(D), old);
+        clock::set(QDateTime(QDate(2014, 3, 11), QTime(8, 59)));
+        const QString recent = CashJournalStore::newPrintRun();
+        QVERIFY(recent != old);
+        store.fillPrintTable(cash::Period::day(D), recent);
+        QCOMPARE(home.db().rows(CashJournalStore::printRowsSql(), {old}).size(), 1);
+        clock::set(QDateTime(QDate(2014, 3, 11), QTime(9, 1)));
+        store.fillPrintTable(cash::Period::day(D), CashJournalStore::newPrintRun());
+        clock::set({});
+        QCOMPARE(home.db().rows(CashJournalStore::printRowsSql(), {old}).size(), 0);
+        QCOMPARE(home.db().rows(CashJournalStore::printRowsSql(), {recent}).size(), 1);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestCashJournalStore)
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 9 && args.at(1) == PrintRunsArgument)
+        return printAsAProgram(args.mid(2));
+    TestCashJournalStore test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_cashjournalstore.moc"

@@ -17,7 +17,6 @@
 #include "core/Clock.h"
 #include "core/ProgramFolder.h"
 #include "core/SharedState.h"
-#include "core/Workstation.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
@@ -183,7 +182,7 @@ private slots:
         jz->close();
     }
 
-    void twoWorkstationsQueryDifferentDaysAndPrintTheirOwnRows()
+    void twoWindowsQueryDifferentDaysAndPrintTheirOwnRows()
     {
         TestHome home;
         addCash(home.db(), QDate(2014, 5, 1), QStringLiteral("一日"), {{QStringLiteral("收入"), 1.0}});
@@ -203,8 +202,8 @@ private slots:
         // Querying writes nothing.
         QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单")).toInt(), 0);
 
-        const auto print = [](FrmXjzd* w, const QString& workstation) {
-            workstation::setName(workstation);
+        // One host name for both: each print run keys its own rows.
+        const auto print = [](FrmXjzd* w) {
             QString text;
             report::setPrintTarget([&](const report::Document& doc, QWidget*) {
                 text = doc.pageTexts().join(QLatin1Char('\n'));
@@ -216,18 +215,18 @@ private slots:
                 preview->close();
             }
             report::setPrintTarget({});
-            workstation::setName({});
             return text;
         };
-        const QString first = print(a, QStringLiteral("甲"));
-        const QString second = print(b, QStringLiteral("乙"));
-        const QString again = print(a, QStringLiteral("甲"));
+        const QString first = print(a);
+        const QString second = print(b);
+        const QString again = print(a);
         for (const QString& t : {first, again}) {
             QVERIFY2(t.contains(QStringLiteral("一日")) && !t.contains(QStringLiteral("六日")), qPrintable(t));
         }
         QVERIFY2(second.contains(QStringLiteral("六日")) && !second.contains(QStringLiteral("一日")), qPrintable(second));
-        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单 WHERE 工作站 = ?"), {QStringLiteral("甲")}).toInt(), 1);
-        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单 WHERE 工作站 = ?"), {QStringLiteral("乙")}).toInt(), 1);
+        // A window's second print replaced its first: one row of each window.
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单")).toInt(), 2);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(DISTINCT 工作站) FROM 帐单")).toInt(), 2);
         delete a;
         delete b;
     }

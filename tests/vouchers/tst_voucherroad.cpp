@@ -5,7 +5,9 @@
 // when the print is sent (a cancelled dialog issues nothing), 应收应付款 lists
 // and sums it, 付款 settles it in full and 收款 receives part of the order,
 // and 账目详情 shows the voucher's lines with their total. A number taken or a
-// line corrected between preview and print issues nothing and reopens 开单管理.
+// line corrected between preview and print issues nothing and reopens 开单管理;
+// a preview closed without printing gives its number to the next preview; a
+// commit that failed is tried again by the next print.
 #include <QtTest>
 
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 
 #include "all/Windows.h"
 #include "core/Clock.h"
+#include "core/DocumentNumbers.h"
 #include "core/ProgramFolder.h"
 #include "core/SharedState.h"
 #include "datacontrols/MessageBox.h"
@@ -33,6 +36,7 @@
 #include "vouchers/FrmKd.h"
 #include "vouchers/FrmYsYf.h"
 #include "vouchers/FrmZmxq.h"
+#include "vouchers/VoucherStore.h"
 
 using namespace cc;
 using testing::TestHome;
@@ -58,6 +62,31 @@ template <class W>
 W* child(QWidget* w, const char* name)
 {
     return w->findChild<W*>(QString::fromLatin1(name));
+}
+
+// The program open on the test database with the processing voucher's
+// layout, and one reviewed line of 10 × 1 for each household; the lines' ids
+// (none when the layout could not be installed).
+QVariantList programWithReviewedLines(const TestHome& home, const QStringList& households)
+{
+    if (!testing::installLayout(QStringLiteral("加工凭证.rpt")))
+        return {};
+    const Db db = home.db();
+    MainFrm::showMain(home.session());
+    QVariantList ids;
+    for (const QString& h : households)
+        ids << addLine(db, h, 10, 1, 0);
+    db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1"));
+    return ids;
+}
+
+// 开单管理 opened afresh (reviewed unissued processing lines) and its first
+// line double-clicked: the voucher's preview, or nullptr.
+FrmRpt* previewOfFirstListed()
+{
+    auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
+    TypingPause::flushAll();
+    return kd ? kd->issue(0) : nullptr;
 }
 
 }  // namespace
@@ -225,17 +254,11 @@ private slots:
         QFETCH(QString, change);
         QFETCH(QString, message);
         TestHome home;
-        QVERIFY(testing::installLayout(QStringLiteral("加工凭证.rpt")));
+        QCOMPARE(programWithReviewedLines(home, {QStringLiteral("张三")}).size(), 1);
         const Db db = home.db();
-        Session session = home.session();
-        MainFrm::showMain(session);
-        addLine(db, QStringLiteral("张三"), 10, 1, 0);
-        db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1"));
         int prints = 0;
         report::setPrintTarget([&](const report::Document&, QWidget*) { return ++prints > 0; });
-        auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
-        TypingPause::flushAll();
-        QPointer<FrmRpt> preview = kd->issue(0);
+        QPointer<FrmRpt> preview = previewOfFirstListed();
         QVERIFY(preview);
         home.otherWorkstation().exec(change);
         child<QPushButton>(preview, "CmdPrint")->click();
@@ -246,6 +269,86 @@ private slots:
         QVERIFY(windows().find<FrmKd>(QStringLiteral("FrmKd")));
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1")), 0);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付 WHERE 应付 > 1")), 0);
+    }
+
+    void previewClosedWithoutPrintingGivesItsNumberBack()
+    {
+        TestHome home;
+        const QVariantList lines = programWithReviewedLines(home, {QStringLiteral("张三"), QStringLiteral("李四")});
+        QCOMPARE(lines.size(), 2);
+        const QVariant other = lines[1];
+        const Db db = home.db();
+        // Another clerk's preview holds the first number meanwhile.
+        const VoucherStore there(home.otherWorkstation());
+        const VoucherStore::Issue held = there.prepare(*vouchers::named(QStringLiteral("加工单")), other, false, {}, true);
+        QCOMPARE(held.number, QStringLiteral("J14000001"));
+
+        QPointer<FrmRpt> preview = previewOfFirstListed();
+        QVERIFY(preview);
+        QCOMPARE(preview->request().fields.value(QStringLiteral("参数1")).toString(), QStringLiteral("J14000002"));
+        preview->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!preview);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 预留单号 WHERE 单号 = 'J14000002' AND 持有者 = ''")), 1);
+
+        // The next preview of the kind takes it and prints under it.
+        QStringList printed;
+        report::setPrintTarget([&](const report::Document& doc, QWidget*) {
+            printed = doc.pageTexts();
+            return true;
+        });
+        preview = previewOfFirstListed();
+        QVERIFY(preview);
+        QCOMPARE(preview->request().fields.value(QStringLiteral("参数1")).toString(), QStringLiteral("J14000002"));
+        child<QPushButton>(preview, "CmdPrint")->click();
+        QVERIFY(printed.join(QLatin1Char('\n')).contains(QStringLiteral("J14000002")));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 加工户 = '张三' AND 凭证号 = 'J14000002'")), 1);
+        QCOMPARE(msg::script::texts(), QStringList{});
+        there.commit(held);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 预留单号")), 0);
+    }
+
+    void openPreviewKeepsItsNumberPastTheLease()
+    {
+        // The preview renews its hold while it stands open: another clerk's
+        // preview after the lease still takes the next number.
+        TestHome home;
+        const QVariantList lines = programWithReviewedLines(home, {QStringLiteral("张三"), QStringLiteral("李四")});
+        QCOMPARE(lines.size(), 2);
+        DocumentNumbers::setLease({2, 1});
+        const auto restore = qScopeGuard([] { DocumentNumbers::setLease({}); });
+        QPointer<FrmRpt> preview = previewOfFirstListed();
+        QVERIFY(preview);
+        QTest::qWait(3500);
+        const VoucherStore::Issue later =
+            VoucherStore(home.otherWorkstation()).prepare(*vouchers::named(QStringLiteral("加工单")), lines[1], false, {}, true);
+        QCOMPARE(later.number, QStringLiteral("J14000002"));
+    }
+
+    void failedCommitIsTriedAgainByTheNextPrint()
+    {
+        // A commit that fails (the payables table out of reach for a moment)
+        // prints nothing and keeps the preview's voucher: the next print
+        // issues it, never a paper without its voucher.
+        TestHome home;
+        QCOMPARE(programWithReviewedLines(home, {QStringLiteral("张三")}).size(), 1);
+        const Db db = home.db();
+        int prints = 0;
+        report::setPrintTarget([&](const report::Document&, QWidget*) { return ++prints > 0; });
+        QPointer<FrmRpt> preview = previewOfFirstListed();
+        QVERIFY(preview);
+        const Db other = home.otherWorkstation();
+        other.exec(QStringLiteral("ALTER TABLE 应收应付 RENAME TO 应收应付_暂"));
+        child<QPushButton>(preview, "CmdPrint")->click();
+        QCOMPARE(prints, 0);
+        QCOMPARE(msg::script::texts().size(), 1);
+        QVERIFY(preview);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1")), 0);
+        other.exec(QStringLiteral("ALTER TABLE 应收应付_暂 RENAME TO 应收应付"));
+        child<QPushButton>(preview, "CmdPrint")->click();
+        QCOMPARE(prints, 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1 AND 凭证号 = 'J14000001'")), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 应付 FROM 应收应付 WHERE 凭证号 = 'J14000001'")).toDouble(), 10.0);
     }
 };
 

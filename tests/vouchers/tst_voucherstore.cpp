@@ -1,14 +1,16 @@
 // The voucher store on the engine under test: numbering of "C", "J" and "K"
 // vouchers, the review of listed lines, the voucher's issue at the print
 // (sums, the stock household rule, lines changed between preview and print,
-// a number taken, two workstations at once, a party stored with blanks around
-// its name), the reverse review with its
+// a number taken, a party stored with blanks around its name), the number a
+// preview holds (two clerks at once, numbers given back, the lease of a
+// preview that stopped), the reverse review with its
 // payments, and payments in part and in full.
 #include <QtTest>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <latch>
 #include <mutex>
 #include <thread>
 
@@ -272,6 +274,22 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE 是否开单 = 1").arg(k.table)), 3);
     }
 
+    // A voucher whose lines come to nothing owes nothing: its lines are
+    // issued under its number and no payable of 0 is left that no payment
+    // could settle.
+    void voucherOfNoAmountBooksNoPayable()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const QVariantList ids{addProcessing(db, QStringLiteral("王五"), 10, 0, 0), addProcessing(db, QStringLiteral("王五"), 0, 2, 0)};
+        const VoucherStore store(db);
+        const VoucherStore::Issue issue = store.prepare(kindOf('J'), ids[0], false, {}, true);
+        QCOMPARE(issue.lineIds, ids);
+        QCOMPARE(store.commit(issue).amount, Money());
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1 AND 凭证号 = '%1'").arg(issue.number)), 2);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付")), 0);
+    }
+
     void reprintPrintsTheStoredNumberAndWritesNothing()
     {
         TestHome home;
@@ -363,35 +381,32 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT 是否开单 FROM 生产明细账 WHERE id = ?"), {a}), 0);
     }
 
-    void twoWorkstationsCommitAtOnce()
+    void twoClerksPreviewAtOnceAndBothPrint()
     {
         TestHome home;
         const Db db = home.db();
-        QVariantList lines[2];
-        for (int i = 0; i < 20; ++i) {
-            lines[0] << addProcessing(db, QStringLiteral("张三"), 1, 1, 0);
-            lines[1] << addProcessing(db, QStringLiteral("李四"), 1, 1, 0);
-        }
-        // Both preview the same number, each on its own connection and
-        // thread; at most one of them commits under it.
+        const QVariant lines[2] = {addProcessing(db, QStringLiteral("张三"), 10, 1, 0),
+                                   addProcessing(db, QStringLiteral("李四"), 20, 1, 0)};
+        // Both previews stand open at once, each on its own connection and
+        // thread, before either prints.
         const ConnSpec spec = home.spec();
-        int refused = 0;
-        QString failure;
+        std::latch bothOpen(2);
         QString numbers[2];
+        QString failure;
         std::mutex m;
         auto issueOne = [&](int which) {
             const QString name = QStringLiteral("cc:voucher-%1").arg(which);
             try {
                 const VoucherStore store(Db::openSeparate(spec, name, false));
-                const VoucherStore::Issue issue = store.prepare(kindOf('J'), lines[which][0], false, {}, true);
+                const VoucherStore::Issue issue = store.prepare(kindOf('J'), lines[which], false, {}, true);
                 numbers[which] = issue.number;
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                bothOpen.arrive_and_wait();
                 store.commit(issue);
-            } catch (const VoucherStore::Refused&) {
-                std::lock_guard<std::mutex> lock(m);
-                ++refused;
+            } catch (const VoucherStore::Refused& r) {
+                const std::lock_guard<std::mutex> lock(m);
+                failure += QStringLiteral("refused: ") + r.text;
             } catch (const DbError& e) {
-                std::lock_guard<std::mutex> lock(m);
+                const std::lock_guard<std::mutex> lock(m);
                 failure += e.boxText();
             }
             Db::close(name);
@@ -400,11 +415,166 @@ private slots:
         a.join();
         b.join();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(numbers[0], numbers[1]);
-        QCOMPARE(refused, 1);
-        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付")), 1);
-        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(DISTINCT 加工户) FROM 生产明细账 WHERE 凭证号 = 'J14000001'")), 1);
-        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1")), 20);
+        QStringList issued{numbers[0], numbers[1]};
+        issued.sort();
+        QCOMPARE(issued, (QStringList{QStringLiteral("J14000001"), QStringLiteral("J14000002")}));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(db.scalar(QStringLiteral("SELECT 凭证号 FROM 生产明细账 WHERE id = ?"), {lines[i]}).toString(), numbers[i]);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(DISTINCT 凭证号) FROM 应收应付")), 2);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 预留单号")), 0);
+    }
+
+    void twoClerksPreviewOneHousehold()
+    {
+        // The same lines in two previews: the second print is refused as
+        // before, and its number goes back.
+        TestHome home;
+        const Db db = home.db();
+        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0);
+        const VoucherStore here(db), there(home.otherWorkstation());
+        const VoucherStore::Issue first = here.prepare(kindOf('J'), a, false, {}, true);
+        const VoucherStore::Issue second = there.prepare(kindOf('J'), a, false, {}, true);
+        QCOMPARE(second.number, QStringLiteral("J14000002"));
+        here.commit(first);
+        QVERIFY_THROWS_EXCEPTION(VoucherStore::Refused, there.commit(second));
+        there.release(second);
+        const QVariant b = addProcessing(db, QStringLiteral("李四"), 10, 1, 0);
+        QCOMPARE(here.prepare(kindOf('J'), b, false, {}, true).number, QStringLiteral("J14000002"));
+    }
+
+    void numberGivenBack_data()
+    {
+        // Previews opened in turn on two workstations (a, b, c ...); the ones
+        // named are closed without printing; then the next preview opens.
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<QList<int>>("closed");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("the only one") << 1 << QList<int>{0} << "J14000001";
+        QTest::newRow("the first of two") << 2 << QList<int>{0} << "J14000001";
+        QTest::newRow("the last of two") << 2 << QList<int>{1} << "J14000002";
+        QTest::newRow("the lowest of those given back") << 4 << QList<int>{3, 1, 2} << "J14000002";
+        QTest::newRow("none") << 3 << QList<int>{} << "J14000004";
+    }
+    void numberGivenBack()
+    {
+        QFETCH(int, opened);
+        QFETCH(QList<int>, closed);
+        QFETCH(QString, next);
+        TestHome home;
+        const Db db = home.db();
+        const Db other = home.otherWorkstation();
+        QList<VoucherStore::Issue> previews;
+        for (int i = 0; i < opened; ++i) {
+            const QVariant line = addProcessing(db, QStringLiteral("户%1").arg(i), 1, 1, 0);
+            previews << VoucherStore(i % 2 ? other : db).prepare(kindOf('J'), line, false, {}, true);
+            QCOMPARE(previews.last().number, QStringLiteral("J1400000%1").arg(i + 1));
+        }
+        for (int i : closed)
+            VoucherStore(db).release(previews[i]);
+        const QVariant line = addProcessing(db, QStringLiteral("新户"), 1, 1, 0);
+        QCOMPARE(DocumentNumbers::nextToReserve(db, kindOf('J').numbers()), next);
+        const VoucherStore::Issue taken = VoucherStore(other).prepare(kindOf('J'), line, false, {}, true);
+        QCOMPARE(taken.number, next);
+        // It prints under that number; every other number is still held
+        // by its own preview, the rest wait for the next previews.
+        VoucherStore(other).commit(taken);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 凭证号 FROM 生产明细账 WHERE id = ?"), {line}).toString(), next);
+        for (int i = 0; i < opened; ++i)
+            if (!closed.contains(i))
+                QCOMPARE(VoucherStore(db).commit(previews[i]).amount.text(), QStringLiteral("1"));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 预留单号 WHERE 持有者 <> ''")), 0);
+    }
+
+    void givenBackNumberCarriedMeanwhileIsSkipped()
+    {
+        // A number given back and then typed on a payable by hand is not
+        // taken again; the splash's preview takes numbers the same way.
+        TestHome home;
+        const Db db = home.db();
+        const VoucherStore store(db);
+        const VoucherStore::Issue first = store.prepare(kindOf('J'), addProcessing(db, QStringLiteral("张三"), 1, 1, 0), false, {}, true);
+        store.release(first);
+        addPayable(home.otherWorkstation(), first.number, QStringLiteral("李四"), 5);
+        addProcessing(db, QStringLiteral("王五"), 1, 1, 0);
+        QCOMPARE(store.prepareForParty(kindOf('J'), QStringLiteral("王五"), {}, {}).number, QStringLiteral("J14000002"));
+    }
+
+    void givenBackLastYearIsNotTakenThisYear()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const VoucherStore store(db);
+        clock::set(QDateTime(QDate(2014, 12, 31), QTime(23, 59)));
+        const VoucherStore::Issue old = store.prepare(kindOf('K'), addStock(db, QStringLiteral("KC1"), QStringLiteral("张三"), 1, 1, 0), false, {}, true);
+        QCOMPARE(old.number, QStringLiteral("K14000001"));
+        store.release(old);
+        clock::set(QDateTime(QDate(2015, 1, 1), QTime(8, 0)));
+        const VoucherStore::Issue fresh = store.prepare(kindOf('K'), addStock(db, QStringLiteral("KC2"), QStringLiteral("李四"), 1, 1, 0), false, {}, true);
+        QCOMPARE(fresh.number, QStringLiteral("K15000001"));
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 预留单号")), 1);
+    }
+
+    void reprintHoldsNothing()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1, QStringLiteral("J14000005"), 1);
+        const VoucherStore::Issue issue = VoucherStore(db).prepare(kindOf('J'), a, true, {}, true);
+        QVERIFY(issue.holder.isEmpty());
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 预留单号")), 0);
+    }
+
+    void numberOfAPreviewThatStoppedComesBackAfterItsLease_data()
+    {
+        QTest::addColumn<bool>("renewed");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("stopped: taken over") << false << "J14000001";
+        QTest::newRow("renewed: kept") << true << "J14000002";
+    }
+    void numberOfAPreviewThatStoppedComesBackAfterItsLease()
+    {
+        QFETCH(bool, renewed);
+        QFETCH(QString, taken);
+        TestHome home;
+        const Db db = home.db();
+        DocumentNumbers::setLease({1, 1});
+        const auto restore = qScopeGuard([] { DocumentNumbers::setLease({}); });
+        const VoucherStore here(db), there(home.otherWorkstation());
+        const VoucherStore::Issue stopped = here.prepare(kindOf('J'), addProcessing(db, QStringLiteral("张三"), 1, 1, 0), false, {}, true);
+        for (int i = 0; i < 6; ++i) {
+            QTest::qWait(300);
+            if (renewed)
+                QVERIFY(here.renew(stopped));
+        }
+        const VoucherStore::Issue next = there.prepare(kindOf('J'), addProcessing(db, QStringLiteral("李四"), 1, 1, 0), false, {}, true);
+        QCOMPARE(next.number, taken);
+        there.commit(next);
+        if (renewed) {
+            here.commit(stopped);
+            return;
+        }
+        // The stopped preview wakes up: its number is no longer its own.
+        QVERIFY(!here.renew(stopped));
+        try {
+            here.commit(stopped);
+            QFAIL("issued a number taken over by another preview");
+        } catch (const VoucherStore::Refused& r) {
+            QCOMPARE(r.text, vouchers::NumberTakenMessage);
+        }
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1")), 1);
+    }
+
+    void leaseRunOutButNumberUntakenStillPrints()
+    {
+        TestHome home;
+        const Db db = home.db();
+        DocumentNumbers::setLease({1, 1});
+        const auto restore = qScopeGuard([] { DocumentNumbers::setLease({}); });
+        const VoucherStore store(db);
+        const VoucherStore::Issue issue = store.prepare(kindOf('C'), addPurchase(db, QStringLiteral("甲厂"), 1, 1), false, {}, true);
+        QTest::qWait(1500);
+        QCOMPARE(store.commit(issue).amount.text(), QStringLiteral("1"));
+        QCOMPARE(payable(db, QStringLiteral("C14000001")).value(QStringLiteral("应付")).toDouble(), 1.0);
     }
 
     void reverseReviewDeletesThePayableAndEveryPayment_data()
@@ -455,7 +625,10 @@ private slots:
         QTest::newRow("zero") << "C14000001" << "0" << "打款金额必须大于0！";
         QTest::newRow("negative") << "C14000001" << "-100" << "打款金额必须大于0！";
         QTest::newRow("zero receipt") << "X14000001" << "在此输入收款金额" << "收款金额必须大于0！";
-        QTest::newRow("above the debt") << "C14000001" << "39923.85" << vouchers::SettledMessage;
+        // Refused in the words of the payment window.
+        QTest::newRow("above the debt") << "C14000001" << "39923.85" << "打款金额超过欠款金额！";
+        QTest::newRow("above the receivable") << "X14000001" << "39923.85" << "收款金额超过应收金额！";
+        QTest::newRow("part of a processing voucher") << "J14000001" << "100" << "加工凭证只能付全款！";
     }
     void payment()
     {

@@ -308,9 +308,15 @@ private slots:
         addProcessing(db, QStringLiteral("张三"), 1, 1, 0, 1, QStringLiteral("J14000002"));
         addPayable(db, QStringLiteral("J14000001"), QStringLiteral("张三"), 100);
         addPayable(db, QStringLiteral("J14000002"), QStringLiteral("张三"), 1);
-        // The store pays part by part (a processing voucher's window pays in full only).
+        // Cash rows of the number, as an older database holds them (a
+        // processing voucher is paid in full only, and a full payment
+        // leaves no payable to reverse).
         for (const QString& p : payments)
-            VoucherStore(db).pay(QStringLiteral("J14000001"), num::Money::fromTyped(p), {});
+            db.insert(QStringLiteral("现金日记账"), {{QStringLiteral("日期"), QDate(2014, 5, 20)},
+                                                 {QStringLiteral("凭证号"), QStringLiteral("J14000001")},
+                                                 {QStringLiteral("摘要"), QStringLiteral("付张三加工费")},
+                                                 {QStringLiteral("支出"), p.toDouble()},
+                                                 {QStringLiteral("加工费"), p.toDouble()}});
         VoucherStore(db).pay(QStringLiteral("J14000002"), num::Money::fromTyped(QStringLiteral("1")), {});
         const int cashBefore = count(db, QStringLiteral("SELECT COUNT(*) FROM 现金日记账"));
 
