@@ -2,9 +2,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/Ui.h"
 #include "ui_Frmjsq.h"
 
 using namespace cc;
@@ -18,7 +20,8 @@ const QStringList ScientificKeys = {QStringLiteral("Sin"), QStringLiteral("Cos")
 
 Frmjsq::Frmjsq(const Session&, QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::Frmjsq>())
 {
-    ui->setupUi(this);
+    // The keys scroll where the window's room is smaller than they are.
+    ui::scrollable(this, *ui);
     // The keys are known by their captions; "Mode" acts on the press of the mouse button.
     for (QPushButton* b : findChildren<QPushButton*>()) {
         const QString caption = b->text();
@@ -34,6 +37,7 @@ Frmjsq::Frmjsq(const Session&, QWidget* parent) : QWidget(parent), ui(std::make_
     scientific_ = true;
     switchMode();
     showInverse(false);
+    adjustSize();
 }
 
 Frmjsq::~Frmjsq() = default;
@@ -54,6 +58,12 @@ void Frmjsq::switchMode()
     buttons_.value(QStringLiteral("Shift"))->setVisible(scientific_);
     buttons_.value(QStringLiteral("Recall"))->setVisible(scientific_);
     showInverse(false);
+    // The window takes the width of the mode's keys, within its room.
+    if (isVisible()) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        (sub ? static_cast<QWidget*>(sub) : this)->adjustSize();
+        ui::fitToRoom(this);
+    }
 }
 
 void Frmjsq::press(const QString& caption)

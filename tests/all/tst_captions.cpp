@@ -136,7 +136,6 @@ const Pending pendingForms[] = {
     {"FrmScmxz", "reach", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmSczz", "caption", NotConverted},  // 1366x768-2
     {"FrmSczz", "reach", NotConverted},  // 1366x768-2
-    {"FrmUse", "names", NotConverted},  // 1366x768-1 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1 1920x1080-1.25 1920x1080-1.5 1920x1080-2
     {"FrmWorker", "caption", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmWorker", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmWorkerCount", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
@@ -152,6 +151,8 @@ const Pending pendingForms[] = {
     {"FrmYtj", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmZmxq", "reach", NotConverted},  // 1366x768-2
     {"FrmZxdj", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
+    // The workspace is smaller once the main window has settled than when the
+    // registry fitted the calculator into it (as FrmKc and FrmScd at this scale).
     {"Frmjsq", "reach", NotConverted},  // 1366x768-2
     {"Frm报价", "caption", NotConverted},  // 1366x768-1.5 1366x768-2
     {"Frm报价", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
