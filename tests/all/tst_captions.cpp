@@ -112,11 +112,10 @@ const Pending pendingForms[] = {
     {"FrmGys", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmJz", "reach", NotFitting},  // 1366x768-2: a fixed size taller than the workspace
     {"FrmKH", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmUse", "names", NotConverted},  // every screen: 界面名称 cuts "生产安排单(导航树)"
     {"FrmYsYf", "reach", NotFitting},  // every screen: the window widens itself past the screen's edge
     {"FrmZmxq", "reach", NotFitting},  // 1366x768: the details window is as large as the screen and its frame reaches past it
     {"FrmZxdj", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2: a fixed size taller than the workspace
-    {"Frmjsq", "reach", NotConverted},  // 1366x768-2
+    {"Frmjsq", "reach", NotFitting},  // 1366x768-2: fitted into the workspace before the workspace reaches its final, smaller height
     // PENDING-FORMS-END
 };
 
