@@ -95,7 +95,7 @@ void FrmYsYf::select()
     ListQuery list = ListQuery::from(QStringLiteral("应收应付"));
     if (byNumber_) {
         QVariantList params;
-        list.where(Adodc1->db().contains(QStringLiteral("凭证号"), TxtPzh->text(), params), params);
+        list.where(Adodc1->db().contains(QStringLiteral("应收应付"), QStringLiteral("凭证号"), TxtPzh->text(), params), params);
     } else if (Opt1->isChecked()) {
         list.where(QStringLiteral("应收 > 0"));
     } else if (Opt2->isChecked()) {
