@@ -178,9 +178,18 @@ QString indexName(const Table& table, const Index& index)
     for (int i = 0; i < table.indexes.size(); ++i)
         if (table.indexes[i].columns == index.columns && table.indexes[i].unique == index.unique &&
             table.indexes[i].lengthOf == index.lengthOf && table.indexes[i].contains == index.contains &&
-            table.indexes[i].nullsFirst == index.nullsFirst)
+            table.indexes[i].nullsFirst == index.nullsFirst && table.indexes[i].through == index.through)
             return QStringLiteral("ix_%1_%2").arg(table.name).arg(i + 1);
-    return QStringLiteral("ix_%1_%2").arg(table.name, index.columns.join(QLatin1Char('_')));
+    return QStringLiteral("ix_%1_%2%3")
+        .arg(table.name, index.through.isEmpty() ? QString() : index.through.toLower() + QLatin1Char('_'),
+             index.columns.join(QLatin1Char('_')));
+}
+
+Index throughIndex(const QString& function, const QString& column)
+{
+    Index i{{column}, false};
+    i.through = function;
+    return i;
 }
 
 Index containsIndex(const QString& column) { return Index{{column}, false, {}, true}; }
@@ -264,6 +273,13 @@ QString indexStatement(const Table& table, const Index& index, const QString& na
     }
     if (index.nullsFirst && engine != Engine::Postgres)
         return {};
+    if (!index.through.isEmpty()) {
+        if (engine == Engine::SqlServer)
+            return {};
+        // Written as the conditions write it, so that the engine matches them.
+        return QStringLiteral("CREATE INDEX %1 ON %2 (%3(%4))")
+            .arg(name, ident(table.name, engine), index.through, ident(index.columns.first(), engine));
+    }
     QStringList icols;
     for (const QString& c : index.columns) {
         // A number column's index leads with the number's length, so the

@@ -53,6 +53,11 @@ struct Index {
     // index of the same columns serves there and this one is made on
     // PostgreSQL only.
     bool nullsFirst = false;
+    // A function the one column is indexed through (upper, TRIM), so that a
+    // condition on the function's value (an initials lookup with letter case
+    // ignored, a name without its blanks) is served. SQLite and PostgreSQL
+    // only: SQL Server indexes no expressions.
+    QString through{};
 };
 
 struct Table {
@@ -93,6 +98,8 @@ Index containsIndex(const QString& column);
 // each in the order they were entered (id).
 QList<Index> reviewListIndexes();
 
+// An index of the column's value through the function (upper, TRIM).
+Index throughIndex(const QString& function, const QString& column);
 // An index of the columns whose first column's NULLs come first (PostgreSQL only).
 Index nullsFirstIndex(const QStringList& columns);
 // The ascending order term of the column with its NULLs first, as each

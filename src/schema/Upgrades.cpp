@@ -106,7 +106,11 @@ const QList<UpgradeStep>& upgradeSteps()
           addIndex(QStringLiteral("库存表"), containsIndex(QStringLiteral("品名"))),
           addIndex(QStringLiteral("生产总账"), containsIndex(QStringLiteral("单号"))),
           addIndex(QStringLiteral("应收应付"), containsIndex(QStringLiteral("凭证号"))),
-          addIndex(QStringLiteral("生产明细账"), containsIndex(QStringLiteral("加工户")))}},
+          addIndex(QStringLiteral("生产明细账"), containsIndex(QStringLiteral("加工户"))),
+          // The attendance windows' employee lookups: initials with letter
+          // case ignored, the name without its blanks.
+          addIndex(QStringLiteral("ygb"), throughIndex(QStringLiteral("upper"), QStringLiteral("name"))),
+          addIndex(QStringLiteral("ygb"), throughIndex(QStringLiteral("TRIM"), QStringLiteral("姓名")))}},
     };
     return steps;
 }

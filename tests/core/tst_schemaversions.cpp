@@ -277,6 +277,60 @@ private slots:
         QVERIFY2(TestHome::isPostgres() || !plan.contains(QStringLiteral("SCAN petkh")), qPrintable(plan));
     }
 
+    void lookupsAreServedByIndexes_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("index");
+        const Table& staff = *findTable(QStringLiteral("ygb"));
+        QTest::newRow("employee by initials or name") << "ygb" << "zs" << indexName(staff, throughIndex(QStringLiteral("upper"), QStringLiteral("name")));
+        QTest::newRow("payables by voucher number") << "应收应付" << "J1400" << QString();
+        QTest::newRow("production lines by household") << "生产明细账" << "H1234" << QString();
+    }
+    void lookupsAreServedByIndexes()
+    {
+        // An installed database of the version before gains the indexes;
+        // the lookups read through them, not through every row.
+        QFETCH(QString, table);
+        QFETCH(QString, typed);
+        QFETCH(QString, index);
+        TestHome home;
+        {
+            const Db db = home.db();
+            db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = 8"));
+            const Table& record = *findTable(table);
+            for (const Index& i : record.indexes)
+                if (!i.through.isEmpty() || i.contains)
+                    db.query(i.contains && !TestHome::isPostgres()
+                                 ? QStringLiteral("DROP TABLE IF EXISTS %1").arg(containsTable(table, i.columns.first()))
+                                 : QStringLiteral("DROP INDEX IF EXISTS %1").arg(indexName(record, i)));
+        }
+        Db::closeAll();
+        const Db db = home.db();
+        QCOMPARE(schemaVersion(db), currentVersion());
+        const bool pg = TestHome::isPostgres();
+        QString where;
+        QVariantList params;
+        if (table == QStringLiteral("ygb")) {
+            where = db.equalsIgnoringCase(QStringLiteral("name"), typed, params) + QStringLiteral(" OR TRIM(姓名) = ?");
+            params << typed;
+        } else {
+            const QString column = table == QStringLiteral("应收应付") ? QStringLiteral("凭证号") : QStringLiteral("加工户");
+            where = db.contains(table, column, typed, params);
+            if (index.isEmpty())
+                index = pg ? indexName(*findTable(table), containsIndex(column)) : containsTable(table, column);
+        }
+        for (const QVariant& p : params)
+            where.replace(where.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + p.toString() + QLatin1Char('\''));
+        if (pg)
+            db.query(QStringLiteral("SET enable_seqscan = off"));
+        const QString plan = planOf(db, QStringLiteral("SELECT id FROM %1 WHERE %2").arg(table, where));
+        if (pg)
+            db.query(QStringLiteral("RESET enable_seqscan"));
+        QVERIFY2(plan.contains(index), qPrintable(plan));
+        QVERIFY2(pg || !plan.contains(QStringLiteral("SCAN ") + table), qPrintable(plan));
+    }
+
     void ledgerAndStatementIndexesReachAnInstalledDatabase()
     {
         // A database of the version before the production ledger's and the
