@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include <QTimer>
+#include <QtMath>
 
 #include "core/Values.h"
 #include "datacontrols/MessageBox.h"
@@ -280,6 +281,20 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
+    // Every column edge can be dragged; the last column fills the width left.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setStretchLastSection(true);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (sizing_ || !model_ || !source_)
+            return;
+        // The stretched last column follows the grid's width, not the user.
+        if (section == horizontalHeader()->logicalIndexAt(horizontalHeader()->length() - 1) &&
+            horizontalHeader()->stretchLastSection())
+            return;
+        const int col = model_->sourceColumn(section);
+        if (col >= 0)
+            userWidths_.insert(source_->columnName(col).toLower(), size);
+    });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.isValid())
             emit rowDoubleClicked(i.row());
@@ -341,6 +356,65 @@ void DataGrid::setColumnWidthTwips(const QString& name, int twips)
     applyColumns();
 }
 
+bool DataGrid::isNameColumn(const QString& name)
+{
+    // 单位 alone is a unit of measure (件, 公斤); 采购单位, 对方单位 are companies.
+    // Numbers and codes of a party (客户编号, 供应商编号) are short.
+    if (name.contains(QStringLiteral("编号")) || name.contains(QStringLiteral("代码")) ||
+        name.contains(QStringLiteral("电话")) || name == QStringLiteral("单位"))
+        return false;
+    static const QStringList marks = {QStringLiteral("名称"), QStringLiteral("单位"), QStringLiteral("客户"),
+                                      QStringLiteral("加工户"), QStringLiteral("品名"), QStringLiteral("地址"),
+                                      QStringLiteral("供应商"), QStringLiteral("公司"), QStringLiteral("厂家")};
+    for (const QString& m : marks)
+        if (name.contains(m))
+            return true;
+    return false;
+}
+
+bool DataGrid::isIdentityColumn(const QString& name)
+{
+    // "id" itself, or a link to another table's row ("生产总账id"): the
+    // letters id after a name that is not itself made of Latin letters.
+    if (name.compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0)
+        return true;
+    return name.size() > 2 && name.endsWith(QStringLiteral("id"), Qt::CaseInsensitive) &&
+           name.at(name.size() - 3).unicode() > 0x7f;
+}
+
+int DataGrid::fittedWidth(int v) const
+{
+    const int col = model_->sourceColumn(v);
+    const GridColumn& c = model_->settings(col);
+    const QString name = source_->columnName(col);
+    const QFontMetrics cells = fontMetrics();
+    const QFontMetrics heading = horizontalHeader()->fontMetrics();
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
+    const int headingMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 6;
+    const int character = cells.horizontalAdvance(QChar(0x56fd));  // one Chinese character (国)
+    const QString caption = model_->headerData(v, Qt::Horizontal, Qt::DisplayRole).toString();
+    int width = heading.horizontalAdvance(caption) + headingMargin;
+    // The rows the grid shows on opening: what the user sees first decides.
+    // Measured through the painting's cache of laid-out texts, so the
+    // painting that follows lays none of them out again.
+    const int rowHeight = qMax(verticalHeader()->defaultSectionSize(), 1);
+    const int rows = qMin(model_->rowCount(), qMax(viewport()->height(), 20 * rowHeight) / rowHeight + 1);
+    int content = 0;
+    for (int r = 0; r < rows; ++r) {
+        const QString text = model_->shownText(r, col);
+        if (!text.isEmpty() && !text.contains(QLatin1Char('\n')))
+            content = qMax(content, qCeil(textCache().get(text, font()).size().width()));
+    }
+    width = qMax(width, qMin(content, character * ColumnCharacterLimit) + margin);
+    if (isNameColumn(name) || isNameColumn(caption))
+        width = qMax(width, character * NameColumnCharacters + margin);
+    if (c.widthTwips > 0)
+        width = qMax(width, ui::px(c.widthTwips));
+    if (const auto user = userWidths_.constFind(name.toLower()); user != userWidths_.cend())
+        width = *user;
+    return width;
+}
+
 void DataGrid::applyColumns()
 {
     if (!model_)
@@ -349,12 +423,18 @@ void DataGrid::applyColumns()
     if (model_->columnCount() > 0)
         emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
     viewport()->update();
+    sizing_ = true;
     for (int v = 0; v < model_->columnCount(); ++v) {
-        const GridColumn c = model_->settings(model_->sourceColumn(v));
-        setColumnHidden(v, c.hidden);
-        if (c.widthTwips > 0)
-            setColumnWidth(v, qMax(ui::px(c.widthTwips), 0));
+        const int col = model_->sourceColumn(v);
+        const GridColumn c = model_->settings(col);
+        // A width of a pixel or less hides the column, as the windows' column widths do.
+        const bool hidden = c.hidden || isIdentityColumn(source_->columnName(col)) ||
+                            (c.widthTwips > 0 && ui::px(c.widthTwips) <= 1);
+        setColumnHidden(v, hidden);
+        if (!hidden)
+            setColumnWidth(v, fittedWidth(v));
     }
+    sizing_ = false;
 }
 
 void DataGrid::setEditable(bool on)

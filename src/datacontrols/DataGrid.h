@@ -44,8 +44,16 @@ struct GridColumn {
 };
 
 // The width of a list column of company names (客户名称, 对方单位): a name of
-// ten characters such as "宁波海星贸易有限公司" shows whole.
+// ten characters such as "宁波海星贸易有限公司" shows whole. The grid widens
+// name columns to NameColumnCharacters on its own; this stays as the least
+// width windows may still ask for.
 inline constexpr int CompanyNameTwips = 2200;
+
+// Characters of a name (customer, supplier, processor, product, address) a
+// name column shows whole, and the most characters any column is widened to
+// by its contents; the user can drag a column wider.
+inline constexpr int NameColumnCharacters = 20;
+inline constexpr int ColumnCharacterLimit = 30;
 
 class DataGrid : public QTableView {
     Q_OBJECT
@@ -84,8 +92,17 @@ public:
     int currentRow() const;
     int columnOf(const QString& name) const;  // view column of a result column, -1 when not shown
 
-    // Column widths given in twips.
+    // Column widths given in twips: the least width of that column; the grid
+    // still widens it to its heading and contents.
     void setColumnWidthTwips(const QString& name, int twips);
+
+    // Whether a result column holds names of companies, processors, products
+    // or addresses (客户名称, 供应商名称, 对方单位, 加工户, 品名, 地址, ...):
+    // such a column is at least NameColumnCharacters wide.
+    static bool isNameColumn(const QString& name);
+    // Whether a result column is a row identity ("id", "ID", 生产总账id): a
+    // key of the program, never shown to the user.
+    static bool isIdentityColumn(const QString& name);
 
 signals:
     void rowChanged(int row);
@@ -101,12 +118,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
     // Applies widths and hidden columns (done by itself whenever the source is read anew).
+    // Every column is as wide as its heading and the texts of the rows read
+    // so far (up to ColumnCharacterLimit characters), a name column at least
+    // NameColumnCharacters; a column the user has dragged keeps the user's
+    // width; the last column fills what is left; identity columns are hidden.
     void applyColumns();
 
 private:
     void sourceCurrentChanged(int row);
     void viewCurrentChanged(const QModelIndex& current, const QModelIndex& previous);
     void decideEditability();
+    int fittedWidth(int viewColumn) const;
 
     QPointer<RecordSource> source_;
     RecordModel* model_ = nullptr;
@@ -117,6 +139,8 @@ private:
     QHash<QString, GridColumn> specs_;  // by column name in lower case
     QStringList chosen_;
     bool syncing_ = false;
+    bool sizing_ = false;              // the grid itself is setting widths
+    QHash<QString, int> userWidths_;   // by column name in lower case: widths the user dragged
     friend class RecordModel;
 };
 

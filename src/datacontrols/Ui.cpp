@@ -9,8 +9,14 @@
 #include <QProxyStyle>
 #include <QIcon>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
+
+#include <cmath>
 
 namespace cc::ui {
 
@@ -72,18 +78,145 @@ QFont paperFont(const QString& family, double pointSize, bool bold)
 
 void fillScreen(QWidget* w)
 {
-    if (QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
-        w->setGeometry(s->availableGeometry());
+    if (QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
+        QRect area = s->availableGeometry();
+        // At a scale such as 150 % the work area's size in the windows' units
+        // is rounded: 1366 pixels read 911, which is 1367 pixels again. One
+        // unit less keeps the window within the screen.
+        const qreal scale = s->devicePixelRatio();
+        if (!qFuzzyCompare(scale, qRound(scale) * 1.0)) {
+            if (area.width() * scale - std::floor(area.width() * scale) > 0)
+                area.setWidth(area.width() - 1);
+            if (area.height() * scale - std::floor(area.height() * scale) > 0)
+                area.setHeight(area.height() - 1);
+        }
+        w->setGeometry(area);
+    }
     w->setWindowState(w->windowState() | Qt::WindowMaximized);
 }
 
+namespace {
+// The window a window belongs to, when it is on screen: its parent's window,
+// or the parent's child window when the parent stands in the main window's
+// workspace.
+QWidget* ownerOf(const QWidget* w)
+{
+    QWidget* owner = w->parentWidget();
+    while (owner && !owner->isWindow() && !qobject_cast<QMdiSubWindow*>(owner))
+        owner = owner->parentWidget();
+    return owner && owner->isVisible() ? owner : nullptr;
+}
+
+// The rectangle moved, not resized, to lie inside area as far as it can
+// (its top left corner stays inside when it is the larger).
+QRect movedInto(QRect r, const QRect& area)
+{
+    r.moveRight(qMin(r.right(), area.right()));
+    r.moveBottom(qMin(r.bottom(), area.bottom()));
+    r.moveLeft(qMax(r.left(), area.left()));
+    r.moveTop(qMax(r.top(), area.top()));
+    return r;
+}
+
+// Where the owner stands on the screen, with its frame.
+QRect ownerArea(const QWidget* owner)
+{
+    return owner->isWindow() ? owner->frameGeometry() : QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+}
+
+QScreen* screenOf(const QWidget* w)
+{
+    if (const QWidget* owner = ownerOf(w); owner && owner->screen())
+        return owner->screen();
+    return w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+}
+
+// The page of a scrollable form: as large as the form wants to be when there
+// is room (a plain scroll area offers only a few lines of text).
+class FormScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int f = 2 * frameWidth();
+        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(f, f);
+    }
+};
+}  // namespace
+
 void centre(QWidget* w)
 {
-    QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!w->isWindow())
+        return;
+    QScreen* s = screenOf(w);
     if (!s)
         return;
     const QRect avail = s->availableGeometry();
-    w->move(avail.center() - QPoint(w->width() / 2, w->height() / 2));
+    const QWidget* owner = ownerOf(w);
+    // The frame around the window where the window system has drawn one already.
+    const QSize outer = w->frameGeometry().size().expandedTo(w->size());
+    const QPoint middle = owner ? ownerArea(owner).center() : avail.center();
+    w->move(movedInto(QRect(middle - QPoint(outer.width() / 2, outer.height() / 2), outer), avail).topLeft());
+}
+
+QRect roomFor(const QWidget* w)
+{
+    if (!w->isWindow()) {
+        if (auto* sub = qobject_cast<const QMdiSubWindow*>(w->parentWidget()); sub && sub->mdiArea())
+            return sub->mdiArea()->viewport()->rect();
+        return w->parentWidget() ? w->parentWidget()->rect() : QRect();
+    }
+    QScreen* s = screenOf(w);
+    return s ? s->availableGeometry() : QRect();
+}
+
+void fitToRoom(QWidget* w)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    QWidget* frame = sub ? static_cast<QWidget*>(sub) : w;
+    const QRect room = roomFor(w);
+    if (room.isEmpty())
+        return;
+    // What the frame adds around the window (title bar, borders).
+    const QSize decoration = sub ? sub->size() - w->size()
+                                 : w->frameGeometry().size().expandedTo(w->size()) - w->size();
+    const QSize most = room.size() - decoration;
+    if (w->width() > most.width() || w->height() > most.height()) {
+        if (sub)
+            sub->resize(frame->size().boundedTo(room.size()));
+        else
+            w->resize(w->size().boundedTo(most));
+    }
+    // A child window the workspace placed partly outside its view comes in.
+    if (sub && !room.contains(sub->geometry()))
+        sub->move(movedInto(sub->geometry(), room).topLeft());
+}
+
+QWidget* scrollPage(QWidget* window)
+{
+    auto* area = new FormScrollArea(window);
+    area->setObjectName(QStringLiteral("formScrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto* page = new QWidget(area);
+    area->setWidget(page);
+    auto* box = new QVBoxLayout(window);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(area);
+    return page;
+}
+
+void adoptPage(QWidget* window, QWidget* page)
+{
+    window->setObjectName(page->objectName());
+    page->setObjectName(QStringLiteral("formPage"));
+    if (!page->windowTitle().isEmpty())
+        window->setWindowTitle(page->windowTitle());
+    // The form's own size in the designer is no size for the window: it
+    // takes the form's size hint, no larger than the screen (ui::fitToRoom).
+    window->resize(window->sizeHint());
 }
 
 }  // namespace cc::ui
@@ -91,10 +224,31 @@ void centre(QWidget* w)
 namespace cc::ui {
 void showModal(QWidget* w)
 {
+    if (w->isWindow() && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+        if (!w->testAttribute(Qt::WA_Resized))
+            w->adjustSize();
+        fitToRoom(w);
+        if (!w->testAttribute(Qt::WA_Moved))
+            centre(w);
+    }
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
+    keepOnScreen(w);
     w->raise();
     w->activateWindow();
+}
+
+void keepOnScreen(QWidget* w)
+{
+    if (!w->isWindow() || (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    QScreen* s = screenOf(w);
+    if (!s)
+        return;
+    // The frame is known once the window is shown: it may reach past the edge.
+    const QRect avail = s->availableGeometry();
+    if (!avail.contains(w->frameGeometry()))
+        w->move(movedInto(w->frameGeometry(), avail).topLeft());
 }
 }  // namespace cc::ui
 

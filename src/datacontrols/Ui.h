@@ -42,8 +42,32 @@ void installProgramFont();
 // wide as the layout's; the words stay after the box in any font this way.
 QLabel* labelAfter(QWidget* box, const QString& text);
 
-// Centres a top-level window on the screen it is on.
+// Centres a top-level window over the window it belongs to (its parent's
+// window, when that is on screen), else on the screen it is on; kept inside
+// the screen's work area.
 void centre(QWidget* w);
+// The room a window may take: the screen's work area for a top-level window,
+// the workspace's visible area for a window inside the main window.
+QRect roomFor(const QWidget* w);
+// Makes a window no larger than its room (see roomFor); a form larger than
+// that scrolls (see scrollable), or stands cut by its own minimum size.
+void fitToRoom(QWidget* w);
+
+// A window whose form may be larger than the screen at a large scale: the
+// form is laid out in a page inside a scroll area filling the window, so
+// every control stays reachable by the scroll bars when the window is
+// smaller than the form. The window takes the form's name, title and size:
+//
+//     ui::scrollable(this, *ui);   // in place of ui->setupUi(this)
+QWidget* scrollPage(QWidget* window);
+void adoptPage(QWidget* window, QWidget* page);
+template <class Form>
+void scrollable(QWidget* window, Form& form)
+{
+    QWidget* page = scrollPage(window);
+    form.setupUi(page);
+    adoptPage(window, page);
+}
 // Makes a top-level window fill the screen: maximised, and sized to the
 // screen's work area as well where no window manager maximises it.
 void fillScreen(QWidget* w);
@@ -53,8 +77,13 @@ void fillScreen(QWidget* w);
 namespace cc::ui {
 // Shows a window modally for the whole program without waiting for it to
 // close: the caller's work is done when the window is on screen, and the
-// window itself carries on from its buttons.
+// window itself carries on from its buttons. A window not sized or placed
+// yet takes its form's size (no larger than the screen) and stands centred
+// over its parent.
 void showModal(QWidget* w);
+// Moves a window that is shown back inside its screen's work area where its
+// frame reaches past the edge (done by showModal).
+void keepOnScreen(QWidget* w);
 
 // A password box: what is typed shows as "*", one for each character, in
 // every style (styles draw their own dot otherwise).

@@ -13,6 +13,7 @@
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
 #include "datacontrols/Ui.h"
+#include "ui_FrmRpt.h"
 
 using namespace cc;
 
@@ -30,42 +31,26 @@ constexpr int SliceMs = 40;
 FrmRpt::FrmRpt(QWidget* parent, std::unique_ptr<report::Document> doc, bool requestPreview,
                std::function<void()> onClose)
     : QWidget(parent, Qt::Window), doc_(std::move(doc)), printer_(std::make_unique<QPrinter>()),
-      requestPreview_(requestPreview), onClose_(std::move(onClose))
+      requestPreview_(requestPreview), onClose_(std::move(onClose)), ui(std::make_unique<Ui::FrmRpt>())
 {
-    setObjectName(QStringLiteral("FrmRpt"));
+    ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("打印预览"));
     setWindowIcon(QApplication::windowIcon());
 
     printer_->setPageLayout(doc_->layout().pageLayout());
+    // The viewer shows the pages on the window's own printer, so it is made
+    // here and put below the row of buttons.
     CRViewer91 = new QPrintPreviewWidget(printer_.get(), this);
     CRViewer91->setObjectName(QStringLiteral("CRViewer91"));
+    ui->pageLayout->addWidget(CRViewer91, 1);
     connect(CRViewer91, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { doc_->print(p); });
 
-    auto button = [&](const char* name, const QString& text, int width) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setFont(ui::font(QStringLiteral("宋体"), 9));
-        b->resize(ui::px(width), ui::px(375));
-        return b;
-    };
-    CmdPrint = button("CmdPrint", QStringLiteral("打印"), 1215);
-    CmdZoomIn = button("CmdZoomIn", QStringLiteral("放大"), 855);
-    CmdZoomOut = button("CmdZoomOut", QStringLiteral("缩小"), 855);
-    CmdFitWidth = button("CmdFitWidth", QStringLiteral("适合宽度"), 1095);
-    CmdFitPage = button("CmdFitPage", QStringLiteral("整页"), 855);
-    CmdCancel = button("CmdCancel", QStringLiteral("取消"), 855);
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, 100);
-    ProgressBar->resize(ui::px(3000), ui::px(375));
-    ProgressBar->setFormat(QStringLiteral("正在排版 %p%"));
-    connect(CmdPrint, &QPushButton::clicked, this, &FrmRpt::printReport);
-    connect(CmdZoomIn, &QPushButton::clicked, this, &FrmRpt::zoomIn);
-    connect(CmdZoomOut, &QPushButton::clicked, this, &FrmRpt::zoomOut);
-    connect(CmdFitWidth, &QPushButton::clicked, this, &FrmRpt::fitWidth);
-    connect(CmdFitPage, &QPushButton::clicked, this, &FrmRpt::fitPage);
-    connect(CmdCancel, &QPushButton::clicked, this, &FrmRpt::cancelLayout);
+    connect(ui->CmdPrint, &QPushButton::clicked, this, &FrmRpt::printReport);
+    connect(ui->CmdZoomIn, &QPushButton::clicked, this, &FrmRpt::zoomIn);
+    connect(ui->CmdZoomOut, &QPushButton::clicked, this, &FrmRpt::zoomOut);
+    connect(ui->CmdFitWidth, &QPushButton::clicked, this, &FrmRpt::fitWidth);
+    connect(ui->CmdFitPage, &QPushButton::clicked, this, &FrmRpt::fitPage);
+    connect(ui->CmdCancel, &QPushButton::clicked, this, &FrmRpt::cancelLayout);
     CRViewer91->fitToWidth();
 
     // The rest of the layout runs from the event loop, one slice at a time.
@@ -73,10 +58,10 @@ FrmRpt::FrmRpt(QWidget* parent, std::unique_ptr<report::Document> doc, bool requ
     connect(&layoutTimer_, &QTimer::timeout, this, &FrmRpt::layoutSlice);
     shownPages_ = doc_->pageCount();
     if (doc_->isComplete() || doc_->isCancelled()) {
-        ProgressBar->hide();
-        CmdCancel->hide();
+        ui->ProgressBar->hide();
+        ui->CmdCancel->hide();
     } else {
-        ProgressBar->setValue(qRound(doc_->progress() * 100));
+        ui->ProgressBar->setValue(qRound(doc_->progress() * 100));
         layoutTimer_.start();
     }
 }
@@ -149,7 +134,7 @@ const report::Document& FrmRpt::document()
 void FrmRpt::layoutSlice()
 {
     const bool done = doc_->layoutMore(SliceMs);
-    ProgressBar->setValue(qRound(doc_->progress() * 100));
+    ui->ProgressBar->setValue(qRound(doc_->progress() * 100));
     if (done) {
         layoutFinished();
         return;
@@ -166,8 +151,8 @@ void FrmRpt::layoutSlice()
 void FrmRpt::layoutFinished()
 {
     layoutTimer_.stop();
-    ProgressBar->hide();
-    CmdCancel->hide();
+    ui->ProgressBar->hide();
+    ui->CmdCancel->hide();
     if (shownPages_ != doc_->pageCount()) {
         shownPages_ = doc_->pageCount();
         CRViewer91->updatePreview();
@@ -224,22 +209,6 @@ void FrmRpt::zoomIn() { CRViewer91->zoomIn(); }
 void FrmRpt::zoomOut() { CRViewer91->zoomOut(); }
 void FrmRpt::fitWidth() { CRViewer91->fitToWidth(); }
 void FrmRpt::fitPage() { CRViewer91->fitInView(); }
-
-void FrmRpt::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    CRViewer91->setGeometry(rect());
-    // The buttons lie over the viewer's top left corner, the layout's
-    // progress after them.
-    ui::placeAt(CmdPrint, 10, 5);
-    int left = CmdPrint->geometry().right() + 1 + ui::px(60);
-    for (QWidget* b : std::initializer_list<QWidget*>{CmdZoomIn, CmdZoomOut, CmdFitWidth, CmdFitPage, ProgressBar, CmdCancel}) {
-        b->move(left, CmdPrint->y());
-        left += b->width() + ui::px(30);
-        b->raise();
-    }
-    CmdPrint->raise();
-}
 
 void FrmRpt::closeEvent(QCloseEvent* event)
 {

@@ -20,8 +20,9 @@
 
 class QPrinter;
 class QPrintPreviewWidget;
-class QProgressBar;
-class QPushButton;
+namespace Ui {
+class FrmRpt;
+}
 
 namespace cc::report {
 class Document;
@@ -60,7 +61,6 @@ public slots:
     void fitPage();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -81,12 +81,6 @@ private:
     QTimer layoutTimer_;
     int shownPages_ = 0;  // pages the viewer showed at its last update
 
+    std::unique_ptr<Ui::FrmRpt> ui;
     QPrintPreviewWidget* CRViewer91;
-    QPushButton* CmdPrint;
-    QPushButton* CmdZoomIn;
-    QPushButton* CmdZoomOut;
-    QPushButton* CmdFitWidth;
-    QPushButton* CmdFitPage;
-    QProgressBar* ProgressBar;
-    QPushButton* CmdCancel;
 };

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,99 +13,62 @@
 #include "core/Secrets.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
+#include "ui_FrmSysIni.h"
 
 using namespace cc;
 
-FrmSysIni::FrmSysIni() : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+FrmSysIni::FrmSysIni()
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::FrmSysIni>())
 {
-    setObjectName(QStringLiteral("FrmSysIni"));
+    ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("系统初始化设置"));
-    setFixedSize(ui::px(5415), ui::px(3495));
+    cc::ui::passwordBox(ui->TxtPassword);
 
-    const QFont labelFont = ui::font(QStringLiteral("宋体"), 15, true);
-    auto label = [&](const QString& text, int top) {
-        auto* l = new QLabel(text, this);
-        l->setFont(labelFont);
-        l->setAttribute(Qt::WA_TranslucentBackground);
-        ui::placeAt(l, 240, top);
-        l->adjustSize();
-    };
-    label(QStringLiteral("服务器名"), 480);
-    label(QStringLiteral("用 户 名"), 1080);
-    label(QStringLiteral("密    码"), 1680);
-    label(QStringLiteral("数据库名"), 2280);
-
-    auto box = [&](const char* name, int top, int height, const QString& tip) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        e->setToolTip(tip);
-        ui::place(e, 1920, top, 2775, height);
-        return e;
-    };
-    TxtServer = box("TxtServer", 480, 375, QStringLiteral("SQL Server服务器名"));
-    TxtUser = box("TxtUser", 1080, 405, QStringLiteral("服务器用户名"));
-    TxtPassword = box("TxtPassword", 1680, 405, QStringLiteral("服务器密码"));
-    ui::passwordBox(TxtPassword);
-    TxtDataBase = box("TxtDataBase", 2280, 405, QString());
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->hide();
-
-    auto button = [&](const char* name, const QString& text, int left) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        ui::place(b, left, 3000, 1215, 375);
-        return b;
-    };
-    LblRead = button("LblRead", QStringLiteral("读 取"), 1560);
-    LblSet = button("LblSet", QStringLiteral("设 定"), 2760);
-    CmdExit = button("CmdExit", QStringLiteral("返回"), 3960);
-
-    connect(LblRead, &QPushButton::clicked, this, &FrmSysIni::readSettings);
-    connect(LblSet, &QPushButton::clicked, this, &FrmSysIni::applySettings);
-    connect(CmdExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(ui->LblRead, &QPushButton::clicked, this, &FrmSysIni::readSettings);
+    connect(ui->LblSet, &QPushButton::clicked, this, &FrmSysIni::applySettings);
+    connect(ui->CmdExit, &QPushButton::clicked, this, &QDialog::close);
 }
+
+FrmSysIni::~FrmSysIni() = default;
 
 FrmSysIni* FrmSysIni::showSettings()
 {
     auto* d = new FrmSysIni();
-    ui::centre(d);
-    ui::showModal(d);
+    cc::ui::showModal(d);
     return d;
 }
 
 void FrmSysIni::readSettings()
 {
     const QString ini = setupIniPath();
-    const QString server = GetKey(ini, QStringLiteral("Server"), TxtDataBase->text());
-    const QString user = GetKey(ini, QStringLiteral("User"), TxtDataBase->text());
-    const QString password = secrets::unprotect(GetKey(ini, QStringLiteral("Password"), TxtDataBase->text()));
-    const QString database = GetKey(ini, QStringLiteral("DataBaseName"), TxtDataBase->text());
+    const QString server = GetKey(ini, QStringLiteral("Server"), ui->TxtDataBase->text());
+    const QString user = GetKey(ini, QStringLiteral("User"), ui->TxtDataBase->text());
+    const QString password = secrets::unprotect(GetKey(ini, QStringLiteral("Password"), ui->TxtDataBase->text()));
+    const QString database = GetKey(ini, QStringLiteral("DataBaseName"), ui->TxtDataBase->text());
     if (!server.isEmpty()) {
-        TxtServer->setText(server);
-        TxtUser->setText(user);
-        TxtPassword->setText(password);
-        TxtDataBase->setText(database);
+        ui->TxtServer->setText(server);
+        ui->TxtUser->setText(user);
+        ui->TxtPassword->setText(password);
+        ui->TxtDataBase->setText(database);
     } else {
         msg::box(this, QStringLiteral("初始信息没有设置，请填入初始信息"));
-        TxtServer->setFocus();
+        ui->TxtServer->setFocus();
     }
-    LblSet->setEnabled(true);
-    LblRead->setEnabled(false);
+    ui->LblSet->setEnabled(true);
+    ui->LblRead->setEnabled(false);
 }
 
 void FrmSysIni::applySettings()
 {
-    if (TxtServer->text().isEmpty()) {
+    if (ui->TxtServer->text().isEmpty()) {
         msg::box(this, QStringLiteral("请填入服务器名称"));
-        TxtServer->setFocus();
+        ui->TxtServer->setFocus();
         return;
     }
     // A line break would end the value's line in Setup.ini and start another
     // key there (a pasted "pet_data\r\nServer Name=..." names another server).
-    for (QLineEdit* box : {TxtServer, TxtUser, TxtPassword, TxtDataBase}) {
+    for (QLineEdit* box : {ui->TxtServer, ui->TxtUser, ui->TxtPassword, ui->TxtDataBase}) {
         if (breaksLine(box->text())) {
             msg::box(this, QStringLiteral("设置值中不能含有换行符！"), msg::Icon::Exclamation);
             box->setFocus();
@@ -124,23 +86,23 @@ void FrmSysIni::applySettings()
         return;
     }
     const QString ini = setupIniPath();
-    WriteProfileString(ini, SetupSection, QStringLiteral("Server Name"), TxtServer->text());
-    WriteProfileString(ini, SetupSection, QStringLiteral("User"), TxtUser->text());
-    WriteProfileString(ini, SetupSection, QStringLiteral("Password "), secrets::protect(TxtPassword->text()));
-    WriteProfileString(ini, SetupSection, QStringLiteral("DataBaseName "), TxtDataBase->text());
+    WriteProfileString(ini, SetupSection, QStringLiteral("Server Name"), ui->TxtServer->text());
+    WriteProfileString(ini, SetupSection, QStringLiteral("User"), ui->TxtUser->text());
+    WriteProfileString(ini, SetupSection, QStringLiteral("Password "), secrets::protect(ui->TxtPassword->text()));
+    WriteProfileString(ini, SetupSection, QStringLiteral("DataBaseName "), ui->TxtDataBase->text());
 
-    const ConnSpec spec{TxtServer->text().trimmed(), TxtUser->text().trimmed(), TxtPassword->text().trimmed(),
-                        TxtDataBase->text().trimmed()};
-    Text1->clear();
+    const ConnSpec spec{ui->TxtServer->text().trimmed(), ui->TxtUser->text().trimmed(), ui->TxtPassword->text().trimmed(),
+                        ui->TxtDataBase->text().trimmed()};
+    ui->Text1->clear();
     const QString reason = testConnection(spec);
 
-    if (!Text1->text().isEmpty()) {
+    if (!ui->Text1->text().isEmpty()) {
         msg::info(this, QStringLiteral("设置成功,按确定键启动系统!"));
         auto& s = modMain::DbSettings;
-        s.DbServer = TxtServer->text();
-        s.DbUser = TxtUser->text();
-        s.DbPassword = TxtPassword->text();
-        s.DbName = TxtDataBase->text();
+        s.DbServer = ui->TxtServer->text();
+        s.DbUser = ui->TxtUser->text();
+        s.DbPassword = ui->TxtPassword->text();
+        s.DbName = ui->TxtDataBase->text();
         modMain::RebuildConnStr();
         // The login first: the program ends when its last window closes.
         emit settingsApplied();
@@ -151,11 +113,11 @@ void FrmSysIni::applySettings()
     // refusing server do not read alike.
     msg::box(this, QStringLiteral("设置失败，设置参数与SQL服务器参数不符，请重新设置") +
                        (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
-    TxtServer->clear();
-    TxtUser->clear();
-    TxtPassword->clear();
-    TxtDataBase->clear();
-    TxtServer->setFocus();
+    ui->TxtServer->clear();
+    ui->TxtUser->clear();
+    ui->TxtPassword->clear();
+    ui->TxtDataBase->clear();
+    ui->TxtServer->setFocus();
 }
 
 QString FrmSysIni::testConnection(const ConnSpec& spec)
@@ -171,11 +133,11 @@ QString FrmSysIni::testConnection(const ConnSpec& spec)
         const Db db = Db::openSeparate(spec, testName);
         const QVariantMap first =
             db.firstRow(db.firstRowOnly(QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id")));
-        Text1->setText(first.value(QStringLiteral("用户名")).toString());
-        if (Text1->text().isEmpty())
+        ui->Text1->setText(first.value(QStringLiteral("用户名")).toString());
+        if (ui->Text1->text().isEmpty())
             reason = QStringLiteral("系统人员表中没有用户。");
     } catch (const DbError& e) {
-        Text1->clear();
+        ui->Text1->clear();
         reason = e.description().trimmed();
     }
     Db::close(testName);

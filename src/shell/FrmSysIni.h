@@ -6,12 +6,14 @@
 
 #include <QDialog>
 
-class QLineEdit;
+#include <memory>
 
 namespace cc {
 struct ConnSpec;
 }
-class QPushButton;
+namespace Ui {
+class FrmSysIni;
+}
 
 class FrmSysIni : public QDialog {
     Q_OBJECT
@@ -20,6 +22,7 @@ public:
     static FrmSysIni* showSettings();
 
     FrmSysIni();
+    ~FrmSysIni() override;
 
 signals:
     // The settings were stored and are in use, just before the dialog closes.
@@ -37,12 +40,5 @@ private:
     // test failed (the driver's reason), or the empty text.
     QString testConnection(const cc::ConnSpec& spec);
 
-    QLineEdit* TxtServer;
-    QLineEdit* TxtUser;
-    QLineEdit* TxtPassword;
-    QLineEdit* TxtDataBase;
-    QLineEdit* Text1;
-    QPushButton* LblRead;
-    QPushButton* LblSet;
-    QPushButton* CmdExit;
+    std::unique_ptr<Ui::FrmSysIni> ui;
 };

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -25,13 +24,13 @@
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "shell/FrmBk.h"
-#include "shell/MainLayout.h"
 #include "datacontrols/MessageBox.h"
 #include "core/ProgramFolder.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
 #include "shell/WindowRegistry.h"
 #include "schema/Rights.h"
+#include "ui_MainFrm.h"
 
 // The pictures live in this static library; they must be registered by hand.
 static void initMainResources() { Q_INIT_RESOURCE(MainFrm); }
@@ -63,25 +62,22 @@ QMenu::item:disabled { color: #808080; }
 
 }  // namespace
 
-MainFrm::MainFrm()
+MainFrm::MainFrm() : ui(std::make_unique<Ui::MainFrm>())
 {
     initMainResources();
-    setObjectName(QStringLiteral("MainFrm"));
+    ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("澄川ERP管理系统V3.0 "));
-
-    auto* centre = new QWidget(this);
-    auto* row = new QHBoxLayout(centre);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    buildLeftPanel();
-    row->addWidget(Pic1);
-    mdi_ = new QMdiArea(centre);
-    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    mdi_ = ui->mdiArea;
+    Toolbar2 = ui->Toolbar2;
+    Pic1 = ui->Pic1;
+    TV1 = ui->TV1;
     // The background panel must not take the size of a maximised window when clicked.
     mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-    row->addWidget(mdi_, 1);
-    setCentralWidget(centre);
+    // The background panel fills the workspace whatever its size.
+    mdi_->viewport()->installEventFilter(this);
+    // Further rows of shortcut buttons show and hide with the first.
+    Toolbar2->installEventFilter(this);
+    connect(TV1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { clickTreeNode(item->text(0)); });
 
     buildMenus();
     buildToolbar();
@@ -131,14 +127,6 @@ void MainFrm::buildMenus()
 
 void MainFrm::buildToolbar()
 {
-    Toolbar2 = new QToolBar(this);
-    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    Toolbar2->setMovable(false);
-    Toolbar2->setFloatable(false);
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    Toolbar2->setIconSize(QSize(24, 24));
-    Toolbar2->setMinimumHeight(ui::px(layout::Toolbar2Height));
-    addToolBar(Qt::TopToolBarArea, Toolbar2);
     for (const mainmenu::ToolButton& b : mainmenu::toolButtons()) {
         QAction* a = nullptr;
         if (b.key.isEmpty()) {
@@ -150,44 +138,87 @@ void MainFrm::buildToolbar()
             connect(a, &QAction::triggered, this, [this, index] { runToolButton(index); });
         }
         buttons_.insert(b.index, a);
+        toolActions_ << a;
     }
     // The tree button stays hidden: nothing the user reaches shows the tree.
     buttons_.value(2)->setVisible(false);
 }
 
+void MainFrm::wrapToolbar()
+{
+    // The width each button takes, measured once while it stands in a row.
+    QList<QToolBar*> rows = {Toolbar2};
+    rows << toolbarRows_;
+    for (QToolBar* row : rows)
+        for (QAction* a : row->actions())
+            if (QWidget* b = row->widgetForAction(a); b && !buttonWidths_.contains(a))
+                buttonWidths_.insert(a, b->sizeHint().width());
+    const QStyle* st = Toolbar2->style();
+    const int spacing = st->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, Toolbar2);
+    const int ends = 2 * (st->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, Toolbar2) +
+                          st->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, Toolbar2)) +
+                     st->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, Toolbar2) +
+                     st->pixelMetric(QStyle::PM_ToolBarExtensionExtent, nullptr, Toolbar2);
+    const int room = qMax(width() - ends, 1);
+    // The buttons in order, a new row where the next one would not fit.
+    QList<QList<QAction*>> wanted(1);
+    int used = 0;
+    for (QAction* a : toolActions_) {
+        const int w = a->isVisible() ? buttonWidths_.value(a, 0) + spacing : 0;
+        if (used > 0 && used + w > room && !a->isSeparator()) {
+            wanted.append(QList<QAction*>());
+            used = 0;
+        }
+        wanted.last() << a;
+        used += w;
+    }
+    for (int r = 0; r < wanted.size(); ++r) {
+        if (r >= rows.size()) {
+            auto* row = new QToolBar(this);
+            row->setObjectName(QStringLiteral("Toolbar2Row%1").arg(r + 1));
+            row->setMovable(false);
+            row->setFloatable(false);
+            row->setToolButtonStyle(Toolbar2->toolButtonStyle());
+            row->setIconSize(Toolbar2->iconSize());
+            addToolBarBreak(Qt::TopToolBarArea);
+            addToolBar(Qt::TopToolBarArea, row);
+            rows << row;
+            toolbarRows_ << row;
+        }
+        if (rows[r]->actions() != wanted[r]) {
+            for (QAction* a : rows[r]->actions())
+                rows[r]->removeAction(a);
+            rows[r]->addActions(wanted[r]);
+        }
+    }
+    // Rows no longer needed go empty and hidden.
+    for (int r = wanted.size(); r < rows.size(); ++r)
+        for (QAction* a : rows[r]->actions())
+            rows[r]->removeAction(a);
+    showToolbarRows();
+    for (QToolBar* row : rows)
+        for (QAction* a : row->actions())
+            if (QWidget* b = row->widgetForAction(a); b && !buttonWidths_.contains(a))
+                buttonWidths_.insert(a, b->sizeHint().width());
+}
+
+void MainFrm::showToolbarRows()
+{
+    for (QToolBar* row : toolbarRows_)
+        row->setVisible(!Toolbar2->isHidden() && !row->actions().isEmpty());
+}
+
 void MainFrm::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("SBar1"));
-    bar->setSizeGripEnabled(false);
-    bar->setFixedHeight(ui::px(layout::StatusBarHeight));
-    const int widths[] = {layout::StatusPanel1, layout::StatusPanel2, layout::StatusPanel3Initial,
-                          layout::StatusPanel4};
+    // Panel 3 takes what the others leave; each panel is as wide as its text.
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setFixedWidth(ui::px(widths[i]));
-        bar->addWidget(panel);
+        bar->addWidget(panel, i == 2 ? 1 : 0);
         panels_ << panel;
     }
-}
-
-void MainFrm::buildLeftPanel()
-{
-    Pic1 = new QWidget(this);
-    Pic1->setObjectName(QStringLiteral("Pic1"));
-    Pic1->setFixedWidth(ui::px(layout::LeftPanelWidth));
-    Image1 = new QLabel(Pic1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(QPixmap(QStringLiteral(":/app/leftpanel.png")));
-    Image1->setScaledContents(true);
-    TV1 = new QTreeWidget(Pic1);
-    TV1->setObjectName(QStringLiteral("TV1"));
-    TV1->header()->hide();
-    TV1->hide();
-    connect(TV1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { clickTreeNode(item->text(0)); });
-    Pic1->hide();
 }
 
 // ------------------------------------------------------------------ load
@@ -199,7 +230,7 @@ MainFrm* MainFrm::showMain(const Session& session)
     auto* w = new MainFrm();
     current() = w;
     w->load(session);
-    ui::fillScreen(w);
+    cc::ui::fillScreen(w);
     w->show();
     w->arrange();
     return w;
@@ -234,14 +265,12 @@ void MainFrm::load(const Session& session)
     auto* bk = new FrmBk();
     bkWindow_ = mdi_->addSubWindow(bk, Qt::FramelessWindowHint);
     bkWindow_->setObjectName(QStringLiteral("FrmBkWindow"));
-    bkWindow_->move(0, 0);
     bkWindow_->show();
+    fillWorkspace();
 
     for (int i = 0; i < TV1->topLevelItemCount(); ++i)
         if (TV1->topLevelItem(i)->data(0, Qt::UserRole).toString() == QStringLiteral("n4"))
             TV1->topLevelItem(i)->setExpanded(false);
-
-    Image1->setGeometry(0, 0, Pic1->width(), Pic1->height());
 }
 
 void MainFrm::TvDir()
@@ -284,6 +313,8 @@ void MainFrm::UserTools()
         const QVariant v = choice.value(flags[i]);
         buttons_.value(mainmenu::FirstUserButton + i)->setVisible(!v.isNull() && v.toInt() == 1);
     }
+    if (isVisible())
+        wrapToolbar();
 }
 
 void MainFrm::QuanXian()
@@ -385,13 +416,8 @@ void MainFrm::startCompanyRules()
 
 void MainFrm::switchToolbarFromMenu()
 {
-    const bool nowShown = Toolbar2->isHidden();
-    Toolbar2->setVisible(nowShown);
-    if (!bkWindow_)
-        return;
-    const int height = bkWindow_->height() * ui::TwipsPerPixel;
-    bkWindow_->resize(bkWindow_->width(),
-                      ui::px(layout::backgroundHeightAfterToolbarSwitch(height, nowShown)));
+    // The background panel follows the workspace, which grows or shrinks by the toolbar.
+    Toolbar2->setVisible(Toolbar2->isHidden());
 }
 
 void MainFrm::toggleLeftPanel()
@@ -472,18 +498,16 @@ FrmBk* MainFrm::backgroundPanel() const { return bkWindow_ ? qobject_cast<FrmBk*
 
 void MainFrm::arrange()
 {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int screenHeight = (s ? s->geometry().height() : 768) * ui::TwipsPerPixel;
-    const QRect outer = frameGeometry();
-    const auto steps = layout::mainLayout(outer.width() * ui::TwipsPerPixel, outer.height() * ui::TwipsPerPixel,
-                                          screenHeight, !Pic1->isHidden(), TV1->width() * ui::TwipsPerPixel);
-    if (steps.backgroundPanel && bkWindow_)
-        bkWindow_->resize(ui::px(steps.backgroundPanel->width()), ui::px(steps.backgroundPanel->height()));
-    if (steps.treeHeight)
-        TV1->resize(TV1->width(), ui::px(*steps.treeHeight));
-    if (steps.statusPanel3)
-        panels_[2]->setFixedWidth(ui::px(*steps.statusPanel3));
-    Image1->setGeometry(0, 0, Pic1->width(), Pic1->height());
+    wrapToolbar();
+    fillWorkspace();
+}
+
+void MainFrm::fillWorkspace()
+{
+    // A child window of the workspace has no layout to fill it: the
+    // background panel is given the workspace's whole area.
+    if (bkWindow_)
+        bkWindow_->setGeometry(mdi_->viewport()->rect());
 }
 
 bool MainFrm::event(QEvent* event)
@@ -554,6 +578,10 @@ void MainFrm::statusHintGone(QObject* window)
 
 bool MainFrm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (mdi_ && watched == mdi_->viewport() && event->type() == QEvent::Resize)
+        fillWorkspace();
+    if (watched == Toolbar2 && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        showToolbarRows();
     if (event->type() == QEvent::Hide && !event->spontaneous())
         statusHintGone(watched);
     return QMainWindow::eventFilter(watched, event);

@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QVariantMap>
 
+#include <memory>
+
 #include "core/Session.h"
 #include "shell/MainMenus.h"
 #include "shell/MainWindow.h"
@@ -21,6 +23,9 @@ class QMdiSubWindow;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+namespace Ui {
+class MainFrm;
+}
 
 class MainFrm : public QMainWindow, public cc::MainWindow {
     Q_OBJECT
@@ -76,7 +81,9 @@ public:
     const QVariantMap& rightsRow() const { return session_.rights; }
     const cc::Session& session() const { return session_; }
 
-    // Applies the layout rule for the current window and screen size.
+    // Fits the window's parts to its size: the shortcut buttons wrap onto
+    // further rows where one row is too narrow for them, and the background
+    // panel fills the workspace.
     void arrange();
 
 signals:
@@ -95,7 +102,9 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildStatusBar();
-    void buildLeftPanel();
+    void wrapToolbar();
+    void showToolbarRows();
+    void fillWorkspace();
     void load(const cc::Session& session);
     void run(const cc::mainmenu::MenuItem& item);
     void runToolButton(int index);
@@ -105,11 +114,14 @@ private:
     bool closeOtherWindows();
     void statusHintGone(QObject* window);
 
+    std::unique_ptr<Ui::MainFrm> ui;
     QMdiArea* mdi_ = nullptr;
     QToolBar* Toolbar2 = nullptr;
+    QList<QToolBar*> toolbarRows_;      // the second and further rows of shortcut buttons
+    QList<QAction*> toolActions_;       // every shortcut button and separator, in order
+    QHash<QAction*, int> buttonWidths_;
     QWidget* Pic1 = nullptr;
     QTreeWidget* TV1 = nullptr;
-    QLabel* Image1 = nullptr;
     QMdiSubWindow* bkWindow_ = nullptr;
     QList<QLabel*> panels_;
     QObject* hintOwner_ = nullptr;  // the window whose hint panel 3 shows

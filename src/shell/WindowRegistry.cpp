@@ -195,10 +195,12 @@ QWidget* WindowRegistry::open(const QString& target, Modality modality)
     if (modality == Modality::Modal) {
         w->setParent(main, w->windowFlags() | Qt::Dialog);
         w->adjustSize();
-        if (how.maximised)
+        if (how.maximised) {
             w->setWindowState(Qt::WindowMaximized);
-        else
+        } else {
+            ui::fitToRoom(w);
             ui::centre(w);
+        }
         ui::showModal(w);
         return w;
     }
@@ -207,10 +209,13 @@ QWidget* WindowRegistry::open(const QString& target, Modality modality)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         // A window that closes itself takes its frame with it.
         QObject::connect(w, &QObject::destroyed, sub, [sub] { sub->close(); });
-        if (how.maximised)
+        if (how.maximised) {
             sub->showMaximized();
-        else
+        } else {
             sub->show();
+            // Within the workspace: a form larger than it scrolls.
+            ui::fitToRoom(w);
+        }
         main->mdiArea()->setActiveSubWindow(sub);
         return w;
     }
@@ -219,8 +224,10 @@ QWidget* WindowRegistry::open(const QString& target, Modality modality)
         ui::fillScreen(w);
         w->show();
     } else {
+        ui::fitToRoom(w);
         ui::centre(w);
         w->show();
+        ui::keepOnScreen(w);
     }
     w->raise();
     w->activateWindow();

@@ -19,6 +19,7 @@
 #include "core/Secrets.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
+#include "ui_frmLogin.h"
 
 using namespace cc;
 
@@ -27,71 +28,40 @@ void SetFormAlpha(QWidget* w, int alpha)
     w->setWindowOpacity(qBound(0, alpha, 255) / 255.0);
 }
 
-frmLogin::frmLogin() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool)
+frmLogin::frmLogin() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Tool), ui(std::make_unique<Ui::frmLogin>())
 {
-    setObjectName(QStringLiteral("frmLogin"));
+    ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     // Kept out of the taskbar as a tool window, but the login is a window of
     // its own: while it is the only one open (after a lock, after the settings
     // dialog) the program must go on, and closing it ends the program.
     setAttribute(Qt::WA_QuitOnClose, true);
-    setWindowTitle(QStringLiteral("登录"));
-    resize(ui::px(11520), ui::px(5760));
-
-    DCName = new DataCombo(this);
-    DCName->setObjectName(QStringLiteral("DCName"));
-    DCName->setEditable(true);
-    DCName->setInsertPolicy(QComboBox::NoInsert);
-    ui::place(DCName, 8040, 2820, 1815, 330);
-
-    Password = new QLineEdit(this);
-    Password->setObjectName(QStringLiteral("Password"));
-    ui::passwordBox(Password);
-    ui::place(Password, 8040, 3199, 1815, 339);
-
-    Chk1 = new QCheckBox(this);
-    Chk1->setObjectName(QStringLiteral("Chk1"));
-    Chk1->setCursor(Qt::PointingHandCursor);
-    ui::place(Chk1, 10320, 3840, 210, 180);
-    Chk1->resize(Chk1->sizeHint());
-
-    Label1 = new QLabel(QStringLiteral(" 记住密码"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setCursor(Qt::PointingHandCursor);
-    Label1->setAttribute(Qt::WA_TranslucentBackground);
-    ui::placeAt(Label1, 10560, 3840);
-    Label1->installEventFilter(this);
-
-    CmdOk = new QPushButton(QStringLiteral("登 陆"), this);
-    CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    CmdOk->setFont(ui::font(QStringLiteral("宋体"), 9));
-    CmdOk->setDefault(true);
-    ui::place(CmdOk, 7635, 3720, 1095, 375);
-
-    CmdCancel = new QPushButton(QStringLiteral("退 出"), this);
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    CmdCancel->setFont(ui::font(QStringLiteral("宋体"), 9));
-    ui::place(CmdCancel, 8840, 3720, 1095, 375);
+    cc::ui::passwordBox(ui->Password);
+    ui->Label1->setAttribute(Qt::WA_TranslucentBackground);
+    ui->Label1->installEventFilter(this);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1);
 
     connect(Timer1, &QTimer::timeout, this, &frmLogin::fadeStep);
-    connect(CmdOk, &QPushButton::clicked, this, &frmLogin::logIn);
-    connect(CmdCancel, &QPushButton::clicked, this, &frmLogin::quitProgram);
-    connect(Password, &QLineEdit::returnPressed, this, &frmLogin::logIn);
-    connect(DCName, &QComboBox::editTextChanged, this, [this] { DefaultPS(); });
-    connect(DCName, &QComboBox::textActivated, this, [this](const QString& t) {
+    connect(ui->CmdOk, &QPushButton::clicked, this, &frmLogin::logIn);
+    connect(ui->CmdCancel, &QPushButton::clicked, this, &frmLogin::quitProgram);
+    connect(ui->Password, &QLineEdit::returnPressed, this, &frmLogin::logIn);
+    connect(ui->DCName, &QComboBox::editTextChanged, this, [this] { DefaultPS(); });
+    connect(ui->DCName, &QComboBox::textActivated, this, [this](const QString& t) {
         if (t != t.trimmed())
-            DCName->setEditText(t.trimmed());
+            ui->DCName->setEditText(t.trimmed());
     });
 }
+
+frmLogin::~frmLogin() = default;
 
 frmLogin* frmLogin::showLogin(bool modal)
 {
     auto* w = new frmLogin();
-    ui::centre(w);
+    cc::ui::fitToRoom(w);
+    cc::ui::centre(w);
     if (!w->Set_Dabase()) {
         // A database of a newer program is not a wrong setting: say so. Any
         // other failure names the server's reason under the request to set
@@ -110,11 +80,11 @@ frmLogin* frmLogin::showLogin(bool modal)
                                .arg(AdminLoginName(), generated));
     w->fillNames();
     if (!modMain::DbSettings.IniUserName.isEmpty())
-        w->DCName->setEditText(modMain::DbSettings.IniUserName);
+        w->ui->DCName->setEditText(modMain::DbSettings.IniUserName);
     w->DefaultPS();
     // With a remembered name the password is what is left to type.
-    if (!w->DCName->currentText().isEmpty())
-        w->Password->setFocus();
+    if (!w->ui->DCName->currentText().isEmpty())
+        w->ui->Password->setFocus();
     w->opacity_ = 0;
     SetFormAlpha(w, 0);
     if (modal)
@@ -140,21 +110,21 @@ bool frmLogin::Set_Dabase()
 
 void frmLogin::fillNames()
 {
-    const QSignalBlocker block(DCName);
+    const QSignalBlocker block(ui->DCName);
     try {
-        DCName->fill(Db::forConnStr(modMain::DbSettings.ConnStr), QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id"));
+        ui->DCName->fill(Db::forConnStr(modMain::DbSettings.ConnStr), QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id"));
     } catch (const DbError& e) {
-        DCName->clear();
-        msg::critical(DCName, e.boxText(), QStringLiteral("打开记录集错误"));
+        ui->DCName->clear();
+        msg::critical(ui->DCName, e.boxText(), QStringLiteral("打开记录集错误"));
     }
-    DCName->setEditText(QString());
+    ui->DCName->setEditText(QString());
 }
 
 void frmLogin::DefaultPS()
 {
     bool refill = false;
     QString remembered;
-    const QString name = DCName->currentText();
+    const QString name = ui->DCName->currentText();
     try {
         const Db db = Db::forConnStr(modMain::DbSettings.ConnStr);
         const bool exists =
@@ -175,8 +145,8 @@ void frmLogin::DefaultPS()
     } catch (const DbError&) {
         refill = false;
     }
-    Password->setText(refill ? remembered : QString());
-    Chk1->setChecked(refill);
+    ui->Password->setText(refill ? remembered : QString());
+    ui->Chk1->setChecked(refill);
 }
 
 void frmLogin::fadeStep()
@@ -191,7 +161,7 @@ void frmLogin::fadeStep()
 
 void frmLogin::logIn()
 {
-    const QString name = DCName->currentText();
+    const QString name = ui->DCName->currentText();
     bool ok = false;
     QVariantMap user;
     // The login context: the connection the user logged in on, and the user.
@@ -203,7 +173,7 @@ void frmLogin::logIn()
             user = db.firstRow(
                 db.firstRowOnly(QStringLiteral("SELECT 用户名, 姓名, 口令, CK FROM 系统人员 WHERE 用户名 = ? ORDER BY id")),
                 {name});
-            ok = !user.isEmpty() && passwords::verify(user.value(QStringLiteral("口令")).toString(), Password->text());
+            ok = !user.isEmpty() && passwords::verify(user.value(QStringLiteral("口令")).toString(), ui->Password->text());
         } catch (const DbError& e) {
             msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
             ok = false;
@@ -211,10 +181,10 @@ void frmLogin::logIn()
     }
     if (!ok) {
         msg::critical(this, QStringLiteral("用户名或密码错误，请重新输入！"), QStringLiteral("登陆失败"));
-        DCName->setEditText(QString());
+        ui->DCName->setEditText(QString());
         DefaultPS();  // also when the box was empty already
-        Password->clear();
-        DCName->setFocus();
+        ui->Password->clear();
+        ui->DCName->setFocus();
         return;
     }
     auto& cu = modMain::CurrentUser;
@@ -225,14 +195,14 @@ void frmLogin::logIn()
     const QString ini = setupIniPath();
     // Without a machine key kept on disk a sealed password could not be
     // opened at the next start: it is not remembered then.
-    if (Chk1->isChecked() && !secrets::machineKeyStored())
-        Chk1->setChecked(false);
+    if (ui->Chk1->isChecked() && !secrets::machineKeyStored())
+        ui->Chk1->setChecked(false);
     WriteProfileString(ini, SetupSection, QStringLiteral("userselect "),
-                       Chk1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+                       ui->Chk1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     WriteProfileString(ini, SetupSection, QStringLiteral("username "), name);
     // The remembered password is kept sealed, and only while the box is ticked.
-    if (Chk1->isChecked())
-        WriteProfileString(ini, SetupSection, QStringLiteral("userpassword"), secrets::protect(Password->text()));
+    if (ui->Chk1->isChecked())
+        WriteProfileString(ini, SetupSection, QStringLiteral("userpassword"), secrets::protect(ui->Password->text()));
     else
         RemoveProfileKey(ini, SetupSection, QStringLiteral("userpassword"));
 
@@ -252,8 +222,8 @@ void frmLogin::quitProgram()
 
 bool frmLogin::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Label1 && event->type() == QEvent::MouseButtonPress) {
-        Chk1->setChecked(!Chk1->isChecked());
+    if (watched == ui->Label1 && event->type() == QEvent::MouseButtonPress) {
+        ui->Chk1->setChecked(!ui->Chk1->isChecked());
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -261,19 +231,10 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* event)
 
 void frmLogin::paintEvent(QPaintEvent*)
 {
-    // The background picture: a calm gradient with the program's name.
+    // The background picture: a calm gradient behind the program's name.
     QPainter p(this);
     QLinearGradient g(0, 0, width(), height());
     g.setColorAt(0, QColor(24, 72, 128));
     g.setColorAt(1, QColor(120, 170, 215));
     p.fillRect(rect(), g);
-    p.setPen(Qt::white);
-    p.setFont(ui::font(QStringLiteral("黑体"), 26, true));
-    p.drawText(QRect(ui::px(600), ui::px(900), width() - ui::px(1200), ui::px(1200)), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("澄川ERP管理系统"));
-    p.setFont(ui::font(QStringLiteral("宋体"), 10));
-    p.drawText(QRect(ui::px(7000), ui::px(2820), ui::px(1000), ui::px(330)), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("用户名"));
-    p.drawText(QRect(ui::px(7000), ui::px(3199), ui::px(1000), ui::px(339)), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("密  码"));
 }

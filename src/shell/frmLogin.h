@@ -5,16 +5,14 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTimer;
 
-namespace cc {
-class DataCombo;
+namespace Ui {
+class frmLogin;
 }
 
 class frmLogin : public QWidget {
@@ -23,6 +21,7 @@ public:
     // Creates and loads the login. When the database test fails the user is
     // told and nullptr is returned (the start-up flow opens the settings).
     static frmLogin* showLogin(bool modal);
+    ~frmLogin() override;
 
     int opacity() const { return opacity_; }
     // One tick of the fade-in.
@@ -48,12 +47,7 @@ private:
     frmLogin();
     void fillNames();
 
-    cc::DataCombo* DCName;
-    QLineEdit* Password;
-    QCheckBox* Chk1;
-    QLabel* Label1;
-    QPushButton* CmdOk;
-    QPushButton* CmdCancel;
+    std::unique_ptr<Ui::frmLogin> ui;
     QTimer* Timer1;
     int opacity_ = 255;
     // Why the configured database could not be used: a database of a newer

@@ -260,6 +260,7 @@ private slots:
 
     void backupOfThePreviousVersionIsUpgraded()
     {
+        constexpr int LedgerItemIndexVersion = 7;  // the step that indexes 生产总账.货号
         TestHome home;
         fillRows(home);
         const schema::Table& ledger = *schema::findTable(QStringLiteral("生产总账"));
@@ -268,10 +269,13 @@ private slots:
                                     ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ?")
                                     : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
         {
-            // The database as the previous program left it: without the last step's index.
+            // The database as an earlier program left it: at the version
+            // before the ledger's item-number index was added, without it.
+            // (The steps after it find their tables and indexes there and
+            // leave them.)
             const Db db = home.db();
             db.query(QStringLiteral("DROP INDEX %1").arg(db.id(item)));
-            db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {schema::currentVersion() - 1});
+            db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {LedgerItemIndexVersion - 1});
         }
         QVERIFY(backUp(home.spec()));
         Db::closeAll();
@@ -280,7 +284,7 @@ private slots:
 
         const RestoreOutcome out = restoreBackup(home.spec(), backupFile(home.spec()), At);
         QVERIFY2(out.restored && out.failure.isEmpty(), qPrintable(out.failure));
-        QCOMPARE(out.backupVersion, schema::currentVersion() - 1);
+        QCOMPARE(out.backupVersion, LedgerItemIndexVersion - 1);
         const Db after = home.db();
         QCOMPARE(schemaVersion(after), schema::currentVersion());
         QCOMPARE(after.scalar(indexes, {item}).toInt(), 1);

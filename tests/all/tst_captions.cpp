@@ -1,8 +1,20 @@
-// Every caption of every window can be read in the program's own font: no
-// label, check box, option button, push button or frame title is cut by its
-// box, hidden behind another control or written across one, and no grid
-// column is narrower than its heading. Looked at: every window of the
-// registry, and the dialogs and line editors that other windows open.
+// Every window can be read and reached in the program's own font, on the
+// screens and at the scales users run it with (the run's screen and scale
+// come from CC_TEST_SCREEN and CC_TEST_SCALE; tests/CMakeLists.txt runs this
+// test once for each pair):
+// - no label, check box, option button, push button or frame title is cut by
+//   its box, hidden behind another control or written across one, and no
+//   grid column is narrower than its heading ("caption");
+// - no control stands cut or outside its window unless a scroll bar reaches
+//   it, no window is larger than its screen or workspace, no toolbar hides
+//   buttons behind its extension arrow ("reach");
+// - a grid column of names shows a name of 20 characters whole ("names");
+// - no grid shows a row identity column ("id");
+// - no English word shows outside the program's own texts, date calendars
+//   included ("english");
+// - a window opened by another stands over it ("placement").
+// Looked at: every window of the registry, the states a user brings them to,
+// and the dialogs and line editors that other windows open.
 //
 // engine-independent: the windows need a database to open, but where their
 // controls stand does not depend on the engine (runs on SQLite).
@@ -12,6 +24,13 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QScrollArea>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -45,7 +64,12 @@
 #include "sales/FrmXz.h"
 #include "reports/FrmRpt.h"
 #include "reports/Report.h"
+#include "production/FrmScd.h"
+#include "schema/Schema.h"
 #include "shell/FrmBk.h"
+#include "shell/Startup.h"
+#include "staff/FrmWorkertime.h"
+#include "vouchers/FrmRtj.h"
 #include "shell/FrmSysIni.h"
 #include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
@@ -68,6 +92,115 @@ struct Allowed {
 const Allowed allowed[] = {
     {"FrmScd", "Labdw", "keeps the item's unit for the window; the list covers it by design"},
 };
+
+// Windows whose form is not converted to a laid-out form yet, and the checks
+// they still fail for that reason. Entries go as their forms are converted;
+// a run tells which entries pass by now.
+struct Pending {
+    const char* window;
+    const char* check;
+    const char* reason;
+};
+const char* const NotConverted = "form not converted yet";
+// After each entry: the screens and scales it fails at.
+const Pending pendingForms[] = {
+    // PENDING-FORMS-BEGIN
+    {"FrmCK", "caption", NotConverted},  // 1366x768-2
+    {"FrmCK", "reach", NotConverted},  // 1366x768-2
+    {"FrmFindBjd", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmFindBjd", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
+    {"FrmFindFhd", "caption", NotConverted},  // 1366x768-2
+    {"FrmFindFhd", "reach", NotConverted},  // 1366x768-1.5 1366x768-2
+    {"FrmFindGys", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmFindGys", "reach", NotConverted},  // 1366x768-2
+    {"FrmFindKh", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmFindKh", "reach", NotConverted},  // 1366x768-2
+    {"FrmGh", "caption", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmGh", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmGys", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmHh", "reach", NotConverted},  // 1366x768-2
+    {"FrmHzd", "caption", NotConverted},  // 1366x768-2
+    {"FrmHzd", "reach", NotConverted},  // 1366x768-2
+    {"FrmInsert", "caption", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
+    {"FrmInsert", "reach", NotConverted},  // 1366x768-1.25 1920x1080-1.5
+    {"FrmJgxq", "reach", NotConverted},  // 1366x768-2
+    {"FrmJz", "reach", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmKH", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmKd", "reach", NotConverted},  // 1366x768-2
+    {"FrmLtdZd", "reach", NotConverted},  // 1366x768-1.5 1366x768-2
+    {"FrmNtj", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmNtj", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmRHZD", "reach", NotConverted},  // 1366x768-2
+    {"FrmRtj", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmRtj", "reach", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmScmxz", "reach", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmSczz", "caption", NotConverted},  // 1366x768-2
+    {"FrmSczz", "reach", NotConverted},  // 1366x768-2
+    {"FrmUse", "names", NotConverted},  // 1366x768-1 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1 1920x1080-1.25 1920x1080-1.5 1920x1080-2
+    {"FrmWorker", "caption", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmWorker", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmWorkerCount", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
+    {"FrmWorkertime", "caption", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
+    {"FrmWorkertime", "reach", NotConverted},  // 1920x1080-1.5
+    {"FrmWt", "caption", NotConverted},  // 1366x768-2
+    {"FrmWt", "reach", NotConverted},  // 1366x768-2
+    {"FrmXjzd", "caption", NotConverted},  // 1366x768-1.5 1366x768-2
+    {"FrmXjzd", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmYsYf", "caption", NotConverted},  // 1366x768-2
+    {"FrmYsYf", "reach", NotConverted},  // 1366x768-2
+    {"FrmYtj", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmYtj", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmZmxq", "reach", NotConverted},  // 1366x768-2
+    {"FrmZxdj", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
+    {"Frmjsq", "reach", NotConverted},  // 1366x768-2
+    {"Frm报价", "caption", NotConverted},  // 1366x768-1.5 1366x768-2
+    {"Frm报价", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
+    // PENDING-FORMS-END
+};
+
+// Words of Latin letters that are the program's own texts: window name (or
+// "*" for every window), word (or "*" for every word), and why.
+const Allowed ownWords[] = {
+    {"*", "ERP", "the program's name in the main window's title"},
+    {"*", "CK", "the heading of the review flag's column in the lists"},
+    {"*", "Excel", "the spreadsheet program the lists are exported to"},
+    {"*", "EXCEL", "the spreadsheet program the quotations are exported to"},
+    {"*", "PCS", "the unit pieces in the product's packing"},
+    {"*", "CM", "the unit centimetres of the product's sizes"},
+    {"*", "Email", "the heading of the e-mail address column"},
+    {"*", "Mail", "the caption E_Mail of the e-mail address box"},
+    {"*", "mail", "the heading E_mail of the e-mail address column"},
+    {"*", "Enter", "the key the hint asks to press"},
+    {"FrmWorker", "Name", "the heading of the staff initials column"},
+    {"FrmScd", "AND", "the button that adds a second person in charge"},
+    {"FrmSskc", "Form", "the stock view's caption Form2"},
+    {"Frmdc", "*", "the placeholder window: caption Form1 and its placeholder texts"},
+    {"Frmjsq", "*", "the calculator: its key captions and modes"},
+};
+
+bool isOwnWord(const QString& window, const QString& word)
+{
+    for (const Allowed& a : ownWords)
+        if ((qstrcmp(a.window, "*") == 0 || window == QString::fromUtf8(a.window)) &&
+            (qstrcmp(a.control, "*") == 0 || word == QString::fromUtf8(a.control)))
+            return true;
+    return false;
+}
+
+bool isPending(const QString& window, const QString& check)
+{
+    for (const Pending& p : pendingForms)
+        if (window == QString::fromUtf8(p.window) && check == QString::fromUtf8(p.check))
+            return true;
+    return false;
+}
+
+// Pending entries that failed in this run (the others pass by now).
+QSet<QString>& pendingSeen()
+{
+    static QSet<QString> seen;
+    return seen;
+}
 
 bool isAllowed(const QString& window, const QWidget* control, const QString& caption)
 {
@@ -95,23 +228,42 @@ void collect(QWidget* parent, QList<QWidget*>& out)
         if (!w || w->isWindow() || !w->isVisible())
             continue;
         out << w;
-        if (!isCompound(w))
+        if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget())
+            collect(area->viewport(), out);  // a form's scrolled page
+        else if (!isCompound(w))
             collect(w, out);
     }
 }
 
+// Whether w is the viewport of a scroll area (what lies in it is scrolled into view).
+bool isScrollViewport(const QWidget* w)
+{
+    auto* area = w ? qobject_cast<const QAbstractScrollArea*>(w->parentWidget()) : nullptr;
+    return area && area->viewport() == w;
+}
+
 // The part of a widget's rectangle that its parents up to the window leave
-// visible, in the window's coordinates.
+// visible, in the window's coordinates. What lies in a scrolled page counts
+// as seen within the page: the scroll bars bring it into view.
 QRect visibleRect(const QWidget* w, const QWidget* window, QRect r)
 {
     r.translate(w->mapTo(window, QPoint(0, 0)));
     for (const QWidget* p = w; p && p != window; p = p->parentWidget()) {
         const QWidget* up = p->parentWidget();
-        if (!up)
+        if (!up || isScrollViewport(up))
             break;
         r &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
     }
     return r;
+}
+
+// Whether a scroll area between the control and its window reaches it.
+bool insideScrollArea(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (isScrollViewport(p))
+            return true;
+    return false;
 }
 
 // A caption as drawn: the ink rectangle of each word (runs of characters
@@ -372,6 +524,299 @@ QStringList offences(const QString& name, QWidget* window)
     return out;
 }
 
+// Controls the user works with: whose cut edge or place outside the window
+// keeps them from being read or used.
+bool isControl(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w) ||
+           qobject_cast<const QGroupBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || w->inherits("QTextEdit") || w->inherits("QPlainTextEdit");
+}
+
+// The screen of the run in its own pixels (set by main).
+QSize& screenPixels()
+{
+    static QSize size;
+    return size;
+}
+
+// The room a window stands in: the workspace for a child window of the main
+// window, the screen for a window of its own. A window of its own is
+// measured in the screen's pixels (at 150 % a window 911 units wide takes
+// 1367 pixels of a screen of 1366), and a maximised one by the size the
+// program gave it (the window system then fits it to the screen).
+std::pair<QRect, QRect> windowAndRoom(QWidget* window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && sub->mdiArea())
+        return {sub->geometry(), sub->mdiArea()->viewport()->rect()};
+    QScreen* s = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const qreal scale = s->devicePixelRatio();
+    const QRect r = window->isMaximized() && window->normalGeometry().isValid() ? window->normalGeometry()
+                                                                               : window->frameGeometry();
+    const auto pixels = [scale](int units) { return qRound(units * scale); };
+    const QRect own(QPoint(pixels(r.x()), pixels(r.y())), QPoint(pixels(r.x() + r.width()) - 1, pixels(r.y() + r.height()) - 1));
+    return {own, QRect(QPoint(0, 0), screenPixels())};
+}
+
+// Controls cut or outside their window where no scroll bar reaches them; a
+// window larger than its room; a toolbar that hides buttons behind its arrow.
+QStringList reachOffences(const QString& name, QWidget* window)
+{
+    QStringList out;
+    const auto [frame, room] = windowAndRoom(window);
+    if (!room.contains(frame))
+        out << QStringLiteral("the window (%1x%2 at %3,%4) stands outside its room (%5x%6 at %7,%8)")
+                   .arg(frame.width()).arg(frame.height()).arg(frame.x()).arg(frame.y())
+                   .arg(room.width()).arg(room.height()).arg(room.x()).arg(room.y());
+    QList<QWidget*> shown;
+    collect(window, shown);
+    for (QWidget* w : shown) {
+        if (auto* bar = qobject_cast<QToolBar*>(w)) {
+            for (auto* b : bar->findChildren<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+                if (b->isVisible())
+                    out << QStringLiteral("%1 hides buttons behind its arrow").arg(describe(bar, {}));
+            continue;
+        }
+        if (!isControl(w) || isAllowed(name, w, {}))
+            continue;
+        // A frame's title and a label's text have their own check; their boxes may be cut where empty.
+        const QRect whole = w->rect().translated(w->mapTo(window, QPoint(0, 0)));
+        // Inside a scroll area the page's scroll bars reach what lies beyond the window's edge.
+        QRect seen = visibleRect(w, window, w->rect());
+        if (!insideScrollArea(w, window))
+            seen &= window->rect().adjusted(-1, -1, 1, 1);
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w))
+            continue;
+        if (!seen.adjusted(-1, -1, 1, 1).contains(whole))
+            out << QStringLiteral("%1 is cut or outside the window (%2x%3 px, %4x%5 px are seen)")
+                       .arg(describe(w, qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
+                                                                           : QString()))
+                       .arg(whole.width()).arg(whole.height()).arg(seen.width()).arg(seen.height());
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+const QString LongName = QStringLiteral("浙江宁波海星进出口贸易集团股份有限总公司");  // 20 characters
+
+// The grids' columns of names that cut a name short, and the row identities
+// they show.
+QStringList gridOffences(QWidget* window, bool names)
+{
+    QStringList out;
+    QList<QWidget*> shown;
+    collect(window, shown);
+    for (QWidget* w : shown) {
+        auto* grid = qobject_cast<QTableView*>(w);
+        if (!grid || !grid->model())
+            continue;
+        QAbstractItemModel* m = grid->model();
+        auto* data = qobject_cast<DataGrid*>(grid);
+        const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
+                continue;
+            const QString heading = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            const QString column = data ? data->shownColumns().value(c) : heading;
+            if (DataGrid::isIdentityColumn(column) || DataGrid::isIdentityColumn(heading)) {
+                out << QStringLiteral("%1 shows the row identity column \"%2\"").arg(describe(grid, {}), heading);
+                continue;
+            }
+            if (!names || !(DataGrid::isNameColumn(column) || DataGrid::isNameColumn(heading)))
+                continue;
+            const int rows = qMin(m->rowCount(), 50);
+            for (int r = 0; r < rows; ++r) {
+                const QString text = m->data(m->index(r, c), Qt::DisplayRole).toString();
+                if (grid->fontMetrics().horizontalAdvance(text) > grid->columnWidth(c) - 2 * margin) {
+                    out << QStringLiteral("%1 column \"%2\" cuts the name \"%3\" (%4 px for %5 px of text)")
+                               .arg(describe(grid, {}), heading, text)
+                               .arg(grid->columnWidth(c))
+                               .arg(grid->fontMetrics().horizontalAdvance(text));
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// Words of Latin letters the user reads that are none of the program's own.
+QStringList englishOffences(const QString& name, QWidget* window)
+{
+    QStringList texts;
+    texts << window->windowTitle();
+    QList<QWidget*> shown;
+    collect(window, shown);
+    QStringList out;
+    for (QWidget* w : shown) {
+        if (auto* l = qobject_cast<QLabel*>(w))
+            texts << l->text();
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            texts << b->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            texts << g->title();
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            texts << e->placeholderText();
+        if (auto* grid = qobject_cast<QTableView*>(w); grid && grid->model())
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (!grid->isColumnHidden(c))
+                    texts << grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        // Date boxes' calendars and month views name months and days in the locale.
+        QCalendarWidget* calendar = qobject_cast<QCalendarWidget*>(w);
+        if (auto* date = qobject_cast<QDateTimeEdit*>(w); date && date->calendarPopup())
+            calendar = date->calendarWidget();
+        if (calendar && calendar->locale().language() != QLocale::Chinese)
+            out << QStringLiteral("%1 shows its calendar in %2").arg(describe(w, {}), QLocale::languageToString(calendar->locale().language()));
+        if (auto* date = qobject_cast<QDateTimeEdit*>(w); date && date->locale().language() != QLocale::Chinese)
+            out << QStringLiteral("%1 shows its dates in %2").arg(describe(w, {}), QLocale::languageToString(date->locale().language()));
+    }
+    // Codes such as HX-2008 or KC26000001 are data, not words.
+    static const QRegularExpression word(QStringLiteral("(?<![A-Za-z0-9])[A-Za-z]{2,}(?![A-Za-z0-9]|-[0-9])"));
+    for (const QString& t : texts) {
+        QString plain = t;
+        if (Qt::mightBeRichText(t)) {
+            QTextDocument doc;
+            doc.setHtml(t);
+            plain = doc.toPlainText();
+        }
+        for (auto it = word.globalMatch(plain); it.hasNext();) {
+            const QString found = it.next().captured();
+            if (!isOwnWord(name, found))
+                out << QStringLiteral("\"%1\" in \"%2\"").arg(found, plain.simplified());
+        }
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+// A window with a parent stands centred over the window the parent is in
+// (the parent's child window when it stands in the main window's
+// workspace), as far as the screen lets it.
+QStringList placementOffences(QWidget* window)
+{
+    if (!window->isWindow() || !window->parentWidget())
+        return {};
+    QWidget* owner = window->parentWidget();
+    while (owner && !owner->isWindow() && !qobject_cast<QMdiSubWindow*>(owner))
+        owner = owner->parentWidget();
+    if (!owner || !owner->isVisible())
+        return {};
+    const QRect parent =
+        owner->isWindow() ? owner->frameGeometry() : QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    const QRect own = window->frameGeometry();
+    const QRect screen = (window->screen() ? window->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    // Where its centre belongs: the parent's centre, moved in where the window would leave the screen.
+    QRect wanted(parent.center() - QPoint(own.width() / 2, own.height() / 2), own.size());
+    wanted.moveRight(qMin(wanted.right(), screen.right()));
+    wanted.moveBottom(qMin(wanted.bottom(), screen.bottom()));
+    wanted.moveLeft(qMax(wanted.left(), screen.left()));
+    wanted.moveTop(qMax(wanted.top(), screen.top()));
+    const QPoint off = own.center() - wanted.center();
+    if (qAbs(off.x()) > 8 || qAbs(off.y()) > 8)
+        return {QStringLiteral("the window (%1x%2 at %3,%4) is not centred over its parent %5 (%6x%7 at %8,%9)")
+                    .arg(own.width()).arg(own.height()).arg(own.x()).arg(own.y())
+                    .arg(describe(owner, {}))
+                    .arg(parent.width()).arg(parent.height()).arg(parent.x()).arg(parent.y())};
+    return {};
+}
+
+using Findings = QMap<QString, QStringList>;
+
+Findings findings(const QString& name, QWidget* window)
+{
+    Findings f;
+    f[QStringLiteral("caption")] = offences(name, window);
+    f[QStringLiteral("reach")] = reachOffences(name, window);
+    f[QStringLiteral("names")] = gridOffences(window, true);
+    f[QStringLiteral("english")] = englishOffences(name, window);
+    f[QStringLiteral("placement")] = placementOffences(window);
+    QStringList ids, names;
+    for (const QString& g : f[QStringLiteral("names")])
+        (g.contains(QStringLiteral("row identity")) ? ids : names) << g;
+    f[QStringLiteral("names")] = names;
+    f[QStringLiteral("id")] = ids;
+    return f;
+}
+
+// The findings that fail the test: those of checks the window is not
+// pending for. Pending ones are told and remembered.
+QStringList failing(const QString& name, const Findings& found)
+{
+    QStringList out;
+    for (auto it = found.cbegin(); it != found.cend(); ++it) {
+        if (it->isEmpty())
+            continue;
+        if (isPending(name, it.key())) {
+            pendingSeen().insert(name + QLatin1Char('/') + it.key());
+            qInfo("%s: %s (pending: form not converted yet): %s", qPrintable(name), qPrintable(it.key()),
+                  qPrintable(it->first()));
+            continue;
+        }
+        for (const QString& f : *it)
+            out << QStringLiteral("[%1] %2").arg(it.key(), f);
+    }
+    return out;
+}
+
+// With CC_TEST_GRAB set to a folder, each window looked at is saved there as
+// a picture (name-screen-scale.png), to look at the windows as a user would.
+void grab(const QString& name, QWidget* window)
+{
+    const QString folder = qEnvironmentVariable("CC_TEST_GRAB");
+    if (folder.isEmpty())
+        return;
+    QWidget* shown = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
+    const QString file = QStringLiteral("%1/%2-%3-%4.png")
+                             .arg(folder, QString(name).replace(QLatin1Char(' '), QLatin1Char('_')))
+                             .arg(screenPixels().width())
+                             .arg(qEnvironmentVariable("CC_TEST_SCALE", QStringLiteral("1")));
+    shown->grab().save(file);
+}
+
+#define CHECK_WINDOW(name, window)                                                                         \
+    do {                                                                                                   \
+        grab(QTest::currentDataTag(), (window));                                                           \
+        const QStringList failed_ = failing((name), findings((name), (window)));                           \
+        QVERIFY2(failed_.isEmpty(), qPrintable(QStringLiteral("\n  ") + failed_.join(QStringLiteral("\n  ")))); \
+    } while (false)
+
+// Rows with names of 20 characters in every table of the working subsystems
+// that keeps names, so the lists a window shows hold them.
+void addLongNames(const TestHome& home)
+{
+    static const QStringList subsystems = {QStringLiteral("masterdata"), QStringLiteral("sales"),
+                                           QStringLiteral("production"), QStringLiteral("vouchers"),
+                                           QStringLiteral("staff")};
+    for (const schema::Table& t : schema::allTables()) {
+        if (!subsystems.contains(t.subsystem))
+            continue;
+        QVariantMap row;
+        for (const schema::Column& c : t.columns)
+            if ((c.type == schema::ColType::Text || c.type == schema::ColType::LongText) &&
+                DataGrid::isNameColumn(c.name))
+                row.insert(c.name, LongName);
+        if (row.isEmpty())
+            continue;
+        try {
+            home.db().insert(t, row);
+        } catch (const DbError&) {
+            // A table that wants more than names stays without the row.
+        }
+    }
+}
+
+// The button that lists what was asked for ("查询", "查 询", "查找").
+QAbstractButton* searchButton(QWidget* window)
+{
+    for (auto* b : window->findChildren<QAbstractButton*>()) {
+        const QString t = b->text().remove(QLatin1Char(' ')).remove(QLatin1Char('&'));
+        if (b->isVisible() && b->isEnabled() && (t.startsWith(QStringLiteral("查询")) || t.startsWith(QStringLiteral("查找"))))
+            return b;
+    }
+    return nullptr;
+}
+
 void settle()
 {
     for (int i = 0; i < 3; ++i) {
@@ -395,6 +840,15 @@ const QList<std::pair<const char*, Opener>>& openedByOthers()
         {"frmLogin", [](const TestHome&, const Session&) -> QWidget* { return frmLogin::showLogin(false); }},
         {"FrmSysIni", [](const TestHome&, const Session&) -> QWidget* { return FrmSysIni::showSettings(); }},
         {"MainFrm", [](const TestHome&, const Session& s) -> QWidget* { return MainFrm::showMain(s); }},
+        // Every shortcut button the user may choose shown: they wrap, none is hidden behind "»".
+        {"MainFrm every button",
+         [](const TestHome&, const Session& s) -> QWidget* {
+             MainFrm* main = MainFrm::showMain(s);
+             for (int i = mainmenu::FirstUserButton; main->toolButton(i); ++i)
+                 main->toolButton(i)->setVisible(true);
+             main->arrange();
+             return main;
+         }},
         {"FrmBk", [](const TestHome&, const Session& s) -> QWidget* { return MainFrm::showMain(s)->backgroundPanel(); }},
         {"FrmRpt",
          [](const TestHome&, const Session&) -> QWidget* {
@@ -428,6 +882,19 @@ const QList<std::pair<const char*, Opener>>& openedByOthers()
         {"FrmModiyScd",
          [](const TestHome&, const Session& s) -> QWidget* {
              return new FrmModiyScd(s, QVariant(1), QStringLiteral("S2008-001"), QStringLiteral("HX-2008"));
+         }},
+        // Opened by a double-click on a line of 生产单: over that window.
+        {"FrmModiyScd over FrmScd",
+         [](const TestHome& home, const Session& s) -> QWidget* {
+             home.db().insert(QStringLiteral("生产单"), {{QStringLiteral("单号"), QStringLiteral("S2008-001")},
+                                                         {QStringLiteral("货号"), QStringLiteral("HX-2008")}});
+             MainFrm::showMain(s);
+             windows().setSession(s);
+             auto* orders = qobject_cast<FrmScd*>(windows().open(QStringLiteral("FrmScd")));
+             if (!orders)
+                 return nullptr;
+             QCoreApplication::processEvents();
+             return orders->lineDoubleClicked(0);
          }},
     };
     return list;
@@ -467,11 +934,76 @@ private slots:
         const Session session = login(home);
         QPointer<MainFrm> main = MainFrm::showMain(session);
         windows().setSession(session);
+        addLongNames(home);
         QPointer<QWidget> w = windows().open(target);
         QVERIFY(w);
         settle();
-        const QStringList found = offences(target, w);
-        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("\n  ") + found.join(QStringLiteral("\n  "))));
+        CHECK_WINDOW(target, w);
+        // After a search, the list holds the names of 20 characters.
+        if (QAbstractButton* search = searchButton(w)) {
+            search->click();
+            settle();
+            QVERIFY(w);
+            CHECK_WINDOW(target, w);
+        }
+    }
+
+    void state_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("step");
+        for (const char* list : {"OptCg", "OptJg", "OptKc"})
+            QTest::newRow(qPrintable(QStringLiteral("开单管理 %1").arg(QLatin1String(list)))) << "FrmKd" << list;
+        QTest::newRow("员工考勤登记 in hours") << "FrmWorkertime" << "hours";
+        QTest::newRow("账目明细查询 after 统计") << "FrmRtj" << "count";
+    }
+    // The windows in the states a user brings them to.
+    void state()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, step);
+        TestHome home;
+        const Session session = login(home);
+        addLongNames(home);
+        QPointer<MainFrm> main = MainFrm::showMain(session);
+        windows().setSession(session);
+        QPointer<QWidget> w = windows().open(target);
+        QVERIFY(w);
+        settle();
+        if (step == QStringLiteral("hours")) {
+            auto* days = qobject_cast<FrmWorkertime*>(w);
+            QVERIFY(days);
+            for (int i = 0; i < FrmWorkertime::DayRows; ++i) {
+                days->toHours(FrmWorkertime::Am, i);
+                days->toHours(FrmWorkertime::Pm, i);
+            }
+        } else if (step == QStringLiteral("count")) {
+            auto* accounts = qobject_cast<FrmRtj*>(w);
+            QVERIFY(accounts);
+            accounts->count();
+        } else {
+            auto* option = w->findChild<QAbstractButton*>(step);
+            QVERIFY2(option, qPrintable(step));
+            option->click();
+        }
+        settle();
+        QVERIFY(w);
+        CHECK_WINDOW(target, w);
+    }
+
+    // Qt's own texts the program shows: the standard buttons of its dialogs
+    // and the calendars of its date boxes.
+    void qtTextsInChinese()
+    {
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes |
+                                 QDialogButtonBox::No | QDialogButtonBox::Save | QDialogButtonBox::Close);
+        static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+        for (QAbstractButton* b : buttons.buttons())
+            QVERIFY2(!word.match(b->text()).hasMatch(), qPrintable(b->text()));
+        QCalendarWidget calendar;
+        QCOMPARE(calendar.locale().language(), QLocale::Chinese);
+        QVERIFY(!word.match(calendar.locale().monthName(1)).hasMatch());
+        QVERIFY(!word.match(calendar.locale().dayName(1, QLocale::ShortFormat)).hasMatch());
     }
 
     void companyNamesShowWhole_data()
@@ -550,27 +1082,58 @@ private slots:
         const auto& [name, opener] = openedByOthers()[index];
         QPointer<QWidget> w = opener(home, session);
         QVERIFY(w);
-        w->show();
+        if (!w->isVisible())
+            ui::showModal(w);
         settle();
-        const QStringList found = offences(QString::fromUtf8(name), w);
-        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("\n  ") + found.join(QStringLiteral("\n  "))));
+        CHECK_WINDOW(QString::fromUtf8(name).section(QLatin1Char(' '), 0, 0), w);
+    }
+
+    // Pending entries of windows that pass every check of this run by now.
+    void cleanupTestCase()
+    {
+        for (const Pending& p : pendingForms) {
+            const QString key = QString::fromUtf8(p.window) + QLatin1Char('/') + QString::fromUtf8(p.check);
+            if (!pendingSeen().contains(key))
+                qInfo("pending entry %s passes at this screen and scale", qPrintable(key));
+        }
     }
 };
 
 // The windows are looked at on a screen of the size they are used on, in the
 // program's font.
+// The screen (CC_TEST_SCREEN, e.g. "1366x768", in the screen's own pixels)
+// and the scale the user chose for it (CC_TEST_SCALE, e.g. "1.5") are those
+// of the run: the screen reports the scale as its dots per inch, as Windows
+// does, and the windows see its pixels divided by the scale.
 int main(int argc, char* argv[])
 {
+    const QString screen = qEnvironmentVariable("CC_TEST_SCREEN", QStringLiteral("1920x1080"));
+    const double scale = qEnvironmentVariable("CC_TEST_SCALE", QStringLiteral("1")).toDouble();
+    const int width = screen.section(QLatin1Char('x'), 0, 0).toInt();
+    const int height = screen.section(QLatin1Char('x'), 1, 1).toInt();
+    if (width <= 0 || height <= 0 || scale <= 0)
+        return 2;
     QTemporaryDir dir;
     QFile config(dir.filePath(QStringLiteral("screen.json")));
     if (!config.open(QIODevice::WriteOnly))
         return 1;
-    config.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1280, "height": 1024,
-                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2,
+                     "logicalDpi": %3, "logicalBaseDpi": 96, "dpr": 1}]})")
+                     .arg(width)
+                     .arg(height)
+                     .arg(96 * scale)
+                     .toUtf8());
     config.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    qputenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough");
+    // The program's locale and Qt's own texts in Chinese, as at its start.
+    installProgramLocale();
     QApplication app(argc, argv);
+    screenPixels() = QSize(width, height);
+    qInfo("screen %dx%d px at scale %g: %dx%d for the windows", width, height, scale,
+          QGuiApplication::primaryScreen()->geometry().width(), QGuiApplication::primaryScreen()->geometry().height());
     ui::installProgramFont();
+    installQtTranslations();
     TestCaptions test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -3,6 +3,7 @@
 // edit, current-row sync, and a large list that opens without reading it all.
 #include <QtTest>
 
+#include <QHeaderView>
 #include <QToolButton>
 
 #include "datacontrols/DataCombo.h"
@@ -83,11 +84,52 @@ private slots:
         QCOMPARE(f.grid.shownColumns(), (QStringList{QStringLiteral("单号"), QStringLiteral("货号"), QStringLiteral("CK")}));
         QCOMPARE(f.grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("单号"));
         QCOMPARE(f.grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("审核"));
-        QCOMPARE(f.grid.columnWidth(2), 100);
+        QVERIFY(f.grid.columnWidth(2) >= 100);  // 1500 twips at the least
         f.grid.setShownColumns({});
         QCOMPARE(f.grid.model()->columnCount(), f.table.columns.size());
         QCOMPARE(f.grid.model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("审核人"));
         QCOMPARE(f.grid.model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("审核"));
+    }
+
+    // Columns are as wide as their heading and contents, up to a limit; a
+    // column of names shows a name of 20 characters whole; the row identity
+    // is never shown; the last column fills the grid; a width the user
+    // dragged stays when the list is read again.
+    void columnWidths()
+    {
+        Fixture f;
+        const QString name = QStringLiteral("浙江宁波海星进出口贸易集团股份有限总公司");
+        const QString number = QStringLiteral("D2008-001");
+        testing::addLine(f.db, number, QStringLiteral("HX-1"), 1);
+        f.grid.column(QStringLiteral("货号")).setCaption(QStringLiteral("客户名称"));
+        f.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+        QVERIFY(f.rs.open(ListQuery::from(QStringLiteral("测试明细"))));
+        const QFontMetrics fm = f.grid.fontMetrics();
+        const int margin = 2 * (f.grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &f.grid) + 1);
+        const int names = f.grid.columnOf(QStringLiteral("货号"));
+        QVERIFY(fm.horizontalAdvance(name) <= f.grid.columnWidth(names) - margin);
+        const int numbers = f.grid.columnOf(QStringLiteral("单号"));
+        QVERIFY(fm.horizontalAdvance(number) <= f.grid.columnWidth(numbers) - margin);
+        QVERIFY(f.grid.columnWidth(numbers) < f.grid.columnWidth(names));
+        QVERIFY(f.grid.isColumnHidden(f.grid.columnOf(QStringLiteral("id"))));
+        QVERIFY(DataGrid::isIdentityColumn(QStringLiteral("生产总账id")));
+        QVERIFY(!DataGrid::isIdentityColumn(QStringLiteral("Paid")));
+        QVERIFY(DataGrid::isNameColumn(QStringLiteral("采购单位")));
+        QVERIFY(!DataGrid::isNameColumn(QStringLiteral("单位")));
+        QVERIFY(!DataGrid::isNameColumn(QStringLiteral("客户编号")));
+        // The last column shown fills what is left of the grid's width.
+        QHeaderView* header = f.grid.horizontalHeader();
+        const int last = f.grid.columnOf(QStringLiteral("日期"));
+        QTRY_COMPARE(header->sectionViewportPosition(last) + header->sectionSize(last), f.grid.viewport()->width());
+        // A long text widens its column only up to the limit.
+        f.db.exec(QStringLiteral("UPDATE 测试明细 SET 单号 = ?"), {QString(80, QChar(0x56fd))});
+        QVERIFY(f.rs.requery());
+        QVERIFY(f.grid.columnWidth(numbers) <= fm.horizontalAdvance(QString(ColumnCharacterLimit, QChar(0x56fd))) + 2 * margin);
+        // The user's width stays.
+        header->resizeSection(numbers, 77);
+        QVERIFY(f.rs.requery());
+        QCOMPARE(f.grid.columnWidth(numbers), 77);
     }
 
     void reviewAndIdentityColumnsAreNeverEdited_data()

@@ -82,7 +82,10 @@ private slots:
         QVERIFY(w->findChild<QPrintPreviewWidget*>(QStringLiteral("CRViewer91")));
         auto* print = w->findChild<QPushButton*>(QStringLiteral("CmdPrint"));
         QCOMPARE(print->text(), QStringLiteral("打印"));
-        QCOMPARE(print->pos(), QPoint(1, 0));  // 10, 5 twips: the top left corner
+        // "打印" first in the row of buttons at the top left, above the pages.
+        auto* viewer = w->findChild<QPrintPreviewWidget*>(QStringLiteral("CRViewer91"));
+        QVERIFY(print->x() < w->findChild<QPushButton*>(QStringLiteral("CmdZoomIn"))->x());
+        QVERIFY(print->geometry().bottom() < viewer->geometry().top());
 
         QPointer<FrmRpt> guard(w);
         print->click();

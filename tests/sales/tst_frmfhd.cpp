@@ -89,7 +89,8 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         const QRect screen = w->screen()->availableGeometry();
-        const QPoint centred = screen.center() - QPoint(w->width() / 2, w->height() / 2);
+        // The window with its frame stands in the middle.
+        const QPoint centred = screen.center() - QPoint(w->frameGeometry().width() / 2, w->frameGeometry().height() / 2);
         QCOMPARE(w->pos(), centred);
         auto* other = new QWidget;
         other->setAttribute(Qt::WA_DeleteOnClose);

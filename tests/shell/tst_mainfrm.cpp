@@ -518,18 +518,21 @@ private slots:
         QCOMPARE(main->statusText(3), QStringLiteral("提示"));
     }
 
-    void toolbarViewCommandMovesBackgroundPanel()
+    // The background panel fills the workspace, with the toolbar and without.
+    void toolbarViewCommandKeepsBackgroundPanelFilling()
     {
         MainFrm* main = logIn(allRights(1));
         QVERIFY(QTest::qWaitForWindowExposed(main));
         QWidget* bk = main->backgroundPanel()->parentWidget();
+        QCOMPARE(bk->geometry(), main->mdiArea()->viewport()->rect());
         const int h = bk->height();
         main->menuAction(QStringLiteral("MnuTools"))->trigger();
         QVERIFY(!MainFrm::toolbar2Visible());
-        QCOMPARE(bk->height(), h + 53);  // 800 twips
+        QTRY_VERIFY(bk->height() > h);
+        QCOMPARE(bk->geometry(), main->mdiArea()->viewport()->rect());
         main->menuAction(QStringLiteral("MnuTools"))->trigger();
         QVERIFY(MainFrm::toolbar2Visible());
-        QCOMPARE(bk->height(), h);
+        QTRY_COMPARE(bk->height(), h);
         // What the windows that hide the toolbar while open do.
         MainFrm::setToolbar2Visible(false);
         QVERIFY(main->toolbar2()->isHidden());

@@ -700,13 +700,15 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("result");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<QStringList>("hidden");  // the columns the letter's widths hide (width 1)
+        // The columns the letter's widths hide (width 1), and the row identities every grid hides.
+        QTest::addColumn<QStringList>("hidden");
         QTest::newRow("purchase: 单价 × 数量") << "C14000001" << "凭证号：C14000001，累计金额：3.375元" << 2
-                                               << QStringList{"供应商编号", "采购方式", "CK"};
+                                               << QStringList{"供应商编号", "采购方式", "CK", "id"};
         QTest::newRow("processing: with 提成") << "J14000001" << "凭证号：J14000001，累计金额：112.5元" << 1
-                                              << QStringList{"订单数量", "生产流程", "CK"};
-        QTest::newRow("customer order: no total") << "X14000001" << "凭证号：X14000001，累计金额：元" << 2 << QStringList{};
-        QTest::newRow("no lines") << "K14000009" << "凭证号：K14000009，累计金额：元" << 0 << QStringList{"主管"};
+                                              << QStringList{"订单数量", "生产流程", "CK", "id"};
+        QTest::newRow("customer order: no total") << "X14000001" << "凭证号：X14000001，累计金额：元" << 2
+                                                  << QStringList{"生产总账id", "id"};
+        QTest::newRow("no lines") << "K14000009" << "凭证号：K14000009，累计金额：元" << 0 << QStringList{"主管", "id"};
     }
     void voucherDetails()
     {
@@ -741,7 +743,7 @@ private slots:
         QCOMPARE(grid->source()->count(), rows);
         for (int c = 0; c < grid->model()->columnCount(); ++c) {
             const QString name = grid->model()->headerData(c, Qt::Horizontal).toString();
-            QVERIFY2((grid->columnWidth(c) <= 1) == hidden.contains(name), qPrintable(name));
+            QVERIFY2((grid->columnWidth(c) <= 1) == hidden.contains(name, Qt::CaseInsensitive), qPrintable(name));
         }
         QCOMPARE(msg::script::texts(), QStringList());
     }
