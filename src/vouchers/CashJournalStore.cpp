@@ -94,13 +94,14 @@ Totals tally(const Db& db, const ListQuery& selection, const Progress& progress,
     // selection without rows has none to read.
     constexpr qint64 MostParts = 32, LeastIdsPerPart = 1024;
     const QString id = db.id(QStringLiteral("id"));
-    QVariantList rangeParams;
-    const QVariantMap range = db.firstRow(
-        selection.unorderedSql(db, {QStringLiteral("MIN(%1) AS lo").arg(id), QStringLiteral("MAX(%1) AS hi").arg(id)},
-                               rangeParams),
-        rangeParams);
-    const QVariant first = range.value(QStringLiteral("lo"));
-    const QVariant last = range.value(QStringLiteral("hi"));
+    // MIN and MAX each on its own: together SQLite reads every row of a
+    // selection without conditions instead of the key's two ends.
+    const auto bound = [&](const QString& function) {
+        QVariantList params;
+        return db.scalar(selection.unorderedSql(db, {QStringLiteral("%1(%2)").arg(function, id)}, params), params);
+    };
+    const QVariant first = bound(QStringLiteral("MIN"));
+    const QVariant last = bound(QStringLiteral("MAX"));
     const qint64 from = first.isNull() ? 0 : first.toLongLong();
     const qint64 span = last.isNull() ? 0 : last.toLongLong() - from + 1;
     const qint64 parts = std::clamp<qint64>(span / LeastIdsPerPart, 1, MostParts);
