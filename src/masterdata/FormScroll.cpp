@@ -1,6 +1,7 @@
 #include "masterdata/FormScroll.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -32,8 +33,13 @@ QSize FormScroll::minimumSizeHint() const
 
 bool FormScroll::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::LayoutRequest) {
+        // The page is never smaller than its form needs: what does not fit
+        // the window is scrolled to, never squeezed out of the page.
+        if (widget() && widget()->layout())
+            widget()->layout()->setSizeConstraint(QLayout::SetMinimumSize);
         updateGeometry();
+    }
     return QScrollArea::viewportEvent(event);
 }
 

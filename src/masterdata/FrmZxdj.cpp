@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "datacontrols/Ui.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
@@ -17,7 +18,7 @@ using namespace cc;
 FrmZxdj::FrmZxdj(const Session& session, QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::FrmZxdj>())
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    ui->setupUi(this);
+    ui::scrollable(this, *ui);
     masterdata::showLines(ui->TxtHH, 3);
     masterdata::placeAsFixedChild(this, 100);
 
