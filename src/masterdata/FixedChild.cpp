@@ -38,9 +38,16 @@ private:
         const bool active = sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub;
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        // As large as its form, no larger than the work area: a form larger
+        // than that scrolls inside the window.
         sub->adjustSize();
-        const int areaWidth = sub->mdiArea() ? sub->mdiArea()->viewport()->width() : sub->width();
-        sub->move(qMax(0, (areaWidth - sub->width()) / 2), ui::px(top_));
+        const QSize area = sub->mdiArea() ? sub->mdiArea()->viewport()->size() : sub->size();
+        sub->resize(sub->size().boundedTo(area));
+        // The window itself is placed in the work area (not a control inside
+        // a form): centred horizontally, at its distance from the top when
+        // the area is tall enough for it.
+        const int top = qMin(ui::px(top_), qMax(0, area.height() - sub->height()));
+        sub->move(qMax(0, (area.width() - sub->width()) / 2), top);
         sub->show();
         if (active && sub->mdiArea())
             sub->mdiArea()->setActiveSubWindow(sub);

@@ -2,7 +2,8 @@
 // Small fixed-size child windows of the main window (cartons, the customer
 // and supplier registers): their frame inside the main window has neither a
 // minimise nor a maximise button, and they open centred horizontally in the
-// main window's work area at a set distance from its top.
+// main window's work area at a set distance from its top, no larger than the
+// work area.
 
 class QWidget;
 

@@ -8,15 +8,15 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class QLineEdit;
-class QPlainTextEdit;
-class QRadioButton;
-class DataFormToolbar;
+namespace Ui {
+class FrmCg;
+}
 
 namespace cc {
-class DataGrid;
 class RecordSource;
 class TypingPause;
 }  // namespace cc
@@ -38,9 +38,6 @@ public:
     QString orderNumber() const { return number_; }
     bool isLocked() const { return locked_; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void newLine();     // 新增
     void store();       // 存储
@@ -56,21 +53,8 @@ private:
     bool numberConfirmed_ = false;  // a line of this opening is stored under number_
     bool locked_ = true;
 
-    DataFormToolbar* Toolbar1;
-    QLineEdit* TxtDh;
-    QLineEdit* TxtGSbh;
-    QLineEdit* TxtGSmc;
-    QLineEdit* TxtHh;
-    QLineEdit* Txtsl;
-    QLineEdit* TxtDw;
-    QLineEdit* Txtdj;
-    QLineEdit* TxtJe;
-    QPlainTextEdit* TxtBz;
-    QRadioButton* Opt1;
-    QRadioButton* Opt2;
+    std::unique_ptr<Ui::FrmCg> ui;
     cc::RecordSource* Adodc1;  // suppliers for the picker
     cc::TypingPause* supplierPause_;
     cc::RecordSource* Adodc2;  // purchase lines
-    cc::DataGrid* DataGrid1;
-    cc::DataGrid* DataGrid2;
 };

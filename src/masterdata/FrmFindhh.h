@@ -4,22 +4,22 @@
 // (a double-click on its grid) or over the whole table (its 查询 button);
 // there is only ever one, brought to the front when asked for again.
 
+#include <QDialog>
 #include <QPointer>
-#include <QWidget>
+
+#include <memory>
 
 #include "core/Db.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class FrmFindhh;
+}
 
 namespace cc {
-class DataNavigator;
 class RecordSource;
 }  // namespace cc
 
-class FrmFindhh : public QWidget {
+class FrmFindhh : public QDialog {
     Q_OBJECT
 public:
     // Opens the dialog on an item number (the rows of that number), or on the
@@ -41,6 +41,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape leaves as the close box does: unstored edits are asked about.
+    void reject() override;
 
 private:
     FrmFindhh(QWidget* parent, const cc::Db& db);
@@ -55,26 +57,6 @@ private:
     bool editing_ = false;
     bool leaving_ = false;
 
+    std::unique_ptr<Ui::FrmFindhh> ui;
     cc::RecordSource* Adodc1;
-    cc::DataNavigator* Nav;
-    QLineEdit* TxtHh;
-    QLineEdit* TxtBzl;
-    QLineEdit* TxtNbz;
-    QLineEdit* Txtdw;
-    QLineEdit* Txtcm1;
-    QLineEdit* Txtcm2;
-    QLineEdit* Txtcm3;
-    QLineEdit* Txtmz;
-    QLineEdit* Txtjz;
-    QCheckBox* Check1;
-    QLineEdit* TxtTong;
-    QLineEdit* TxtFzr1;
-    QLineEdit* TxtFzr2;
-    QLineEdit* TxtFzr3;
-    QLineEdit* Txtbz;
-    QLabel* LabFind;
-    QPushButton* CmdFind;
-    QPushButton* CmdEdit;
-    QPushButton* CmdDel;
-    QPushButton* CmdExit;
 };

@@ -1,130 +1,82 @@
 #include "masterdata/FrmHh.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPushButton>
 
 #include "datacontrols/DataFormToolbar.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
-#include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
-#include "masterdata/Boxes.h"
 #include "masterdata/FrmFindhh.h"
 #include "masterdata/PackingStore.h"
+#include "ui_FrmHh.h"
 
 using namespace cc;
-using masterdata::labelledBox;
 
 namespace {
-// The grid's columns: the packaging row without the consignment price.
+// The grid's columns: the packaging row without the consignment price and
+// without the row identity, which no user reads.
 const QStringList GridColumns{
     QStringLiteral("产品编号"), QStringLiteral("货号"),   QStringLiteral("内包装"),  QStringLiteral("包装率"),
     QStringLiteral("单位"),     QStringLiteral("毛重"),   QStringLiteral("净重"),    QStringLiteral("尺码1"),
     QStringLiteral("尺码2"),    QStringLiteral("尺码3"),  QStringLiteral("桶"),      QStringLiteral("桶单价"),
-    QStringLiteral("负责人1"),  QStringLiteral("负责人2"), QStringLiteral("负责人3"), QStringLiteral("备注"),
-    QStringLiteral("id")};
-constexpr int GridTop = 3700;
+    QStringLiteral("负责人1"),  QStringLiteral("负责人2"), QStringLiteral("负责人3"), QStringLiteral("备注")};
 }  // namespace
 
-FrmHh::FrmHh(const Session& session, QWidget* parent) : QWidget(parent)
+FrmHh::FrmHh(const Session& session, QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::FrmHh>())
 {
-    setObjectName(QStringLiteral("FrmHh"));
-    setWindowTitle(QStringLiteral("包装资料设置"));
     setAttribute(Qt::WA_DeleteOnClose);
-    buildControls();
+    ui->setupUi(this);
+    ui->TxtStr->hide();  // shown by 附加字符
 
     Adodc1 = listSource(this, session.db, QStringLiteral("包装明细"), QStringLiteral("Adodc1"));
-    DataGrid1->setSource(Adodc1);
-    DataGrid1->setShownColumns(GridColumns);
-    DataGrid1->column(QStringLiteral("桶")).setCaption(QStringLiteral("含桶"));
+    ui->DataGrid1->setSource(Adodc1);
+    ui->DataGrid1->setShownColumns(GridColumns);
+    ui->DataGrid1->column(QStringLiteral("桶")).setCaption(QStringLiteral("含桶"));
     // Stored order; the identity keeps it the same on every engine.
     Adodc1->open(ListQuery::from(QStringLiteral("包装明细")).orderBy({QStringLiteral("id")}));
 
-    connect(Toolbar1, &DataFormToolbar::exitClicked, this, &QWidget::close);
-    connect(Toolbar1, &DataFormToolbar::newClicked, this, &FrmHh::newEntry);
-    connect(Toolbar1, &DataFormToolbar::deleteClicked, this, &FrmHh::deleteRow);
-    connect(Toolbar1, &DataFormToolbar::queryClicked, this, &FrmHh::openQuery);
-    connect(Toolbar1, &DataFormToolbar::storeClicked, this, [this] { store(); });
-    connect(DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int) { openCurrentRow(); });
-    connect(Check1, &QCheckBox::toggled, this, &FrmHh::bucketToggled);
-    connect(CmdStr, &QPushButton::clicked, this, &FrmHh::toggleFixes);
-    Txt_Hh->installEventFilter(this);
+    connect(ui->Toolbar1, &DataFormToolbar::exitClicked, this, &QWidget::close);
+    connect(ui->Toolbar1, &DataFormToolbar::newClicked, this, &FrmHh::newEntry);
+    connect(ui->Toolbar1, &DataFormToolbar::deleteClicked, this, &FrmHh::deleteRow);
+    connect(ui->Toolbar1, &DataFormToolbar::queryClicked, this, &FrmHh::openQuery);
+    connect(ui->Toolbar1, &DataFormToolbar::storeClicked, this, [this] { store(); });
+    connect(ui->DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int) { openCurrentRow(); });
+    connect(ui->Check1, &QCheckBox::toggled, this, &FrmHh::bucketToggled);
+    connect(ui->CmdStr, &QPushButton::clicked, this, &FrmHh::toggleFixes);
+    ui->Txt_Hh->installEventFilter(this);
 
     WheelPaging::install(this);
 }
 
 FrmHh::~FrmHh() = default;
 
-void FrmHh::buildControls()
-{
-    Toolbar1 = new DataFormToolbar(this);
-    Toolbar1->setGeometry(0, 0, ui::px(12000), ui::px(420));
-
-    constexpr int col1 = 240, col2 = 4200, col3 = 8160;
-    Txt_Hh = labelledBox(this, QStringLiteral("Txt_Hh"), QStringLiteral("货  号："), col1, 600, 2400);
-    masterdata::markKeyBox(Txt_Hh);
-    TxtBzl = labelledBox(this, QStringLiteral("TxtBzl"), QStringLiteral("包装率："), col1, 1050, 2400);
-    TxtNbz = labelledBox(this, QStringLiteral("TxtNbz"), QStringLiteral("内包装："), col1, 1500, 2400);
-    Txtdw = labelledBox(this, QStringLiteral("Txtdw"), QStringLiteral("单  位："), col1, 1950, 2400);
-    Txtmz = labelledBox(this, QStringLiteral("Txtmz"), QStringLiteral("毛  重："), col2, 600, 1800);
-    masterdata::label(this, QStringLiteral("公斤/件"), col2 + 2760, 600);
-    Txtjz = labelledBox(this, QStringLiteral("Txtjz"), QStringLiteral("净  重："), col2, 1050, 1800);
-    masterdata::label(this, QStringLiteral("公斤/件"), col2 + 2760, 1050);
-    Txtcm1 = labelledBox(this, QStringLiteral("Txtcm1"), QStringLiteral("尺  码："), col2, 1500, 700);
-    Txtcm2 = labelledBox(this, QStringLiteral("Txtcm2"), QStringLiteral("×"), col2 + 1600, 1500, 700, 250);
-    Txtcm3 = labelledBox(this, QStringLiteral("Txtcm3"), QStringLiteral("×"), col2 + 2550, 1500, 700, 250);
-    masterdata::label(this, QStringLiteral("CM"), col2 + 3550, 1500, 400);
-    Check1 = new QCheckBox(QStringLiteral("含桶"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    ui::place(Check1, col2, 1950, 800, 315);
-    TxtTong = labelledBox(this, QStringLiteral("TxtTong"), QStringLiteral("单  价："), col2 + 900, 1950, 1500, 800);
-    TxtTong->setEnabled(false);
-    TxtFzr1 = labelledBox(this, QStringLiteral("TxtFzr1"), QStringLiteral("负责人："), col3, 600, 800);
-    TxtFzr2 = labelledBox(this, QStringLiteral("TxtFzr2"), QString(), col3 + 1750, 600, 800, 50);
-    TxtFzr3 = labelledBox(this, QStringLiteral("TxtFzr3"), QString(), col3 + 2650, 600, 800, 50);
-    Txtbz = labelledBox(this, QStringLiteral("Txtbz"), QStringLiteral("备  注："), col3, 1050, 2600);
-    CmdStr = new QPushButton(QStringLiteral("附加字符"), this);
-    CmdStr->setObjectName(QStringLiteral("CmdStr"));
-    ui::place(CmdStr, col1, 2500, 1100, 375);
-    TxtStr = new QLineEdit(this);
-    TxtStr->setObjectName(QStringLiteral("TxtStr"));
-    ui::place(TxtStr, col1 + 1200, 2530, 1200, 315);
-    TxtStr->hide();
-
-    DataGrid1 = new DataGrid(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    ui::place(DataGrid1, 60, GridTop, 11800, 4000);
-}
-
 void FrmHh::newEntry()
 {
     pendingCheck_ = true;
     // The other boxes keep their text: a row like the last one is entered by
     // changing a few boxes.
-    Txt_Hh->setText(fixesShown_ ? TxtStr->text() : QString());
-    Txt_Hh->setFocus();
-    Toolbar1->enterNewState();
+    ui->Txt_Hh->setText(fixesShown_ ? ui->TxtStr->text() : QString());
+    ui->Txt_Hh->setFocus();
+    ui->Toolbar1->enterNewState();
 }
 
 void FrmHh::refuseDuplicate()
 {
     msg::critical(this, packing::DuplicateMessage);
-    Txt_Hh->clear();
-    Txt_Hh->setFocus();
+    ui->Txt_Hh->clear();
+    ui->Txt_Hh->setFocus();
     pendingCheck_ = true;
 }
 
 void FrmHh::checkDuplicate()
 {
-    if (!pendingCheck_ || Txt_Hh->text().trimmed().isEmpty())
+    if (!pendingCheck_ || ui->Txt_Hh->text().trimmed().isEmpty())
         return;
     try {
-        if (packing::exists(Adodc1->db(), Txt_Hh->text()))
+        if (packing::exists(Adodc1->db(), ui->Txt_Hh->text()))
             refuseDuplicate();
         else
             pendingCheck_ = false;
@@ -135,37 +87,37 @@ void FrmHh::checkDuplicate()
 
 bool FrmHh::store()
 {
-    if (Txt_Hh->text().trimmed().isEmpty()) {
+    if (ui->Txt_Hh->text().trimmed().isEmpty()) {
         msg::critical(this, QStringLiteral("请录入货号！"));
-        Txt_Hh->setFocus();
+        ui->Txt_Hh->setFocus();
         return false;
     }
-    if (TxtBzl->text().trimmed().isEmpty()) {
+    if (ui->TxtBzl->text().trimmed().isEmpty()) {
         msg::critical(this, QStringLiteral("请录入包装率！"));
-        TxtBzl->setFocus();
+        ui->TxtBzl->setFocus();
         return false;
     }
-    if (Check1->isChecked() && TxtTong->text().trimmed().isEmpty()) {
+    if (ui->Check1->isChecked() && ui->TxtTong->text().trimmed().isEmpty()) {
         msg::critical(this, QStringLiteral("请输入桶单价！"));
-        TxtTong->setFocus();
+        ui->TxtTong->setFocus();
         return false;
     }
     packing::Entry e;
-    e.hh = Txt_Hh->text();
-    e.bzl = TxtBzl->text();
-    e.nbz = TxtNbz->text();
-    e.dw = Txtdw->text();
-    e.mz = Txtmz->text();
-    e.jz = Txtjz->text();
-    e.cm1 = Txtcm1->text();
-    e.cm2 = Txtcm2->text();
-    e.cm3 = Txtcm3->text();
-    e.tong = Check1->isChecked();
-    e.tongPrice = TxtTong->text();
-    e.fzr1 = TxtFzr1->text();
-    e.fzr2 = TxtFzr2->text();
-    e.fzr3 = TxtFzr3->text();
-    e.bz = Txtbz->text();
+    e.hh = ui->Txt_Hh->text();
+    e.bzl = ui->TxtBzl->text();
+    e.nbz = ui->TxtNbz->text();
+    e.dw = ui->Txtdw->text();
+    e.mz = ui->Txtmz->text();
+    e.jz = ui->Txtjz->text();
+    e.cm1 = ui->Txtcm1->text();
+    e.cm2 = ui->Txtcm2->text();
+    e.cm3 = ui->Txtcm3->text();
+    e.tong = ui->Check1->isChecked();
+    e.tongPrice = ui->TxtTong->text();
+    e.fzr1 = ui->TxtFzr1->text();
+    e.fzr2 = ui->TxtFzr2->text();
+    e.fzr3 = ui->TxtFzr3->text();
+    e.bz = ui->Txtbz->text();
     QVariantMap values;
     try {
         values = packing::newRowValues(e);
@@ -204,7 +156,7 @@ bool FrmHh::store()
     }
     if (!stored)
         return false;
-    Toolbar1->enterStoredState();
+    ui->Toolbar1->enterStoredState();
     return true;
 }
 
@@ -230,41 +182,32 @@ void FrmHh::openCurrentRow()
 void FrmHh::toggleFixes()
 {
     fixesShown_ = !fixesShown_;
-    TxtStr->clear();
-    TxtStr->setVisible(fixesShown_);
-    CmdStr->setText(fixesShown_ ? QStringLiteral("删除字符") : QStringLiteral("附加字符"));
+    ui->TxtStr->clear();
+    ui->TxtStr->setVisible(fixesShown_);
+    ui->CmdStr->setText(fixesShown_ ? QStringLiteral("删除字符") : QStringLiteral("附加字符"));
 }
 
 void FrmHh::bucketToggled(bool on)
 {
-    TxtTong->setEnabled(on);
+    ui->TxtTong->setEnabled(on);
     if (!on)
-        TxtTong->clear();
+        ui->TxtTong->clear();
 }
 
 bool FrmHh::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Txt_Hh) {
+    if (watched == ui->Txt_Hh) {
         if (event->type() == QEvent::FocusOut) {
             // A box shown meanwhile or the window losing the front is no leaving.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 checkDuplicate();
         } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Up) {
-            TxtBzl->setFocus();
+            ui->TxtBzl->setFocus();
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void FrmHh::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int w = width() - ui::px(180);
-    const int h = height() - ui::px(3850);
-    if (w > 0 && h > 0)
-        DataGrid1->setGeometry(ui::px(60), ui::px(GridTop), w, h);
 }
 
 void FrmHh::closeEvent(QCloseEvent* event)

@@ -6,15 +6,15 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class DataFormToolbar;
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class FrmHh;
+}
 
 namespace cc {
-class DataGrid;
 class RecordSource;
 }  // namespace cc
 
@@ -39,11 +39,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildControls();
     // The duplicate test when the item number box is left during a new entry.
     void checkDuplicate();
     void refuseDuplicate();
@@ -53,24 +51,6 @@ private:
     // The fixed characters box is open (附加字符 pressed): a new entry starts with its text.
     bool fixesShown_ = false;
 
-    DataFormToolbar* Toolbar1;
+    std::unique_ptr<Ui::FrmHh> ui;
     cc::RecordSource* Adodc1;
-    cc::DataGrid* DataGrid1;
-    QLineEdit* Txt_Hh;
-    QLineEdit* TxtBzl;
-    QLineEdit* TxtNbz;
-    QLineEdit* Txtdw;
-    QLineEdit* Txtmz;
-    QLineEdit* Txtjz;
-    QLineEdit* Txtcm1;
-    QLineEdit* Txtcm2;
-    QLineEdit* Txtcm3;
-    QCheckBox* Check1;
-    QLineEdit* TxtTong;
-    QLineEdit* TxtFzr1;
-    QLineEdit* TxtFzr2;
-    QLineEdit* TxtFzr3;
-    QLineEdit* Txtbz;
-    QPushButton* CmdStr;
-    QLineEdit* TxtStr;
 };

@@ -7,17 +7,15 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+namespace Ui {
+class FrmInsert;
+}
 
 namespace cc {
-class DataCombo;
-class DataGrid;
 class RecordSource;
 }  // namespace cc
 
@@ -44,7 +42,6 @@ public:
     QString chosenFile() const { return chosenFile_; }
 
 private:
-    void buildControls();
     void productChosen();
     void entryChanged();
     bool showPicture(const QString& path);
@@ -54,14 +51,7 @@ private:
     // The login context's connection; invalid for a window built without one,
     // which works on the program's connection.
     cc::Db db_;
+    std::unique_ptr<Ui::FrmInsert> ui;
     cc::RecordSource* Adodc1;
-    cc::DataGrid* DataGrid1;
-    QLabel* imgFile;
     QList<QWidget*> TxtPet;  // 0 to 5 line boxes, 6 the remark
-    cc::DataCombo* DtComb1;
-    QComboBox* Combo1;
-    QPushButton* CmdSelect;
-    QPushButton* CmdSave;
-    QPushButton* CmdCancel;
-    QPushButton* CmdDel;
 };

@@ -1,12 +1,9 @@
 #include "masterdata/FrmLtdZd.h"
 
 #include <QCloseEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QTextEdit>
+#include <QScreen>
 
 #include "shell/DataEnvironment.h"
-#include "datacontrols/DataNavigator.h"
 #include "core/Ini.h"
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
@@ -14,6 +11,7 @@
 #include "reports/Report.h"
 #include "datacontrols/Ui.h"
 #include "masterdata/RuleText.h"
+#include "ui_FrmLtdZd.h"
 
 using namespace cc;
 
@@ -43,53 +41,28 @@ QVariantMap FrmLtdZd::firmFields()
             {QStringLiteral("firmEmail"), read("CompanyEmail")}};
 }
 
-FrmLtdZd::FrmLtdZd(const Session& session, QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+FrmLtdZd::FrmLtdZd(const Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), ui(std::make_unique<Ui::FrmLtdZd>())
 {
-    setObjectName(QStringLiteral("FrmLtdZd"));
-    setWindowTitle(QStringLiteral("公司内部规章制度"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(ui::px(9600), ui::px(7800));
-    setAutoFillBackground(true);
-
-    auto* title = new QLabel(QStringLiteral("公司内部规章制度"), this);
-    title->setFont(ui::font(QStringLiteral("黑体"), 18, true));
-    title->setAlignment(Qt::AlignCenter);
-    ui::place(title, 0, 120, 9600, 600);
-
-    RB1 = new QTextEdit(this);
-    RB1->setObjectName(QStringLiteral("RB1"));
-    RB1->setAcceptRichText(true);
-    ui::place(RB1, 240, 840, 9120, 5300);
+    ui->setupUi(this);
 
     Adodc1 = listSource(this, session.db, QStringLiteral("制度"), QStringLiteral("Adodc1"));
     // A rule typed or changed is not stored unasked when the user moves on.
     Adodc1->askBeforeLeaving(this);
     connect(Adodc1, &RecordSource::currentChanged, this, [this](int) { showRule(); });
-    connect(RB1, &QTextEdit::textChanged, this, [this] {
+    connect(ui->RB1, &QTextEdit::textChanged, this, [this] {
         if (!filling_ && editing_)
-            Adodc1->setValue(QStringLiteral("制度"), RB1->toHtml());
+            Adodc1->setValue(QStringLiteral("制度"), ui->RB1->toHtml());
     });
 
-    Nav = new DataNavigator(Adodc1, this);
-    Nav->setObjectName(QStringLiteral("Nav"));
-    ui::place(Nav, 240, 6240, 9120, 375);
+    ui->Nav->setSource(Adodc1);
 
-    auto button = [this](const QString& name, const QString& caption, int left) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        ui::place(b, left, 6840, 1650, 495);
-        return b;
-    };
-    CmdADD = button(QStringLiteral("CmdADD"), AddCaption, 240);
-    CmdEdit = button(QStringLiteral("CmdEdit"), QStringLiteral("修  改"), 2100);
-    CmdDel = button(QStringLiteral("CmdDel"), QStringLiteral("删  除"), 3960);
-    CmdPrint = button(QStringLiteral("CmdPrint"), QStringLiteral("打  印"), 5820);
-    CmdExit = button(QStringLiteral("CmdExit"), QStringLiteral("确 定"), 7680);
-    connect(CmdADD, &QPushButton::clicked, this, &FrmLtdZd::addOrStore);
-    connect(CmdEdit, &QPushButton::clicked, this, &FrmLtdZd::edit);
-    connect(CmdDel, &QPushButton::clicked, this, &FrmLtdZd::deleteRule);
-    connect(CmdPrint, &QPushButton::clicked, this, &FrmLtdZd::printRule);
-    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->CmdADD, &QPushButton::clicked, this, &FrmLtdZd::addOrStore);
+    connect(ui->CmdEdit, &QPushButton::clicked, this, &FrmLtdZd::edit);
+    connect(ui->CmdDel, &QPushButton::clicked, this, &FrmLtdZd::deleteRule);
+    connect(ui->CmdPrint, &QPushButton::clicked, this, &FrmLtdZd::printRule);
+    connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
     setLocked(true);
     Adodc1->open(ListQuery::from(QStringLiteral("制度")).orderBy({QStringLiteral("编号")}));
@@ -102,17 +75,17 @@ void FrmLtdZd::showRule()
 {
     filling_ = true;
     if (Adodc1->isAdding() || Adodc1->currentRow() < 0)
-        RB1->clear();
+        ui->RB1->clear();
     else
-        RB1->setHtml(masterdata::ruleHtml(Adodc1->value(QStringLiteral("制度")).toString()));
+        ui->RB1->setHtml(masterdata::ruleHtml(Adodc1->value(QStringLiteral("制度")).toString()));
     filling_ = false;
 }
 
 void FrmLtdZd::setLocked(bool locked)
 {
     editing_ = !locked;
-    RB1->setReadOnly(locked);
-    CmdADD->setText(locked ? AddCaption : StoreCaption);
+    ui->RB1->setReadOnly(locked);
+    ui->CmdADD->setText(locked ? AddCaption : StoreCaption);
 }
 
 void FrmLtdZd::addOrStore()
@@ -122,7 +95,7 @@ void FrmLtdZd::addOrStore()
         if (!Adodc1->isAdding())
             return;  // the user kept the row being changed
         setLocked(false);
-        RB1->setFocus();
+        ui->RB1->setFocus();
         return;
     }
     if (Adodc1->store())
@@ -167,6 +140,9 @@ void FrmLtdZd::printRule()
 void FrmLtdZd::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // No larger than the screen: the rule text scrolls in its box.
+    if (const QScreen* s = screen())
+        resize(size().boundedTo(s->availableGeometry().size()));
     ui::centre(this);
 }
 

@@ -4,13 +4,15 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class QPushButton;
-class QTextEdit;
+namespace Ui {
+class FrmLtdZd;
+}
 
 namespace cc {
-class DataNavigator;
 class RecordSource;
 }  // namespace cc
 
@@ -44,12 +46,6 @@ private:
     // The rule text is open for typing (after 添  加 or 修  改): 保  存 stores it.
     bool editing_ = false;
 
+    std::unique_ptr<Ui::FrmLtdZd> ui;
     cc::RecordSource* Adodc1;
-    cc::DataNavigator* Nav;
-    QTextEdit* RB1;
-    QPushButton* CmdADD;
-    QPushButton* CmdEdit;
-    QPushButton* CmdDel;
-    QPushButton* CmdPrint;
-    QPushButton* CmdExit;
 };

@@ -4,15 +4,15 @@
 // product number that repeats still reaches the row the user chose), on the
 // list's connection, with the product number for its caption.
 
-#include <QList>
 #include <QVariant>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
-class QComboBox;
-class QLabel;
-class QPushButton;
+namespace Ui {
+class FrmRevise;
+}
 
 namespace cc {
 class Db;
@@ -40,10 +40,6 @@ private:
     QVariant id_;
     std::function<void()> stored_;
 
+    std::unique_ptr<Ui::FrmRevise> ui;
     cc::RecordSource* Adodc1;
-    QLabel* imgFile;
-    QList<QWidget*> TxtPet;  // 0 to 9; 4 is the remark
-    QComboBox* DtComb1;
-    QComboBox* Combo1;
-    QPushButton* CmdOk;
 };

@@ -1,12 +1,8 @@
 #include "masterdata/FrmSskc.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QFocusEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
-#include <QToolBar>
 
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
@@ -15,59 +11,38 @@
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/TypingPause.h"
-#include "datacontrols/Ui.h"
+#include "ui_FrmSskc.h"
 
 using namespace cc;
 
-FrmSskc::FrmSskc(const Session& session, QWidget* parent) : QWidget(parent)
+FrmSskc::FrmSskc(const Session& session, QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::FrmSskc>())
 {
-    setObjectName(QStringLiteral("FrmSskc"));
-    setWindowTitle(QStringLiteral("Form2"));
-
-    Toolbar1 = new QToolBar(this);
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    Toolbar1->addSeparator();
+    ui->setupUi(this);
+    ui->Toolbar1->addSeparator();
     auto button = [this](int index, const QString& caption) {
-        QAction* a = Toolbar1->addAction(caption);
+        QAction* a = ui->Toolbar1->addAction(caption);
         a->setObjectName(QStringLiteral("Toolbar1_%1").arg(index));
         return a;
     };
     connect(button(2, QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
-    Toolbar1->addSeparator();
+    ui->Toolbar1->addSeparator();
     // The view only reads: changing and searching stock belong to production,
     // and its print was never finished.
     button(4, QStringLiteral("修改"))->setVisible(false);
     button(5, QStringLiteral("查询"))->setVisible(false);
     button(6, QStringLiteral("打印"))->setEnabled(false);
-    ui::place(Toolbar1, 0, 0, 12000, 570);
-
-    auto* labName = new QLabel(QStringLiteral("商品名称："), this);
-    ui::place(labName, 120, 720, 1100, 300);
-    Txtpm = new QLineEdit(QStringLiteral("请在此录入商品代码或名称！"), this);
-    Txtpm->setObjectName(QStringLiteral("Txtpm"));
-    ui::place(Txtpm, 1250, 660, 4000, 360);
-    Txtpm->installEventFilter(this);
+    ui->Txtpm->installEventFilter(this);
 
     Adodc1 = listSource(this, session.db, QStringLiteral("库存表"), QStringLiteral("Adodc1"));
-    DGSP = listGrid(this, Adodc1, QStringLiteral("DGSP"));
-    ui::place(DGSP, 90, 1140, 11000, 5000);
-
-    labXcCaption_ = new QLabel(QStringLiteral("现存数量："), this);
-    LabXc = new QLabel(QStringLiteral("数量："), this);
-    LabXc->setObjectName(QStringLiteral("LabXc"));
-    labYyCaption_ = new QLabel(QStringLiteral("已用数量："), this);
-    LabYy = new QLabel(QStringLiteral("金额："), this);
-    LabYy->setObjectName(QStringLiteral("LabYy"));
-    for (QLabel* l : {labXcCaption_, LabXc, labYyCaption_, LabYy})
-        l->resize(ui::px(1800), ui::px(300));
-
+    ui->DGSP->setSource(Adodc1);
+    // The row identity is the database's own key: no user reads it.
+    ui->DGSP->column(QStringLiteral("ID")).hide();
     Adodc1->setMessageParent(this);
     Adodc1->open(ListQuery::from(QStringLiteral("库存表")));
     // The list follows typing after a pause; the totals read every matching
     // item and are dropped when a newer keystroke overtakes them.
-    filter_ = new TypingPause(this, [this] { search(Txtpm->text()); });
-    filter_->watch(Txtpm);
+    filter_ = new TypingPause(this, [this] { search(ui->Txtpm->text()); });
+    filter_->watch(ui->Txtpm);
     // The totals read every item: they follow the first paint.
     filter_->later([this] { Txt_Count(); });
 }
@@ -127,35 +102,21 @@ void FrmSskc::Txt_Count()
         }
         if (totals.value(0).toLongLong() == 0)
             return;
-        LabXc->setText(num::show(totals.value(1).toDouble()));
-        LabYy->setText(num::show(totals.value(2).toDouble()));
+        ui->LabXc->setText(num::show(totals.value(1).toDouble()));
+        ui->LabYy->setText(num::show(totals.value(2).toDouble()));
     });
 }
 
 void FrmSskc::Remove_Count()
 {
-    LabXc->clear();
-    LabYy->clear();
+    ui->LabXc->clear();
+    ui->LabYy->clear();
 }
 
 bool FrmSskc::eventFilter(QObject* watched, QEvent* event)
 {
     // Entering the search box selects its text, so typing replaces the hint.
-    if (watched == Txtpm && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, Txtpm, &QLineEdit::selectAll);
+    if (watched == ui->Txtpm && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, ui->Txtpm, &QLineEdit::selectAll);
     return QWidget::eventFilter(watched, event);
-}
-
-void FrmSskc::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int w = width() - ui::px(180);
-    const int h = height() - ui::px(2100);
-    if (w > 0 && h > 0)
-        DGSP->resize(w, h);
-    const int totalsTop = DGSP->geometry().bottom() + ui::px(120);
-    labXcCaption_->move(ui::px(120), totalsTop);
-    LabXc->move(ui::px(1300), totalsTop);
-    labYyCaption_->move(ui::px(3600), totalsTop);
-    LabYy->move(ui::px(4800), totalsTop);
 }

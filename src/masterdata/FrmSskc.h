@@ -5,15 +5,15 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class QLabel;
-class QLineEdit;
-class QToolBar;
-class QAction;
+namespace Ui {
+class FrmSskc;
+}
 
 namespace cc {
-class DataGrid;
 class RecordSource;
 class TypingPause;
 }  // namespace cc
@@ -31,21 +31,14 @@ public:
     void Remove_Count();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void search(const QString& text);
     QString filter(QVariantList& params) const;
 
+    std::unique_ptr<Ui::FrmSskc> ui;
     cc::RecordSource* Adodc1;
     cc::TypingPause* filter_ = nullptr;
-    cc::DataGrid* DGSP;
-    QToolBar* Toolbar1;
-    QLineEdit* Txtpm;
-    QLabel* LabXc;
-    QLabel* LabYy;
-    QLabel* labXcCaption_;
-    QLabel* labYyCaption_;
     QString searched_;  // the text the list is filtered by
 };

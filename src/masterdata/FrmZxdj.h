@@ -4,11 +4,13 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+namespace Ui {
+class FrmZxdj;
+}
 
 namespace cc {
 class RecordSource;
@@ -30,19 +32,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::FrmZxdj> ui;
     cc::RecordSource* Adodc1;
-    QLineEdit* TxtXh;
-    QPlainTextEdit* TxtHH;
-    QLineEdit* Txtdw;
-    QLineEdit* TxtDJ;
-    QLineEdit* TxtKc;
-    QLineEdit* Txtcm1;
-    QLineEdit* Txtcm2;
-    QLineEdit* Txtcm3;
-    QPushButton* CmdAdd;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* Command3;
-    QPushButton* Command4;
-    QPushButton* Command5;
 };

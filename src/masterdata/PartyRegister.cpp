@@ -13,6 +13,7 @@
 #include "datacontrols/Ui.h"
 #include "shell/WindowRegistry.h"
 #include "masterdata/FixedChild.h"
+#include "masterdata/FormScroll.h"
 
 namespace cc::masterdata {
 
@@ -28,59 +29,33 @@ struct NotStored {};
 }  // namespace
 
 
-PartyRegister::PartyRegister(const PartyKind& kind, const Session& session, QWidget* parent) : QWidget(parent), kind_(kind)
+PartyRegister::PartyRegister(const PartyKind& kind, QWidget* parent) : QWidget(parent), kind_(kind)
 {
-    setObjectName(kind.registerWindow);
-    setWindowTitle(kind.registerCaption);
-    setFixedSize(ui::px(8610), ui::px(6120));
     placeAsFixedChild(this, 500);
+}
 
-    title_ = new QLabel(kind.registerCaption, this);
-    title_->setObjectName(QStringLiteral("Label1"));
+void PartyRegister::start(const Session& session)
+{
+    title_ = formControl<QLabel>(this, QStringLiteral("Label1"));
     QFont titleFont = ui::font(QStringLiteral("黑体"), 26.25);
     titleFont.setUnderline(true);
     title_->setFont(titleFont);
     title_->setStyleSheet(QStringLiteral("color: blue;"));
-    title_->setAlignment(Qt::AlignCenter);
-    ui::place(title_, 0, 120, 8490, 720);
+    for (int i = 0; i < kind_.columns.size(); ++i)
+        TxtKh << formControl<QWidget>(this, QStringLiteral("TxtKh_%1").arg(i));
+    showLines(static_cast<QPlainTextEdit*>(TxtKh.last()), 4);
+    navigator_ = formControl<DataNavigator>(this, QStringLiteral("Adodc1"));
+    CmdAdd = formControl<QPushButton>(this, QStringLiteral("CmdAdd"));
+    CmdModfiy = formControl<QPushButton>(this, QStringLiteral("CmdModfiy"));
+    CmdDel = formControl<QPushButton>(this, QStringLiteral("CmdDel"));
+    CmdFind = formControl<QPushButton>(this, QStringLiteral("CmdFind"));
+    CmdExit = formControl<QPushButton>(this, QStringLiteral("CmdExit"));
 
-    const int boxes = kind.columns.size();
-    const int remark = boxes - 1;
-    for (int i = 0; i < boxes; ++i) {
-        QWidget* box = i == remark ? static_cast<QWidget*>(new QPlainTextEdit(this)) : new QLineEdit(this);
-        box->setObjectName(QStringLiteral("TxtKh_%1").arg(i));
-        auto* label = new QLabel(kind.labels.value(i), this);
-        label->setObjectName(QStringLiteral("LabKh_%1").arg(i));
-        if (i == remark) {
-            ui::place(label, 240, 3960, 1300, 300);
-            ui::place(box, 1560, 3900, 6780, 900);
-        } else {
-            const int col = i % 2, line = i / 2;
-            ui::place(label, 240 + col * 4200, 1020 + line * 480, 1300, 300);
-            ui::place(box, 1560 + col * 4200, 960 + line * 480, 2580, 360);
-        }
-        TxtKh << box;
-    }
-    static_cast<QLineEdit*>(TxtKh[0])->setReadOnly(true);  // the key is given by the register
-
-    Adodc1 = listSource(this, session.db, kind.table, QStringLiteral("Adodc1"));
+    Adodc1 = listSource(this, session.db, kind_.table, QStringLiteral("Adodc1"));
     // Moving away from a row whose boxes were changed never stores silently.
     Adodc1->askBeforeLeaving(this);
-    navigator_ = new DataNavigator(Adodc1, this);
-    navigator_->setObjectName(QStringLiteral("Adodc1"));
-    ui::place(navigator_, 120, 5040, 3600, 360);
+    navigator_->setSource(Adodc1);
 
-    auto button = [this](const QString& name, const QString& caption, int left) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        ui::place(b, left, 5000, 900, 420);
-        return b;
-    };
-    CmdAdd = button(QStringLiteral("CmdAdd"), Add, 3840);
-    CmdModfiy = button(QStringLiteral("CmdModfiy"), Modify, 4740);
-    CmdDel = button(QStringLiteral("CmdDel"), QStringLiteral("删除[&D]"), 5640);
-    CmdFind = button(QStringLiteral("CmdFind"), QStringLiteral("查询[&F]"), 6540);
-    CmdExit = button(QStringLiteral("CmdExit"), QStringLiteral("关闭[&Q]"), 7440);
     connect(CmdAdd, &QPushButton::clicked, this, &PartyRegister::add);
     connect(CmdModfiy, &QPushButton::clicked, this, &PartyRegister::modify);
     connect(CmdDel, &QPushButton::clicked, this, &PartyRegister::removeRow);

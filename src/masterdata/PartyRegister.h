@@ -45,7 +45,11 @@ public:
     static inline const QString& LeaveQuestion = RecordSource::LeaveQuestion;
 
 protected:
-    PartyRegister(const PartyKind& kind, const Session& session, QWidget* parent);
+    explicit PartyRegister(const PartyKind& kind, QWidget* parent);
+    // Called by the window once its form is set up: wires the form's controls
+    // (by their names: Label1, TxtKh_0 to the remark, Adodc1, CmdAdd, ...)
+    // and reads the list on the login context's connection.
+    void start(const Session& session);
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -1,6 +1,5 @@
 #include "masterdata/PartySearch.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,61 +12,46 @@
 #include "reports/Report.h"
 #include "core/BackgroundRead.h"
 #include "core/SharedState.h"
-#include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
+#include "masterdata/FormScroll.h"
 
 namespace cc::masterdata {
 
-PartySearch::PartySearch(const PartyKind& kind, const Session& session, QWidget* parent) : QWidget(parent), kind_(kind)
+PartySearch::PartySearch(const PartyKind& kind, QWidget* parent) : QWidget(parent), kind_(kind) {}
+
+void PartySearch::start(const Session& session)
 {
-    setObjectName(kind.searchWindow);
-    setWindowTitle(kind.searchCaption);
+    DataGrid1 = formControl<DataGrid>(this, QStringLiteral("DataGrid1"));
+    for (int i = 0; i < 3; ++i)  // number, name, contact
+        Txt1 << formControl<QLineEdit>(this, QStringLiteral("Txt1_%1").arg(i));
+    CmdPrint = formControl<QPushButton>(this, QStringLiteral("CmdPrint"));
+    CmdExit = formControl<QPushButton>(this, QStringLiteral("CmdExit"));
+    Lab1 = formControl<QLabel>(this, QStringLiteral("Lab1"));
 
-    Adodc1 = listSource(this, session.db, kind.table, QStringLiteral("Adodc1"));
+    Adodc1 = listSource(this, session.db, kind_.table, QStringLiteral("Adodc1"));
     // Rows are changed in the registers only: the list never writes.
-    DataGrid1 = listGrid(this, Adodc1);
+    DataGrid1->setSource(Adodc1);
     DataGrid1->setEditable(false);
-    DataGrid1->setShownColumns(kind.columns);
+    DataGrid1->setShownColumns(kind_.columns);
     // A company's name is shown whole.
-    DataGrid1->column(kind.nameColumn).width(CompanyNameTwips);
+    DataGrid1->column(kind_.nameColumn).width(CompanyNameTwips);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
     // The list follows typing after a pause, narrowed by the box changed last.
     filter_ = new TypingPause(this, [this] { filterBy(lastBox_, Txt1.value(lastBox_)->text()); });
-    const QStringList labels{kind.keyLabel, QStringLiteral("公司名称："), QStringLiteral("联系人：")};
-    for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(labels[i], Frame1);
-        ui::place(label, 120 + i * 3000, 240, 1200, 300);
-        auto* box = new QLineEdit(Frame1);
-        box->setObjectName(QStringLiteral("Txt1_%1").arg(i));
-        ui::place(box, 1320 + i * 3000, 180, 1600, 360);
-        connect(box, &QLineEdit::textChanged, this, [this, i] {
+    for (int i = 0; i < Txt1.size(); ++i) {
+        connect(Txt1[i], &QLineEdit::textChanged, this, [this, i] {
             lastBox_ = i;
             filter_->typed();
         });
-        Txt1 << box;
     }
-    CmdPrint = new QPushButton(QStringLiteral("打印[&P]"), Frame1);
-    CmdPrint->setObjectName(QStringLiteral("CmdPrint"));
-    ui::place(CmdPrint, 9240, 150, 1000, 420);
-    CmdExit = new QPushButton(QStringLiteral("退出[&E]"), Frame1);
-    CmdExit->setObjectName(QStringLiteral("CmdExit"));
-    ui::place(CmdExit, 10320, 150, 1000, 420);
-    Lab1 = new QLabel(Frame1);
-    Lab1->setObjectName(QStringLiteral("Lab1"));
-    Lab1->setStyleSheet(QStringLiteral("color: blue;"));
-    ui::place(Lab1, 11500, 240, 6000, 300);
     connect(CmdPrint, &QPushButton::clicked, this, &PartySearch::print);
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
-    Adodc1->open(ListQuery::from(kind.table).orderBy({kind.keyColumn}));
+    Adodc1->open(ListQuery::from(kind_.table).orderBy({kind_.keyColumn}));
     // The counts read every row: they follow the first paint instead of
     // holding it up.
     filter_->later([this] { LabCont(); });
     WheelPaging::install(this);
-    resize(ui::px(15000), ui::px(9000));
 }
 
 PartySearch::~PartySearch() = default;
@@ -133,18 +117,6 @@ void PartySearch::print()
     filter_->flush();  // what was typed last is what is printed
     // The report reads the list's own statement, so it prints exactly the rows listed.
     report::printRequest(this, Adodc1->db(), {kind_.reportFile, Adodc1->statement(), Adodc1->parameters()});
-}
-
-void PartySearch::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int frameHeight = ui::px(720);
-    const int w = width() - ui::px(150);
-    const int h = height() - frameHeight - ui::px(600);
-    if (w <= 0 || h <= 0)
-        return;
-    DataGrid1->setGeometry(0, 0, w, h);
-    Frame1->setGeometry(0, h + ui::px(20), w, frameHeight);
 }
 
 }  // namespace cc::masterdata

@@ -10,7 +10,6 @@
 #include "core/Session.h"
 #include "masterdata/Parties.h"
 
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,8 +32,11 @@ public:
     void LabCont();
 
 protected:
-    PartySearch(const PartyKind& kind, const Session& session, QWidget* parent);
-    void resizeEvent(QResizeEvent* event) override;
+    explicit PartySearch(const PartyKind& kind, QWidget* parent);
+    // Called by the window once its form is set up: wires the form's controls
+    // (by their names: DataGrid1, Txt1_0 to Txt1_2, CmdPrint, CmdExit, Lab1)
+    // and lists the rows on the login context's connection.
+    void start(const Session& session);
 
 private:
     void filterBy(int box, const QString& text);
@@ -48,7 +50,6 @@ private:
 
     RecordSource* Adodc1;
     DataGrid* DataGrid1;
-    QFrame* Frame1;
     QList<QLineEdit*> Txt1;
     QPushButton* CmdPrint;
     QPushButton* CmdExit;

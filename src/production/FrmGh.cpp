@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "datacontrols/Ui.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
@@ -24,7 +25,7 @@ const char* const BoxColumns[7] = {"姓名", "电话", "地址", "货号", "发�
 FrmGh::FrmGh(const Session& session, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::FrmGh>())
 {
-    ui->setupUi(this);
+    ui::scrollable(this, *ui);
     // The list takes two thirds of the width, the entry panel the rest.
     ui->splitter->setStretchFactor(0, 2);
     ui->splitter->setStretchFactor(1, 1);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "datacontrols/Ui.h"
 #include "datacontrols/DataFormToolbar.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
@@ -25,7 +26,7 @@ const QString Memory = QStringLiteral("日常生产信息");
 FrmKc::FrmKc(const Session& session, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::FrmKc>())
 {
-    ui->setupUi(this);
+    ui::scrollable(this, *ui);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(ui->Toolbar1, &DataFormToolbar::exitClicked, this, &QWidget::close);
     connect(ui->Toolbar1, &DataFormToolbar::newClicked, this, &FrmKc::newLine);

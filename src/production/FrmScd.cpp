@@ -33,7 +33,7 @@ const QString StaffHint = QStringLiteral("提示：输入名称第一个字母�
 FrmScd::FrmScd(const Session& session, QWidget* parent)
     : QWidget(parent), session_(session), ui(std::make_unique<Ui::FrmScd>())
 {
-    ui->setupUi(this);
+    ui::scrollable(this, *ui);
     setAttribute(Qt::WA_DeleteOnClose);
     // The second staff box shows once "AND" asks for it; the unit label only
     // keeps the item's unit for the window.

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include "core/Db.h"
@@ -14,16 +15,13 @@
 
 #include "core/Session.h"
 
-class DataFormToolbar;
 namespace cc {
-class DataGrid;
 class RecordSource;
 class TypingPause;
 }
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
+namespace Ui {
+class FrmDd;
+}
 
 class FrmDd : public QWidget {
     Q_OBJECT
@@ -61,7 +59,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     cc::OrderStore orderStore() const;
@@ -76,28 +73,10 @@ private:
     cc::OrderLineInput typedLine() const;
     QWidget* boxOf(cc::OrderField field) const;
 
-    DataFormToolbar* Toolbar1;
-    QLineEdit* TxtDh;
-    QLineEdit* TxtKhbh;
-    QLineEdit* TxtKhmc;
-    QLineEdit* TxtJhdd;
-    QDateEdit* DT1;
-    QRadioButton* Opt1;
-    QRadioButton* Opt2;
-    QLineEdit* TxtHh;
-    QLineEdit* Txtsl;
-    QLineEdit* TxtDw;
-    QLineEdit* Txtdj;
-    QLineEdit* TxtJs;
-    QLineEdit* TxtNbz;
-    QLabel* LabNbz;
-    QLineEdit* TxtJe;
-    QLineEdit* TxtBz;
+    std::unique_ptr<Ui::FrmDd> ui;
     cc::RecordSource* Adodc1;  // the order list (订单)
     cc::RecordSource* Adodc4;  // the customer list (petkh)
     cc::TypingPause* customerPause_;
-    cc::DataGrid* DataGrid1;   // customers
-    cc::DataGrid* DataGrid2;   // order lines
 
     // Packaging data found for the item number typed, if any.
     std::optional<cc::PackingInfo> packing_;

@@ -5,23 +5,18 @@
 
 #include <QDialog>
 
-class QLineEdit;
-class QPushButton;
+#include <memory>
+
+namespace Ui {
+class FrmDdM;
+}
 
 class FrmDdM : public QDialog {
     Q_OBJECT
 public:
     explicit FrmDdM(QWidget* parent = nullptr);
+    ~FrmDdM() override;
 
 private:
-    QLineEdit* TxtDh;
-    QLineEdit* Text2;
-    QLineEdit* Text1;
-    QLineEdit* Txtsl;
-    QLineEdit* TxtDw;
-    QLineEdit* Txtdj;
-    QLineEdit* TxtJs;
-    QLineEdit* Text3;
-    QPushButton* CmdOk;
-    QPushButton* CmdCencel;
+    std::unique_ptr<Ui::FrmDdM> ui;
 };

@@ -6,32 +6,24 @@
 #include "core/Session.h"
 #include <QDialog>
 
-class QCheckBox;
-class QDateEdit;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+#include <memory>
+
 namespace cc {
-class DataGrid;
 class RecordSource;
 class TypingPause;
+}
+namespace Ui {
+class FrmFhd;
 }
 
 class FrmFhd : public QDialog {
     Q_OBJECT
 public:
     explicit FrmFhd(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmFhd() override;
 
     void ClearTxt();
     void LockTxt();
-
-    QPlainTextEdit* TxtLtd;  // the purchaser, several lines
-    QDateEdit* DT1;
-    QLineEdit* TxtJe;
-    QCheckBox* ChkHs;
-    QCheckBox* ChkFk;
-    QPushButton* CmdAdd;
-    QPushButton* CmdExit;
 
 public slots:
     void addOrStore();
@@ -42,8 +34,8 @@ protected:
 
 private:
     void purchaserTyped();
+    std::unique_ptr<Ui::FrmFhd> ui;
     bool entering_ = false;
     cc::RecordSource* Adodc2;
     cc::TypingPause* purchaserPause_;
-    cc::DataGrid* DataGrid1;
 };

@@ -7,15 +7,14 @@
 #include "core/Session.h"
 #include <QWidget>
 
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+#include <memory>
+
 namespace cc {
-class DataGrid;
 class RecordSource;
 class TypingPause;
+}
+namespace Ui {
+class FrmFindBjd;
 }
 
 class FrmFindBjd : public QWidget {
@@ -23,17 +22,6 @@ class FrmFindBjd : public QWidget {
 public:
     explicit FrmFindBjd(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmFindBjd() override;
-
-    cc::DataGrid* DataGrid1;  // lines
-    QGroupBox* Frame2;
-    QLabel* imgFile;
-    QLineEdit* TxtDh;
-    QLineEdit* TxtBh;
-    QRadioButton* OptPet;
-    QRadioButton* OptBjd;
-    QPushButton* CmdDel;
-    QPushButton* CmdQuit;
-    cc::DataGrid* DataGrid2;  // headers
 
     // The product number of the last photo lookup.
     QString colBh() const { return colBh_; }
@@ -52,6 +40,7 @@ private:
     void applyLineRule();
     void showPhoto(const QVariant& productId);
 
+    std::unique_ptr<Ui::FrmFindBjd> ui;
     cc::RecordSource* Adodc1;  // 报价产品明细
     cc::RecordSource* Adodc2;  // 报价单
     cc::TypingPause* numberPause_;

@@ -8,54 +8,37 @@
 #include "core/Session.h"
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include "sales/DeliveryNoteStore.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 namespace cc {
-class DataGrid;
 class RecordSource;
 class TypingPause;
+}
+namespace Ui {
+class FrmFindFhd;
 }
 
 class FrmFindFhd : public QWidget {
     Q_OBJECT
 public:
     explicit FrmFindFhd(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmFindFhd() override;
 
     // The sum of 总金额 over the kept condition, into the sum label.
     void JiSuan();
-
-    QComboBox* CombNf;
-    QComboBox* CombYf;
-    QLineEdit* TxtLtd;
-    QCheckBox* ChkFk;
-    QCheckBox* ChkAll;
-    QPushButton* CmdFind;
-    QPushButton* CmdPrint;
-    QPushButton* CmdExit;
-    QLabel* LabCount;
-    cc::DataGrid* DataGrid1;
-    cc::DataGrid* DataGrid2;
 
 public slots:
     void find();        // 查  询
     void printNotes();  // 打  印
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void nameTyped();
     void customerChosen(int row);
 
-    QWidget* Picture1;
-    QWidget* Picture2;
+    std::unique_ptr<Ui::FrmFindFhd> ui;
     cc::RecordSource* Adodc1;  // the notes
     cc::RecordSource* Adodc2;  // the pop-up customers
     cc::TypingPause* namePause_;

@@ -8,24 +8,25 @@
 #include "core/Session.h"
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include "masterdata/PackingStore.h"
 #include "sales/StatementStore.h"
 
 namespace cc {
-class DataGrid;
 class MonthView;
 class RecordSource;
 }
-class QLabel;
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class FrmHzd;
+}
 
 class FrmHzd : public QWidget {
     Q_OBJECT
 public:
     explicit FrmHzd(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmHzd() override;
 
     // The statement number every line is stored under; changed only by
     // numbering and by the first store when another workstation took it.
@@ -45,7 +46,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     cc::StatementStore store() const;
@@ -59,28 +59,9 @@ private:
     // false (and the box shown) when nothing was written.
     bool storeLines(const QList<cc::StatementLine>& lines);
 
-    QLineEdit* TxtHyh;
-    QLineEdit* Txtrq;
-    QPushButton* CmdRq;
-    QLineEdit* TxtDh;
-    QPushButton* CmdDh;
-    QLineEdit* TxtBh;
-    QLineEdit* Txtsl;
-    QLabel* Labdw;
-    QLineEdit* Txtjs;
-    QLineEdit* TxtDj;
-    QLineEdit* TxtJe;
-    QLineEdit* TxtBz;
-    QPushButton* CmdInsertDd;
-    QPushButton* CmdFind;
-    QPushButton* CmdAdd;
-    QPushButton* CmdDelete;
-    QPushButton* CmdPrint;
-    QPushButton* CmdExit;
-    QPushButton* CmdCls;
+    std::unique_ptr<Ui::FrmHzd> ui;
     cc::MonthView* MonthView1;
     cc::RecordSource* Adodc1;
-    cc::DataGrid* DataGrid1;
 
     // Packaging row of the typed item, if the last lookup found one.
     std::optional<cc::PackingInfo> packing_;

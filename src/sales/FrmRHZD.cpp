@@ -1,11 +1,7 @@
 #include "sales/FrmRHZD.h"
 
-#include <QCheckBox>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 
 #include "core/Numbers.h"
@@ -15,6 +11,7 @@
 #include "datacontrols/Ui.h"
 #include "masterdata/PackingStore.h"
 #include "sales/StatementStore.h"
+#include "ui_FrmRHZD.h"
 
 using namespace cc;
 
@@ -22,47 +19,24 @@ namespace {
 enum Box { Dh, Hyh, Rq, Hh, Js, Sl, Dj, Je };
 }
 
-FrmRHZD::FrmRHZD(const Db& db, const QVariant& lineId, QWidget* parent) : QDialog(parent), db_(db), id_(lineId)
+FrmRHZD::FrmRHZD(const Db& db, const QVariant& lineId, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::FrmRHZD>()), db_(db), id_(lineId)
 {
-    setObjectName(QStringLiteral("FrmRHZD"));
+    ui->setupUi(this);
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-
-    const QStringList captions = {QStringLiteral("单    号："), QStringLiteral("合 约 号："), QStringLiteral("日    期："),
-                                  QStringLiteral("货    号："), QStringLiteral("件    数："), QStringLiteral("数    量："),
-                                  QStringLiteral("单    价："), QStringLiteral("金    额："), QStringLiteral("备    注：")};
-    int top = 150;
-    for (int i = 0; i < 9; ++i) {
-        auto* l = new QLabel(captions[i], this);
-        ui::place(l, 150, top + 45, 1100, 270);
-        if (i < 8) {
-            TxtPet[i] = new QLineEdit(this);
-            TxtPet[i]->setObjectName(QStringLiteral("TxtPet_%1").arg(i));
-            ui::place(TxtPet[i], 1300, top, 3000, 330);
-            top += 420;
-        }
-        if (i == Rq) {
-            Check1 = new QCheckBox(QStringLiteral("将此单号中所有日期修改为>>>>"), this);
-            Check1->setObjectName(QStringLiteral("Check1"));
-            ui::place(Check1, 150, top, 3000, 330);
-            TxtRRq = new QLineEdit(this);
-            TxtRRq->setObjectName(QStringLiteral("TxtRRq"));
-            ui::place(TxtRRq, 3200, top, 1500, 330);
-            TxtRRq->installEventFilter(this);
-            top += 420;
-        }
-    }
-    TxtBz = new QPlainTextEdit(this);
-    TxtBz->setObjectName(QStringLiteral("TxtPet_8"));
-    TxtBz->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ui::place(TxtBz, 1300, top, 3400, 900);
-    top += 1000;
-    CmdOk = new QPushButton(QStringLiteral("确      定[&O]"), this);
-    CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    ui::place(CmdOk, 150, top, 4550, 450);
-    resize(ui::px(4900), ui::px(top + 900));
-
-    for (int i : {Dh, Hyh, Rq, Js, Je})
-        TxtPet[i]->setReadOnly(true);
+    TxtPet[Dh] = ui->TxtPet_0;
+    TxtPet[Hyh] = ui->TxtPet_1;
+    TxtPet[Rq] = ui->TxtPet_2;
+    TxtPet[Hh] = ui->TxtPet_3;
+    TxtPet[Js] = ui->TxtPet_4;
+    TxtPet[Sl] = ui->TxtPet_5;
+    TxtPet[Dj] = ui->TxtPet_6;
+    TxtPet[Je] = ui->TxtPet_7;
+    // The remark box shows three lines and scrolls for more. Its form frames
+    // it as a sunken box: the style's panel frame loses edges at 125 % and 150 %.
+    const QFontMetrics fm = ui->TxtPet_8->fontMetrics();
+    ui->TxtPet_8->setFixedHeight(fm.lineSpacing() * 3 + 2 * (ui->TxtPet_8->frameWidth() + 4));
+    ui->TxtRRq->installEventFilter(this);
 
     const QVariantMap row = StatementStore(db_).line(id_);
     setWindowTitle(QStringLiteral("核账单修改--【单号：") + row.value(QStringLiteral("单号")).toString().trimmed() +
@@ -75,15 +49,17 @@ FrmRHZD::FrmRHZD(const Db& db, const QVariant& lineId, QWidget* parent) : QDialo
     TxtPet[Sl]->setText(RecordSource::toText(row.value(QStringLiteral("数量")), schema::ColType::Float));
     TxtPet[Dj]->setText(RecordSource::toText(row.value(QStringLiteral("单价")), schema::ColType::Float));
     TxtPet[Je]->setText(RecordSource::toText(row.value(QStringLiteral("金额")), schema::ColType::Float));
-    TxtBz->setPlainText(row.value(QStringLiteral("备注")).toString());
+    ui->TxtPet_8->setPlainText(row.value(QStringLiteral("备注")).toString());
 
     connect(TxtPet[Sl], &QLineEdit::textChanged, this, &FrmRHZD::quantityChanged);
     connect(TxtPet[Dj], &QLineEdit::textChanged, this, &FrmRHZD::recomputeAmount);
-    connect(CmdOk, &QPushButton::clicked, this, &FrmRHZD::confirm);
+    connect(ui->CmdOk, &QPushButton::clicked, this, &FrmRHZD::confirm);
 
     MonthView1 = new MonthView(this);
-    connect(MonthView1, &MonthView::picked, this, [this](const QDate& d) { TxtRRq->setText(MonthView::dateText(d)); });
+    connect(MonthView1, &MonthView::picked, this, [this](const QDate& d) { ui->TxtRRq->setText(MonthView::dateText(d)); });
 }
+
+FrmRHZD::~FrmRHZD() = default;
 
 void FrmRHZD::quantityChanged()
 {
@@ -106,14 +82,14 @@ void FrmRHZD::recomputeAmount()
 
 void FrmRHZD::confirm()
 {
-    StatementEdit e{TxtPet[Hh]->text(), TxtPet[Sl]->text(), TxtPet[Dj]->text(), TxtBz->toPlainText(), std::nullopt,
+    StatementEdit e{TxtPet[Hh]->text(), TxtPet[Sl]->text(), TxtPet[Dj]->text(), ui->TxtPet_8->toPlainText(), std::nullopt,
                     !amountFollows_};
-    if (Check1->isChecked()) {
-        if (TxtRRq->text().trimmed().isEmpty()) {
+    if (ui->Check1->isChecked()) {
+        if (ui->TxtRRq->text().trimmed().isEmpty()) {
             msg::warn(this, QStringLiteral("请录入您要修改的日期，如不需修改日期，请将复选框内的√去掉！"));
             return;
         }
-        const QDate d = MonthView::fromText(TxtRRq->text());
+        const QDate d = MonthView::fromText(ui->TxtRRq->text());
         if (!d.isValid()) {
             msg::warn(this, QStringLiteral("请录入您要修改的日期，如不需修改日期，请将复选框内的√去掉！"));
             return;
@@ -131,16 +107,18 @@ void FrmRHZD::confirm()
 
 bool FrmRHZD::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == TxtRRq && event->type() == QEvent::MouseButtonPress)
-        MonthView1->showAt(QPoint(ui::px(1560), ui::px(1560)));
+    if (watched == ui->TxtRRq && event->type() == QEvent::MouseButtonPress)
+        MonthView1->showAt(ui->TxtRRq->mapTo(this, QPoint(0, ui->TxtRRq->height())));
     return QDialog::eventFilter(watched, event);
 }
 
 void FrmRHZD::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* s = screen()) {
-        const QRect r = s->availableGeometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
-    }
+    // The dialog shows its whole form where the screen has room for it; on a
+    // small screen at a large scale it keeps within the screen and its form
+    // scrolls.
+    if (const QScreen* s = screen())
+        resize(sizeHint().boundedTo(s->availableGeometry().size() - (frameGeometry().size() - size())));
+    cc::ui::centre(this);
 }

@@ -8,27 +8,27 @@
 #include <QDialog>
 #include <QVariant>
 
+#include <memory>
+
 #include "core/Db.h"
 
-class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 namespace cc {
 class MonthView;
+}
+namespace Ui {
+class FrmRHZD;
 }
 
 class FrmRHZD : public QDialog {
     Q_OBJECT
 public:
     FrmRHZD(const cc::Db& db, const QVariant& lineId, QWidget* parent = nullptr);
+    ~FrmRHZD() override;
 
-    // The boxes 0 to 7 (单号 合约号 日期 货号 件数 数量 单价 金额); the remark is TxtBz.
+    // The boxes 0 to 7 of the form (单号 合约号 日期 货号 件数 数量 单价 金额,
+    // TxtPet_0 to TxtPet_7), by index; the remark is TxtPet_8.
     QLineEdit* TxtPet[8];
-    QPlainTextEdit* TxtBz;
-    QCheckBox* Check1;
-    QLineEdit* TxtRRq;
-    QPushButton* CmdOk;
 
 public slots:
     void confirm();  // 确      定[&O]
@@ -41,6 +41,7 @@ private:
     void quantityChanged();
     void recomputeAmount();
 
+    std::unique_ptr<Ui::FrmRHZD> ui;
     cc::Db db_;
     QVariant id_;
     // Whether quantity or price was edited: the amount box then shows their

@@ -1,13 +1,8 @@
 #include "sales/FrmWt.h"
 
 #include <QEvent>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QResizeEvent>
-
-#include <tuple>
 
 #include "core/Numbers.h"
 #include "core/ProgramFolder.h"
@@ -16,124 +11,66 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
-#include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
 #include "sales/ClearList.h"
+#include "ui_FrmWt.h"
 
 using namespace cc;
 
-namespace {
-// A caption and its box on one line: the caption takes labelWidth twips, the
-// box stands right after it.
-QLineEdit* box(QWidget* parent, const char* name, const QString& caption, int left, int top, int labelWidth,
-               int width, bool readOnly = true)
+FrmWt::FrmWt(const Session& session, QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::FrmWt>())
 {
-    auto* l = new QLabel(caption, parent);
-    ui::place(l, left, top + 45, labelWidth, 270);
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(readOnly);
-    ui::place(b, left + labelWidth, top, width, 330);
-    return b;
-}
-// A weight frame ("毛重：", "净重："): the weight of one carton and the total.
-std::pair<QLineEdit*, QLineEdit*> weightFrame(QWidget* parent, const QString& caption, const char* perCarton,
-                                              const char* total, int left, int top)
-{
-    auto* frame = new QGroupBox(caption, parent);
-    ui::place(frame, left, top, 5200, 780);
-    QLineEdit* one = box(frame, perCarton, QStringLiteral("公斤/件："), 120, 300, 850, 1100);
-    QLineEdit* all = box(frame, total, QStringLiteral("合计："), 2250, 300, 600, 1500);
-    ui::labelAfter(all, QStringLiteral("公斤"));
-    return {one, all};
-}
-QPushButton* button(QWidget* parent, const QString& caption, const char* name, int left, int top, int width = 1400)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    ui::place(b, left, top, width, 420);
-    return b;
-}
-}  // namespace
-
-FrmWt::FrmWt(const Session& session, QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("FrmWt"));
-    setWindowTitle(QStringLiteral("海运出口委托登记单"));
+    ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    TxtBh = box(this, "TxtBh", QStringLiteral("货  号："), 120, 120, 1100, 2000, false);
-    // The details: the carton figures on the first line, the gross and net
-    // weight frames on the second, size and volume on the third.
-    Fr1 = new QGroupBox(QStringLiteral("明细："), this);
-    Fr1->setObjectName(QStringLiteral("Fr1"));
-    ui::place(Fr1, 60, 600, 11000, 2100);
-    Txtjs = box(Fr1, "Txtjs", QStringLiteral("件数及包装："), 120, 300, 1100, 1200);
-    TxtBzl = box(Fr1, "TxtBzl", QStringLiteral("包装率："), 2600, 300, 750, 1000);
-    TxtBzhj = box(Fr1, "TxtBzhj", QStringLiteral("合计数量："), 4550, 300, 950, 1200, false);
-    Txtdw = box(Fr1, "Txtdw", QStringLiteral("单位："), 6900, 300, 600, 800);
-    Txtdj = box(Fr1, "Txtdj", QStringLiteral("单价："), 8500, 300, 600, 1000);
-    std::tie(TxtMz, TxtMzhj) = weightFrame(Fr1, QStringLiteral("毛重："), "TxtMz", "TxtMzhj", 120, 750);
-    std::tie(TxtJz, TxtJzhj) = weightFrame(Fr1, QStringLiteral("净重："), "TxtJz", "TxtJzhj", 5500, 750);
-    TxtCm = box(Fr1, "TxtCm", QStringLiteral("尺码："), 120, 1650, 600, 2200);
-    ui::labelAfter(TxtCm, QStringLiteral("CM"));
-    TxtTj = box(Fr1, "TxtTj", QStringLiteral("体积："), 3600, 1650, 600, 1200);
-    ui::labelAfter(TxtTj, QStringLiteral("立方米"));
-    CmdXls = button(Fr1, QStringLiteral("导出Excel报表"), "CmdXls", 7600, 1600, 2000);
-
-    CmdAdd = button(this, QStringLiteral("   添  加"), "CmdAdd", 11300, 120);
-    CmdDelete = button(this, QStringLiteral("   删  除"), "CmdDelete", 11300, 600);
-    CmdPrint = button(this, QStringLiteral("   打  印"), "CmdPrint", 11300, 1080);
-    CmdExit = button(this, QStringLiteral("  退  出"), "CmdExit", 11300, 1560);
-    CmdCls = button(this, QStringLiteral("清空原有数据[&L]"), "CmdCls", 11300, 2040, 2000);
-
     Adodc1 = listSource(this, session.db, QStringLiteral("出口委托"));
-    DataGrid1 = listGrid(this, Adodc1);
+    ui->DataGrid1->setSource(Adodc1);
+    // Every column of the list but the row identity, which the print orders by.
+    ui->DataGrid1->column(QStringLiteral("id")).hide();
     for (const char* c : {"件数", "包装率", "合计数量", "件毛重", "毛重合计", "件净重", "净重合计"})
-        DataGrid1->column(QString::fromUtf8(c)).displayFormat(QStringLiteral("0"));
-    DataGrid1->column(QStringLiteral("单价")).displayFormat(QStringLiteral("\"￥\"#,##0.00"));
-    ui::place(DataGrid1, 0, 2800, 14850, 5600);
+        ui->DataGrid1->column(QString::fromUtf8(c)).displayFormat(QStringLiteral("0"));
+    ui->DataGrid1->column(QStringLiteral("单价")).displayFormat(QStringLiteral("\"￥\"#,##0.00"));
 
-    connect(TxtBh, &QLineEdit::textChanged, this, &FrmWt::itemTyped);
-    connect(TxtBzhj, &QLineEdit::textChanged, this, &FrmWt::quantityTyped);
-    TxtBh->installEventFilter(this);
-    TxtBzhj->installEventFilter(this);
-    connect(CmdAdd, &QPushButton::clicked, this, &FrmWt::addLine);
-    connect(CmdDelete, &QPushButton::clicked, this, &FrmWt::deleteItem);
-    connect(CmdCls, &QPushButton::clicked, this, &FrmWt::clearAll);
-    connect(CmdPrint, &QPushButton::clicked, this, &FrmWt::printList);
-    connect(CmdXls, &QPushButton::clicked, this, &FrmWt::exportWorkbook);
-    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->TxtBh, &QLineEdit::textChanged, this, &FrmWt::itemTyped);
+    connect(ui->TxtBzhj, &QLineEdit::textChanged, this, &FrmWt::quantityTyped);
+    ui->TxtBh->installEventFilter(this);
+    ui->TxtBzhj->installEventFilter(this);
+    connect(ui->CmdAdd, &QPushButton::clicked, this, &FrmWt::addLine);
+    connect(ui->CmdDelete, &QPushButton::clicked, this, &FrmWt::deleteItem);
+    connect(ui->CmdCls, &QPushButton::clicked, this, &FrmWt::clearAll);
+    connect(ui->CmdPrint, &QPushButton::clicked, this, &FrmWt::printList);
+    connect(ui->CmdXls, &QPushButton::clicked, this, &FrmWt::exportWorkbook);
+    connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
-    resize(ui::px(15000), ui::px(8800));
     Adodc1->open(ListQuery::from(QStringLiteral("出口委托")).orderBy({QStringLiteral("id")}));
     WheelPaging::install(this);
 }
+
+FrmWt::~FrmWt() = default;
 
 ConsignmentStore FrmWt::store() const { return ConsignmentStore(Adodc1->db()); }
 
 void FrmWt::itemTyped()
 {
-    const QString item = TxtBh->text();
+    const QString item = ui->TxtBh->text();
     packing_.reset();
     try {
         const Db db = Adodc1->db();
         if (!item.trimmed().isEmpty())
             packing_ = packing::find(db, item);
-        TxtBzl->setText(packing_ ? num::show(packing_->rate) : QString());
-        Txtdw->setText(packing_ ? packing_->unit.trimmed() : QString());
-        Txtdj->setText(packing_ && packing_->price != 0 ? num::show(packing_->price) : QString());
-        TxtMz->setText(packing_ ? num::show(packing_->grossWeight) : QString());
-        TxtJz->setText(packing_ ? num::show(packing_->netWeight) : QString());
+        ui->TxtBzl->setText(packing_ ? num::show(packing_->rate) : QString());
+        ui->Txtdw->setText(packing_ ? packing_->unit.trimmed() : QString());
+        ui->Txtdj->setText(packing_ && packing_->price != 0 ? num::show(packing_->price) : QString());
+        ui->TxtMz->setText(packing_ ? num::show(packing_->grossWeight) : QString());
+        ui->TxtJz->setText(packing_ ? num::show(packing_->netWeight) : QString());
         // Only a complete number moves on: no longer stored number begins with it.
-        if (packing_ && !packing::longerExists(db, item) && TxtBh->hasFocus())
-            TxtBzhj->setFocus();
+        if (packing_ && !packing::longerExists(db, item) && ui->TxtBh->hasFocus())
+            ui->TxtBzhj->setFocus();
     } catch (const DbError&) {
     }
     // The figures follow the item in hand; an emptied item box leaves none.
     if (item.isEmpty()) {
-        for (QLineEdit* b : {Txtjs, TxtMzhj, TxtJzhj, TxtCm, TxtTj})
+        for (QLineEdit* b : {ui->Txtjs, ui->TxtMzhj, ui->TxtJzhj, ui->TxtCm, ui->TxtTj})
             b->clear();
         return;
     }
@@ -142,58 +79,58 @@ void FrmWt::itemTyped()
 
 void FrmWt::quantityTyped()
 {
-    if (TxtBh->text().isEmpty()) {
-        if (!TxtBzhj->text().isEmpty()) {
+    if (ui->TxtBh->text().isEmpty()) {
+        if (!ui->TxtBzhj->text().isEmpty()) {
             msg::box(this, QStringLiteral("请先录入货号！"), msg::Icon::Information);
-            TxtBh->setFocus();
+            ui->TxtBh->setFocus();
         }
         return;
     }
-    const ConsignmentFigures f = ConsignmentStore::figures(packing_, TxtBzhj->text());
-    Txtjs->setText(f.cartons);
-    TxtMzhj->setText(f.gross);
-    TxtJzhj->setText(f.net);
-    TxtCm->setText(f.size);
-    TxtTj->setText(f.volume);
+    const ConsignmentFigures f = ConsignmentStore::figures(packing_, ui->TxtBzhj->text());
+    ui->Txtjs->setText(f.cartons);
+    ui->TxtMzhj->setText(f.gross);
+    ui->TxtJzhj->setText(f.net);
+    ui->TxtCm->setText(f.size);
+    ui->TxtTj->setText(f.volume);
 }
 
 bool FrmWt::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == TxtBh || watched == TxtBzhj) && event->type() == QEvent::FocusIn)
+    if ((watched == ui->TxtBh || watched == ui->TxtBzhj) && event->type() == QEvent::FocusIn)
         static_cast<QLineEdit*>(watched)->clear();
     return QWidget::eventFilter(watched, event);
 }
 
 void FrmWt::addLine()
 {
-    if (TxtBh->text().trimmed().isEmpty()) {
+    if (ui->TxtBh->text().trimmed().isEmpty()) {
         msg::warn(this, QStringLiteral("请输入要登记的货号!"));
-        TxtBh->setFocus();
+        ui->TxtBh->setFocus();
         return;
     }
     if (!packing_) {
         msg::warn(this, QStringLiteral("未查询到任何记录，请重新输入货号！"));
-        TxtBh->setFocus();
+        ui->TxtBh->setFocus();
         return;
     }
-    if (TxtBzhj->text().trimmed().isEmpty()) {
+    if (ui->TxtBzhj->text().trimmed().isEmpty()) {
         msg::warn(this, QStringLiteral("请输入“合计数量”！"));
-        TxtBzhj->setFocus();
+        ui->TxtBzhj->setFocus();
         return;
     }
     if (packing_->rate == 0) {
         msg::warn(this, ConsignmentStore::ZeroRateMessage);
-        TxtBh->setFocus();
+        ui->TxtBh->setFocus();
         return;
     }
     try {
-        store().add(TxtBh->text(), *packing_, TxtBzhj->text());
+        store().add(ui->TxtBh->text(), *packing_, ui->TxtBzhj->text());
     } catch (const DbError& e) {
         msg::dbError(this, e, QStringLiteral("错误"));
         return;
     }
-    TxtBzhj->clear();
-    TxtBh->setFocus();
+    ui->TxtBzhj->clear();
+    ui->TxtBh->setFocus();
     Adodc1->requery();
 }
 
@@ -283,14 +220,4 @@ void FrmWt::exportWorkbook()
         return;
     }
     Workbook::showFile(path);
-}
-
-void FrmWt::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int w = width() - ui::px(180), h = height() - Fr1->height() - ui::px(1260);
-    if (w > 0 && h > 0) {
-        DataGrid1->resize(w, h);
-        Fr1->resize(w, Fr1->height());
-    }
 }

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include "masterdata/PackingStore.h"
@@ -14,17 +15,17 @@
 #include "sales/ConsignmentStore.h"
 
 namespace cc {
-class DataGrid;
 class RecordSource;
 }
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class FrmWt;
+}
 
 class FrmWt : public QWidget {
     Q_OBJECT
 public:
     explicit FrmWt(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmWt() override;
 
     // The sheet of the workbook for the given lines (出口委托 rows, in order).
     static cc::Workbook workbookOf(const QList<QVariantMap>& lines);
@@ -40,34 +41,14 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     cc::ConsignmentStore store() const;
     void itemTyped();
     void quantityTyped();
 
-    QLineEdit* TxtBh;
-    QGroupBox* Fr1;
-    QLineEdit* Txtjs;
-    QLineEdit* TxtBzl;
-    QLineEdit* TxtBzhj;
-    QLineEdit* Txtdw;
-    QLineEdit* Txtdj;
-    QLineEdit* TxtMz;
-    QLineEdit* TxtMzhj;
-    QLineEdit* TxtJz;
-    QLineEdit* TxtJzhj;
-    QLineEdit* TxtCm;
-    QLineEdit* TxtTj;
-    QPushButton* CmdXls;
-    QPushButton* CmdAdd;
-    QPushButton* CmdDelete;
-    QPushButton* CmdPrint;
-    QPushButton* CmdExit;
-    QPushButton* CmdCls;
+    std::unique_ptr<Ui::FrmWt> ui;
     cc::RecordSource* Adodc1;
-    cc::DataGrid* DataGrid1;
 
     std::optional<cc::PackingInfo> packing_;
 };

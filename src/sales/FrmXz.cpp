@@ -1,8 +1,6 @@
 #include "sales/FrmXz.h"
 
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/DataGrid.h"
@@ -12,47 +10,42 @@
 #include "datacontrols/RecordSource.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
+#include "sales/CustomerList.h"
 #include "sales/FrmDd.h"
+#include "ui_FrmXz.h"
 
 using namespace cc;
 
-FrmXz::FrmXz(FrmDd* orderWindow, QWidget* parent) : QDialog(parent), orderWindow_(orderWindow)
+FrmXz::FrmXz(FrmDd* orderWindow, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::FrmXz>()), orderWindow_(orderWindow)
 {
-    setObjectName(QStringLiteral("FrmXz"));
-    setWindowTitle(QStringLiteral("选择"));
+    ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Label1 = new QLabel(QStringLiteral("输入编号或者名称，回车选择光标所在行。"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    ui::place(Text1, 120, 120, 2400, 330);
-    ui::place(Label1, 2640, 165, 4600, 270);
 
     // The picker works on its order window's connection.
     Adodc1 = listSource(this, orderWindow->db(), QStringLiteral("petkh"), QStringLiteral("Adodc1"));
-    DataGrid1 = listGrid(this, Adodc1);
-    DataGrid1->setShownColumns({QStringLiteral("客户编号"), QStringLiteral("公司名称")});
-    DataGrid1->column(QStringLiteral("客户编号")).width(1000);
-    DataGrid1->column(QStringLiteral("公司名称")).width(6000);
-    ui::place(DataGrid1, 120, 600, 7260, 4200);
-    setFixedSize(ui::px(7500), ui::px(5000));
+    ui->DataGrid1->setSource(Adodc1);
+    showCustomerColumns(ui->DataGrid1);
+    ui->DataGrid1->setMinimumSize(customerListSize(ui->DataGrid1, 12));  // a dozen customers
 
     // The list follows typing after a pause; Enter picks from the list of
     // the final text.
     filter_ = new TypingPause(this, [this] { search(true); });
-    filter_->watch(Text1);
-    connect(DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmXz::pickCurrent);
-    Text1->installEventFilter(this);
+    filter_->watch(ui->Text1);
+    connect(ui->DataGrid1, &DataGrid::rowDoubleClicked, this, &FrmXz::pickCurrent);
+    ui->Text1->installEventFilter(this);
     search();
 }
+
+FrmXz::~FrmXz() = default;
 
 void FrmXz::search(bool offThread)
 {
     const Db db = Adodc1->db();
     QVariantList params;
     QString where;
-    const QString text = Text1->text();
+    const QString text = ui->Text1->text();
     if (!text.isEmpty()) {
         const QString byNo = db.contains(QStringLiteral("客户编号"), text, params);
         const QString byName = db.contains(QStringLiteral("公司名称"), text, params);
@@ -76,7 +69,7 @@ void FrmXz::pickCurrent()
         msg::warn(this, QStringLiteral("未找到任何记录！"), QStringLiteral("提示！"));
         return;
     }
-    const int row = DataGrid1->currentRow() < 0 ? 0 : DataGrid1->currentRow();
+    const int row = ui->DataGrid1->currentRow() < 0 ? 0 : ui->DataGrid1->currentRow();
     pick(Adodc1->value(row, QStringLiteral("客户编号")).toString(), Adodc1->value(row, QStringLiteral("公司名称")).toString());
 }
 
@@ -90,12 +83,12 @@ void FrmXz::pick(const QString& customerNo, const QString& customerName)
 void FrmXz::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    ui::centre(this);
+    cc::ui::centre(this);
 }
 
 bool FrmXz::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+    if (watched == ui->Text1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             pickCurrent();

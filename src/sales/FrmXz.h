@@ -8,21 +8,24 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <memory>
+
 class FrmDd;
-class QLabel;
-class QLineEdit;
 
 namespace cc {
-class DataGrid;
 class RecordSource;
 class TypingPause;
 }  // namespace cc
+namespace Ui {
+class FrmXz;
+}
 
 class FrmXz : public QDialog {
     Q_OBJECT
 public:
     // The picker writes into the given order window.
     explicit FrmXz(FrmDd* orderWindow, QWidget* parent = nullptr);
+    ~FrmXz() override;
 
     // Puts a customer into the order window and closes.
     void pick(const QString& customerNo, const QString& customerName);
@@ -38,10 +41,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::FrmXz> ui;
     QPointer<FrmDd> orderWindow_;
-    QLineEdit* Text1;
-    QLabel* Label1;
     cc::RecordSource* Adodc1;
     cc::TypingPause* filter_ = nullptr;
-    cc::DataGrid* DataGrid1;
 };

@@ -3,37 +3,25 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 #include "core/Ini.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
-#include "datacontrols/Ui.h"
 #include "masterdata/FrmLtdZd.h"
 #include "masterdata/ProductPhoto.h"
 #include "reports/Report.h"
 #include "reports/Workbook.h"
 #include "sales/QuoteStore.h"
 #include "shell/DataEnvironment.h"
+#include "ui_Frm报价.h"
 
 using namespace cc;
 
 static void initSalesResources() { Q_INIT_RESOURCE(sales); }
 
 namespace {
-QPushButton* button(QWidget* parent, const QString& caption, const char* name, int left, int width = 1500)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    ui::place(b, left, 4960, width, 400);
-    return b;
-}
-
 QString firmName()
 {
     const QString ini = setupIniPath();
@@ -52,60 +40,39 @@ void Frm报价::registerReport()
                              QStringLiteral(":/sales/reports/Dcpbjd.rpt")});
 }
 
-Frm报价::Frm报价(const Session& session, const QString& quoteNo, QWidget* parent) : QWidget(parent)
+Frm报价::Frm报价(const Session& session, const QString& quoteNo, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::Frm报价>())
 {
-    setObjectName(QStringLiteral("Frm报价"));
-    setWindowTitle(firmName() + QStringLiteral("－－产品报价"));
+    ui->setupUi(this);
+    setWindowTitle(firmName() + windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
+    ui->LabDh->setText(quoteNo);
+    // The products take two thirds of the width, the photo the rest.
+    ui->SplitTop->setStretchFactor(0, 2);
+    ui->SplitTop->setStretchFactor(1, 1);
+    ui->SplitTop->setSizes({2 * width(), width()});
+    ui->CmdExc->setShortcut(QKeySequence(Qt::Key_Escape));
 
     Adodc1 = listSource(this, session.db, QStringLiteral("pet"));
     Adodc2 = listSource(this, session.db, QStringLiteral("lsbjd"));
 
-    DataGrid1 = listGrid(this, Adodc1);
-    DataGrid1->setForcedColumn(QStringLiteral("编号"));
-    ui::place(DataGrid1, 60, 60, 9800, 4800);
-    Frame2 = new QGroupBox(QStringLiteral("样品图："), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    ui::place(Frame2, 9960, 60, 4900, 4800);
-    imgFile = new QLabel(Frame2);
-    imgFile->setObjectName(QStringLiteral("imgFile"));
-    imgFile->setScaledContents(true);
-    ui::place(imgFile, 120, 300, 4660, 4380);
+    ui->DataGrid1->setSource(Adodc1);
+    ui->DataGrid1->column(QStringLiteral("id")).hide();  // read with the products, not shown
+    ui->DataGrid1->setForcedColumn(QStringLiteral("编号"));
+    ui->DataGrid2->setSource(Adodc2);
+    ui->DataGrid2->setShownColumns(QuoteStore::lineColumns());
 
-    ui::place(new QLabel(QStringLiteral("单 号："), this), 120, 5045, 700, 270);
-    LabDh = new QLabel(quoteNo, this);
-    LabDh->setObjectName(QStringLiteral("LabDh"));
-    ui::place(LabDh, 820, 5045, 1300, 270);
-    ui::place(new QLabel(QStringLiteral("产品编号："), this), 2200, 5045, 1000, 270);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    ui::place(Text1, 3200, 5000, 1600, 330);
-    CmdAddNew = button(this, QStringLiteral("添加到报价单[&A]"), "CmdAddNew", 5000, 1900);
-    CmdBj = button(this, QStringLiteral("生成报价单[&N]"), "CmdBj", 7000, 1700);
-    CmdDel = button(this, QStringLiteral("删除[&D]"), "CmdDel", 8800, 1100);
-    CmdExc = button(this, QStringLiteral("生成EXCEL表"), "CmdExc", 10000, 1500);
-    CmdQuit = button(this, QStringLiteral("退出[&Q]"), "CmdQuit", 11600, 1100);
-    CmdAddNew->setDefault(true);
-    CmdAddNew->setAutoDefault(true);
-    CmdExc->setShortcut(QKeySequence(Qt::Key_Escape));
-
-    DataGrid2 = new DataGrid(this);
-    DataGrid2->setObjectName(QStringLiteral("DataGrid2"));
-    DataGrid2->setSource(Adodc2);
-    DataGrid2->setShownColumns(QuoteStore::lineColumns());
-    ui::place(DataGrid2, 60, 5500, 14800, 3200);
-
-    Text1->installEventFilter(this);
-    DataGrid1->viewport()->installEventFilter(this);
-    connect(Text1, &QLineEdit::textChanged, this, &Frm报价::productTyped);
-    connect(Text1, &QLineEdit::returnPressed, this, &Frm报价::addProduct);
-    connect(DataGrid1, &DataGrid::rowChanged, this, &Frm报价::productMoved);
-    connect(DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int) { addProduct(); });
-    connect(CmdAddNew, &QPushButton::clicked, this, &Frm报价::addProduct);
-    connect(CmdBj, &QPushButton::clicked, this, &Frm报价::printQuote);
-    connect(CmdDel, &QPushButton::clicked, this, &Frm报价::deleteLine);
-    connect(CmdExc, &QPushButton::clicked, this, &Frm报价::exportLines);
-    connect(CmdQuit, &QPushButton::clicked, this, &QWidget::close);
+    ui->Text1->installEventFilter(this);
+    ui->DataGrid1->viewport()->installEventFilter(this);
+    connect(ui->Text1, &QLineEdit::textChanged, this, &Frm报价::productTyped);
+    connect(ui->Text1, &QLineEdit::returnPressed, this, &Frm报价::addProduct);
+    connect(ui->DataGrid1, &DataGrid::rowChanged, this, &Frm报价::productMoved);
+    connect(ui->DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int) { addProduct(); });
+    connect(ui->CmdAddNew, &QPushButton::clicked, this, &Frm报价::addProduct);
+    connect(ui->CmdBj, &QPushButton::clicked, this, &Frm报价::printQuote);
+    connect(ui->CmdDel, &QPushButton::clicked, this, &Frm报价::deleteLine);
+    connect(ui->CmdExc, &QPushButton::clicked, this, &Frm报价::exportLines);
+    connect(ui->CmdQuit, &QPushButton::clicked, this, &QWidget::close);
 
     openProducts(QString());
     // A new quotation starts from an empty scratch list.
@@ -116,7 +83,6 @@ Frm报价::Frm报价(const Session& session, const QString& quoteNo, QWidget* pa
     }
     Adodc2->open(ListQuery::from(QStringLiteral("lsbjd")).orderBy({QStringLiteral("id")}));
     enableLineButtons(false);
-    resize(ui::px(15000), ui::px(8800));
 }
 
 Frm报价::~Frm报价() = default;
@@ -130,19 +96,19 @@ void Frm报价::openProducts(const QString& exactNumber)
         q.where(QStringLiteral("编号 = ?"), {exactNumber});
     Adodc1->open(q.orderBy({QStringLiteral("id")}));
     if (Adodc1->isEmpty())
-        imgFile->clear();
+        ui->imgFile->clear();
 }
 
-void Frm报价::showPhoto(const QVariant& productId) { masterdata::showProductPhoto(imgFile, productId, Adodc1->db()); }
+void Frm报价::showPhoto(const QVariant& productId) { masterdata::showProductPhoto(ui->imgFile, productId, Adodc1->db()); }
 
 bool Frm报价::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Text1 && event->type() == QEvent::FocusIn) {
+    if (watched == ui->Text1 && event->type() == QEvent::FocusIn) {
         // Typing starts over: the box empty, every product listed.
         js_ = true;
-        Text1->clear();
+        ui->Text1->clear();
         openProducts(QString());
-    } else if (watched == DataGrid1->viewport() && event->type() == QEvent::MouseButtonPress) {
+    } else if (watched == ui->DataGrid1->viewport() && event->type() == QEvent::MouseButtonPress) {
         js_ = false;
     }
     return QWidget::eventFilter(watched, event);
@@ -152,12 +118,12 @@ void Frm报价::productTyped()
 {
     if (!js_)
         return;
-    const QString number = Text1->text();
+    const QString number = ui->Text1->text();
     if (!number.isEmpty()) {
         try {
             showPhoto(store().productIdEqual(number));
         } catch (const DbError&) {
-            imgFile->clear();
+            ui->imgFile->clear();
         }
     }
     openProducts(number);
@@ -171,13 +137,13 @@ void Frm报价::productMoved(int row)
     try {
         showPhoto(store().productIdEqual(colBh_));
     } catch (const DbError&) {
-        imgFile->clear();
+        ui->imgFile->clear();
     }
 }
 
 void Frm报价::enableLineButtons(bool on)
 {
-    for (QPushButton* b : {CmdDel, CmdBj, CmdExc})
+    for (QPushButton* b : {ui->CmdDel, ui->CmdBj, ui->CmdExc})
         b->setEnabled(on);
 }
 
@@ -187,7 +153,7 @@ void Frm报价::addProduct()
     if (row >= 0 && Adodc1->rowCount() > 0) {
         bool added = false;
         try {
-            added = store().addScratch(LabDh->text(), Adodc1->rowId(row));
+            added = store().addScratch(ui->LabDh->text(), Adodc1->rowId(row));
         } catch (const DbError& e) {
             msg::dbError(this, e, QStringLiteral("错误"));
             Adodc2->requery();
@@ -195,8 +161,8 @@ void Frm报价::addProduct()
         }
         if (!added)
             msg::box(this, QuoteStore::DuplicateMessage);
-        Text1->clear();
-        DataGrid1->setFocus();
+        ui->Text1->clear();
+        ui->DataGrid1->setFocus();
         enableLineButtons(true);
     }
     Adodc2->requery();
@@ -222,7 +188,7 @@ void Frm报价::deleteLine()
 void Frm报价::printQuote()
 {
     registerReport();
-    const QString number = LabDh->text();
+    const QString number = ui->LabDh->text();
     QVariantMap header;
     try {
         header = store().header(number);

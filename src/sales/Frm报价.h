@@ -8,16 +8,16 @@
 #include "core/Session.h"
 #include <QWidget>
 
+#include <memory>
+
 class QCloseEvent;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 namespace cc {
-class DataGrid;
 class RecordSource;
 class QuoteStore;
 class Workbook;
+}
+namespace Ui {
+class Frm报价;
 }
 
 class Frm报价 : public QWidget {
@@ -35,18 +35,6 @@ public:
     void printQuote();   // 生成报价单[&N]
     void exportLines();  // 生成EXCEL表
 
-    cc::DataGrid* DataGrid1;  // products
-    QGroupBox* Frame2;
-    QLabel* imgFile;
-    QLabel* LabDh;
-    QLineEdit* Text1;
-    QPushButton* CmdAddNew;
-    QPushButton* CmdBj;
-    QPushButton* CmdDel;
-    QPushButton* CmdExc;
-    QPushButton* CmdQuit;
-    cc::DataGrid* DataGrid2;  // scratch lines
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -59,6 +47,7 @@ private:
     void enableLineButtons(bool on);
     void openProducts(const QString& exactNumber);
 
+    std::unique_ptr<Ui::Frm报价> ui;
     cc::RecordSource* Adodc1;  // pet
     cc::RecordSource* Adodc2;  // lsbjd
     QString colBh_;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/Pinyin.h"
+#include "datacontrols/Ui.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
@@ -25,7 +26,7 @@ const QString Table = QStringLiteral("ygb");
 FrmWorker::FrmWorker(const Session& session, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::FrmWorker>()), session_(session)
 {
-    ui->setupUi(this);
+    ui::scrollable(this, *ui);
     // The list takes the room the panel leaves.
     ui->splitter->setStretchFactor(0, 1);
 

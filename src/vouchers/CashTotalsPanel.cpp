@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -12,58 +11,29 @@
 
 #include "core/BackgroundRead.h"
 #include "datacontrols/MessageBox.h"
-#include "datacontrols/Ui.h"
+#include "ui_CashTotalsPanel.h"
 
 using namespace cc;
 
-CashTotalsPanel::CashTotalsPanel(const QString& incomeLabel, QWidget* parent) : QWidget(parent)
+CashTotalsPanel::CashTotalsPanel(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::CashTotalsPanel>())
 {
-    auto box = [this](const char* name, QWidget* in, const QString& label, int left, int top) {
-        auto* l = new QLabel(label, in);
-        ui::place(l, left, top + 40, 1000, 270);
-        auto* t = new QLineEdit(in);
-        t->setObjectName(QString::fromLatin1(name));
-        t->setReadOnly(true);
-        ui::place(t, left + 1000, top, 1300, 300);
-        ui::labelAfter(t, QStringLiteral("元"));
-        return t;
-    };
-    // The income sum on one line: caption, box, "元".
-    auto* income = new QGroupBox(QStringLiteral("收 入："), this);
-    ui::place(income, 0, 0, 3600, 1500);
-    auto* l = new QLabel(incomeLabel, income);
-    ui::place(l, 120, 340, 1300, 270);
-    TxtSr = new QLineEdit(income);
-    TxtSr->setObjectName(QStringLiteral("TxtSr"));
-    TxtSr->setReadOnly(true);
-    ui::place(TxtSr, 1420, 300, 1650, 300);
-    ui::labelAfter(TxtSr, QStringLiteral("元"));
-
-    auto* out = new QGroupBox(QStringLiteral("支出明细："), this);
-    ui::place(out, 3700, 0, 8000, 1500);
-    TxtCl = box("TxtCl", out, QStringLiteral("材 料 费："), 120, 300);
-    TxtJg = box("TxtJg", out, QStringLiteral("加 工 费："), 2750, 300);
-    TxtGz = box("TxtGz", out, QStringLiteral("员工工资："), 5380, 300);
-    TxtGl = box("TxtGl", out, QStringLiteral("管理费用："), 120, 750);
-    TxtSj = box("TxtSj", out, QStringLiteral("税    金："), 2750, 750);
-    TxtYhp = box("TxtYhp", out, QStringLiteral("易 耗 品："), 5380, 750);
-    LabZc = new QLabel(QStringLiteral("支出合计："), out);
-    LabZc->setObjectName(QStringLiteral("LabZc"));
-    ui::place(LabZc, 120, 1150, 7000, 270);
-
-    Label16 = new QLabel(QStringLiteral("统计进度："), this);
-    Label16->setObjectName(QStringLiteral("Label16"));
-    ui::place(Label16, 0, 1600, 1000, 270);
-    PBar1 = new QProgressBar(this);
-    PBar1->setObjectName(QStringLiteral("PBar1"));
-    PBar1->setTextVisible(false);
-    PBar1->setValue(0);
-    ui::place(PBar1, 1000, 1600, 9000, 250);
-    Labbfb = new QLabel(QStringLiteral("0%"), this);
-    Labbfb->setObjectName(QStringLiteral("Labbfb"));
-    ui::place(Labbfb, 10100, 1600, 800, 270);
-    resize(ui::px(11800), ui::px(1950));
+    ui->setupUi(this);
+    TxtSr = ui->TxtSr;
+    TxtCl = ui->TxtCl;
+    TxtJg = ui->TxtJg;
+    TxtGz = ui->TxtGz;
+    TxtGl = ui->TxtGl;
+    TxtSj = ui->TxtSj;
+    TxtYhp = ui->TxtYhp;
+    LabZc = ui->LabZc;
+    Label16 = ui->Label16;
+    Labbfb = ui->Labbfb;
+    PBar1 = ui->PBar1;
+    // The percentage keeps its room from "0%" to "100%", so the bar does not jump.
+    Labbfb->setMinimumWidth(Labbfb->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
 }
+
+void CashTotalsPanel::setIncomeCaption(const QString& caption) { ui->LabSrCaption->setText(caption); }
 
 bool CashTotalsPanel::run(const Db& db, const ListQuery& selection)
 {
@@ -205,10 +175,11 @@ void CashTotalsPanel::show(const cash::Totals& t)
     TxtSj->setText(cash::Totals::boxText(t.tax));
     TxtYhp->setText(t.consumables.show());
     LabZc->setText(t.expenseText());
-    // The bar full, counting the rows; a run without rows leaves the
-    // percentage as it was. A run longer than the bar can count fills it in
-    // proportion.
+    // The bar full, counting the rows, and the percentage with it: a run
+    // without rows is done as well, so it reads "100%" beside its full bar. A
+    // run longer than the bar can count fills it in proportion.
     constexpr qint64 BarLimit = 1000000000;
+    Labbfb->setText(QStringLiteral("100%"));
     if (t.rows == 0) {
         PBar1->setRange(0, 100);
         PBar1->setValue(100);
@@ -216,5 +187,4 @@ void CashTotalsPanel::show(const cash::Totals& t)
     }
     PBar1->setRange(0, int(std::min(t.rows, BarLimit)));
     PBar1->setValue(PBar1->maximum());
-    Labbfb->setText(QStringLiteral("100%"));
 }

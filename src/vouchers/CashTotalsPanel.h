@@ -18,13 +18,18 @@
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+namespace Ui {
+class CashTotalsPanel;
+}
 
 class CashTotalsPanel : public QWidget {
     Q_OBJECT
 public:
-    // incomeLabel: "收入累计：" or "本月收入累计：", shown in front of the income box.
-    CashTotalsPanel(const QString& incomeLabel, QWidget* parent);
+    // Placed by a window's form; the income caption is "收入累计：" until set.
+    explicit CashTotalsPanel(QWidget* parent = nullptr);
     ~CashTotalsPanel() override;
+    // "收入累计：" or "本月收入累计：", shown in front of the income box.
+    void setIncomeCaption(const QString& caption);
     // Sums the selection and shows it; false after a database error (shown).
     bool run(const cc::Db& db, const cc::ListQuery& selection);
     // Sums the selection off the window's thread, on a connection of its
@@ -36,6 +41,7 @@ public:
     void cancel();
     bool isRunning() const { return running_ != 0; }
 
+    // The form's boxes, as the windows and their tests read them.
     QLineEdit *TxtSr, *TxtCl, *TxtJg, *TxtGz, *TxtGl, *TxtSj, *TxtYhp;
     QLabel *LabZc, *Label16, *Labbfb;
     QProgressBar* PBar1;
@@ -44,6 +50,7 @@ private:
     void show(const cc::cash::Totals& t);
     void progressed(qint64 done, qint64 total);
 
+    std::unique_ptr<Ui::CashTotalsPanel> ui;
     quint64 runs_ = 0;
     quint64 running_ = 0;  // the run under way; 0 when none
     std::shared_ptr<std::atomic<bool>> cancelled_;

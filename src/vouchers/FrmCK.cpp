@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,62 +20,29 @@
 #include "datacontrols/WheelPaging.h"
 #include "shell/WindowRegistry.h"
 #include "vouchers/FrmKd.h"
+#include "ui_FrmCK.h"
 
 using namespace cc;
 
-FrmCK::FrmCK(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
+FrmCK::FrmCK(const Session& session, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::FrmCK>()), session_(session)
 {
-    setObjectName(QStringLiteral("FrmCK"));
-    setWindowTitle(QStringLiteral("准开单审核"));
     setAttribute(Qt::WA_DeleteOnClose);
-
-    Opt1 = new QRadioButton(QStringLiteral("采购单审核"), this);
-    Opt2 = new QRadioButton(QStringLiteral("加工单审核"), this);
-    Opt3 = new QRadioButton(QStringLiteral("库存单审核"), this);
-    int left = 120;
-    for (auto [o, name] : {std::pair{Opt1, "Opt1"}, std::pair{Opt2, "Opt2"}, std::pair{Opt3, "Opt3"}}) {
-        o->setObjectName(QString::fromLatin1(name));
-        ui::place(o, left, 120, 1500, 330);
-        left += 1600;
+    ui::scrollable(this, *ui);
+    for (QRadioButton* o : {ui->Opt1, ui->Opt2, ui->Opt3})
         connect(o, &QRadioButton::clicked, this, &FrmCK::viewChosen);
-    }
-    Opt1->setChecked(true);
-    LabName = new QLabel(this);
-    LabName->setObjectName(QStringLiteral("LabName"));
-    ui::place(LabName, 5000, 165, 1100, 270);
-    TxtName = new QLineEdit(this);
-    TxtName->setObjectName(QStringLiteral("TxtName"));
-    TxtName->setToolTip(QStringLiteral("可进行模糊搜索"));
-    ui::place(TxtName, 6100, 120, 1800, 330);
-    ChkCk = new QCheckBox(QStringLiteral("未审核"), this);
-    ChkCk->setObjectName(QStringLiteral("ChkCk"));
-    ChkCk->setChecked(true);
-    ui::place(ChkCk, 8100, 120, 1000, 330);
-    CmdCk = new QPushButton(QStringLiteral("审核通过"), this);
-    CmdCk->setObjectName(QStringLiteral("CmdCk"));
-    ui::place(CmdCk, 9300, 60, 1100, 420);
-    CmdNotCK = new QPushButton(QStringLiteral("反审核"), this);
-    CmdNotCK->setObjectName(QStringLiteral("CmdNotCK"));
-    ui::place(CmdNotCK, 10500, 60, 1100, 420);
-    CmdExit = new QPushButton(QStringLiteral("关 闭"), this);
-    CmdExit->setObjectName(QStringLiteral("CmdExit"));
-    ui::place(CmdExit, 11700, 60, 1100, 420);
-    CmdCk->setEnabled(false);
-    CmdNotCK->setEnabled(false);
 
+    // The row identity is read from the sources, never shown.
     grids_ = vouchers::makeLineGrids(
-        this, session,
+        this, session, {ui->DGCg, ui->DGJg, ui->DGKc},
         {QStringList{"单号", "采购日期", "供应商编号", "供应商名称", "货号", "数量", "单位", "单价", "采购方式", "是否开单",
-                     "备注", "凭证号", "审核人", "CK", "id"},
+                     "备注", "凭证号", "审核人", "CK"},
          QStringList{"日期", "单号", "货号", "订单数量", "内包装", "加工户", "加工数量", "单位", "单价", "提成", "是否开单",
-                     "生产流程", "备注", "凭证号", "审核人", "CK", "换算合计", "id"},
+                     "生产流程", "备注", "凭证号", "审核人", "CK", "换算合计"},
          QStringList{"日期", "单号", "品名", "加工户", "数量", "单位", "单价", "提成", "是否开单", "备注", "凭证号",
-                     "审核人", "主管", "CK", "id"}},
+                     "审核人", "主管", "CK"}},
         true);
     for (const vouchers::LineGrid& g : grids_) {
-        ui::place(g.grid, 0, 600, 12000, 7000);
-        if (g.kind->letter != QLatin1Char('K'))
-            g.grid->setToolTip(QStringLiteral("按Delete键删除选中项"));
         g.grid->setEditable(true);
         RecordSource* src = g.source;
         g.grid->setRowEditable([src](int row) { return src->value(row, QStringLiteral("CK")).toInt() == 0; });
@@ -87,24 +53,26 @@ FrmCK::FrmCK(const Session& session, QWidget* parent) : QWidget(parent), session
     }
 
     typing_ = new TypingPause(this, [this] { Vsb(); });
-    typing_->watch(TxtName);
-    connect(ChkCk, &QCheckBox::clicked, this, [this] {
-        filter_ = ChkCk->isChecked() ? Filter::Unreviewed : Filter::Reviewed;
+    typing_->watch(ui->TxtName);
+    connect(ui->ChkCk, &QCheckBox::clicked, this, [this] {
+        filter_ = ui->ChkCk->isChecked() ? Filter::Unreviewed : Filter::Reviewed;
         Vsb();
     });
-    connect(CmdCk, &QPushButton::clicked, this, &FrmCK::review);
-    connect(CmdNotCK, &QPushButton::clicked, this, &FrmCK::reverseReview);
-    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
-    TxtName->installEventFilter(this);
+    connect(ui->CmdCk, &QPushButton::clicked, this, &FrmCK::review);
+    connect(ui->CmdNotCK, &QPushButton::clicked, this, &FrmCK::reverseReview);
+    connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    ui->TxtName->installEventFilter(this);
 
-    resize(ui::px(12200), ui::px(8300));
+    resize(cc::ui::px(12200), cc::ui::px(8300));
     Vsb();
     WheelPaging::install(this);
 }
 
+FrmCK::~FrmCK() = default;
+
 const vouchers::LineGrid& FrmCK::current() const
 {
-    return grids_.at(Opt2->isChecked() ? 1 : Opt3->isChecked() ? 2 : 0);
+    return grids_.at(ui->Opt2->isChecked() ? 1 : ui->Opt3->isChecked() ? 2 : 0);
 }
 
 void FrmCK::Vsb(bool now)
@@ -112,9 +80,9 @@ void FrmCK::Vsb(bool now)
     const vouchers::LineGrid& g = current();
     for (const vouchers::LineGrid& other : grids_)
         other.grid->setVisible(other.grid == g.grid);
-    LabName->setText(vouchers::partyCaption(*g.kind));
+    ui->LabName->setText(vouchers::partyCaption(*g.kind));
     QVariantList params;
-    const QString party = g.source->db().contains(g.kind->partyColumn, TxtName->text(), params);
+    const QString party = g.source->db().contains(g.kind->partyColumn, ui->TxtName->text(), params);
     ListQuery list = ListQuery::from(g.kind->table).where(party, params);
     switch (filter_) {
     case Filter::Unreviewed: list.where(QStringLiteral("CK = 0")); break;
@@ -134,14 +102,14 @@ void FrmCK::Vsb(bool now)
 void FrmCK::setButtons()
 {
     const bool rows = !current().source->isEmpty();
-    CmdCk->setEnabled(rows && ChkCk->isChecked());
-    CmdNotCK->setEnabled(rows && !ChkCk->isChecked());
+    ui->CmdCk->setEnabled(rows && ui->ChkCk->isChecked());
+    ui->CmdNotCK->setEnabled(rows && !ui->ChkCk->isChecked());
 }
 
 void FrmCK::viewChosen()
 {
     Vsb();
-    TxtName->setFocus();
+    ui->TxtName->setFocus();
 }
 
 bool FrmCK::isReviewer()
@@ -163,7 +131,7 @@ void FrmCK::review()
     // The ids of the lines not fetched yet are read, and the lines reviewed,
     // off the window's thread (on a connection of its own, in one
     // transaction); the button waits meanwhile.
-    CmdCk->setEnabled(false);
+    ui->CmdCk->setEnabled(false);
     // A short list is read whole first, so that it can show its rows reviewed
     // afterwards without being read again; a longer one is read again then.
     g.source->fetchAll(ShownInPlaceRows);
@@ -208,8 +176,8 @@ void FrmCK::reviewed(const VoucherKind& kind, const QString& party, const QVaria
     const vouchers::LineGrid& g = current();
     if (g.kind != &kind || !g.source->showWritten(ids, {{QStringLiteral("CK"), 1}, {QStringLiteral("审核人"), reviewer}}))
         Vsb();
-    CmdCk->setEnabled(false);
-    CmdNotCK->setEnabled(true);
+    ui->CmdCk->setEnabled(false);
+    ui->CmdNotCK->setEnabled(true);
     if (!msg::ask(this, QStringLiteral("审核通过，是否进入开单管理？")))
         return;
     auto* kd = qobject_cast<FrmKd*>(windows().open(QStringLiteral("FrmKd")));
@@ -229,8 +197,8 @@ void FrmCK::reverseReview()
     Vsb(true);
     const vouchers::LineGrid& g = current();
     if (g.source->isEmpty()) {
-        CmdCk->setEnabled(false);
-        CmdNotCK->setEnabled(true);
+        ui->CmdCk->setEnabled(false);
+        ui->CmdNotCK->setEnabled(true);
         return;
     }
     const VoucherStore store(g.source->db());
@@ -239,15 +207,15 @@ void FrmCK::reverseReview()
         const VoucherStore::Payments paid = store.paymentsOf(number);
         if (paid.count > 0 && !msg::ask(this, VoucherStore::reversePaymentsQuestion(number, paid)))
             return;
-        voided = store.reverseReview(*g.kind, number, TxtName->text());
+        voided = store.reverseReview(*g.kind, number, ui->TxtName->text());
     } catch (const DbError& e) {
         msg::dbError(this, e);
         return;
     }
     if (voided > 0)
         msg::box(this, QStringLiteral("已撤销审核，原凭证号作废，并已消除应收应付账！"));
-    CmdCk->setEnabled(false);
-    CmdNotCK->setEnabled(true);
+    ui->CmdCk->setEnabled(false);
+    ui->CmdNotCK->setEnabled(true);
     filter_ = Filter::Unreviewed;
     Vsb(true);
 }
@@ -284,17 +252,7 @@ bool FrmCK::eventFilter(QObject* watched, QEvent* event)
         deleteCurrent();
         return true;
     }
-    if (watched == TxtName && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, TxtName, [this] { TxtName->selectAll(); });
+    if (watched == ui->TxtName && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, ui->TxtName, [this] { ui->TxtName->selectAll(); });
     return QWidget::eventFilter(watched, event);
-}
-
-void FrmCK::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int w = width() - ui::px(150), h = height() - ui::px(600) - ui::px(600);
-    if (w > 0 && h > 0)
-        for (const vouchers::LineGrid& g : grids_)
-            g.grid->resize(w, h);
-    CmdExit->move(width() - CmdExit->width() - ui::px(150), CmdExit->y());
 }

@@ -5,16 +5,15 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include "core/Session.h"
 #include "vouchers/LineGrids.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+namespace Ui {
+class FrmCK;
+}
 namespace cc {
 class TypingPause;
 }
@@ -23,6 +22,7 @@ class FrmCK : public QWidget {
     Q_OBJECT
 public:
     explicit FrmCK(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmCK() override;
 
     // Lists the current view under the review filter, off the window's
     // thread unless now; the buttons follow the rows listed.
@@ -33,9 +33,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::FrmCK> ui;
     enum class Filter { Unreviewed, Reviewed, Voucher };
     bool isReviewer();
     void setButtons();
@@ -53,14 +53,4 @@ private:
     QString voucher_;  // the number of the Voucher filter
     cc::TypingPause* typing_ = nullptr;  // TxtName lists after a pause in typing
     QList<cc::vouchers::LineGrid> grids_;
-
-    QRadioButton* Opt1;
-    QRadioButton* Opt2;
-    QRadioButton* Opt3;
-    QLabel* LabName;
-    QLineEdit* TxtName;
-    QCheckBox* ChkCk;
-    QPushButton* CmdCk;
-    QPushButton* CmdNotCK;
-    QPushButton* CmdExit;
 };

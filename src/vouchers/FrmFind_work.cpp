@@ -14,6 +14,7 @@
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
+#include "ui_FrmFind_work.h"
 #include "vouchers/AccountQueryStore.h"
 
 using namespace cc;
@@ -29,75 +30,54 @@ QStringList names(std::initializer_list<const char*> list)
 }
 }  // namespace
 
-FrmFind_work::FrmFind_work(const Session& session, QWidget* parent) : QWidget(parent)
+FrmFind_work::FrmFind_work(const Session& session, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::FrmFind_work>())
 {
-    setObjectName(QStringLiteral("FrmFind_work"));
-    setWindowTitle(QStringLiteral("生产账目查询"));
     setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* l = new QLabel(QStringLiteral("数据表："), this);
-    ui::place(l, 120, 160, 900, 270);
-    Opt1 = new QRadioButton(QStringLiteral("生产明细账"), this);
-    Opt2 = new QRadioButton(QStringLiteral("采购单"), this);
-    Opt3 = new QRadioButton(QStringLiteral("库存生产单"), this);
-    int left = 1000;
-    for (auto [o, name] : {std::pair{Opt1, "Opt1"}, std::pair{Opt2, "Opt2"}, std::pair{Opt3, "Opt3"}}) {
-        o->setObjectName(QString::fromLatin1(name));
-        ui::place(o, left, 120, 1500, 330);
-        left += 1600;
+    ui->setupUi(this);
+    Opt1 = ui->Opt1;
+    Opt2 = ui->Opt2;
+    Opt3 = ui->Opt3;
+    TxtTj = ui->TxtTj;
+    DT1 = ui->DT1;
+    DT2 = ui->DT2;
+    CmdFind = ui->CmdFind;
+    CmdExit = ui->CmdExit;
+    LabPrint = ui->LabPrint;
+    DG1 = ui->DG1;
+    DG2 = ui->DG2;
+    DG3 = ui->DG3;
+    DT1->setDate(clock::today().addDays(-150));
+    DT2->setDate(clock::today());
+    TxtTj->installEventFilter(this);
+    for (QRadioButton* o : {Opt1, Opt2, Opt3})
         connect(o, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 showChosen();
         });
-    }
-    TxtTj = new QLineEdit(QStringLiteral("在此输入姓名或者凭证号"), this);
-    TxtTj->setObjectName(QStringLiteral("TxtTj"));
-    TxtTj->installEventFilter(this);
-    ui::place(TxtTj, 120, 560, 2600, 330);
-    l = new QLabel(QStringLiteral("时间段："), this);
-    ui::place(l, 2900, 600, 800, 270);
-    DT1 = new QDateEdit(clock::today().addDays(-150), this);
-    DT2 = new QDateEdit(clock::today(), this);
-    DT1->setObjectName(QStringLiteral("DT1"));
-    DT2->setObjectName(QStringLiteral("DT2"));
-    for (QDateEdit* d : {DT1, DT2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    ui::place(DT1, 3700, 560, 1500, 330);
-    ui::place(DT2, 5600, 560, 1500, 330);
-    ui::labelAfter(DT1, QStringLiteral("至"));
-    CmdFind = new QPushButton(QStringLiteral("查询"), this);
-    CmdExit = new QPushButton(QStringLiteral("关闭"), this);
-    CmdFind->setObjectName(QStringLiteral("CmdFind"));
-    CmdExit->setObjectName(QStringLiteral("CmdExit"));
-    ui::place(CmdFind, 7300, 540, 1000, 380);
-    ui::place(CmdExit, 8400, 540, 1000, 380);
     connect(CmdFind, &QPushButton::clicked, this, &FrmFind_work::find);
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
-    LabPrint = new QLabel(QStringLiteral("提示：输入姓名或者凭证号，选择所处大概时间段后点查询！"), this);
-    LabPrint->setObjectName(QStringLiteral("LabPrint"));
-    LabPrint->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
-    ui::place(LabPrint, 120, 1000, 12000, 270);
 
+    // The row identity is read from the sources, never shown.
     const QList<QStringList> columns{
         names({"日期", "单号", "货号", "订单数量", "内包装", "加工户", "加工数量", "单位", "单价", "提成", "是否开单",
-               "生产流程", "备注", "凭证号", "审核人", "CK", "换算合计", "id"}),
+               "生产流程", "备注", "凭证号", "审核人", "CK", "换算合计"}),
         names({"单号", "采购日期", "供应商编号", "供应商名称", "货号", "数量", "单位", "单价", "采购方式", "是否开单",
-               "备注", "凭证号", "审核人", "CK", "id"}),
+               "备注", "凭证号", "审核人", "CK"}),
         names({"日期", "单号", "品名", "加工户", "数量", "单位", "单价", "提成", "是否开单", "备注", "凭证号", "审核人",
-               "主管", "CK", "id"})};
+               "主管", "CK"})};
     RecordSource** sources[] = {&Adodc1, &Adodc2, &Adodc3};
-    DataGrid** grids[] = {&DG1, &DG2, &DG3};
+    DataGrid* grids[] = {DG1, DG2, DG3};
     for (int i = 0; i < 3; ++i) {
         auto* s = *sources[i] = listSource(this, session.db, vouchers::ofNumber(QString(QLatin1Char(Letters[i])))->table);
-        auto* g = *grids[i] = listGrid(this, s, QStringLiteral("DG%1").arg(i + 1));
-        g->setShownColumns(columns[i]);
+        grids[i]->setSource(s);
+        grids[i]->setShownColumns(columns[i]);
     }
-    Opt1->setChecked(true);
     showChosen();
-    resize(ui::px(15000), ui::px(9000));
+    resize(cc::ui::px(15000), cc::ui::px(9000));
 }
+
+FrmFind_work::~FrmFind_work() = default;
 
 int FrmFind_work::chosen() const { return Opt2->isChecked() ? 1 : Opt3->isChecked() ? 2 : 0; }
 
@@ -135,11 +115,4 @@ bool FrmFind_work::eventFilter(QObject* watched, QEvent* event)
     if (watched == TxtTj && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, TxtTj, &QLineEdit::selectAll);
     return QWidget::eventFilter(watched, event);
-}
-
-void FrmFind_work::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    for (DataGrid* g : {DG1, DG2, DG3})
-        g->setGeometry(0, ui::px(1320), std::max(0, width() - ui::px(150)), std::max(0, height() - ui::px(1850)));
 }

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
 class QDateEdit;
@@ -18,14 +20,20 @@ class RecordSource;
 struct VoucherKind;
 }  // namespace cc
 
+namespace Ui {
+class FrmFind_work;
+}
+
 class FrmFind_work : public QWidget {
     Q_OBJECT
 public:
     explicit FrmFind_work(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmFind_work() override;
 
     void find();           // "查询"
     void Data_Analysis();  // the analysis of the listed lines into LabPrint
 
+    // The form's controls, as callers and tests reach them.
     QRadioButton *Opt1, *Opt2, *Opt3;
     QLineEdit* TxtTj;
     QDateEdit *DT1, *DT2;
@@ -36,9 +44,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::FrmFind_work> ui;
     int chosen() const;  // 0, 1, 2
     const cc::VoucherKind& kind() const;
     void showChosen();

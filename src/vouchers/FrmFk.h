@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Numbers.h"
 #include "core/Session.h"
 
@@ -13,6 +15,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace Ui {
+class FrmFk;
+}
+
 class FrmFk : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +26,7 @@ public:
     // an empty number gives an empty dialog.
     explicit FrmFk(const cc::Session& session, const QString& number = {}, const QString& party = {},
                    QWidget* parent = nullptr);
+    ~FrmFk() override;
     // Reads the voucher's open amount and shows its dialog modally; nullptr
     // (after the message) when its open row is gone or cannot be read.
     static FrmFk* openFor(QWidget* parent, const cc::Session& session, const QString& number, const QString& party);
@@ -33,6 +40,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::FrmFk> ui;
     void amountChanged();
     void fullChosen(bool full);
 
@@ -41,15 +49,4 @@ private:
     QString party_;
     bool receipt_ = false;
     cc::num::Money open_;
-
-    QLabel* Label1;
-    QLabel* LabDf;
-    QLabel* LabQk;
-    QLineEdit* TxtQk;
-    QLabel* LabDk;
-    QLineEdit* TxtDk;
-    QRadioButton* Opt1;
-    QRadioButton* Opt2;
-    QPushButton* CmdOk;
-    QPushButton* CmdCencel;
 };

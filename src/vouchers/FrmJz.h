@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Numbers.h"
 #include "core/Session.h"
 #include "vouchers/CashJournalStore.h"
@@ -15,15 +17,21 @@ namespace cc {
 class MonthView;
 }
 
+namespace Ui {
+class FrmJz;
+}
+
 class FrmJz : public QWidget {
     Q_OBJECT
 public:
     explicit FrmJz(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmJz() override;
 
     void js();          // the expense total and the balance shown
     bool save();        // "保存[&S]"
     QWidget* print();   // "单据打印[&P]": the cash journal query
 
+    // The form's controls, as callers and tests reach them.
     QLineEdit *TxtRq, *TxtSr, *TxtZy, *TxtCl, *TxtJg, *TxtGz, *TxtGl, *TxtSj, *TxtYhp;
     QLabel *LabZc, *LabYe;
     QPushButton *CmdRq, *CmdSave, *CmdDj, *CmdClose;
@@ -34,6 +42,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::FrmJz> ui;
     void showTotals();
     cc::cash::Entry typedAmounts() const;
     cc::Db db() const;

@@ -7,17 +7,17 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/ListQuery.h"
 #include "core/Numbers.h"
 #include "core/Session.h"
 #include "vouchers/LineGrids.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class FrmRpt;
+namespace Ui {
+class FrmKd;
+}
 namespace cc {
 class TypingPause;
 }
@@ -26,6 +26,7 @@ class FrmKd : public QWidget {
     Q_OBJECT
 public:
     explicit FrmKd(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmKd() override;
 
     // Lists the current view off the window's thread; the summary line
     // follows when its totals arrive (JiSuan).
@@ -40,26 +41,11 @@ public:
     const cc::vouchers::LineGrid& current() const;
     cc::num::Money total() const { return total_; }
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
+    std::unique_ptr<Ui::FrmKd> ui;
     cc::Session session_;
     cc::num::Money total_;
     QList<cc::vouchers::LineGrid> grids_;
     cc::TypingPause* filter_ = nullptr;  // TxtName lists after a pause in typing
     cc::vouchers::NewestRead totals_;
-
-    QRadioButton* OptCg;
-    QRadioButton* OptJg;
-    QRadioButton* OptKc;
-    QRadioButton* Opt1;
-    QRadioButton* Opt2;
-    QRadioButton* Opt3;
-    QCheckBox* CK;
-    QLabel* LabName;
-    QLineEdit* TxtName;
-    QLabel* LabBg;
-    QLabel* Labfrm;
-    QPushButton* CmdExit;
 };

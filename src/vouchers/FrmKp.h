@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
 class QLabel;
@@ -16,16 +18,22 @@ class QPushButton;
 class QTimer;
 class FrmRpt;
 
+namespace Ui {
+class FrmKp;
+}
+
 class FrmKp : public QWidget {
     Q_OBJECT
 public:
     explicit FrmKp(const cc::Session& session, const QString& billKind = {}, const QString& party = {},
                    QWidget* parent = nullptr);
+    ~FrmKp() override;
 
     // "打印预览" (also the timer's action): closes and shows the preview;
     // nullptr when there is nothing to issue.
     FrmRpt* preview();
 
+    // The form's controls, as callers and tests reach them.
     QLabel *LabNumber, *LabKpr;
     QPushButton *CmdOk, *CmdCancel;
     QTimer* Timer1;
@@ -34,6 +42,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::FrmKp> ui;
     cc::Session session_;
     QString kind_;  // "采购单", "加工单", "库存单" or empty
     QString party_;

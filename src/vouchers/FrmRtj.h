@@ -5,12 +5,17 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class CashTotalsPanel;
+namespace Ui {
+class FrmRtj;
+}
 namespace cc {
 class DataGrid;
 class RecordSource;
@@ -20,6 +25,7 @@ class FrmRtj : public QWidget {
     Q_OBJECT
 public:
     explicit FrmRtj(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmRtj() override;
 
     // " 统 计": lists and sums the selection off the window's thread; while
     // the sums run, the button reads " 取 消" and stops them.
@@ -28,16 +34,15 @@ public:
     QWidget* details(int row);        // the double-click: "账目详情" of the row's voucher
 
     cc::RecordSource* Adodc1;
+    // The form's controls, as callers and tests reach them.
     cc::DataGrid* DataGrid1;
     QLineEdit* TxtName;
     QDateEdit *DT1, *DT2;
     QPushButton *CmdCont, *CmdPrint, *CmdExit;
     CashTotalsPanel* Totals;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
+    std::unique_ptr<Ui::FrmRtj> ui;
     cc::Session session_;
 };
 

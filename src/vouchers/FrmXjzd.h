@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 #include "vouchers/CashJournalStore.h"
 
@@ -18,10 +20,15 @@ class MonthView;
 class RecordSource;
 }  // namespace cc
 
+namespace Ui {
+class FrmXjzd;
+}
+
 class FrmXjzd : public QWidget {
     Q_OBJECT
 public:
     explicit FrmXjzd(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmXjzd() override;
 
     void select();    // "查  询[&F]"
     FrmRpt* print();  // "生成报表[&P]"
@@ -29,6 +36,7 @@ public:
     static QString balanceText(cc::num::Money balance);
 
     cc::RecordSource* DataGrid1Source;
+    // The form's controls, as callers and tests reach them.
     cc::DataGrid* DataGrid1;
     QLineEdit *TxtRq, *TxtRq2;
     QCheckBox* Check1;
@@ -39,6 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::FrmXjzd> ui;
     cc::cash::Period period() const;
 
     cc::Session session_;

@@ -1,10 +1,12 @@
 #include "vouchers/FrmYsYf.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include "core/ListQuery.h"
 #include "datacontrols/DataGrid.h"
@@ -17,77 +19,70 @@
 #include "vouchers/FrmZmxq.h"
 #include "vouchers/VoucherListStore.h"
 #include "vouchers/VoucherStore.h"
+#include "ui_FrmYsYf.h"
 
 using namespace cc;
 
-FrmYsYf::FrmYsYf(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
+FrmYsYf::FrmYsYf(const Session& session, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::FrmYsYf>()), session_(session)
 {
-    setObjectName(QStringLiteral("FrmYsYf"));
-    setWindowTitle(QStringLiteral("应收应付款"));
     setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* l = new QLabel(QStringLiteral("凭证号"), this);
-    ui::place(l, 120, 165, 700, 270);
-    TxtPzh = new QLineEdit(this);
-    TxtPzh->setObjectName(QStringLiteral("TxtPzh"));
-    ui::place(TxtPzh, 800, 120, 1800, 330);
-    TxtPzh->installEventFilter(this);
-    OptAll = new QRadioButton(QStringLiteral("全部款项"), this);
-    Opt1 = new QRadioButton(QStringLiteral("应收款"), this);
-    Opt2 = new QRadioButton(QStringLiteral("应付款"), this);
-    int left = 2900;
-    for (auto [o, name] : {std::pair{OptAll, "OptAll"}, std::pair{Opt1, "Opt1"}, std::pair{Opt2, "Opt2"}}) {
-        o->setObjectName(QString::fromLatin1(name));
-        ui::place(o, left, 120, 1200, 330);
-        left += 1300;
+    ui->setupUi(this);
+    ui->TxtPzh->installEventFilter(this);
+    for (QRadioButton* o : {ui->OptAll, ui->Opt1, ui->Opt2})
         connect(o, &QRadioButton::clicked, this, [this] {
             byNumber_ = false;
             select();
         });
-    }
-    Opt2->setChecked(true);
 
     Adodc1 = listSource(this, session.db, QStringLiteral("应收应付"));
-    DataGrid1 = listGrid(this, Adodc1);
-    DataGrid1->setShownColumns({QStringLiteral("凭证号"), QStringLiteral("对方单位"), QStringLiteral("数量"),
-                                QStringLiteral("金额"), QStringLiteral("应收"), QStringLiteral("应付")});
+    DataGrid* grid = ui->DataGrid1;
+    grid->setSource(Adodc1);
+    grid->setShownColumns({QStringLiteral("凭证号"), QStringLiteral("对方单位"), QStringLiteral("数量"),
+                           QStringLiteral("金额"), QStringLiteral("应收"), QStringLiteral("应付")});
     for (const char* c : {"金额", "应收", "应付"})
-        DataGrid1->column(QString::fromUtf8(c)).displayFormat(QStringLiteral("\"￥\"#,##0.00"));
-    // The party's name shows whole; number and quantity give up the room it
-    // takes, so that every column stays in sight in the fixed window.
-    DataGrid1->column(QStringLiteral("对方单位")).width(CompanyNameTwips);
-    DataGrid1->column(QStringLiteral("凭证号")).width(1200);
-    DataGrid1->column(QStringLiteral("数量")).width(1000);
-    DataGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    ui::place(DataGrid1, 0, 600, 9000, 5000);
-    connect(DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int row) { pay(row); });
-    connect(DataGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const int row = DataGrid1->rowAt(at.y());
+        grid->column(QString::fromUtf8(c)).displayFormat(QStringLiteral("\"￥\"#,##0.00"));
+    // The party's name shows whole.
+    grid->column(QStringLiteral("对方单位")).width(CompanyNameTwips);
+    connect(grid, &DataGrid::rowDoubleClicked, this, [this](int row) { pay(row); });
+    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const int row = ui->DataGrid1->rowAt(at.y());
         details(row >= 0 ? row : Adodc1->currentRow());
     });
+    QHeaderView* header = grid->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, &FrmYsYf::alignTotals);
+    connect(header, &QHeaderView::geometriesChanged, this, &FrmYsYf::alignTotals);
+    connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &FrmYsYf::alignTotals);
 
-    auto* total = new QLabel(QStringLiteral("总计："), this);
-    ui::place(total, 120, 5700, 800, 270);
-    LabSL = new QLabel(QStringLiteral("0"), this);
-    LabJE = new QLabel(QStringLiteral("0"), this);
-    LabYS = new QLabel(QStringLiteral("0"), this);
-    LabYF = new QLabel(QStringLiteral("0"), this);
-    left = 2500;
-    for (auto [lab, name] : {std::pair{LabSL, "LabSL"}, std::pair{LabJE, "LabJE"}, std::pair{LabYS, "LabYS"},
-                             std::pair{LabYF, "LabYF"}}) {
-        lab->setObjectName(QString::fromLatin1(name));
-        lab->setFrameShape(QFrame::Box);
-        ui::place(lab, left, 5700, 1600, 300);
-        left += 1650;
-    }
-    PB1 = new QProgressBar(this);
-    PB1->setObjectName(QStringLiteral("PB1"));
-    ui::place(PB1, 120, 6100, 8800, 250);
-    PB1->setValue(0);
-
-    setFixedSize(ui::px(9100), ui::px(6500));
     select();
+    alignTotals();
+    // The window's own size; the total row widens it to every column the list shows.
+    resize(cc::ui::px(9100), cc::ui::px(6500));
     WheelPaging::install(this);
+}
+
+FrmYsYf::~FrmYsYf() = default;
+
+void FrmYsYf::alignTotals()
+{
+    // The columns totalled, in the order of their boxes; they follow each
+    // other, so the boxes do too and only the first needs its left edge.
+    const DataGrid* grid = ui->DataGrid1;
+    const QHeaderView* header = grid->horizontalHeader();
+    QLabel* boxes[4] = {ui->LabSL, ui->LabJE, ui->LabYS, ui->LabYF};
+    const char* columns[4] = {"数量", "金额", "应收", "应付"};
+    const int first = grid->columnOf(QString::fromUtf8(columns[0]));
+    if (first < 0)
+        return;  // no columns yet: the boxes keep their own width
+    // From the grid's left edge to the first column's: the room of the
+    // row's caption "总计：".
+    const int lead = grid->frameWidth() + (grid->verticalHeader()->isVisible() ? grid->verticalHeader()->width() : 0) +
+                     header->sectionViewportPosition(first);
+    ui->LabTotal->setFixedWidth(std::max(ui->LabTotal->sizeHint().width(), lead));
+    for (int i = 0; i < 4; ++i) {
+        const int c = grid->columnOf(QString::fromUtf8(columns[i]));
+        boxes[i]->setFixedWidth(c < 0 || header->isSectionHidden(c) ? 0 : header->sectionSize(c));
+    }
 }
 
 void FrmYsYf::select()
@@ -95,10 +90,10 @@ void FrmYsYf::select()
     ListQuery list = ListQuery::from(QStringLiteral("应收应付"));
     if (byNumber_) {
         QVariantList params;
-        list.where(Adodc1->db().contains(QStringLiteral("凭证号"), TxtPzh->text(), params), params);
-    } else if (Opt1->isChecked()) {
+        list.where(Adodc1->db().contains(QStringLiteral("凭证号"), ui->TxtPzh->text(), params), params);
+    } else if (ui->Opt1->isChecked()) {
         list.where(QStringLiteral("应收 > 0"));
-    } else if (Opt2->isChecked()) {
+    } else if (ui->Opt2->isChecked()) {
         list.where(QStringLiteral("应付 > 0"));
     }
     Adodc1->openLater(list.orderBy({QStringLiteral("id")}));
@@ -113,17 +108,17 @@ void FrmYsYf::JiSuan(const ListQuery& listed)
         sums << vouchers::moneySum(db, QString::fromUtf8(c));
     QVariantList params;
     const QString sql = vouchers::totalsSql(db, listed, sums, params);
-    PB1->setMaximum(1);
-    PB1->setValue(0);
+    ui->PB1->setMaximum(1);
+    ui->PB1->setValue(0);
     totals_.start(this, db, sql, params, [this, db](const QVector<QVariant>& r) {
-        QLabel* labels[4] = {LabSL, LabJE, LabYS, LabYF};
+        QLabel* labels[4] = {ui->LabSL, ui->LabJE, ui->LabYS, ui->LabYF};
         try {
             for (int i = 0; i < 4; ++i)
                 labels[i]->setText(vouchers::sumOf(db, r.value(i + 1)).show());
         } catch (const std::overflow_error&) {
             msg::critical(this, num::outOfRangeMessage());
         }
-        PB1->setValue(1);
+        ui->PB1->setValue(1);
     });
 }
 
@@ -155,7 +150,7 @@ QWidget* FrmYsYf::details(int row)
 
 bool FrmYsYf::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == TxtPzh && event->type() == QEvent::KeyPress) {
+    if (watched == ui->TxtPzh && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             byNumber_ = true;
@@ -170,5 +165,5 @@ void FrmYsYf::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (isWindow())
-        ui::centre(this);
+        cc::ui::centre(this);
 }

@@ -5,14 +5,15 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/ListQuery.h"
 #include "core/Session.h"
 #include "vouchers/LineGrids.h"
 
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QRadioButton;
+namespace Ui {
+class FrmYsYf;
+}
 namespace cc {
 class DataGrid;
 class RecordSource;
@@ -22,6 +23,7 @@ class FrmYsYf : public QWidget {
     Q_OBJECT
 public:
     explicit FrmYsYf(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmYsYf() override;
 
     // Runs the current selection: its first page and its totals are read
     // off the window's thread.
@@ -40,19 +42,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Each total box stands under the column it totals, as wide as it: the
+    // row follows the grid's column edges as they are sized, dragged or scrolled.
+    void alignTotals();
+
+    std::unique_ptr<Ui::FrmYsYf> ui;
     cc::Session session_;
     bool byNumber_ = false;  // Enter in TxtPzh chose the number search
     cc::vouchers::NewestRead totals_;
 
-    QLineEdit* TxtPzh;
-    QRadioButton* OptAll;
-    QRadioButton* Opt1;
-    QRadioButton* Opt2;
     cc::RecordSource* Adodc1;
-    cc::DataGrid* DataGrid1;
-    QLabel* LabSL;
-    QLabel* LabJE;
-    QLabel* LabYS;
-    QLabel* LabYF;
-    QProgressBar* PB1;
 };

@@ -15,55 +15,45 @@
 #include "vouchers/CashJournalStore.h"
 #include "vouchers/CashTotalsPanel.h"
 #include "vouchers/FrmRtj.h"
+#include "ui_FrmYtj.h"
 
 using namespace cc;
 
 CashPeriodWindow::CashPeriodWindow(const Session& session, bool yearly, QWidget* parent)
-    : QWidget(parent), yearly_(yearly)
+    : QWidget(parent), ui(std::make_unique<Ui::FrmYtj>()), yearly_(yearly)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // One form for both windows: the yearly one hides the month.
+    ui->setupUi(this);
+    DataGrid1 = ui->DataGrid1;
+    ComNf = ui->ComNf;
+    ComYf = ui->ComYf;
+    CmdCont = ui->CmdCont;
+    CmdPrint = ui->CmdPrint;  // no action
+    CmdExit = ui->CmdExit;
+    Totals = ui->Totals;
+    Totals->setIncomeCaption(QStringLiteral("本月收入累计："));
+
     Adodc1 = listSource(this, session.db, QStringLiteral("现金日记账"));
-    DataGrid1 = listGrid(this, Adodc1);
+    DataGrid1->setSource(Adodc1);
     showCashColumns(DataGrid1);
 
-    Totals = new CashTotalsPanel(QStringLiteral("本月收入累计："), this);
-    auto* frame = new QGroupBox(QStringLiteral("操  作："), this);
-    frame->setObjectName(QStringLiteral("FrameOp"));
-    ComNf = new QComboBox(frame);
-    ComNf->setObjectName(QStringLiteral("ComNf"));
     for (int y = 2000; y <= clock::today().year(); ++y)
         ComNf->addItem(QString::number(y));
     ComNf->setCurrentIndex(ComNf->count() - 1);
-    ComYf = new QComboBox(frame);
-    ComYf->setObjectName(QStringLiteral("ComYf"));
     for (int m = 1; m <= 12; ++m)
         ComYf->addItem(QString::number(m));
     ComYf->setCurrentIndex(-1);
-    auto* ly = new QLabel(QStringLiteral("请选择年份："), frame);
-    auto* lm = new QLabel(QStringLiteral("请选择月份："), frame);
-    ui::place(ly, 120, 340, 1200, 270);
-    ui::place(ComNf, 1300, 300, 1000, 300);
-    ui::place(lm, 2450, 340, 1200, 270);
-    ui::place(ComYf, 3650, 300, 800, 300);
-    lm->setVisible(!yearly);
+    ui->LabYf->setVisible(!yearly);
     ComYf->setVisible(!yearly);
-    CmdCont = new QPushButton(QStringLiteral("统  计[&C]"), frame);
-    CmdPrint = new QPushButton(QStringLiteral("报表打印[&P]"), frame);  // no action
-    CmdExit = new QPushButton(QStringLiteral("退  出[&E]"), frame);
-    int left = 120;
-    for (auto [b, name] : {std::pair{CmdCont, "CmdCont"}, std::pair{CmdPrint, "CmdPrint"}, std::pair{CmdExit, "CmdExit"}}) {
-        b->setObjectName(QString::fromLatin1(name));
-        ui::place(b, left, 1000, 1400, 380);
-        left += 1500;
-    }
-    CmdCont->setDefault(true);
-    ui::place(frame, 0, 0, 4700, 1700);
     connect(CmdCont, &QPushButton::clicked, this, &CashPeriodWindow::count);
     connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
     Adodc1->open(cash::everything());
-    resize(ui::px(16500), ui::px(9000));
+    resize(cc::ui::px(16500), cc::ui::px(9000));
 }
+
+CashPeriodWindow::~CashPeriodWindow() = default;
 
 void CashPeriodWindow::count()
 {
@@ -92,17 +82,6 @@ void CashPeriodWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void CashPeriodWindow::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const int strip = ui::px(1950);
-    DataGrid1->setGeometry(0, 0, std::max(0, width() - ui::px(200)), std::max(0, height() - strip - ui::px(500)));
-    const int top = DataGrid1->height() + ui::px(100);
-    Totals->move(0, top);
-    if (QWidget* f = findChild<QGroupBox*>(QStringLiteral("FrameOp")))
-        f->move(Totals->width() + ui::px(100), top);
 }
 
 FrmYtj::FrmYtj(const Session& session, QWidget* parent) : CashPeriodWindow(session, false, parent)

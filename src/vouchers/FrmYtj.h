@@ -5,11 +5,16 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
 class QComboBox;
 class QPushButton;
 class CashTotalsPanel;
+namespace Ui {
+class FrmYtj;
+}
 namespace cc {
 class DataGrid;
 class RecordSource;
@@ -18,9 +23,11 @@ class RecordSource;
 class CashPeriodWindow : public QWidget {
     Q_OBJECT
 public:
+    ~CashPeriodWindow() override;
     void count();  // "统  计[&C]"
 
     cc::RecordSource* Adodc1;
+    // The form's controls, as callers and tests reach them.
     cc::DataGrid* DataGrid1;
     QComboBox* ComNf;  // the year
     QComboBox* ComYf;  // the month (hidden in the yearly window)
@@ -29,10 +36,10 @@ public:
 
 protected:
     CashPeriodWindow(const cc::Session& session, bool yearly, QWidget* parent);
-    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::FrmYtj> ui;
     bool yearly_;
 };
 

@@ -5,11 +5,14 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Numbers.h"
 #include "core/Session.h"
 
-class QLabel;
-class QPushButton;
+namespace Ui {
+class FrmZmxq;
+}
 namespace cc {
 class DataGrid;
 class RecordSource;
@@ -19,6 +22,7 @@ class FrmZmxq : public QWidget {
     Q_OBJECT
 public:
     explicit FrmZmxq(const cc::Session& session, const QString& number = {}, QWidget* parent = nullptr);
+    ~FrmZmxq() override;
     // Shows the details of a voucher modally; an empty number opens nothing.
     static FrmZmxq* openFor(QWidget* parent, const cc::Session& session, const QString& number);
 
@@ -29,11 +33,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::FrmZmxq> ui;
     cc::Session session_;
     QString number_;
 
     cc::RecordSource* Adodc1;
-    cc::DataGrid* VGrid1;
-    QLabel* LabPzh;
-    QPushButton* CmdOK;
 };

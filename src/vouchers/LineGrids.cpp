@@ -13,16 +13,16 @@
 
 namespace cc::vouchers {
 
-QList<LineGrid> makeLineGrids(QWidget* parent, const Session& session, const QList<QStringList>& shownColumns,
-                              bool reviewFormats)
+QList<LineGrid> makeLineGrids(QWidget* window, const Session& session, const QList<DataGrid*>& grids,
+                              const QList<QStringList>& shownColumns, bool reviewFormats)
 {
-    static const char* names[] = {"DGCg", "DGJg", "DGKc"};
     QList<LineGrid> out;
     for (int i = 0; i < 3; ++i) {
         LineGrid g;
         g.kind = &kinds().at(i);
-        g.source = listSource(parent, session.db, g.kind->table);
-        g.grid = listGrid(parent, g.source, QString::fromLatin1(names[i]));
+        g.source = listSource(window, session.db, g.kind->table);
+        g.grid = grids.at(i);
+        g.grid->setSource(g.source);
         g.grid->setShownColumns(shownColumns.value(i));
         g.grid->column(QStringLiteral("是否开单")).displayFormat(QStringLiteral("map:1=是;0=否"));
         const bool stock = g.kind->letter == QLatin1Char('K');

@@ -32,10 +32,11 @@ struct LineGrid {
     DataGrid* grid = nullptr;
 };
 
-// Builds the three grids ("C", "J", "K" in that order) with their columns;
-// money formats of the review window when reviewFormats, else of the issuing window.
-QList<LineGrid> makeLineGrids(QWidget* parent, const Session& session, const QList<QStringList>& shownColumns,
-                              bool reviewFormats);
+// Sets up the three grids of a window's form ("C", "J", "K" in that order:
+// DGCg, DGJg, DGKc) with their sources and columns; money formats of the
+// review window when reviewFormats, else of the issuing window.
+QList<LineGrid> makeLineGrids(QWidget* window, const Session& session, const QList<DataGrid*>& grids,
+                              const QList<QStringList>& shownColumns, bool reviewFormats);
 // The party label: "供应商名称" for purchase lines, "加工户姓名" otherwise.
 QString partyCaption(const VoucherKind& kind);
 // The ids of the rows of the source's list read so far, as they were

@@ -93,68 +93,29 @@ const Allowed allowed[] = {
     {"FrmScd", "Labdw", "keeps the item's unit for the window; the list covers it by design"},
 };
 
-// Windows whose form is not converted to a laid-out form yet, and the checks
-// they still fail for that reason. Entries go as their forms are converted;
-// a run tells which entries pass by now.
+// Windows whose form is not converted to a laid-out form yet, or whose
+// converted form does not fit every screen and scale yet, and the checks
+// they still fail for that reason. Entries go as the forms are done; a run
+// tells which entries pass by now.
 struct Pending {
     const char* window;
     const char* check;
     const char* reason;
 };
 const char* const NotConverted = "form not converted yet";
+const char* const NotFitting = "converted form does not fit these screens and scales yet";
 // After each entry: the screens and scales it fails at.
 const Pending pendingForms[] = {
     // PENDING-FORMS-BEGIN
-    {"FrmCK", "caption", NotConverted},  // 1366x768-2
-    {"FrmCK", "reach", NotConverted},  // 1366x768-2
-    {"FrmFindBjd", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmFindBjd", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
-    {"FrmFindFhd", "caption", NotConverted},  // 1366x768-2
-    {"FrmFindFhd", "reach", NotConverted},  // 1366x768-1.5 1366x768-2
-    {"FrmFindGys", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmFindGys", "reach", NotConverted},  // 1366x768-2
-    {"FrmFindKh", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmFindKh", "reach", NotConverted},  // 1366x768-2
-    {"FrmGh", "caption", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmGh", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmGys", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmHh", "reach", NotConverted},  // 1366x768-2
-    {"FrmHzd", "caption", NotConverted},  // 1366x768-2
-    {"FrmHzd", "reach", NotConverted},  // 1366x768-2
-    {"FrmInsert", "caption", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
-    {"FrmInsert", "reach", NotConverted},  // 1366x768-1.25 1920x1080-1.5
-    {"FrmJgxq", "reach", NotConverted},  // 1366x768-2
-    {"FrmJz", "reach", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmKH", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmKd", "reach", NotConverted},  // 1366x768-2
-    {"FrmLtdZd", "reach", NotConverted},  // 1366x768-1.5 1366x768-2
-    {"FrmNtj", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmNtj", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmRHZD", "reach", NotConverted},  // 1366x768-2
-    {"FrmRtj", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmRtj", "reach", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmScmxz", "reach", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmSczz", "caption", NotConverted},  // 1366x768-2
-    {"FrmSczz", "reach", NotConverted},  // 1366x768-2
-    {"FrmUse", "names", NotConverted},  // 1366x768-1 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1 1920x1080-1.25 1920x1080-1.5 1920x1080-2
-    {"FrmWorker", "caption", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmWorker", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmWorkerCount", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
-    {"FrmWorkertime", "caption", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
-    {"FrmWorkertime", "reach", NotConverted},  // 1920x1080-1.5
-    {"FrmWt", "caption", NotConverted},  // 1366x768-2
-    {"FrmWt", "reach", NotConverted},  // 1366x768-2
-    {"FrmXjzd", "caption", NotConverted},  // 1366x768-1.5 1366x768-2
-    {"FrmXjzd", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmYsYf", "caption", NotConverted},  // 1366x768-2
-    {"FrmYsYf", "reach", NotConverted},  // 1366x768-2
-    {"FrmYtj", "caption", NotConverted},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmYtj", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmZmxq", "reach", NotConverted},  // 1366x768-2
-    {"FrmZxdj", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-2
-    {"Frmjsq", "reach", NotConverted},  // 1366x768-2
-    {"Frm报价", "caption", NotConverted},  // 1366x768-1.5 1366x768-2
-    {"Frm报价", "reach", NotConverted},  // 1366x768-1.25 1366x768-1.5 1366x768-2 1920x1080-1.5 1920x1080-2
+    {"FrmFindGys", "caption", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2: the count line wraps and is cut
+    {"FrmFindKh", "caption", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2: the count line wraps and is cut
+    {"FrmGys", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmJz", "reach", NotFitting},  // 1366x768-2: a fixed size taller than the workspace
+    {"FrmKH", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
+    {"FrmYsYf", "reach", NotFitting},  // every screen: the window widens itself past the screen's edge
+    {"FrmZmxq", "reach", NotFitting},  // 1366x768: the details window is as large as the screen and its frame reaches past it
+    {"FrmZxdj", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2: a fixed size taller than the workspace
+    {"Frmjsq", "reach", NotFitting},  // 1366x768-2: fitted into the workspace before the workspace reaches its final, smaller height
     // PENDING-FORMS-END
 };
 
@@ -187,12 +148,13 @@ bool isOwnWord(const QString& window, const QString& word)
     return false;
 }
 
-bool isPending(const QString& window, const QString& check)
+// Why a window is pending for a check (nullptr: it is not).
+const char* pendingReason(const QString& window, const QString& check)
 {
     for (const Pending& p : pendingForms)
         if (window == QString::fromUtf8(p.window) && check == QString::fromUtf8(p.check))
-            return true;
-    return false;
+            return p.reason;
+    return nullptr;
 }
 
 // Pending entries that failed in this run (the others pass by now).
@@ -255,6 +217,15 @@ QRect visibleRect(const QWidget* w, const QWidget* window, QRect r)
         r &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
     }
     return r;
+}
+
+// Whether a scroll area between the control and its window reaches it.
+bool insideScrollArea(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (isScrollViewport(p))
+            return true;
+    return false;
 }
 
 // A caption as drawn: the ink rectangle of each word (runs of characters
@@ -573,7 +544,10 @@ QStringList reachOffences(const QString& name, QWidget* window)
             continue;
         // A frame's title and a label's text have their own check; their boxes may be cut where empty.
         const QRect whole = w->rect().translated(w->mapTo(window, QPoint(0, 0)));
-        const QRect seen = visibleRect(w, window, w->rect()) & window->rect().adjusted(-1, -1, 1, 1);
+        // Inside a scroll area the page's scroll bars reach what lies beyond the window's edge.
+        QRect seen = visibleRect(w, window, w->rect());
+        if (!insideScrollArea(w, window))
+            seen &= window->rect().adjusted(-1, -1, 1, 1);
         if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w))
             continue;
         if (!seen.adjusted(-1, -1, 1, 1).contains(whole))
@@ -735,9 +709,9 @@ QStringList failing(const QString& name, const Findings& found)
     for (auto it = found.cbegin(); it != found.cend(); ++it) {
         if (it->isEmpty())
             continue;
-        if (isPending(name, it.key())) {
+        if (const char* reason = pendingReason(name, it.key())) {
             pendingSeen().insert(name + QLatin1Char('/') + it.key());
-            qInfo("%s: %s (pending: form not converted yet): %s", qPrintable(name), qPrintable(it.key()),
+            qInfo("%s: %s (pending: %s): %s", qPrintable(name), qPrintable(it.key()), reason,
                   qPrintable(it->first()));
             continue;
         }

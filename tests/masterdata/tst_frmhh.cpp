@@ -340,12 +340,16 @@ private slots:
     void rowDialogEditOfTheItemNumberAndLeaving_data()
     {
         QTest::addColumn<bool>("storeOnLeave");
-        QTest::newRow("yes stores") << true;
-        QTest::newRow("no drops") << false;
+        QTest::addColumn<QString>("way");  // " 确 定", the close box or Escape
+        for (const char* way : {"ok", "close box", "Escape"}) {
+            QTest::addRow("%s, yes stores", way) << true << QString::fromLatin1(way);
+            QTest::addRow("%s, no drops", way) << false << QString::fromLatin1(way);
+        }
     }
     void rowDialogEditOfTheItemNumberAndLeaving()
     {
         QFETCH(bool, storeOnLeave);
+        QFETCH(QString, way);
         TestHome home;
         const Db db = home.db();
         const QVariant id = addPacking(db, QStringLiteral("B5"), 6);
@@ -354,7 +358,12 @@ private slots:
         box(dlg, "TxtHh")->setText(QStringLiteral("B6"));
         box(dlg, "TxtBzl")->setText(QStringLiteral("10"));
         msg::script::answer(storeOnLeave ? msg::Answer::Yes : msg::Answer::No);
-        dlg->leave();
+        if (way == QLatin1String("ok"))
+            dlg->leave();
+        else if (way == QLatin1String("close box"))
+            dlg->close();
+        else
+            QTest::keyClick(dlg, Qt::Key_Escape);
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("离开前要对所修改的项目进行保存吗？")});
         const QVariantMap row = db.firstRow(QStringLiteral("SELECT * FROM 包装明细 WHERE id = ?"), {id});
         QCOMPARE(row.value(QStringLiteral("货号")).toString(), storeOnLeave ? QStringLiteral("B6") : QStringLiteral("B5"));

@@ -21,6 +21,15 @@ using testing::TestHome;
 namespace script = cc::msg::script;
 
 namespace {
+// A control of a window's form, by its name.
+template <class T>
+T* part(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+}  // namespace
+
+namespace {
 void addProducts(const Db& db)
 {
     const QList<QPair<const char*, double>> products = {{"P1", 12.5}, {"P2", 3}, {"P3", 7}};
@@ -43,9 +52,9 @@ void focusIn(QWidget* w)
 // Picks a product by typing its number and pressing Enter in the product box.
 void typeProduct(Frm报价* w, const QString& number)
 {
-    focusIn(w->Text1);
-    w->Text1->setText(number);
-    QTest::keyClick(w->Text1, Qt::Key_Return);
+    focusIn(part<QLineEdit>(w, "Text1"));
+    part<QLineEdit>(w, "Text1")->setText(number);
+    QTest::keyClick(part<QLineEdit>(w, "Text1"), Qt::Key_Return);
 }
 QString unzipped(const QString& file, const QString& member)
 {
@@ -73,27 +82,27 @@ private slots:
         auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
         QCOMPARE(count(db, QStringLiteral("lsbjd")), 0);
-        QVERIFY(!w->CmdDel->isEnabled() && !w->CmdBj->isEnabled() && !w->CmdExc->isEnabled());
+        QVERIFY(!part<QPushButton>(w, "CmdDel")->isEnabled() && !part<QPushButton>(w, "CmdBj")->isEnabled() && !part<QPushButton>(w, "CmdExc")->isEnabled());
 
-        w->CmdAddNew->click();  // the current product, P1
+        part<QPushButton>(w, "CmdAddNew")->click();  // the current product, P1
         typeProduct(w, QStringLiteral("P2"));
-        QCOMPARE(w->DataGrid1->source()->count(), 3);  // the product list is whole again
+        QCOMPARE(part<DataGrid>(w, "DataGrid1")->source()->count(), 3);  // the product list is whole again
         script::clear();
         typeProduct(w, QStringLiteral("P1"));
         QCOMPARE(script::texts(), QStringList{QuoteStore::DuplicateMessage});
         QCOMPARE(count(db, QStringLiteral("lsbjd")), 2);
-        QCOMPARE(w->DataGrid2->source()->count(), 2);
-        QVERIFY(w->CmdDel->isEnabled() && w->CmdBj->isEnabled() && w->CmdExc->isEnabled());
+        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), 2);
+        QVERIFY(part<QPushButton>(w, "CmdDel")->isEnabled() && part<QPushButton>(w, "CmdBj")->isEnabled() && part<QPushButton>(w, "CmdExc")->isEnabled());
         const QVariantMap p2 = db.firstRow(QStringLiteral("SELECT * FROM lsbjd WHERE 编号 = 'P2'"));
         QCOMPARE(p2.value(QStringLiteral("单号")).toString(), QStringLiteral("Bjd0001"));
         QCOMPARE(p2.value(QStringLiteral("品名")).toString(), QStringLiteral("品P2"));
         QCOMPARE(p2.value(QStringLiteral("单价")).toDouble(), 3.0);
         QVERIFY(p2.value(QStringLiteral("装箱率")).isNull());
 
-        w->DataGrid2->source()->setCurrentRow(0);
-        w->CmdDel->click();
+        part<DataGrid>(w, "DataGrid2")->source()->setCurrentRow(0);
+        part<QPushButton>(w, "CmdDel")->click();
         QCOMPARE(count(db, QStringLiteral("lsbjd"), QStringLiteral("编号 = 'P1'")), 0);
-        QVERIFY(w->CmdDel->isEnabled());
+        QVERIFY(part<QPushButton>(w, "CmdDel")->isEnabled());
         typeProduct(w, QStringLiteral("P3"));
 
         QVERIFY(w->close());
@@ -107,9 +116,9 @@ private slots:
         addProducts(home.db());
         auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
-        w->CmdAddNew->click();
-        w->CmdDel->click();
-        QVERIFY(!w->CmdDel->isEnabled() && !w->CmdBj->isEnabled() && !w->CmdExc->isEnabled());
+        part<QPushButton>(w, "CmdAddNew")->click();
+        part<QPushButton>(w, "CmdDel")->click();
+        QVERIFY(!part<QPushButton>(w, "CmdDel")->isEnabled() && !part<QPushButton>(w, "CmdBj")->isEnabled() && !part<QPushButton>(w, "CmdExc")->isEnabled());
         QVERIFY(w->close());
         QCOMPARE(count(home.db(), QStringLiteral("报价产品明细")), 0);  // nothing collected, nothing appended
     }
@@ -120,7 +129,7 @@ private slots:
         addProducts(home.db());
         auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
-        w->CmdAddNew->click();
+        part<QPushButton>(w, "CmdAddNew")->click();
         home.db().exec(QStringLiteral("DROP TABLE 报价产品明细"));
         script::clear();
         w->close();
@@ -141,9 +150,9 @@ private slots:
         db.insert(QStringLiteral("报价产品明细"), {{QStringLiteral("单号"), QStringLiteral("Bjd0002")}, {QStringLiteral("编号"), QStringLiteral("S2")}});
         auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
-        w->CmdAddNew->click();
+        part<QPushButton>(w, "CmdAddNew")->click();
         script::clear();
-        w->CmdBj->click();
+        part<QPushButton>(w, "CmdBj")->click();
         QCOMPARE(script::texts(), QStringList{});
         auto* preview = testing::openWindow<FrmRpt>();
         QVERIFY(preview);
@@ -162,12 +171,12 @@ private slots:
         addProducts(home.db());
         auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
-        w->CmdAddNew->click();
+        part<QPushButton>(w, "CmdAddNew")->click();
         typeProduct(w, QStringLiteral("P2"));
         const QString chosen = home.path(QStringLiteral("报价"));
         script::clear();
         script::answerFile(chosen);
-        w->CmdExc->click();
+        part<QPushButton>(w, "CmdExc")->click();
         QCOMPARE(script::shown().size(), 1);
         QCOMPARE(script::shown().first().kind, script::Shown::SaveFile);
         const QString file = chosen + QStringLiteral(".xlsx");
@@ -183,7 +192,7 @@ private slots:
         // A cancelled dialog writes nothing.
         QFile::remove(file);
         script::clear();
-        w->CmdExc->click();
+        part<QPushButton>(w, "CmdExc")->click();
         QVERIFY(!QFile::exists(file));
     }
 };

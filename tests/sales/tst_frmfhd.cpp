@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QImage>
 
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
@@ -15,6 +16,14 @@
 using namespace cc;
 using testing::TestHome;
 namespace script = cc::msg::script;
+
+namespace {
+template <class T>
+T* part(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+}  // namespace
 
 class TestFrmFhd : public QObject {
     Q_OBJECT
@@ -38,13 +47,13 @@ private slots:
         TestHome home;
         auto* w = new FrmFhd(home.session());
         w->show();
-        w->DT1->setDate(QDate(2013, 3, 5));
-        w->CmdAdd->click();
-        QCOMPARE(w->CmdAdd->text(), QStringLiteral("保  存"));
-        w->TxtLtd->setPlainText(QStringLiteral("甲公司"));
-        w->TxtJe->setText(amount);
+        part<QDateEdit>(w, "DT1")->setDate(QDate(2013, 3, 5));
+        part<QPushButton>(w, "CmdAdd")->click();
+        QCOMPARE(part<QPushButton>(w, "CmdAdd")->text(), QStringLiteral("保  存"));
+        part<QPlainTextEdit>(w, "TxtLtd")->setPlainText(QStringLiteral("甲公司"));
+        part<QLineEdit>(w, "TxtJe")->setText(amount);
         script::clear();
-        w->CmdAdd->click();
+        part<QPushButton>(w, "CmdAdd")->click();
         QCOMPARE(script::texts(), messages);
         QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 发货单 WHERE 月份 = ? AND 总金额 = 1234.5"),
                                   {QStringLiteral("2013年3月")}).toInt(), stored);
@@ -62,6 +71,15 @@ private slots:
         auto* list = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
         QCOMPARE(list->shownColumns(), (QStringList{QStringLiteral("客户编号"), QStringLiteral("公司名称")}));
         QCOMPARE(list->model()->columnCount(), 2);
+        // A company name of ten characters shows whole, and the list has
+        // room beside the customer number's heading for a name of twenty
+        // and the cells' margins.
+        const QString name = list->text(0, QStringLiteral("公司名称"));
+        const int column = list->columnOf(QStringLiteral("公司名称"));
+        QVERIFY(list->fontMetrics().horizontalAdvance(name) < list->columnWidth(column) - 4);
+        const QFontMetrics fm = list->fontMetrics();
+        QVERIFY(list->viewport()->width() >= fm.horizontalAdvance(QStringLiteral("客户编号")) +
+                                                 fm.horizontalAdvance(QString(20 + 2, QChar(0x6D77))));
     }
 
     // A purchaser's name may run over several lines; it is stored as typed.
@@ -70,13 +88,53 @@ private slots:
         TestHome home;
         auto* w = new FrmFhd(home.session());
         w->show();
-        w->CmdAdd->click();
+        part<QPushButton>(w, "CmdAdd")->click();
         const QString name = QStringLiteral("宁波海星贸易\n有限公司");
-        w->TxtLtd->setPlainText(name);
-        w->TxtJe->setText(QStringLiteral("100"));
-        w->CmdAdd->click();
+        part<QPlainTextEdit>(w, "TxtLtd")->setPlainText(name);
+        part<QLineEdit>(w, "TxtJe")->setText(QStringLiteral("100"));
+        part<QPushButton>(w, "CmdAdd")->click();
         QCOMPARE(script::texts(), QStringList{});
         QCOMPARE(home.db().scalar(QStringLiteral("SELECT 采购单位 FROM 发货单")).toString(), name);
+    }
+
+    // The purchaser box keeps its border at the screen scales of laptops,
+    // locked (as it opens) and open for typing: the box drawn at each scale
+    // shows a line along its left, top and bottom edges.
+    void purchaserBoxKeepsItsBorder_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("entering");
+        for (double scale : {1.0, 1.25, 1.5, 2.0})
+            for (bool entering : {false, true})
+                QTest::addRow("%g %s", scale, entering ? "open" : "locked") << scale << entering;
+    }
+    void purchaserBoxKeepsItsBorder()
+    {
+        QFETCH(double, scale);
+        QFETCH(bool, entering);
+        TestHome home;
+        auto* w = new FrmFhd(home.session());
+        w->show();
+        if (entering)
+            part<QPushButton>(w, "CmdAdd")->click();
+        auto* box = part<QPlainTextEdit>(w, "TxtLtd");
+        QImage image((QSizeF(box->size()) * scale).toSize(), QImage::Format_ARGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(box->palette().color(QPalette::Window));
+        box->render(&image);
+        const QRgb inside = image.pixel(image.width() / 3, image.height() / 2);
+        // A pixel of the edge stands out from the inside within the outer two
+        // pixels of the box (at its scale).
+        const auto edge = [&](QPoint from, QPoint step) {
+            for (int i = 0; i < qCeil(2 * scale); ++i, from += step)
+                if (qAbs(qGray(image.pixel(from)) - qGray(inside)) > 24)
+                    return true;
+            return false;
+        };
+        const int w2 = image.width() / 3, h2 = image.height() / 2;
+        QVERIFY2(edge({0, h2}, {1, 0}), "left");
+        QVERIFY2(edge({w2, 0}, {0, 1}), "top");
+        QVERIFY2(edge({w2, image.height() - 1}, {0, -1}), "bottom");
     }
 
     // Whenever the dialog becomes the active window again it stands in the

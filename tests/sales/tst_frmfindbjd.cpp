@@ -19,6 +19,15 @@ using testing::TestHome;
 namespace script = cc::msg::script;
 
 namespace {
+// A control of a window's form, by its name.
+template <class T>
+T* part(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+}  // namespace
+
+namespace {
 QByteArray jpeg(int w, int h)
 {
     QImage img(w, h, QImage::Format_RGB32);
@@ -51,7 +60,7 @@ void focusIn(QWidget* w)
     QApplication::sendEvent(w, &e);
 }
 
-QSize photoSize(FrmFindBjd* w) { return w->imgFile->pixmap().isNull() ? QSize() : w->imgFile->pixmap().size(); }
+QSize photoSize(FrmFindBjd* w) { return part<QLabel>(w, "imgFile")->pixmap().isNull() ? QSize() : part<QLabel>(w, "imgFile")->pixmap().size(); }
 }  // namespace
 
 class TestFrmFindBjd : public QObject {
@@ -86,14 +95,14 @@ private slots:
         auto* w = new FrmFindBjd(home.session());
         w->show();
         QCOMPARE(photoSize(w), QSize(40, 30));  // the first product at opening
-        focusIn(w->TxtDh);
-        w->TxtDh->setText(number);
-        w->TxtBh->setText(product);
+        focusIn(part<QLineEdit>(w, "TxtDh"));
+        part<QLineEdit>(w, "TxtDh")->setText(number);
+        part<QLineEdit>(w, "TxtBh")->setText(product);
         TypingPause::flushAll();
-        QCOMPARE(w->DataGrid2->source()->count(), headers);
-        QCOMPARE(w->DataGrid1->source()->count(), lines);
+        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), headers);
+        QCOMPARE(part<DataGrid>(w, "DataGrid1")->source()->count(), lines);
         QCOMPARE(photoSize(w), photo);
-        QVERIFY(!w->CmdDel->isEnabled());
+        QVERIFY(!part<QPushButton>(w, "CmdDel")->isEnabled());
         QCOMPARE(script::texts(), QStringList{});
     }
 
@@ -103,20 +112,20 @@ private slots:
         addQuotations(home.db());
         auto* w = new FrmFindBjd(home.session());
         w->show();
-        focusIn(w->TxtDh);
-        w->TxtDh->setText(QStringLiteral("001"));
+        focusIn(part<QLineEdit>(w, "TxtDh"));
+        part<QLineEdit>(w, "TxtDh")->setText(QStringLiteral("001"));
         TypingPause::flushAll();
-        QCOMPARE(w->DataGrid2->source()->count(), 2);
-        emit w->DataGrid2->rowDoubleClicked(1);
+        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), 2);
+        emit part<DataGrid>(w, "DataGrid2")->rowDoubleClicked(1);
         TypingPause::flushAll();
-        QCOMPARE(w->TxtDh->text(), QStringLiteral("Bjd0010"));
-        QCOMPARE(w->DataGrid2->source()->count(), 2);  // the header list keeps its filter
-        QCOMPARE(w->DataGrid1->source()->count(), 1);
+        QCOMPARE(part<QLineEdit>(w, "TxtDh")->text(), QStringLiteral("Bjd0010"));
+        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), 2);  // the header list keeps its filter
+        QCOMPARE(part<DataGrid>(w, "DataGrid1")->source()->count(), 1);
         // Typing after a click into the box filters the headers again.
-        focusIn(w->TxtDh);
-        w->TxtDh->setText(QStringLiteral("0002"));
+        focusIn(part<QLineEdit>(w, "TxtDh"));
+        part<QLineEdit>(w, "TxtDh")->setText(QStringLiteral("0002"));
         TypingPause::flushAll();
-        QCOMPARE(w->DataGrid2->source()->count(), 1);
+        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), 1);
     }
 
     void movingThroughLinesShowsTheirPhotos()
@@ -125,11 +134,11 @@ private slots:
         addQuotations(home.db());
         auto* w = new FrmFindBjd(home.session());
         w->show();
-        RecordSource* lines = w->DataGrid1->source();
+        RecordSource* lines = part<DataGrid>(w, "DataGrid1")->source();
         QVERIFY(lines->setCurrentRow(1));
         QCOMPARE(w->colBh(), QStringLiteral("P2"));
         QCOMPARE(photoSize(w), QSize(20, 10));
-        QCOMPARE(w->DataGrid1->currentIndex().column(), w->DataGrid1->columnOf(QStringLiteral("编号")));
+        QCOMPARE(part<DataGrid>(w, "DataGrid1")->currentIndex().column(), part<DataGrid>(w, "DataGrid1")->columnOf(QStringLiteral("编号")));
         QVERIFY(lines->setCurrentRow(3));
         QCOMPARE(photoSize(w), QSize());  // X9 has no photo
     }
@@ -140,9 +149,9 @@ private slots:
         auto* w = new FrmFindBjd(home.session());
         w->show();
         QCOMPARE(photoSize(w), QSize());
-        w->TxtBh->setText(QStringLiteral("P"));
-        QCOMPARE(w->DataGrid1->source()->count(), 0);
-        QCOMPARE(w->DataGrid2->source()->count(), 0);
+        part<QLineEdit>(w, "TxtBh")->setText(QStringLiteral("P"));
+        QCOMPARE(part<DataGrid>(w, "DataGrid1")->source()->count(), 0);
+        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), 0);
         QCOMPARE(script::texts(), QStringList{});
     }
 };

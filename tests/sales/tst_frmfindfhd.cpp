@@ -24,6 +24,15 @@ using testing::TestHome;
 namespace script = cc::msg::script;
 
 namespace {
+// A control of a window's form, by its name.
+template <class T>
+T* part(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QString::fromLatin1(name));
+}
+}  // namespace
+
+namespace {
 void addNotes(const Db& db)
 {
     const DeliveryNoteStore store(db);
@@ -36,8 +45,8 @@ FrmFindFhd* openQuery(const TestHome& home, const QString& month)
 {
     auto* w = new FrmFindFhd(home.session());
     w->show();
-    w->CombNf->setCurrentText(QStringLiteral("2013年"));
-    w->CombYf->setCurrentText(month);
+    part<QComboBox>(w, "CombNf")->setCurrentText(QStringLiteral("2013年"));
+    part<QComboBox>(w, "CombYf")->setCurrentText(month);
     return w;
 }
 
@@ -62,15 +71,15 @@ private slots:
         TestHome home;
         auto* w = new FrmFindFhd(home.session());
         w->show();
-        QCOMPARE(w->CombNf->currentText(), QStringLiteral("%1年").arg(QDate::currentDate().year()));
-        QCOMPARE(w->CombNf->itemText(0), QStringLiteral("2011年"));
-        QCOMPARE(w->CombYf->currentIndex(), -1);
-        QVERIFY(!w->CmdPrint->isEnabled());
-        QCOMPARE(w->LabCount->text(), QStringLiteral("合计："));
+        QCOMPARE(part<QComboBox>(w, "CombNf")->currentText(), QStringLiteral("%1年").arg(QDate::currentDate().year()));
+        QCOMPARE(part<QComboBox>(w, "CombNf")->itemText(0), QStringLiteral("2011年"));
+        QCOMPARE(part<QComboBox>(w, "CombYf")->currentIndex(), -1);
+        QVERIFY(!part<QPushButton>(w, "CmdPrint")->isEnabled());
+        QCOMPARE(part<QLabel>(w, "LabCount")->text(), QStringLiteral("合计："));
         script::clear();
-        w->CmdFind->click();
+        part<QPushButton>(w, "CmdFind")->click();
         QCOMPARE(script::texts(), QStringList{"请先选择月份！"});
-        QVERIFY(!w->CmdPrint->isEnabled());
+        QVERIFY(!part<QPushButton>(w, "CmdPrint")->isEnabled());
     }
 
     void filters_data()
@@ -99,19 +108,19 @@ private slots:
         TestHome home;
         addNotes(home.db());
         FrmFindFhd* w = openQuery(home, month);
-        w->TxtLtd->setText(purchaser);
+        part<QLineEdit>(w, "TxtLtd")->setText(purchaser);
         if (paid)
-            w->ChkFk->setChecked(true);
+            part<QCheckBox>(w, "ChkFk")->setChecked(true);
         if (all)
-            QTest::mouseClick(w->ChkAll, Qt::LeftButton, {}, w->ChkAll->rect().center());
-        QCOMPARE(w->ChkFk->isEnabled(), !all);  // 本月全部 takes the paid filter away
+            QTest::mouseClick(part<QCheckBox>(w, "ChkAll"), Qt::LeftButton, {}, part<QCheckBox>(w, "ChkAll")->rect().center());
+        QCOMPARE(part<QCheckBox>(w, "ChkFk")->isEnabled(), !all);  // 本月全部 takes the paid filter away
         script::clear();
-        w->CmdFind->click();
+        part<QPushButton>(w, "CmdFind")->click();
         TypingPause::flushAll();  // the list and its sum read off the window's thread
         QCOMPARE(script::texts(), QStringList{});
-        QCOMPARE(w->DataGrid1->source()->count(), rows);
-        QCOMPARE(w->LabCount->text(), label);
-        QCOMPARE(w->CmdPrint->isEnabled(), rows > 0);
+        QCOMPARE(part<DataGrid>(w, "DataGrid1")->source()->count(), rows);
+        QCOMPARE(part<QLabel>(w, "LabCount")->text(), label);
+        QCOMPARE(part<QPushButton>(w, "CmdPrint")->isEnabled(), rows > 0);
     }
 
     void listShowsAmountsAndFlags()
@@ -119,13 +128,13 @@ private slots:
         TestHome home;
         addNotes(home.db());
         FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
-        w->ChkAll->click();
-        w->CmdFind->click();
+        part<QCheckBox>(w, "ChkAll")->click();
+        part<QPushButton>(w, "CmdFind")->click();
         TypingPause::flushAll();
-        QCOMPARE(w->DataGrid1->text(0, QStringLiteral("总金额")), QStringLiteral("￥1,500.00"));
-        QCOMPARE(w->DataGrid1->text(1, QStringLiteral("总金额")), QStringLiteral("￥234.50"));
-        QCOMPARE(w->DataGrid1->text(0, QStringLiteral("是否含税")), QStringLiteral("是"));
-        QCOMPARE(w->DataGrid1->text(0, QStringLiteral("是否付款")), QStringLiteral("否"));
+        QCOMPARE(part<DataGrid>(w, "DataGrid1")->text(0, QStringLiteral("总金额")), QStringLiteral("￥1,500.00"));
+        QCOMPARE(part<DataGrid>(w, "DataGrid1")->text(1, QStringLiteral("总金额")), QStringLiteral("￥234.50"));
+        QCOMPARE(part<DataGrid>(w, "DataGrid1")->text(0, QStringLiteral("是否含税")), QStringLiteral("是"));
+        QCOMPARE(part<DataGrid>(w, "DataGrid1")->text(0, QStringLiteral("是否付款")), QStringLiteral("否"));
     }
 
     void customerPopUp()
@@ -134,16 +143,16 @@ private slots:
         for (const char* name : {"ABC Trading", "ABC Export", "乙公司"})
             home.db().insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QString::fromUtf8(name)}});
         FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
-        QVERIFY(!w->DataGrid2->isVisible());
-        w->TxtLtd->setText(QStringLiteral("ABC"));
-        QVERIFY(!w->DataGrid2->isVisible());  // not inside the keystroke: after the typing pause
+        QVERIFY(!part<DataGrid>(w, "DataGrid2")->isVisible());
+        part<QLineEdit>(w, "TxtLtd")->setText(QStringLiteral("ABC"));
+        QVERIFY(!part<DataGrid>(w, "DataGrid2")->isVisible());  // not inside the keystroke: after the typing pause
         TypingPause::flushAll();
-        QVERIFY(w->DataGrid2->isVisible());
-        QCOMPARE(w->DataGrid2->source()->count(), 2);
-        emit w->DataGrid2->rowDoubleClicked(1);
-        QCOMPARE(w->TxtLtd->text(), QStringLiteral("ABC Export"));
+        QVERIFY(part<DataGrid>(w, "DataGrid2")->isVisible());
+        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), 2);
+        emit part<DataGrid>(w, "DataGrid2")->rowDoubleClicked(1);
+        QCOMPARE(part<QLineEdit>(w, "TxtLtd")->text(), QStringLiteral("ABC Export"));
         TypingPause::flushAll();
-        QVERIFY(!w->DataGrid2->isVisible());
+        QVERIFY(!part<DataGrid>(w, "DataGrid2")->isVisible());
     }
 
     void customerFilterTakesTextAsTyped_data()
@@ -166,11 +175,11 @@ private slots:
         FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
         // Typed a character at a time: only the final text's list is shown.
         for (int len = 1; len <= typed.size(); ++len)
-            w->TxtLtd->setText(typed.left(len));
+            part<QLineEdit>(w, "TxtLtd")->setText(typed.left(len));
         TypingPause::flushAll();
         QStringList shown;
-        for (int r = 0; r < w->DataGrid2->source()->count(); ++r)
-            shown << w->DataGrid2->source()->value(r, QStringLiteral("公司名称")).toString();
+        for (int r = 0; r < part<DataGrid>(w, "DataGrid2")->source()->count(); ++r)
+            shown << part<DataGrid>(w, "DataGrid2")->source()->value(r, QStringLiteral("公司名称")).toString();
         QCOMPARE(shown, listed);
     }
 
@@ -180,15 +189,15 @@ private slots:
         installShippedLayout(QStringLiteral("发货单.rpt"));
         addNotes(home.db());
         FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
-        w->ChkAll->click();
-        w->CmdFind->click();
+        part<QCheckBox>(w, "ChkAll")->click();
+        part<QPushButton>(w, "CmdFind")->click();
         TypingPause::flushAll();
         // The filters change after the query: the print still follows the query.
-        w->CombYf->setCurrentText(QStringLiteral("11月"));
-        w->ChkAll->click();
-        w->TxtLtd->setText(QStringLiteral("乙公司"));
+        part<QComboBox>(w, "CombYf")->setCurrentText(QStringLiteral("11月"));
+        part<QCheckBox>(w, "ChkAll")->click();
+        part<QLineEdit>(w, "TxtLtd")->setText(QStringLiteral("乙公司"));
         script::clear();
-        w->CmdPrint->click();
+        part<QPushButton>(w, "CmdPrint")->click();
         QCOMPARE(script::texts(), QStringList{});
         auto* preview = testing::openWindow<FrmRpt>();
         QVERIFY(preview);

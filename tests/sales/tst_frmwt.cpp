@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "core/ProgramFolder.h"
+#include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "reports/Workbook.h"
 #include "sales/FrmWt.h"
@@ -109,6 +110,35 @@ private slots:
             QCOMPARE(after->text(), unit);
             QVERIFY(after->x() - b->geometry().right() <= 10);
         }
+    }
+
+    // The buttons stand in a column at the right, beside the item box and
+    // the frame "明细：", never over the frame; the list below shows no row
+    // identity.
+    void buttonsAtTheRight()
+    {
+        TestHome home;
+        home.db().insert(QStringLiteral("出口委托"), {{QStringLiteral("货号"), QStringLiteral("A1")}});
+        FrmWt* w = open(home);
+        w->resize(900, 600);
+        QCoreApplication::processEvents();
+        const auto* frame = w->findChild<QGroupBox*>(QStringLiteral("Fr1"));
+        QVERIFY(frame);
+        const QRect details(frame->mapTo(w, QPoint(0, 0)), frame->size());
+        const QRect item(box(w, "TxtBh")->mapTo(w, QPoint(0, 0)), box(w, "TxtBh")->size());
+        int top = -1;
+        for (const char* name : {"CmdAdd", "CmdDelete", "CmdPrint", "CmdExit", "CmdCls"}) {
+            const auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+            const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
+            QVERIFY2(r.left() > details.right() && r.left() > item.right(), name);
+            QVERIFY2(r.top() > top && r.bottom() < details.bottom(), name);  // in their order, beside the frame
+            top = r.bottom();
+        }
+        const auto* grid = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
+        QVERIFY(grid->y() > details.bottom());
+        const int id = grid->columnOf(QStringLiteral("id"));
+        QVERIFY(id < 0 || grid->isColumnHidden(id));
+        QVERIFY(grid->columnOf(QStringLiteral("体积")) >= 0);
     }
 
     void typedLinesDeleteAndClear()

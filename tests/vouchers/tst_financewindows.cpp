@@ -12,6 +12,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "all/Windows.h"
 #include "core/Clock.h"
@@ -80,7 +82,35 @@ private slots:
         QCOMPARE(w->Totals->TxtCl->text(), QString());
         QCOMPARE(w->Totals->LabZc->text(), QStringLiteral("支出合计：0元。"));
         QCOMPARE(w->Totals->PBar1->value(), 100);
+        // A run without rows is done too: the full bar reads "100%".
+        QCOMPARE(w->Totals->Labbfb->text(), QStringLiteral("100%"));
         QCOMPARE(w->CmdCont->text(), FrmRtj::CountCaption);
+        w->close();
+    }
+
+    // On a small screen at a large scale (1280×720 at 150 % leaves about
+    // 850×480 for the window) the query panel and its buttons stay within
+    // reach: each stands whole on the window's page, which scrolls.
+    void queryPanelWithinReachOnASmallScreen()
+    {
+        TestHome home;
+        windows().setSession(home.session());
+        auto* w = qobject_cast<FrmRtj*>(windows().open(QStringLiteral("FrmRtj")));
+        QVERIFY(w);
+        w->window()->resize(850, 480);
+        QCoreApplication::processEvents();
+        auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("scroll"));
+        QVERIFY(scroll);
+        QWidget* page = scroll->widget();
+        // The scroll bars reach every part of the page that the window does not show.
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), std::max(0, page->width() - scroll->viewport()->width()));
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), std::max(0, page->height() - scroll->viewport()->height()));
+        for (QWidget* c : std::initializer_list<QWidget*>{w->TxtName, w->DT1, w->DT2, w->CmdCont, w->CmdPrint, w->CmdExit,
+                                                          w->Totals->TxtYhp, w->Totals->Labbfb}) {
+            const QRect at(c->mapTo(page, QPoint(0, 0)), c->size());
+            QVERIFY2(page->rect().contains(at), qPrintable(c->objectName()));
+            QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(c->objectName()));
+        }
         w->close();
     }
 

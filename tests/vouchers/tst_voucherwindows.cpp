@@ -658,6 +658,38 @@ private slots:
         db.exec(QStringLiteral("ALTER TABLE 应收应付_gone RENAME TO 应收应付"));
     }
 
+    // Each total box stands under the column it totals and is as wide, also
+    // after the user drags a column wider.
+    void totalsStandUnderTheirColumns()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addPayable(db, QStringLiteral("C14000001"), QStringLiteral("宁波海星进出口贸易有限公司"), 100);
+        MainFrm::showMain(login(home));
+        auto* ysyf = qobject_cast<FrmYsYf*>(windows().open(QStringLiteral("FrmYsYf")));
+        QVERIFY(ysyf);
+        TypingPause::flushAll();
+        auto* grid = child<DataGrid>(ysyf, "DataGrid1");
+        const auto check = [&] {
+            // The boxes take their widths as the columns are sized; the
+            // total row is laid out again after that.
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            for (const auto& [box, column] : {std::pair{"LabSL", "数量"}, std::pair{"LabJE", "金额"},
+                                               std::pair{"LabYS", "应收"}, std::pair{"LabYF", "应付"}}) {
+                QLabel* total = child<QLabel>(ysyf, box);
+                const int c = grid->columnOf(QString::fromUtf8(column));
+                QVERIFY(c >= 0);
+                const int left = grid->viewport()->mapTo(ysyf, QPoint(grid->columnViewportPosition(c), 0)).x();
+                QVERIFY2(qAbs(total->mapTo(ysyf, QPoint(0, 0)).x() - left) <= 1, box);
+                QCOMPARE(total->width(), grid->columnWidth(c));
+            }
+        };
+        check();
+        grid->setColumnWidth(grid->columnOf(QStringLiteral("数量")), grid->columnWidth(grid->columnOf(QStringLiteral("数量"))) + 40);
+        check();
+    }
+
     // ---- 账目详情
 
     void voucherDetails_data()
