@@ -1,12 +1,17 @@
 #include "datacontrols/Ui.h"
 
+#include "datacontrols/FormScrollArea.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QTextDocument>
+#include <QtMath>
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
@@ -131,19 +136,6 @@ QScreen* screenOf(const QWidget* w)
     return w->screen() ? w->screen() : QGuiApplication::primaryScreen();
 }
 
-// The page of a scrollable form: as large as the form wants to be when there
-// is room (a plain scroll area offers only a few lines of text).
-class FormScrollArea : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override
-    {
-        if (!widget())
-            return QScrollArea::sizeHint();
-        const int f = 2 * frameWidth();
-        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(f, f);
-    }
-};
 }  // namespace
 
 void centre(QWidget* w)
@@ -198,8 +190,6 @@ QWidget* scrollPage(QWidget* window)
 {
     auto* area = new FormScrollArea(window);
     area->setObjectName(QStringLiteral("formScrollArea"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
     auto* page = new QWidget(area);
     area->setWidget(page);
     auto* box = new QVBoxLayout(window);
@@ -280,4 +270,13 @@ void passwordBox(QLineEdit* box)
     box->setEchoMode(QLineEdit::Password);
 }
 
+}  // namespace cc::ui
+
+namespace cc::ui {
+void showLines(QPlainTextEdit* box, int lines)
+{
+    const QMargins m = box->contentsMargins();
+    const int text = box->fontMetrics().lineSpacing() * lines + 2 * qCeil(box->document()->documentMargin());
+    box->setMaximumHeight(text + m.top() + m.bottom());
+}
 }  // namespace cc::ui

@@ -1,20 +1,17 @@
-#include "masterdata/FormScroll.h"
+#include "datacontrols/FormScrollArea.h"
 
 #include <QEvent>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextDocument>
-#include <QtMath>
 
-namespace cc::masterdata {
+namespace cc::ui {
 
-FormScroll::FormScroll(QWidget* parent) : QScrollArea(parent)
+FormScrollArea::FormScrollArea(QWidget* parent) : QScrollArea(parent)
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
 }
 
-QSize FormScroll::sizeHint() const
+QSize FormScrollArea::sizeHint() const
 {
     if (!widget())
         return QScrollArea::sizeHint();
@@ -22,7 +19,7 @@ QSize FormScroll::sizeHint() const
     return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(f, f);
 }
 
-QSize FormScroll::minimumSizeHint() const
+QSize FormScrollArea::minimumSizeHint() const
 {
     QSize least = QScrollArea::minimumSizeHint();
     if (widget() && horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
@@ -30,18 +27,11 @@ QSize FormScroll::minimumSizeHint() const
     return least;
 }
 
-bool FormScroll::viewportEvent(QEvent* event)
+bool FormScrollArea::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ChildAdded || event->type() == QEvent::LayoutRequest)
         updateGeometry();
     return QScrollArea::viewportEvent(event);
 }
 
-void showLines(QPlainTextEdit* box, int lines)
-{
-    const QMargins m = box->contentsMargins();
-    const int text = box->fontMetrics().lineSpacing() * lines + 2 * qCeil(box->document()->documentMargin());
-    box->setMaximumHeight(text + m.top() + m.bottom());
-}
-
-}  // namespace cc::masterdata
+}  // namespace cc::ui
