@@ -107,8 +107,6 @@ const char* const NotFitting = "converted form does not fit these screens and sc
 // After each entry: the screens and scales it fails at.
 const Pending pendingForms[] = {
     // PENDING-FORMS-BEGIN
-    {"FrmFindGys", "caption", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2: the count line wraps and is cut
-    {"FrmFindKh", "caption", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2: the count line wraps and is cut
     {"FrmGys", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
     {"FrmJz", "reach", NotFitting},  // 1366x768-2: a fixed size taller than the workspace
     {"FrmKH", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
