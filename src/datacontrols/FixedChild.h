@@ -1,6 +1,6 @@
 #pragma once
 // Small fixed-size child windows of the main window (cartons, the customer
-// and supplier registers): their frame inside the main window has neither a
+// and supplier registers, the cash journal): their frame inside the main window has neither a
 // minimise nor a maximise button, and they open centred horizontally in the
 // main window's work area at a set distance from its top, no larger than the
 // work area (a form larger than that scrolls inside the window).
