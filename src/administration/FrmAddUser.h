@@ -3,22 +3,19 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class FrmAddUser;
+}
 
 class FrmAddUser : public QDialog {
     Q_OBJECT
 public:
     explicit FrmAddUser(const cc::Session& session, QWidget* parent = nullptr);
-
-    QLineEdit* TxtUser;
-    QLineEdit* TxtName;
-    QLineEdit* TxtZW;
-    QLineEdit* TxtPS;
-    QPushButton* CmdOk;
-    QPushButton* CmdExit;
+    ~FrmAddUser() override;
 
 signals:
     void userAdded();
@@ -26,4 +23,5 @@ signals:
 private:
     void store();
     cc::Session session_;
+    std::unique_ptr<Ui::FrmAddUser> ui;
 };

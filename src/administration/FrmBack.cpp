@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QPushButton>
 
 #include "administration/BackupStore.h"
@@ -12,6 +11,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
 #include "shell/MainWindow.h"
+#include "ui_FrmBack.h"
 
 using namespace cc;
 
@@ -19,24 +19,14 @@ namespace {
 const QString Caption = QStringLiteral("提示");
 }
 
-FrmBack::FrmBack(const Session&, QWidget* parent) : QDialog(parent)
+FrmBack::FrmBack(const Session&, QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::FrmBack>())
 {
-    setObjectName(QStringLiteral("FrmBack"));
-    setWindowTitle(QStringLiteral("数据备份与恢复"));
-    mnuDBbackup = new QPushButton(QStringLiteral("备份"), this);
-    mnuDBbackup->setObjectName(QStringLiteral("mnuDBbackup"));
-    mnuDBbackup->setStyleSheet(QStringLiteral("color: blue; font-size: 24pt;"));
-    mnuDBrestore = new QPushButton(QStringLiteral("恢复"), this);
-    mnuDBrestore->setObjectName(QStringLiteral("mnuDBrestore"));
-    mnuDBrestore->setStyleSheet(QStringLiteral("color: red; font-size: 24pt;"));
-    for (QPushButton* b : {mnuDBbackup, mnuDBrestore})
-        b->setMinimumSize(ui::px(2000), ui::px(1500));
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(mnuDBbackup);
-    layout->addWidget(mnuDBrestore);
-    connect(mnuDBbackup, &QPushButton::clicked, this, &FrmBack::backup);
-    connect(mnuDBrestore, &QPushButton::clicked, this, &FrmBack::restore);
+    ui->setupUi(this);
+    connect(ui->mnuDBbackup, &QPushButton::clicked, this, &FrmBack::backup);
+    connect(ui->mnuDBrestore, &QPushButton::clicked, this, &FrmBack::restore);
 }
+
+FrmBack::~FrmBack() = default;
 
 void FrmBack::showEvent(QShowEvent* event)
 {
@@ -60,15 +50,15 @@ void FrmBack::backup()
     job_ = new admin::BackupJob(spec, target, this);
     connect(job_, &admin::BackupJob::finished, this, &FrmBack::ended);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    mnuDBbackup->setEnabled(false);
+    ui->mnuDBbackup->setEnabled(false);
     job_->start();
 }
 
 void FrmBack::ended(bool ok, const QString& reason)
 {
-    if (!mnuDBbackup->isEnabled()) {  // a job ran: its wait cursor goes
+    if (!ui->mnuDBbackup->isEnabled()) {  // a job ran: its wait cursor goes
         QApplication::restoreOverrideCursor();
-        mnuDBbackup->setEnabled(true);
+        ui->mnuDBbackup->setEnabled(true);
     }
     if (!ok) {
         msg::critical(this, QStringLiteral("数据备份失败！请检查数据库是否正在打开！") + QStringLiteral("\n") + reason, Caption);

@@ -7,20 +7,23 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class QPushButton;
 namespace cc::admin {
 class BackupJob;
+}
+namespace Ui {
+class FrmBack;
 }
 
 class FrmBack : public QDialog {
     Q_OBJECT
 public:
     explicit FrmBack(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmBack() override;
 
-    QPushButton* mnuDBbackup;
-    QPushButton* mnuDBrestore;
     // The backup under way (tests wait for its end).
     cc::admin::BackupJob* job() const { return job_; }
 
@@ -37,4 +40,5 @@ private:
     void restore();
     void ended(bool ok, const QString& reason);
     cc::admin::BackupJob* job_ = nullptr;
+    std::unique_ptr<Ui::FrmBack> ui;
 };

@@ -4,23 +4,19 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class QCheckBox;
-class QListWidget;
-class QPushButton;
+namespace Ui {
+class FrmDatabaseSet;
+}
 
 class FrmDatabaseSet : public QDialog {
     Q_OBJECT
 public:
     explicit FrmDatabaseSet(const cc::Session& session, QWidget* parent = nullptr);
-
-    QListWidget* List1;
-    QCheckBox* Check1;
-    QListWidget* List2;
-    QPushButton* LblOK;
-    QPushButton* LblDelete;
-    QPushButton* CmdExit;
+    ~FrmDatabaseSet() override;
 
     void check();
     void clear();
@@ -31,4 +27,5 @@ private:
     QStringList ticked() const;
     cc::Session session_;
     cc::ConnSpec dsys_;
+    std::unique_ptr<Ui::FrmDatabaseSet> ui;
 };

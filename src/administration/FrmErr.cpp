@@ -1,13 +1,9 @@
 #include "administration/FrmErr.h"
 
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedLayout>
-#include <QVBoxLayout>
 
 #include "administration/RepairStore.h"
 #include "administration/UserStore.h"
@@ -16,84 +12,50 @@
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
 #include "shell/WindowRegistry.h"
+#include "ui_FrmErr.h"
 
 using namespace cc;
 
-FrmErr::FrmErr(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
+FrmErr::FrmErr(const Session& session, QWidget* parent)
+    : QWidget(parent), session_(session), ui(std::make_unique<Ui::FrmErr>())
 {
-    setObjectName(QStringLiteral("FrmErr"));
-    setWindowTitle(QStringLiteral("数据错误处理"));
+    ui->setupUi(this);
+    options_ = {ui->Opt1, ui->Opt2, ui->Opt3, ui->Opt4};
+    const std::array<DataGrid*, 4> grids = {ui->DG1, ui->DG2, ui->DG3, ui->DG4};
     const QStringList& tables = admin::repairTables();
-    const QStringList captions = {QStringLiteral("生产明细账"), QStringLiteral("采购单"), QStringLiteral("库存生产单"),
-                                  QStringLiteral("包装明细表")};
-    auto* options = new QHBoxLayout;
-    options->addWidget(new QLabel(QStringLiteral("数据表："), this));
-    auto* stack = lists_ = new QStackedLayout;
     for (int i = 0; i < 4; ++i) {
-        Opt[i] = new QRadioButton(captions[i], this);
-        Opt[i]->setObjectName(QStringLiteral("Opt%1").arg(i + 1));
-        options->addWidget(Opt[i]);
         sources_[i] = listSource(this, session.db, tables[i]);
-        DG[i] = listGrid(this, sources_[i], QStringLiteral("DG%1").arg(i + 1));
-        stack->addWidget(DG[i]);
-        connect(Opt[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        grids[i]->setSource(sources_[i]);
+        grids[i]->column(QStringLiteral("id")).hide();  // the row identity is the program's own key
+        connect(options_[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 choose(i);
         });
     }
-    auto* condition = new QGroupBox(QStringLiteral("条件："), this);
-    auto* conditionRow = new QHBoxLayout(condition);
-    TxtTj = new QComboBox(condition);
-    TxtTj->setObjectName(QStringLiteral("TxtTj"));
-    TxtTj->setEditable(true);  // typing stays possible; the list names the table's columns
-    TxtTj->setMinimumWidth(160);
-    OptTj1 = new QRadioButton(QStringLiteral("空值"), condition);
-    OptTj1->setObjectName(QStringLiteral("OptTj1"));
-    OptTj1->setChecked(true);
-    conditionRow->addWidget(TxtTj);
-    conditionRow->addWidget(new QLabel(QStringLiteral("="), condition));
-    conditionRow->addWidget(OptTj1);
-    CmdFind = new QPushButton(QStringLiteral("查询"), condition);
-    CmdFind->setObjectName(QStringLiteral("CmdFind"));
-    CmdDelete = new QPushButton(QStringLiteral("删除"), condition);
-    CmdDelete->setObjectName(QStringLiteral("CmdDelete"));
-    CmdDelete->setEnabled(false);
-    CmdExit = new QPushButton(QStringLiteral("关闭"), condition);
-    CmdExit->setObjectName(QStringLiteral("CmdExit"));
-    for (QPushButton* b : {CmdFind, CmdDelete, CmdExit})
-        conditionRow->addWidget(b);
-    conditionRow->addStretch();
-    LabPrint = new QLabel(QStringLiteral("提示："), this);
-    LabPrint->setObjectName(QStringLiteral("LabPrint"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(options);
-    layout->addWidget(condition);
-    layout->addWidget(LabPrint);
-    layout->addLayout(stack, 1);
-
-    connect(CmdFind, &QPushButton::clicked, this, &FrmErr::find);
-    connect(CmdDelete, &QPushButton::clicked, this, &FrmErr::deleteFound);
-    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
-    Opt[0]->setChecked(true);
+    connect(ui->CmdFind, &QPushButton::clicked, this, &FrmErr::find);
+    connect(ui->CmdDelete, &QPushButton::clicked, this, &FrmErr::deleteFound);
+    connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    options_[0]->setChecked(true);
     choose(0);
 }
+
+FrmErr::~FrmErr() = default;
 
 int FrmErr::chosen() const
 {
     for (int i = 0; i < 4; ++i)
-        if (Opt[i]->isChecked())
+        if (options_[i]->isChecked())
             return i;
     return 0;
 }
 
 void FrmErr::choose(int table)
 {
-    lists_->setCurrentIndex(table);
-    const QString typed = TxtTj->currentText();
-    TxtTj->clear();
-    TxtTj->addItems(admin::repairColumns(admin::repairTables().at(table)));
-    TxtTj->setEditText(typed);
+    ui->lists->setCurrentIndex(table);
+    const QString typed = ui->TxtTj->currentText();
+    ui->TxtTj->clear();
+    ui->TxtTj->addItems(admin::repairColumns(admin::repairTables().at(table)));
+    ui->TxtTj->setEditText(typed);
 }
 
 void FrmErr::find()
@@ -101,7 +63,7 @@ void FrmErr::find()
     const int t = chosen();
     const QString table = admin::repairTables().at(t);
     // Only a column of the table's record counts; anything else finds nothing.
-    const QString column = admin::repairColumn(table, TxtTj->currentText());
+    const QString column = admin::repairColumn(table, ui->TxtTj->currentText());
     if (column.isEmpty())
         return;
     RecordSource* source = sources_[t];
@@ -116,8 +78,8 @@ void FrmErr::find()
     foundTable_ = table;
     foundColumn_ = column;
     foundIds_ = ids;
-    LabPrint->setText(QStringLiteral("提示：共找到%1条符合条件的数据！").arg(n));
-    CmdDelete->setEnabled(n > 0);
+    ui->LabPrint->setText(QStringLiteral("提示：共找到%1条符合条件的数据！").arg(n));
+    ui->CmdDelete->setEnabled(n > 0);
 }
 
 void FrmErr::deleteFound()

@@ -5,31 +5,24 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <array>
+#include <memory>
+
 #include "core/Session.h"
 
-class QComboBox;
-class QLabel;
-class QPushButton;
 class QRadioButton;
-class QStackedLayout;
 namespace cc {
-class DataGrid;
 class RecordSource;
+}
+namespace Ui {
+class FrmErr;
 }
 
 class FrmErr : public QWidget {
     Q_OBJECT
 public:
     explicit FrmErr(const cc::Session& session, QWidget* parent = nullptr);
-
-    QRadioButton* Opt[4];
-    QComboBox* TxtTj;
-    QRadioButton* OptTj1;
-    QPushButton* CmdFind;
-    QPushButton* CmdDelete;
-    QPushButton* CmdExit;
-    QLabel* LabPrint;
-    cc::DataGrid* DG[4];
+    ~FrmErr() override;
 
     void find();
     void deleteFound();
@@ -39,8 +32,9 @@ private:
     void choose(int table);
 
     cc::Session session_;
-    cc::RecordSource* sources_[4];
-    QStackedLayout* lists_;
+    std::unique_ptr<Ui::FrmErr> ui;
+    std::array<QRadioButton*, 4> options_{};  // Opt1 to Opt4, one a table
+    std::array<cc::RecordSource*, 4> sources_{};  // the lists DG1 to DG4 show
     // The rows of the last "查询": their table, column and identities.
     QString foundTable_;
     QString foundColumn_;

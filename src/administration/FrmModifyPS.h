@@ -3,22 +3,19 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class FrmModifyPS;
+}
 
 class FrmModifyPS : public QDialog {
     Q_OBJECT
 public:
     explicit FrmModifyPS(const cc::Session& session, QWidget* parent = nullptr);
-
-    QLineEdit* TxtUsername;
-    QLineEdit* TxtOldPs;
-    QLineEdit* TxtNewPs;
-    QLineEdit* TxtNewPs2;
-    QPushButton* CmdOk;
-    QPushButton* CmdCancel;
+    ~FrmModifyPS() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -26,4 +23,5 @@ protected:
 private:
     void change();
     cc::Session session_;
+    std::unique_ptr<Ui::FrmModifyPS> ui;
 };

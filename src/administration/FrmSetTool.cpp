@@ -1,38 +1,25 @@
 #include "administration/FrmSetTool.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "administration/UserStore.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
 #include "schema/Rights.h"
 #include "shell/MainWindow.h"
+#include "ui_FrmSetTool.h"
 
 using namespace cc;
 
-FrmSetTool::FrmSetTool(const Session& session, QWidget* parent) : QDialog(parent), session_(session)
+FrmSetTool::FrmSetTool(const Session& session, QWidget* parent)
+    : QDialog(parent), session_(session), ui(std::make_unique<Ui::FrmSetTool>())
 {
-    setObjectName(QStringLiteral("FrmSetTool"));
-    setWindowTitle(QStringLiteral("自定义工具栏"));
-    auto* frame = new QGroupBox(QStringLiteral("工具栏："), this);
-    auto* grid = new QGridLayout(frame);
-    const QStringList& names = schema::toolbarFlagColumns();
-    for (int i = 0; i < names.size(); ++i) {
-        auto* box = new QCheckBox(names[i], frame);
-        box->setObjectName(QStringLiteral("Check1_%1").arg(i));
-        grid->addWidget(box, i / 4, i % 4);
-        Check1 << box;
-    }
-    CmdOk = new QPushButton(QStringLiteral("确 定[&O]"), this);
-    CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(frame);
-    layout->addWidget(CmdOk, 0, Qt::AlignRight);
-    connect(CmdOk, &QPushButton::clicked, this, &FrmSetTool::store);
+    ui->setupUi(this);
+    for (int i = 0; i < schema::toolbarFlagColumns().size(); ++i)
+        if (auto* box = findChild<QCheckBox*>(QStringLiteral("Check1_%1").arg(i)))
+            Check1 << box;
+    connect(ui->CmdOk, &QPushButton::clicked, this, &FrmSetTool::store);
 
     QList<bool> flags;
     try {
@@ -43,6 +30,8 @@ FrmSetTool::FrmSetTool(const Session& session, QWidget* parent) : QDialog(parent
     for (int i = 0; i < flags.size() && i < Check1.size(); ++i)
         Check1[i]->setChecked(flags[i]);
 }
+
+FrmSetTool::~FrmSetTool() = default;
 
 void FrmSetTool::showEvent(QShowEvent* event)
 {

@@ -6,18 +6,20 @@
 #include <QDialog>
 #include <QList>
 
+#include <memory>
+
 #include "core/Session.h"
 
 class QCheckBox;
-class QPushButton;
+namespace Ui {
+class FrmSetTool;
+}
 
 class FrmSetTool : public QDialog {
     Q_OBJECT
 public:
     explicit FrmSetTool(const cc::Session& session, QWidget* parent = nullptr);
-
-    QList<QCheckBox*> Check1;
-    QPushButton* CmdOk;
+    ~FrmSetTool() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -25,4 +27,6 @@ protected:
 private:
     void store();
     cc::Session session_;
+    std::unique_ptr<Ui::FrmSetTool> ui;
+    QList<QCheckBox*> Check1;  // Check1_0 to Check1_19, one a flag column in column order
 };

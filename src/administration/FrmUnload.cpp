@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QPushButton>
 
 #include <filesystem>
@@ -13,23 +12,18 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
 #include "shell/MainWindow.h"
+#include "ui_FrmUnload.h"
 
 using namespace cc;
 
-FrmUnload::FrmUnload(const Session&, QWidget* parent) : QDialog(parent)
+FrmUnload::FrmUnload(const Session&, QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::FrmUnload>())
 {
-    setObjectName(QStringLiteral("FrmUnload"));
-    setWindowTitle(QStringLiteral("退出系统"));
-    CmdBackUp = new QPushButton(QStringLiteral("自动备份后退出"), this);
-    CmdBackUp->setObjectName(QStringLiteral("CmdBackUp"));
-    CmdEnd = new QPushButton(QStringLiteral("不备份直接退出"), this);
-    CmdEnd->setObjectName(QStringLiteral("CmdEnd"));
-    auto* layout = new QHBoxLayout(this);
-    layout->addWidget(CmdBackUp);
-    layout->addWidget(CmdEnd);
-    connect(CmdBackUp, &QPushButton::clicked, this, &FrmUnload::backUpAndQuit);
-    connect(CmdEnd, &QPushButton::clicked, this, [] { cc::quitProgram(); });
+    ui->setupUi(this);
+    connect(ui->CmdBackUp, &QPushButton::clicked, this, &FrmUnload::backUpAndQuit);
+    connect(ui->CmdEnd, &QPushButton::clicked, this, [] { cc::quitProgram(); });
 }
+
+FrmUnload::~FrmUnload() = default;
 
 void FrmUnload::showEvent(QShowEvent* event)
 {

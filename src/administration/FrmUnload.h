@@ -4,17 +4,19 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class QPushButton;
+namespace Ui {
+class FrmUnload;
+}
 
 class FrmUnload : public QDialog {
     Q_OBJECT
 public:
     explicit FrmUnload(const cc::Session& session, QWidget* parent = nullptr);
-
-    QPushButton* CmdBackUp;
-    QPushButton* CmdEnd;
+    ~FrmUnload() override;
 
     // Copies Dsys.ASS to Backup/dbbackup.DBS (the database backup's folder,
     // made when missing) through a temporary name, readable by the owner
@@ -27,4 +29,5 @@ protected:
 
 private:
     void backUpAndQuit();
+    std::unique_ptr<Ui::FrmUnload> ui;
 };

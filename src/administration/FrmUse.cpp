@@ -2,9 +2,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -13,6 +10,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
+#include "ui_FrmUse.h"
 
 using namespace cc;
 
@@ -54,70 +52,28 @@ bool FrmUse::inCategory(const QString& code, int category)
 }
 
 FrmUse::FrmUse(const Session& session, std::optional<admin::UserRef> user, QWidget* parent)
-    : QDialog(parent), session_(session), db_(session.db)
+    : QDialog(parent), ui(std::make_unique<Ui::FrmUse>()), session_(session), db_(session.db)
 {
-    setObjectName(QStringLiteral("FrmUse"));
-    setWindowTitle(QStringLiteral("全部赋予"));
+    ui->setupUi(this);
+    ui->DcCzy->installEventFilter(this);
+    ui->CmbGnlx->addItems(categories());
 
-    DcCzy = new DataCombo(this);
-    DcCzy->setObjectName(QStringLiteral("DcCzy"));
-    DcCzy->setEditable(true);
-    DcCzy->installEventFilter(this);
-    TxtName = new QLineEdit(this);
-    TxtName->setObjectName(QStringLiteral("TxtName"));
-    TxtName->setReadOnly(true);
-    CmbGnlx = new QComboBox(this);
-    CmbGnlx->setObjectName(QStringLiteral("CmbGnlx"));
-    CmbGnlx->addItems(categories());
-    DataGrid1 = new QTableWidget(0, 3, this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setHorizontalHeaderLabels({QStringLiteral("界面编号"), QStringLiteral("界面名称"), QStringLiteral("进入")});
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid1->horizontalHeader()->setStretchLastSection(true);
-
-    const auto button = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        return b;
-    };
-    CmdUseAll = button(QStringLiteral("CmdUseAll"), QStringLiteral("全部赋予"));
-    CmdClear = button(QStringLiteral("CmdClear"), QStringLiteral("全部清除"));
-    CmdLookAll = button(QStringLiteral("CmdLookAll"), QStringLiteral("查看全部"));
-    CmdLookSet = button(QStringLiteral("CmdLookSet"), QStringLiteral("分配结果"));
-    CmdUnok = button(QStringLiteral("CmdUnok"), QStringLiteral("取消本用户"));
-    CmdOk = button(QStringLiteral("CmdOk"), QStringLiteral("确 定"));
-    CmdExit = button(QStringLiteral("CmdExit"), QStringLiteral("退 出"));
-
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("操 作 员"), this), 0, 0);
-    grid->addWidget(DcCzy, 0, 1);
-    grid->addWidget(TxtName, 0, 2);
-    grid->addWidget(CmbGnlx, 0, 3);
-    grid->addWidget(DataGrid1, 1, 0, 1, 4);
-    auto* buttons = new QGridLayout;
-    int at = 0;
-    for (QPushButton* b : {CmdUseAll, CmdClear, CmdLookAll, CmdLookSet, CmdUnok, CmdOk, CmdExit})
-        buttons->addWidget(b, 0, at++);
-    grid->addLayout(buttons, 2, 0, 1, 4);
-    resize(ui::px(8500), ui::px(6500));
-
-    connect(CmbGnlx, &QComboBox::currentIndexChanged, this,
+    connect(ui->CmbGnlx, &QComboBox::currentIndexChanged, this,
             [this](int c) { list([c](const admin::CatalogueEntry& e) { return inCategory(e.code, c); }); });
-    connect(CmdLookAll, &QPushButton::clicked, this, [this] { list({}); });
-    connect(CmdLookSet, &QPushButton::clicked, this, [this] {
+    connect(ui->CmdLookAll, &QPushButton::clicked, this, [this] { list({}); });
+    connect(ui->CmdLookSet, &QPushButton::clicked, this, [this] {
         list([this](const admin::CatalogueEntry& e) {
             const QVariant v = flags_.value(e.code);
             return !v.isNull() && v.toInt() == 1;
         });
     });
-    connect(CmdUseAll, &QPushButton::clicked, this, &FrmUse::grantListed);
-    connect(CmdClear, &QPushButton::clicked, this, &FrmUse::clearAll);
-    connect(CmdUnok, &QPushButton::clicked, this, &FrmUse::dropUser);
-    connect(DataGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { toggle(row); });
-    connect(CmdOk, &QPushButton::clicked, this, [this] { save(); });
+    connect(ui->CmdUseAll, &QPushButton::clicked, this, &FrmUse::grantListed);
+    connect(ui->CmdClear, &QPushButton::clicked, this, &FrmUse::clearAll);
+    connect(ui->CmdUnok, &QPushButton::clicked, this, &FrmUse::dropUser);
+    connect(ui->DataGrid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { toggle(row); });
+    connect(ui->CmdOk, &QPushButton::clicked, this, [this] { save(); });
     // "退 出" saves as "确 定" does; without a user it simply closes.
-    connect(CmdExit, &QPushButton::clicked, this, [this] {
+    connect(ui->CmdExit, &QPushButton::clicked, this, [this] {
         if (!user_ || save())
             close();
     });
@@ -131,13 +87,15 @@ FrmUse::FrmUse(const Session& session, std::optional<admin::UserRef> user, QWidg
         flags_.insert(e.code, 0);
     list({});
     if (user) {
-        DcCzy->setEditText(user->login);
-        TxtName->setText(user->name);
+        ui->DcCzy->setEditText(user->login);
+        ui->TxtName->setText(user->name);
         user_ = user;
-        DcCzy->setEnabled(false);
+        ui->DcCzy->setEnabled(false);
         SetLink();
     }
 }
+
+FrmUse::~FrmUse() = default;
 
 void FrmUse::showEvent(QShowEvent* event)
 {
@@ -147,18 +105,18 @@ void FrmUse::showEvent(QShowEvent* event)
 
 bool FrmUse::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == DcCzy && event->type() == QEvent::FocusIn) {
-        const QString typed = DcCzy->currentText();
-        DcCzy->clear();
+    if (watched == ui->DcCzy && event->type() == QEvent::FocusIn) {
+        const QString typed = ui->DcCzy->currentText();
+        ui->DcCzy->clear();
         try {
-            DcCzy->addItems(admin::loginNames(db_));
+            ui->DcCzy->addItems(admin::loginNames(db_));
         } catch (const DbError& e) {
             msg::dbError(this, e);
         }
-        DcCzy->setEditText(typed);
-    } else if (watched == DcCzy && event->type() == QEvent::FocusOut && DcCzy->isEnabled()) {
+        ui->DcCzy->setEditText(typed);
+    } else if (watched == ui->DcCzy && event->type() == QEvent::FocusOut && ui->DcCzy->isEnabled()) {
         WheelPaging::install(this);
-        chooseLogin(DcCzy->currentText());
+        chooseLogin(ui->DcCzy->currentText());
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -177,9 +135,9 @@ void FrmUse::chooseLogin(const QString& login)
     if (!found)
         return;
     user_ = found;
-    DcCzy->setEditText(found->login);
-    DcCzy->setEnabled(false);
-    TxtName->setText(found->name);
+    ui->DcCzy->setEditText(found->login);
+    ui->DcCzy->setEnabled(false);
+    ui->TxtName->setText(found->name);
     SetLink();
 }
 
@@ -220,17 +178,19 @@ void FrmUse::list(const std::function<bool(const admin::CatalogueEntry&)>& keep)
 
 void FrmUse::showList()
 {
-    DataGrid1->setRowCount(int(listed_.size()));
+    ui->DataGrid1->setRowCount(int(listed_.size()));
     for (int r = 0; r < listed_.size(); ++r) {
         const QString& code = listed_[r];
         QString screen;
         for (const admin::CatalogueEntry& e : catalogue_)
             if (e.code == code)
                 screen = e.screen;
-        DataGrid1->setItem(r, 0, new QTableWidgetItem(code));
-        DataGrid1->setItem(r, 1, new QTableWidgetItem(screen));
-        DataGrid1->setItem(r, 2, new QTableWidgetItem(flagText(flags_.value(code))));
+        ui->DataGrid1->setItem(r, 0, new QTableWidgetItem(code));
+        ui->DataGrid1->setItem(r, 1, new QTableWidgetItem(screen));
+        ui->DataGrid1->setItem(r, 2, new QTableWidgetItem(flagText(flags_.value(code))));
     }
+    // Codes and screen names show whole; the flag column takes what is left.
+    ui->DataGrid1->resizeColumnsToContents();
 }
 
 void FrmUse::grantListed()
@@ -266,9 +226,9 @@ void FrmUse::dropUser()
     clearAll();
     user_.reset();
     loaded_.clear();
-    DcCzy->setEditText(QString());
-    TxtName->clear();
-    DcCzy->setEnabled(true);
+    ui->DcCzy->setEditText(QString());
+    ui->TxtName->clear();
+    ui->DcCzy->setEnabled(true);
 }
 
 bool FrmUse::save()

@@ -7,17 +7,14 @@
 #include <QDialog>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 #include "administration/UserStore.h"
 #include "core/Session.h"
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-namespace cc {
-class DataCombo;
+namespace Ui {
+class FrmUse;
 }
 
 class FrmUse : public QDialog {
@@ -25,6 +22,7 @@ class FrmUse : public QDialog {
 public:
     explicit FrmUse(const cc::Session& session, std::optional<cc::admin::UserRef> user = {},
                     QWidget* parent = nullptr);
+    ~FrmUse() override;
 
     // The categories of CmbGnlx, in list order.
     static const QStringList& categories();
@@ -43,17 +41,6 @@ public:
     // "确 定": true when saved (the window then closes).
     bool save();
 
-    cc::DataCombo* DcCzy;
-    QLineEdit* TxtName;
-    QComboBox* CmbGnlx;
-    QTableWidget* DataGrid1;
-    QPushButton* CmdUseAll;
-    QPushButton* CmdClear;
-    QPushButton* CmdLookAll;
-    QPushButton* CmdLookSet;
-    QPushButton* CmdUnok;
-    QPushButton* CmdOk;
-    QPushButton* CmdExit;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +53,7 @@ private:
     void clearAll();
     void dropUser();
 
+    std::unique_ptr<Ui::FrmUse> ui;
     cc::Session session_;
     cc::Db db_;
     QList<cc::admin::CatalogueEntry> catalogue_;

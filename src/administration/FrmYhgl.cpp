@@ -1,8 +1,6 @@
 #include "administration/FrmYhgl.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "administration/FrmAddUser.h"
 #include "administration/FrmUse.h"
@@ -14,47 +12,31 @@
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "shell/WindowRegistry.h"
+#include "ui_FrmYhgl.h"
 
 using namespace cc;
 
-FrmYhgl::FrmYhgl(const Session& session, QWidget* parent) : QWidget(parent), session_(session)
+FrmYhgl::FrmYhgl(const Session& session, QWidget* parent)
+    : QWidget(parent), session_(session), ui(std::make_unique<Ui::FrmYhgl>())
 {
-    setObjectName(QStringLiteral("FrmYhgl"));
-    setWindowTitle(QStringLiteral("用户管理"));
-
+    ui->setupUi(this);
     Adodc1 = listSource(this, session.db, QStringLiteral("系统人员"));
-    DataGrid1 = listGrid(this, Adodc1);
-    DataGrid1->setShownColumns({QStringLiteral("用户名"), QStringLiteral("姓名"), QStringLiteral("职务")});
-
-    const auto button = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        return b;
-    };
-    CmdAdd = button(QStringLiteral("CmdAdd"), QStringLiteral("  增 加"));
-    CmdDel = button(QStringLiteral("CmdDel"), QStringLiteral("  删 除"));
-    CmdSys = button(QStringLiteral("CmdSys"), QStringLiteral("权限设定"));
-    CmdExit = button(QStringLiteral("CmdExit"), QStringLiteral("  退 出"));
+    ui->DataGrid1->setSource(Adodc1);
+    ui->DataGrid1->setShownColumns({QStringLiteral("用户名"), QStringLiteral("姓名"), QStringLiteral("职务")});
     // Only the administrator deletes users and sets rights; checked again on click.
-    CmdDel->setEnabled(session_.isAdministrator());
-    CmdSys->setEnabled(session_.isAdministrator());
+    ui->CmdDel->setEnabled(session_.isAdministrator());
+    ui->CmdSys->setEnabled(session_.isAdministrator());
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {CmdAdd, CmdDel, CmdSys, CmdExit})
-        buttons->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(DataGrid1);
-    layout->addLayout(buttons);
-    resize(ui::px(7500), ui::px(5000));
-
-    connect(CmdAdd, &QPushButton::clicked, this, &FrmYhgl::addUser);
-    connect(CmdDel, &QPushButton::clicked, this, &FrmYhgl::deleteUser);
-    connect(CmdSys, &QPushButton::clicked, this, &FrmYhgl::openRights);
-    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->CmdAdd, &QPushButton::clicked, this, &FrmYhgl::addUser);
+    connect(ui->CmdDel, &QPushButton::clicked, this, &FrmYhgl::deleteUser);
+    connect(ui->CmdSys, &QPushButton::clicked, this, &FrmYhgl::openRights);
+    connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
     RefDS();
     WheelPaging::install(this);
 }
+
+FrmYhgl::~FrmYhgl() = default;
 
 void FrmYhgl::RefDS() { Adodc1->open(ListQuery::from(QStringLiteral("系统人员")).orderBy({QStringLiteral("id")})); }
 

@@ -5,27 +5,25 @@
 
 #include <QWidget>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class QPushButton;
 namespace cc {
-class DataGrid;
 class RecordSource;
+}
+namespace Ui {
+class FrmYhgl;
 }
 
 class FrmYhgl : public QWidget {
     Q_OBJECT
 public:
     explicit FrmYhgl(const cc::Session& session, QWidget* parent = nullptr);
+    ~FrmYhgl() override;
 
     // Reads the users again (after a user was added).
     void RefDS();
-
-    QPushButton* CmdAdd;
-    QPushButton* CmdDel;
-    QPushButton* CmdSys;
-    QPushButton* CmdExit;
-    cc::DataGrid* DataGrid1;
 
 private:
     bool administratorAsserted();
@@ -34,5 +32,6 @@ private:
     void openRights();
 
     cc::Session session_;
+    std::unique_ptr<Ui::FrmYhgl> ui;
     cc::RecordSource* Adodc1;
 };

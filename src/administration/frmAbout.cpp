@@ -1,15 +1,14 @@
 #include "administration/frmAbout.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSysInfo>
-#include <QVBoxLayout>
 
 #include "core/Ini.h"
 #include "core/ProgramFolder.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
+#include "ui_frmAbout.h"
 
 using namespace cc;
 
@@ -44,53 +43,24 @@ QString frmAbout::systemInfo(const Session& session)
              QSysInfo::currentCpuArchitecture(), QString::fromLatin1(qVersion()), engineName(session));
 }
 
-frmAbout::frmAbout(const Session& session, QWidget* parent) : QDialog(parent), session_(session)
+frmAbout::frmAbout(const Session& session, QWidget* parent)
+    : QDialog(parent), session_(session), ui(std::make_unique<Ui::frmAbout>())
 {
-    setObjectName(QStringLiteral("frmAbout"));
+    ui->setupUi(this);
     setWindowTitle(QStringLiteral("关于 ") + msg::ProgramTitle);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setStyleSheet(QStringLiteral("frmAbout { border: 2px solid #1f4e8c; }"));
-    const auto label = [this](const QString& name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(name);
-        l->setWordWrap(true);
-        return l;
-    };
-    // Our own banner strips: bands of the program's blue.
-    auto* top = label(QStringLiteral("Picture1"), {});
-    auto* bottom = label(QStringLiteral("Picture2"), {});
-    for (QLabel* strip : {top, bottom}) {
-        strip->setFixedHeight(ui::px(300));
-        strip->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f4e8c, stop:1 #9cc3f0);"));
-    }
-    lblTitle = label(QStringLiteral("lblTitle"), msg::ProgramTitle);
-    lblTitle->setFont(ui::font(QStringLiteral("黑体"), 16, true));
-    lblVersion = label(QStringLiteral("lblVersion"), versionText());
-    Label1 = label(QStringLiteral("Label1"), QStringLiteral("版本：3.2.0"));
-    lblDescription = label(QStringLiteral("lblDescription"),
-                           setting(QStringLiteral("AboutDescription"), QStringLiteral("本软件用于订单、生产与账务管理。")));
-    lblDescription->setStyleSheet(QStringLiteral("color: blue;"));
-    lblDisclaimer = label(QStringLiteral("lblDisclaimer"), setting(QStringLiteral("AboutCredit"), QStringLiteral("澄川软件")));
-    cmdOK = new QPushButton(QStringLiteral("确 定"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdSysInfo = new QPushButton(QStringLiteral("系统信息..."), this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    ui->lblTitle->setText(msg::ProgramTitle);
+    ui->lblTitle->setFont(ui::font(QStringLiteral("黑体"), 16, true));
+    ui->lblVersion->setText(versionText());
+    ui->lblDescription->setText(
+        setting(QStringLiteral("AboutDescription"), QStringLiteral("本软件用于订单、生产与账务管理。")));
+    ui->lblDisclaimer->setText(setting(QStringLiteral("AboutCredit"), QStringLiteral("澄川软件")));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(top);
-    for (QLabel* l : {lblTitle, lblVersion, Label1, lblDescription, lblDisclaimer})
-        layout->addWidget(l);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdSysInfo);
-    layout->addLayout(buttons);
-    layout->addWidget(bottom);
-    resize(ui::px(7000), ui::px(4500));
-
-    connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdSysInfo, &QPushButton::clicked, this, [this] { msg::box(this, systemInfo(session_)); });
+    connect(ui->cmdOK, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->cmdSysInfo, &QPushButton::clicked, this, [this] { msg::box(this, systemInfo(session_)); });
 }
+
+frmAbout::~frmAbout() = default;
 
 void frmAbout::showEvent(QShowEvent* event)
 {

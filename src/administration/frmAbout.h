@@ -5,31 +5,28 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include "core/Session.h"
 
-class QLabel;
-class QPushButton;
+namespace Ui {
+class frmAbout;
+}
 
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit frmAbout(const cc::Session& session, QWidget* parent = nullptr);
+    ~frmAbout() override;
 
     static QString versionText();  // "版本 3.2.0"
     // System, kernel, architecture, Qt version and database engine.
     static QString systemInfo(const cc::Session& session);
-
-    QLabel* lblTitle;
-    QLabel* lblVersion;
-    QLabel* Label1;
-    QLabel* lblDescription;
-    QLabel* lblDisclaimer;
-    QPushButton* cmdOK;
-    QPushButton* cmdSysInfo;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     cc::Session session_;
+    std::unique_ptr<Ui::frmAbout> ui;
 };

@@ -654,6 +654,33 @@ QString Db::contains(const QString& column, const QString& text, QVariantList& p
     return {};
 }
 
+QString Db::contains(const QString& table, const QString& column, const QString& text, QVariantList& params) const
+{
+    // On SQLite a text of three characters or more is looked up in the
+    // column's trigram table (a phrase of the text's trigrams finds every row
+    // whose value holds the text), then compared as ever; a shorter text has
+    // no trigram and is compared on every row.
+    if (engine_ != Engine::Sqlite || text.toUcs4().size() < 3 || !schema::hasContainsIndex(table, column))
+        return contains(column, text, params);
+    const QString fts = schema::containsTable(table, column);
+    if (!hasContainsTable(fts))
+        return contains(column, text, params);
+    QString phrase = text;
+    phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    params << QLatin1Char('"') + phrase + QLatin1Char('"');
+    const QString where = QStringLiteral("(%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) AND ")
+                              .arg(id(QStringLiteral("id")), fts);
+    return where + contains(column, text, params) + QLatin1Char(')');
+}
+
+bool Db::hasContainsTable(const QString& name) const
+{
+    // Asked each time (a look into the schema table, microseconds): a file
+    // opened before an upgrade, or made anew under the same name, is seen as it is.
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
+               .toInt() > 0;
+}
+
 QString Db::containsIgnoringCase(const QString& column, const QString& text, QVariantList& params) const
 {
     if (text.isEmpty())
@@ -742,15 +769,17 @@ int readVersion(const Db& db)
 // cannot make it (the pg_trgm extension not installed on the server, no right
 // to create it in this database) the database goes on without it, unaborted,
 // and the filters on the column scan as before.
-void makeContainsIndex(const Db& db, const QString& statement)
+void makeContainsIndex(const Db& db, const QStringList& statements)
 {
-    if (statement.isEmpty())
+    if (statements.isEmpty())
         return;
     try {
         db.transaction([&] {
-            if (!db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'")).toInt())
+            if (db.engine() == Engine::Postgres &&
+                !db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_extension WHERE extname = 'pg_trgm'")).toInt())
                 db.query(schema::ContainsExtension);
-            db.query(statement);
+            for (const QString& statement : statements)
+                db.query(statement);
         });
     } catch (const DbError&) {
     }
@@ -762,7 +791,7 @@ void createTable(const Db& db, const schema::Table& t)
         db.query(stmt);
     for (const schema::Index& index : t.indexes)
         if (index.contains)
-            makeContainsIndex(db, schema::indexStatement(t, index, schema::indexName(t, index), db.engine()));
+            makeContainsIndex(db, schema::containsIndexStatements(t, index, db.engine()));
     for (const QVariantMap& row : t.starterRows)
         db.insert(t, row);
 }
@@ -793,10 +822,12 @@ void apply(const Db& db, const QList<schema::Table>& tables, const schema::Chang
         if (exists) {
             const schema::Table* record = recordOf(tables, change.table);
             const schema::Table bare{change.table, {}, {}, {}, {}};
+            if (change.index.contains) {
+                makeContainsIndex(db, schema::containsIndexStatements(record ? *record : bare, change.index, db.engine()));
+                break;
+            }
             const QString create = schema::createIndexStatement(record ? *record : bare, change.index, db.engine());
-            if (change.index.contains)
-                makeContainsIndex(db, create);
-            else if (!create.isEmpty())
+            if (!create.isEmpty())
                 db.query(create);
         }
         break;

@@ -118,6 +118,11 @@ public:
     // an empty text matches every row. On PostgreSQL a LIKE with the text's
     // wildcards escaped, so that a "contains" (trigram) index serves it.
     QString contains(const QString& column, const QString& text, QVariantList& params) const;
+    // The same for a column of the table the statement reads (not aliased,
+    // its identity `id`): where the column has a "contains" index, SQLite
+    // finds the rows through its trigram table, as PostgreSQL through its
+    // trigram index.
+    QString contains(const QString& table, const QString& column, const QString& text, QVariantList& params) const;
     // The same with letter case ignored on every engine (zs finds ZS).
     QString containsIgnoringCase(const QString& column, const QString& text, QVariantList& params) const;
     // "column equals text" with letter case ignored on every engine.
@@ -130,6 +135,7 @@ public:
     bool tableExists(const QString& table) const;
 
 private:
+    bool hasContainsTable(const QString& name) const;
     friend class BackgroundRead;  // a long read's own connection
     Db(QSqlDatabase db, Engine engine) : db_(std::move(db)), engine_(engine) {}
     static Db openConnection(const ConnSpec& spec, const QString& name);

@@ -1,6 +1,7 @@
 #include "datacontrols/FormScrollArea.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QScrollBar>
 
 namespace cc::ui {
@@ -29,8 +30,13 @@ QSize FormScrollArea::minimumSizeHint() const
 
 bool FormScrollArea::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::LayoutRequest) {
+        // The page is never smaller than its form needs: what does not fit
+        // the window is scrolled to, never squeezed out of the page.
+        if (widget() && widget()->layout())
+            widget()->layout()->setSizeConstraint(QLayout::SetMinimumSize);
         updateGeometry();
+    }
     return QScrollArea::viewportEvent(event);
 }
 

@@ -26,18 +26,6 @@
 
 namespace cc::ui {
 
-void place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(twipsRect(left, top, width, height)); }
-
-void placeAt(QWidget* w, int left, int top) { w->move(px(left), px(top)); }
-
-QLabel* labelAfter(QWidget* box, const QString& text)
-{
-    auto* l = new QLabel(text, box->parentWidget());
-    l->adjustSize();
-    l->move(box->geometry().right() + 1 + px(45), box->y() + (box->height() - l->height()) / 2);
-    return l;
-}
-
 void installFontSubstitutions()
 {
     static bool installed = false;

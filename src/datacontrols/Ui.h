@@ -1,14 +1,15 @@
 #pragma once
-// Small helpers for placing controls as the windows were laid out: positions
-// and sizes in twips (1/1440 inch, 15 per pixel at 96 dpi), and the Chinese
-// font names of the layouts mapped to the installed CJK fonts.
+// What the windows share about size and place: twips (1/1440 inch, 15 per
+// pixel at 96 dpi) for the few starting sizes the windows keep, the Chinese
+// font names mapped to the installed faces, and where a window opens, how
+// large it may be and how a form larger than that scrolls. The controls of
+// a window are laid out by its form's layouts, never placed here.
 
 #include <QFont>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -16,13 +17,6 @@ namespace cc::ui {
 
 constexpr int TwipsPerPixel = 15;
 constexpr int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
-inline QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(px(left), px(top), px(width), px(height));
-}
-// Places a widget at a position and size given in twips.
-void place(QWidget* w, int left, int top, int width, int height);
-void placeAt(QWidget* w, int left, int top);
 
 // 宋体 and 黑体 resolve to the installed CJK fonts (done once).
 void installFontSubstitutions();
@@ -34,13 +28,6 @@ QFont paperFont(const QString& family, double pointSize, bool bold = false);
 // The program's font for every window: 宋体 9 pt through the substitutions
 // above (the start-up and the tests that look at the windows use it alike).
 void installProgramFont();
-
-// The words that follow a box on its line ("件" after the carton count, "元"
-// after an amount): a label of their own just right of the box, centred on
-// the box's height. The layouts drew such a caption as one label with the
-// box standing in its blanks, which only works in a font whose blanks are as
-// wide as the layout's; the words stay after the box in any font this way.
-QLabel* labelAfter(QWidget* box, const QString& text);
 
 // Centres a top-level window over the window it belongs to (its parent's
 // window, when that is on screen), else on the screen it is on; kept inside

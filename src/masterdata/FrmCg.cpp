@@ -217,7 +217,7 @@ void FrmCg::listSuppliers(const QString& column, const QString& text)
     ListQuery list =
         ListQuery::from(QStringLiteral("供应商")).select({QStringLiteral("供应商编号"), QStringLiteral("供应商名称")});
     if (!text.isEmpty())
-        list.where(Adodc1->db().contains(column, text, params), params);
+        list.where(Adodc1->db().contains(QStringLiteral("供应商"), column, text, params), params);
     Adodc1->openLater(list);
 }
 

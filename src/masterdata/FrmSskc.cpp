@@ -54,8 +54,8 @@ QString FrmSskc::filter(QVariantList& params) const
     if (searched_.isEmpty())
         return {};
     const Db db = Adodc1->db();
-    const QString code = db.contains(QStringLiteral("代号"), searched_, params);
-    const QString name = db.contains(QStringLiteral("品名"), searched_, params);
+    const QString code = db.contains(QStringLiteral("库存表"), QStringLiteral("代号"), searched_, params);
+    const QString name = db.contains(QStringLiteral("库存表"), QStringLiteral("品名"), searched_, params);
     return code + QStringLiteral(" or ") + name;
 }
 

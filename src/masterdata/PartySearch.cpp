@@ -99,7 +99,7 @@ void PartySearch::filterBy(int box, const QString& text)
     ListQuery list = ListQuery::from(kind_.table);
     QVariantList params;
     if (!text.isEmpty())
-        list.where(Adodc1->db().contains(column, text, params), params);
+        list.where(Adodc1->db().contains(kind_.table, column, text, params), params);
     else if (box == 0)
         list.orderBy({kind_.keyColumn});
     // The list and its count are read off the window's thread: keys typed

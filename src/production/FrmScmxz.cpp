@@ -342,8 +342,8 @@ void FrmScmxz::stockTyped()
     QVariantList params;
     const Db db = AdoKC->db();
     const QString text = ui->TxtPm->text();
-    const QString byName = db.contains(QStringLiteral("品名"), text, params);
-    const QString byCode = db.contains(QStringLiteral("代号"), text, params);
+    const QString byName = db.contains(QStringLiteral("库存表"), QStringLiteral("品名"), text, params);
+    const QString byCode = db.contains(QStringLiteral("库存表"), QStringLiteral("代号"), text, params);
     AdoKC->open(ListQuery::from(QStringLiteral("库存表"))
                     .where(byName + QStringLiteral(" OR ") + byCode, params)
                     .orderBy({db.id(QStringLiteral("ID"))}));

@@ -371,7 +371,7 @@ void FrmDd::showOrderLines(const QString& orderNo)
 void FrmDd::showCustomers(const QString& column, const QString& text)
 {
     QVariantList params;
-    const QString where = column.isEmpty() ? QString() : Adodc4->db().contains(column, text, params);
+    const QString where = column.isEmpty() ? QString() : Adodc4->db().contains(QStringLiteral("petkh"), column, text, params);
     Adodc4->openLater(ListQuery::from(QStringLiteral("petkh"))
                           .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")})
                           .where(where, params));

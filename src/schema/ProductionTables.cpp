@@ -40,7 +40,8 @@ QList<Table> productionTables()
                   {{QStringLiteral("凭证号")}, false, QStringLiteral("凭证号")},
                   // the production account query: a voucher's lines, a period's lines
                   {{QStringLiteral("凭证号")}, false},
-                  {{QStringLiteral("日期")}, false}} + reviewListIndexes());
+                  {{QStringLiteral("日期")}, false}} + reviewListIndexes() +
+                     QList<Index>{containsIndex(QStringLiteral("加工户"))});
 
     // What the entry window remembers of a household's first entry.
     out << table(QStringLiteral("日常生产信息"),

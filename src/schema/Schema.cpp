@@ -178,12 +178,74 @@ QString indexName(const Table& table, const Index& index)
     for (int i = 0; i < table.indexes.size(); ++i)
         if (table.indexes[i].columns == index.columns && table.indexes[i].unique == index.unique &&
             table.indexes[i].lengthOf == index.lengthOf && table.indexes[i].contains == index.contains &&
-            table.indexes[i].nullsFirst == index.nullsFirst)
+            table.indexes[i].nullsFirst == index.nullsFirst && table.indexes[i].through == index.through)
             return QStringLiteral("ix_%1_%2").arg(table.name).arg(i + 1);
-    return QStringLiteral("ix_%1_%2").arg(table.name, index.columns.join(QLatin1Char('_')));
+    return QStringLiteral("ix_%1_%2%3")
+        .arg(table.name, index.through.isEmpty() ? QString() : index.through.toLower() + QLatin1Char('_'),
+             index.columns.join(QLatin1Char('_')));
+}
+
+Index throughIndex(const QString& function, const QString& column)
+{
+    Index i{{column}, false};
+    i.through = function;
+    return i;
 }
 
 Index containsIndex(const QString& column) { return Index{{column}, false, {}, true}; }
+
+QString containsTable(const QString& table, const QString& column)
+{
+    return QStringLiteral("fts_%1_%2").arg(table, column);
+}
+
+bool hasContainsIndex(const QString& table, const QString& column)
+{
+    const Table* t = findTable(table);
+    if (!t)
+        return false;
+    for (const Index& i : t->indexes)
+        if (i.contains && i.columns.size() == 1 && i.columns.first().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QStringList containsIndexStatements(const Table& table, const Index& index, Engine engine)
+{
+    if (engine == Engine::Postgres) {
+        QString create = indexStatement(table, index, indexName(table, index), engine);
+        return {create.replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS "))};
+    }
+    if (engine != Engine::Sqlite || index.columns.size() != 1)
+        return {};
+    // An external-content table: the text stays only in the table itself,
+    // the full-text table holds its trigrams by row id. Letter case is kept,
+    // as "contains" compares it.
+    QString idName = QStringLiteral("id");
+    for (const Column& c : table.columns)
+        if (c.type == ColType::Identity)
+            idName = c.name;
+    const QString col = ident(index.columns.first(), engine);
+    const QString tbl = ident(table.name, engine);
+    const QString fts = ident(containsTable(table.name, index.columns.first()), engine);
+    const QString id = ident(idName, engine);
+    const QString trigger = QStringLiteral("tr_%1_%2_").arg(table.name, index.columns.first());
+    const QString put = QStringLiteral("INSERT INTO %1(rowid, %2) VALUES (new.%3, new.%2);").arg(fts, col, id);
+    const QString drop =
+        QStringLiteral("INSERT INTO %1(%1, rowid, %2) VALUES ('delete', old.%3, old.%2);").arg(fts, col, id);
+    return {
+        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content=%3, content_rowid=%4, "
+                       "tokenize='trigram case_sensitive 1')")
+            .arg(fts, col, QLatin1Char('\'') + table.name + QLatin1Char('\''),
+                 QLatin1Char('\'') + idName + QLatin1Char('\'')),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END")
+            .arg(ident(trigger + QStringLiteral("ins"), engine), tbl, put),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN %3 END")
+            .arg(ident(trigger + QStringLiteral("del"), engine), tbl, drop),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2, %3 ON %4 BEGIN %5 %6 END")
+            .arg(ident(trigger + QStringLiteral("upd"), engine), col, id, tbl, drop, put),
+        QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(fts)};
+}
 
 QList<Index> reviewListIndexes()
 {
@@ -211,6 +273,13 @@ QString indexStatement(const Table& table, const Index& index, const QString& na
     }
     if (index.nullsFirst && engine != Engine::Postgres)
         return {};
+    if (!index.through.isEmpty()) {
+        if (engine == Engine::SqlServer)
+            return {};
+        // Written as the conditions write it, so that the engine matches them.
+        return QStringLiteral("CREATE INDEX %1 ON %2 (%3(%4))")
+            .arg(name, ident(table.name, engine), index.through, ident(index.columns.first(), engine));
+    }
     QStringList icols;
     for (const QString& c : index.columns) {
         // A number column's index leads with the number's length, so the

@@ -53,6 +53,11 @@ struct Index {
     // index of the same columns serves there and this one is made on
     // PostgreSQL only.
     bool nullsFirst = false;
+    // A function the one column is indexed through (upper, TRIM), so that a
+    // condition on the function's value (an initials lookup with letter case
+    // ignored, a name without its blanks) is served. SQLite and PostgreSQL
+    // only: SQL Server indexes no expressions.
+    QString through{};
 };
 
 struct Table {
@@ -93,6 +98,8 @@ Index containsIndex(const QString& column);
 // each in the order they were entered (id).
 QList<Index> reviewListIndexes();
 
+// An index of the column's value through the function (upper, TRIM).
+Index throughIndex(const QString& function, const QString& column);
 // An index of the columns whose first column's NULLs come first (PostgreSQL only).
 Index nullsFirstIndex(const QStringList& columns);
 // The ascending order term of the column with its NULLs first, as each
@@ -108,6 +115,15 @@ QString columnDefinition(const Column& column, Engine engine);
 // The name of one of the table's indexes: ix_<table>_<position in the record>
 // (ix_<table>_<columns> for an index the record does not list).
 QString indexName(const Table& table, const Index& index);
+// The statements that make a "contains" index: on PostgreSQL the trigram
+// index; on SQLite a trigram full-text table over the column
+// (containsTable), filled from the rows there and kept in step with them by
+// triggers on insert, update and delete; none on SQL Server.
+QStringList containsIndexStatements(const Table& table, const Index& index, Engine engine);
+// The SQLite trigram full-text table that serves "contains" on the column.
+QString containsTable(const QString& table, const QString& column);
+// Whether the table record has a "contains" index on the column.
+bool hasContainsIndex(const QString& table, const QString& column);
 // Empty for a "contains" or NULLs-first index on an engine other than PostgreSQL.
 QString indexStatement(const Table& table, const Index& index, const QString& name, Engine engine);
 // The extension a "contains" index needs (PostgreSQL only; a database owner

@@ -15,9 +15,13 @@ QList<Table> staffTables()
 
     // The staff file. name holds the pinyin initials of 姓名, stored when the
     // employee is added; the production orders pick their persons from here too.
+    // The employee lookups find a person by initials, letter case ignored, or
+    // by the name without its blanks: each served by an index of that value.
     out << table(QStringLiteral("ygb"),
                  {text(QStringLiteral("姓名")), text(QStringLiteral("name")), text(QStringLiteral("电话")),
-                  text(QStringLiteral("地址")), text(QStringLiteral("备注")), identity()});
+                  text(QStringLiteral("地址")), text(QStringLiteral("备注")), identity()},
+                 {throughIndex(QStringLiteral("upper"), QStringLiteral("name")),
+                  throughIndex(QStringLiteral("TRIM"), QStringLiteral("姓名"))});
 
     // One employee on one day, each half-day either present/absent (上午,
     // 下午) or in hours (上午工时, 下午工时). A month is stored once: the

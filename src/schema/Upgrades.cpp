@@ -91,6 +91,26 @@ const QList<UpgradeStep>& upgradeSteps()
         // A voucher preview takes its number when it opens: the numbers held
         // by open previews are a new table.
         {8, {addTable(QStringLiteral("预留单号"))}},
+        // Every "contains" filter is served by an index on SQLite too (a
+        // trigram full-text table kept by triggers), so the columns that had
+        // a trigram index on PostgreSQL only get theirs there; the payables'
+        // voucher number and the production lines' household get one on both.
+        {9,
+         {addIndex(QStringLiteral("petkh"), containsIndex(QStringLiteral("客户编号"))),
+          addIndex(QStringLiteral("petkh"), containsIndex(QStringLiteral("公司名称"))),
+          addIndex(QStringLiteral("petkh"), containsIndex(QStringLiteral("联系人"))),
+          addIndex(QStringLiteral("供应商"), containsIndex(QStringLiteral("供应商编号"))),
+          addIndex(QStringLiteral("供应商"), containsIndex(QStringLiteral("供应商名称"))),
+          addIndex(QStringLiteral("供应商"), containsIndex(QStringLiteral("联系人"))),
+          addIndex(QStringLiteral("库存表"), containsIndex(QStringLiteral("代号"))),
+          addIndex(QStringLiteral("库存表"), containsIndex(QStringLiteral("品名"))),
+          addIndex(QStringLiteral("生产总账"), containsIndex(QStringLiteral("单号"))),
+          addIndex(QStringLiteral("应收应付"), containsIndex(QStringLiteral("凭证号"))),
+          addIndex(QStringLiteral("生产明细账"), containsIndex(QStringLiteral("加工户"))),
+          // The attendance windows' employee lookups: initials with letter
+          // case ignored, the name without its blanks.
+          addIndex(QStringLiteral("ygb"), throughIndex(QStringLiteral("upper"), QStringLiteral("name"))),
+          addIndex(QStringLiteral("ygb"), throughIndex(QStringLiteral("TRIM"), QStringLiteral("姓名")))}},
     };
     return steps;
 }

@@ -15,7 +15,8 @@ QList<Table> voucherTables()
                  {text(QStringLiteral("凭证号")), text(QStringLiteral("对方单位")), real(QStringLiteral("数量")),
                   real(QStringLiteral("金额")), real(QStringLiteral("应收"), 0), real(QStringLiteral("应付"), 0),
                   identity()},
-                 {{{QStringLiteral("凭证号")}, false}, {{QStringLiteral("凭证号")}, false, QStringLiteral("凭证号")}},
+                 {{{QStringLiteral("凭证号")}, false}, {{QStringLiteral("凭证号")}, false, QStringLiteral("凭证号")},
+                  containsIndex(QStringLiteral("凭证号"))},
                  {}};
 
     // The print parameters every voucher report joins to its lines: one row,

@@ -82,7 +82,7 @@ void FrmCK::Vsb(bool now)
         other.grid->setVisible(other.grid == g.grid);
     ui->LabName->setText(vouchers::partyCaption(*g.kind));
     QVariantList params;
-    const QString party = g.source->db().contains(g.kind->partyColumn, ui->TxtName->text(), params);
+    const QString party = g.source->db().contains(g.kind->table, g.kind->partyColumn, ui->TxtName->text(), params);
     ListQuery list = ListQuery::from(g.kind->table).where(party, params);
     switch (filter_) {
     case Filter::Unreviewed: list.where(QStringLiteral("CK = 0")); break;

@@ -76,7 +76,7 @@ void FrmKd::Vsb()
         other.grid->setVisible(other.grid == g.grid);
     ui->LabName->setText(vouchers::partyCaption(*g.kind));
     QVariantList params;
-    const QString party = g.source->db().contains(g.kind->partyColumn, ui->TxtName->text(), params);
+    const QString party = g.source->db().contains(g.kind->table, g.kind->partyColumn, ui->TxtName->text(), params);
     ListQuery list = ListQuery::from(g.kind->table).where(party, params);
     if (ui->Opt2->isChecked())
         list.where(QStringLiteral("是否开单 = 1"));

@@ -88,7 +88,7 @@ void FrmYsYf::select()
     ListQuery list = ListQuery::from(QStringLiteral("应收应付"));
     if (byNumber_) {
         QVariantList params;
-        list.where(Adodc1->db().contains(QStringLiteral("凭证号"), ui->TxtPzh->text(), params), params);
+        list.where(Adodc1->db().contains(QStringLiteral("应收应付"), QStringLiteral("凭证号"), ui->TxtPzh->text(), params), params);
     } else if (ui->Opt1->isChecked()) {
         list.where(QStringLiteral("应收 > 0"));
     } else if (ui->Opt2->isChecked()) {

@@ -58,18 +58,26 @@ num::Money millionthsOf(const QVariant& value)
 
 QString lineAmountSum(const Db& db, const VoucherKind& kind)
 {
-    QString price = exactValue(db, QStringLiteral("单价"));
+    // Whole millionths on every engine: on PostgreSQL integer arithmetic
+    // over a million lines takes a fraction of what decimals take, and the
+    // total is the same (each value at six decimals, each product rounded
+    // half away from zero at six decimals).
+    QString price = millionths(db, QStringLiteral("单价"));
     if (kind.withBonus)
-        price = QStringLiteral("(%1 + %2)").arg(price, exactValue(db, QStringLiteral("提成")));
-    const QString quantity = exactValue(db, kind.quantityColumn);
-    if (db.engine() == Engine::Postgres)
-        return summed(db, QStringLiteral("ROUND(%1 * %2, 6)").arg(price, quantity));
+        price = QStringLiteral("(%1 + %2)").arg(price, millionths(db, QStringLiteral("提成")));
+    const QString quantity = millionths(db, kind.quantityColumn);
     // price × quantity in millionths is price × whole part + price × fraction
     // / Scale, both of one sign, so only the second is rounded; no product
     // leaves 64 bits below prices of nine million.
     const QString whole = QStringLiteral("(%1 / %2)").arg(quantity).arg(Scale);
     const QString part = QStringLiteral("(%1 % %2)").arg(quantity).arg(Scale);
-    return summed(db, QStringLiteral("%1 * %2 + %3").arg(price, whole, millionthsRounded(price + QStringLiteral(" * ") + part)));
+    const QString amount =
+        QStringLiteral("%1 * %2 + %3").arg(price, whole, millionthsRounded(price + QStringLiteral(" * ") + part));
+    if (db.engine() == Engine::Postgres)
+        // The whole millionths' sum (a decimal of any size) back in yuan,
+        // exactly: a product by 0.000001 keeps every digit.
+        return QStringLiteral("CAST(SUM(%1) * 0.000001 AS TEXT)").arg(amount);
+    return summed(db, amount);
 }
 
 QString totalsSql(const Db& db, const ListQuery& list, const QStringList& sums, QVariantList& params)

@@ -176,7 +176,7 @@ int VoucherStore::reverseReview(const VoucherKind& kind, const QString& number, 
     db_.transaction(
         [&] {
             QVariantList params{n};
-            const QString party = db_.contains(kind.partyColumn, partyText, params);
+            const QString party = db_.contains(kind.table, kind.partyColumn, partyText, params);
             voided = db_.exec(QStringLiteral("UPDATE %1 SET CK = 0, 是否开单 = 0, 凭证号 = '0', 审核人 = 'NoThing' "
                                              "WHERE CK = 1 AND 凭证号 = ? AND %2")
                                   .arg(db_.id(kind.table), party),

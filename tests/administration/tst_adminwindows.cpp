@@ -41,6 +41,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "schema/Rights.h"
 #include "shell/MainFrm.h"
 #include "shell/Startup.h"
 #include "shell/frmLogin.h"
@@ -51,6 +52,16 @@ using namespace cc;
 using testing::TestHome;
 
 namespace {
+
+// A control of a window, found by its name as the form names it.
+template <class T>
+T* control(const QObject* window, const QString& name)
+{
+    T* c = window->findChild<T*>(name);
+    if (!c)
+        qFatal("no control %s in %s", qPrintable(name), qPrintable(window->objectName()));
+    return c;
+}
 
 // Readable and writable by its owner, by no one else.
 bool ownerOnly(const QString& path)
@@ -92,19 +103,19 @@ private slots:
         s.user.CurLoginName = login;
         QCOMPARE(s.isAdministrator(), admin);
         FrmYhgl users(s);
-        QCOMPARE(users.CmdDel->isEnabled(), admin);
-        QCOMPARE(users.CmdSys->isEnabled(), admin);
+        QCOMPARE(control<QPushButton>(&users, QStringLiteral("CmdDel"))->isEnabled(), admin);
+        QCOMPARE(control<QPushButton>(&users, QStringLiteral("CmdSys"))->isEnabled(), admin);
         FrmDatabaseSet check(s);
-        QCOMPARE(check.LblDelete->isEnabled(), admin);
+        QCOMPARE(control<QPushButton>(&check, QStringLiteral("LblDelete"))->isEnabled(), admin);
         // Checked again on click: a refused user deletes nothing.
         const int before = home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt();
         home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"));
         users.RefDS();
-        QVERIFY(users.DataGrid1->model()->rowCount() == before + 1);
+        QVERIFY(control<DataGrid>(&users, QStringLiteral("DataGrid1"))->model()->rowCount() == before + 1);
         const int rowOfLi = before;
-        users.DataGrid1->selectRow(rowOfLi);
+        control<DataGrid>(&users, QStringLiteral("DataGrid1"))->selectRow(rowOfLi);
         msg::script::clear();
-        QMetaObject::invokeMethod(users.CmdDel, "clicked");
+        QMetaObject::invokeMethod(control<QPushButton>(&users, QStringLiteral("CmdDel")), "clicked");
         const int after = home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt();
         if (admin) {
             QCOMPARE(after, before);
@@ -126,18 +137,18 @@ private slots:
         QPointer<MainFrm> main = MainFrm::showMain(s);
         auto* users = qobject_cast<FrmYhgl*>(windows().open(QStringLiteral("FrmYhgl")));
         QVERIFY(users);
-        const int rows = users->DataGrid1->model()->rowCount();
-        users->CmdAdd->click();
+        const int rows = control<DataGrid>(users, QStringLiteral("DataGrid1"))->model()->rowCount();
+        control<QPushButton>(users, QStringLiteral("CmdAdd"))->click();
         auto* dialog = windows().find<FrmAddUser>(QStringLiteral("FrmAddUser"));
         QVERIFY(dialog && dialog->isModal());
-        dialog->TxtUser->setText(QStringLiteral("ADMIN"));
-        dialog->TxtName->setText(QStringLiteral("新人"));
-        dialog->CmdOk->click();
+        control<QLineEdit>(dialog, QStringLiteral("TxtUser"))->setText(QStringLiteral("ADMIN"));
+        control<QLineEdit>(dialog, QStringLiteral("TxtName"))->setText(QStringLiteral("新人"));
+        control<QPushButton>(dialog, QStringLiteral("CmdOk"))->click();
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("此登录名已经存在！")});
-        dialog->TxtUser->setText(QStringLiteral("xin"));
-        dialog->TxtPS->setText(QStringLiteral(" pw "));
-        dialog->CmdOk->click();
-        QCOMPARE(users->DataGrid1->model()->rowCount(), rows + 1);
+        control<QLineEdit>(dialog, QStringLiteral("TxtUser"))->setText(QStringLiteral("xin"));
+        control<QLineEdit>(dialog, QStringLiteral("TxtPS"))->setText(QStringLiteral(" pw "));
+        control<QPushButton>(dialog, QStringLiteral("CmdOk"))->click();
+        QCOMPARE(control<DataGrid>(users, QStringLiteral("DataGrid1"))->model()->rowCount(), rows + 1);
         QTRY_VERIFY(!windows().find(QStringLiteral("FrmAddUser")));
     }
 
@@ -156,16 +167,16 @@ private slots:
                                          {{QStringLiteral("S2"), 1}, {QStringLiteral("A1"), 0}});
         FrmUse editor(home.session());
         editor.chooseLogin(QStringLiteral(" li "));
-        QCOMPARE(editor.TxtName->text(), QStringLiteral("李一"));
-        QVERIFY(!editor.DcCzy->isEnabled());
-        editor.CmbGnlx->setCurrentIndex(3);
+        QCOMPARE(control<QLineEdit>(&editor, QStringLiteral("TxtName"))->text(), QStringLiteral("李一"));
+        QVERIFY(!control<QComboBox>(&editor, QStringLiteral("DcCzy"))->isEnabled());
+        control<QComboBox>(&editor, QStringLiteral("CmbGnlx"))->setCurrentIndex(3);
         QVERIFY(editor.listedCodes().contains(QStringLiteral("CK")));
-        editor.CmbGnlx->setCurrentIndex(4);
+        control<QComboBox>(&editor, QStringLiteral("CmbGnlx"))->setCurrentIndex(4);
         QVERIFY(!editor.listedCodes().contains(QStringLiteral("CK")));
         // Granted under 基础资料A, then saved while 系统管理S is listed.
-        editor.CmbGnlx->setCurrentIndex(2);
+        control<QComboBox>(&editor, QStringLiteral("CmbGnlx"))->setCurrentIndex(2);
         editor.toggle(int(editor.listedCodes().indexOf(QStringLiteral("A1"))));
-        editor.CmbGnlx->setCurrentIndex(1);
+        control<QComboBox>(&editor, QStringLiteral("CmbGnlx"))->setCurrentIndex(1);
         editor.toggle(int(editor.listedCodes().indexOf(QStringLiteral("S2"))));
         QVERIFY(editor.save());
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("设置成功")});
@@ -180,7 +191,7 @@ private slots:
                                          {{QStringLiteral("B1"), 1}, {QStringLiteral("B3"), 1}});
         FrmUse editor(home.session(), admin::UserRef{li, QStringLiteral("li"), QStringLiteral("李一")});
         editor.toggle(int(editor.listedCodes().indexOf(QStringLiteral("B1"))));
-        editor.CmdLookSet->click();
+        control<QPushButton>(&editor, QStringLiteral("CmdLookSet"))->click();
         QVERIFY(!editor.listedCodes().contains(QStringLiteral("B1")));
         QVERIFY(editor.listedCodes().contains(QStringLiteral("B3")));
         QVERIFY(editor.save());
@@ -242,11 +253,11 @@ private slots:
         }
         FrmModifyPS dialog(home.session());
         dialog.show();
-        dialog.TxtUsername->setText(QStringLiteral("li"));
-        dialog.TxtOldPs->setText(QStringLiteral("old"));
-        dialog.TxtNewPs->setText(QStringLiteral("n"));
-        dialog.TxtNewPs2->setText(QStringLiteral("n"));
-        dialog.CmdOk->click();
+        control<QLineEdit>(&dialog, QStringLiteral("TxtUsername"))->setText(QStringLiteral("li"));
+        control<QLineEdit>(&dialog, QStringLiteral("TxtOldPs"))->setText(QStringLiteral("old"));
+        control<QLineEdit>(&dialog, QStringLiteral("TxtNewPs"))->setText(QStringLiteral("n"));
+        control<QLineEdit>(&dialog, QStringLiteral("TxtNewPs2"))->setText(QStringLiteral("n"));
+        control<QPushButton>(&dialog, QStringLiteral("CmdOk"))->click();
         QCOMPARE(msg::script::shown().size(), 1);
         QVERIFY(msg::script::texts().first().startsWith(QStringLiteral("错误描述:")));
         QVERIFY(dialog.isVisible());
@@ -260,10 +271,14 @@ private slots:
         MainFrm::setToolbar2Visible(false);
         auto* dialog = qobject_cast<FrmSetTool*>(windows().open(QStringLiteral("FrmSetTool")));
         QVERIFY(dialog);
-        dialog->Check1[2]->setChecked(true);
-        dialog->Check1[5]->setChecked(true);
-        dialog->Check1[5]->setChecked(false);
-        dialog->CmdOk->click();
+        // Box i stands for flag column i and is captioned by it.
+        const QStringList& columns = schema::toolbarFlagColumns();
+        for (int i = 0; i < columns.size(); ++i)
+            QCOMPARE(control<QCheckBox>(dialog, QStringLiteral("Check1_%1").arg(i))->text(), columns[i]);
+        control<QCheckBox>(dialog, QStringLiteral("Check1_2"))->setChecked(true);
+        control<QCheckBox>(dialog, QStringLiteral("Check1_5"))->setChecked(true);
+        control<QCheckBox>(dialog, QStringLiteral("Check1_5"))->setChecked(false);
+        control<QPushButton>(dialog, QStringLiteral("CmdOk"))->click();
         QVERIFY(MainFrm::toolbar2Visible());
         QVERIFY(main->toolButton(6)->isVisible());
         QVERIFY(!main->toolButton(9)->isVisible());
@@ -276,7 +291,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("Backup"))));  // made by the backup
         FrmBack dialog(home.session());
         QSignalSpy ended(&dialog, &FrmBack::backupEnded);
-        dialog.mnuDBbackup->click();
+        control<QPushButton>(&dialog, QStringLiteral("mnuDBbackup"))->click();
         QVERIFY(ended.count() == 1 || ended.wait(60000));
         QCOMPARE(ended.first().first().toBool(), true);
         QCOMPARE(msg::script::texts().size(), 2);
@@ -309,7 +324,7 @@ private slots:
         dialog->show();
         QSignalSpy ended(dialog, &FrmBack::restoreEnded);
         msg::script::answer(yes ? msg::Answer::Yes : msg::Answer::No);
-        QVERIFY(testing::programGoesOnAfter([dialog] { dialog->mnuDBrestore->click(); }));
+        QVERIFY(testing::programGoesOnAfter([dialog] { control<QPushButton>(dialog, QStringLiteral("mnuDBrestore"))->click(); }));
 
         // The question names the file and its time, says what is lost, and defaults to No.
         const msg::script::Shown asked = msg::script::shown().value(0);
@@ -363,14 +378,14 @@ private slots:
         modMain::DbSettings.DbName = name;
         FrmBack dialog(home.session());
         QSignalSpy ended(&dialog, &FrmBack::backupEnded);
-        dialog.mnuDBbackup->click();
+        control<QPushButton>(&dialog, QStringLiteral("mnuDBbackup"))->click();
         QVERIFY(ended.count() == 1 || ended.wait(60000));
         if (TestHome::isPostgres())
             home.db().exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
         QCOMPARE(ended.first().first().toBool(), false);
         QCOMPARE(msg::script::texts(),
                  QStringList{QStringLiteral("数据备份失败！请检查数据库是否正在打开！\n数据库名“%1”不能用作备份文件名：不能含有路径分隔符或“..”。").arg(name)});
-        QVERIFY(dialog.mnuDBbackup->isEnabled());
+        QVERIFY(control<QPushButton>(&dialog, QStringLiteral("mnuDBbackup"))->isEnabled());
         QDirIterator written(home.dir(), {QStringLiteral("*.BAK*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         QVERIFY2(!written.hasNext(), qPrintable(written.hasNext() ? written.next() : QString()));
         QVERIFY(!QFileInfo::exists(QFileInfo(home.dir()).absolutePath() + QStringLiteral("/esc.BAK")));
@@ -385,14 +400,25 @@ private slots:
         db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), QStringLiteral("B")}, {QStringLiteral("CK"), 1}});
         db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), QStringLiteral("C")}, {QStringLiteral("备注"), QStringLiteral("x")}});
         FrmErr repair(home.session(QStringLiteral("admin")));
-        repair.TxtTj->setEditText(QStringLiteral("备注 IS NULL OR 1=1"));
+        // The condition 空值 stays chosen whichever table is chosen.
+        control<QRadioButton>(&repair, QStringLiteral("Opt2"))->setChecked(true);
+        QVERIFY(!control<QRadioButton>(&repair, QStringLiteral("Opt1"))->isChecked());
+        QVERIFY(control<QRadioButton>(&repair, QStringLiteral("OptTj1"))->isChecked());
+        control<QRadioButton>(&repair, QStringLiteral("Opt1"))->setChecked(true);
+        QVERIFY(control<QRadioButton>(&repair, QStringLiteral("OptTj1"))->isChecked());
+        control<QComboBox>(&repair, QStringLiteral("TxtTj"))->setEditText(QStringLiteral("备注 IS NULL OR 1=1"));
         repair.find();
-        QCOMPARE(repair.LabPrint->text(), QStringLiteral("提示："));
-        QVERIFY(!repair.CmdDelete->isEnabled());
-        repair.TxtTj->setEditText(QStringLiteral("备注"));
+        QCOMPARE(control<QLabel>(&repair, QStringLiteral("LabPrint"))->text(), QStringLiteral("提示："));
+        QVERIFY(!control<QPushButton>(&repair, QStringLiteral("CmdDelete"))->isEnabled());
+        control<QComboBox>(&repair, QStringLiteral("TxtTj"))->setEditText(QStringLiteral("备注"));
         repair.find();
-        QCOMPARE(repair.LabPrint->text(), QStringLiteral("提示：共找到2条符合条件的数据！"));
-        QVERIFY(repair.CmdDelete->isEnabled());
+        QCOMPARE(control<QLabel>(&repair, QStringLiteral("LabPrint"))->text(), QStringLiteral("提示：共找到2条符合条件的数据！"));
+        QVERIFY(control<QPushButton>(&repair, QStringLiteral("CmdDelete"))->isEnabled());
+        // The list shows the found rows, not their row identity.
+        auto* list = control<DataGrid>(&repair, QStringLiteral("DG1"));
+        QCOMPARE(list->model()->rowCount(), 2);
+        const int id = list->columnOf(QStringLiteral("id"));
+        QVERIFY(id < 0 || list->isColumnHidden(id));
         msg::script::answer(msg::Answer::Yes);
         repair.deleteFound();
         QCOMPARE(msg::script::texts().first(), QStringLiteral("共发现2条数据,确实要全部删除吗？"));
@@ -449,7 +475,7 @@ private slots:
         TestHome home;
         Frmjsq w(home.session());
         w.show();
-        QCOMPARE(w.Text1->text(), QString());
+        QCOMPARE(control<QLineEdit>(&w, QStringLiteral("Text1"))->text(), QString());
         for (const QString& k : keys) {
             QPushButton* b = w.button(k);
             QVERIFY2(b, qPrintable(k));
@@ -461,7 +487,7 @@ private slots:
             QVERIFY2(b->isVisible(), qPrintable(k));
             b->click();
         }
-        QCOMPARE(w.Text1->text(), display);
+        QCOMPARE(control<QLineEdit>(&w, QStringLiteral("Text1"))->text(), display);
         if (message.isEmpty()) {
             QVERIFY(msg::script::shown().isEmpty());
         } else {
@@ -502,11 +528,11 @@ private slots:
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<FrmModifyPS> alive = dialog;
         dialog->show();
-        dialog->TxtUsername->setText(user);
-        dialog->TxtOldPs->setText(old);
-        dialog->TxtNewPs->setText(typed);
-        dialog->TxtNewPs2->setText(again);
-        dialog->CmdOk->click();
+        control<QLineEdit>(dialog, QStringLiteral("TxtUsername"))->setText(user);
+        control<QLineEdit>(dialog, QStringLiteral("TxtOldPs"))->setText(old);
+        control<QLineEdit>(dialog, QStringLiteral("TxtNewPs"))->setText(typed);
+        control<QLineEdit>(dialog, QStringLiteral("TxtNewPs2"))->setText(again);
+        control<QPushButton>(dialog, QStringLiteral("CmdOk"))->click();
         QCOMPARE(msg::script::texts(), QStringList{message});
         const QString hash = right(home.db(), li, QStringLiteral("口令")).toString();
         if (focus.isEmpty()) {
@@ -530,17 +556,17 @@ private slots:
         FrmDatabaseSet check(home.session(QStringLiteral("admin")));
         check.setDsys(admin::dsysSpec(home.spec(), QStringLiteral("cc_no_such_db")));
         check.show();
-        check.Check1->setChecked(true);
+        control<QCheckBox>(&check, QStringLiteral("Check1"))->setChecked(true);
         const QString prefix = QStringLiteral("无法连接数据库Dsys：");
-        check.LblOK->click();
+        control<QPushButton>(&check, QStringLiteral("LblOK"))->click();
         QCOMPARE(msg::script::shown().size(), 1);
         QVERIFY(msg::script::texts().first().startsWith(prefix));
         QVERIFY(msg::script::texts().first().size() > prefix.size());
-        QCOMPARE(check.List2->count(), 0);
+        QCOMPARE(control<QListWidget>(&check, QStringLiteral("List2"))->count(), 0);
         // Clearing the ticked tables: the same single message.
         msg::script::clear();
         msg::script::answer(msg::Answer::Yes);
-        check.LblDelete->click();
+        control<QPushButton>(&check, QStringLiteral("LblDelete"))->click();
         QCOMPARE(msg::script::shown().size(), 2);
         QVERIFY(msg::script::texts().last().startsWith(prefix));
     }
@@ -550,8 +576,8 @@ private slots:
         TestHome home;
         frmAbout about(home.session());
         about.show();
-        QCOMPARE(about.lblVersion->text(), QStringLiteral("版本 3.2.0"));
-        about.cmdSysInfo->click();
+        QCOMPARE(control<QLabel>(&about, QStringLiteral("lblVersion"))->text(), QStringLiteral("版本 3.2.0"));
+        control<QPushButton>(&about, QStringLiteral("cmdSysInfo"))->click();
         QCOMPARE(msg::script::shown().size(), 1);
         const QString facts = msg::script::texts().first();
         for (const QString& fact : {QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion(),
@@ -568,7 +594,7 @@ private slots:
         auto* dialog = new FrmUnload(home.session());
         dialog->show();
         QVERIFY(!QFile::exists(programPath(QStringLiteral("Dsys.ASS"))));
-        QVERIFY(testing::programGoesOnAfter([dialog] { dialog->CmdBackUp->click(); }));
+        QVERIFY(testing::programGoesOnAfter([dialog] { control<QPushButton>(dialog, QStringLiteral("CmdBackUp"))->click(); }));
         QCOMPARE(msg::script::shown().size(), 1);
         QVERIFY(msg::script::texts().first().contains(QStringLiteral("Dsys.ASS")));
         QVERIFY(dialog->isVisible());
@@ -583,7 +609,7 @@ private slots:
         source.close();
         QVERIFY(source.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                       QFileDevice::ReadOther));
-        QVERIFY(!testing::programGoesOnAfter([dialog] { dialog->CmdBackUp->click(); }));
+        QVERIFY(!testing::programGoesOnAfter([dialog] { control<QPushButton>(dialog, QStringLiteral("CmdBackUp"))->click(); }));
         QFile copy(programPath(QStringLiteral("Backup/dbbackup.DBS")));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), QByteArray("dsys"));

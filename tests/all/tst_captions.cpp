@@ -107,9 +107,7 @@ const char* const NotFitting = "converted form does not fit these screens and sc
 // After each entry: the screens and scales it fails at.
 const Pending pendingForms[] = {
     // PENDING-FORMS-BEGIN
-    {"FrmUse", "names", NotConverted},  // every screen: 界面名称 cuts "生产安排单(导航树)"
-    {"Frmjsq", "caption", NotConverted},  // 1366x768-2: kept within the workspace, its form does not scroll yet
-    {"Frmjsq", "reach", NotConverted},  // 1366x768-2
+    {"Frmjsq", "reach", NotFitting},  // 1366x768-2: fitted into the workspace before the workspace reaches its final, smaller height
     // PENDING-FORMS-END
 };
 

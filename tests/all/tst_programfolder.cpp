@@ -166,7 +166,7 @@ private slots:
         auto* backup = qobject_cast<FrmBack*>(windows().open(QStringLiteral("FrmBack")));
         QVERIFY(backup);
         QSignalSpy ended(backup, &FrmBack::backupEnded);
-        backup->mnuDBbackup->click();
+        child<QPushButton>(backup, "mnuDBbackup")->click();
         QVERIFY(ended.count() == 1 || ended.wait(60000));
         QCOMPARE(ended.first().first().toBool(), true);
         QCOMPARE(script::texts().first(), QStringLiteral("数据备份成功！"));

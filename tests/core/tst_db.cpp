@@ -90,19 +90,62 @@ private slots:
                 break;
             if (!scan)
                 db.query(QStringLiteral("SET enable_seqscan = off"));
-            QVariantList params;
-            const QString where = ignoringCase ? db.containsIgnoringCase(QStringLiteral("公司名称"), typed, params)
-                                               : db.contains(QStringLiteral("公司名称"), typed, params);
-            QCOMPARE(params.size(), typed.isEmpty() ? 0 : 1);
-            QStringList got;
-            for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 公司名称 FROM petkh WHERE ") + where, params))
-                got << r.value(QStringLiteral("公司名称")).toString();
+            // The column's own condition, and the one through its "contains"
+            // index (SQLite's trigram table), find the same rows.
+            for (const bool indexed : {false, true}) {
+                if (indexed && ignoringCase)
+                    break;
+                QVariantList params;
+                const QString where =
+                    ignoringCase ? db.containsIgnoringCase(QStringLiteral("公司名称"), typed, params)
+                    : indexed    ? db.contains(QStringLiteral("petkh"), QStringLiteral("公司名称"), typed, params)
+                                 : db.contains(QStringLiteral("公司名称"), typed, params);
+                QStringList got;
+                for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 公司名称 FROM petkh WHERE ") + where, params))
+                    got << r.value(QStringLiteral("公司名称")).toString();
+                got.sort();
+                expected.sort();
+                QCOMPARE(got, expected);
+            }
             if (!scan)
                 db.query(QStringLiteral("RESET enable_seqscan"));
-            got.sort();
-            expected.sort();
-            QCOMPARE(got, expected);
         }
+    }
+
+    void indexedContainsFollowsChangedRows_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("inserted") << "新来的" << QStringList{"新来的公司"};
+        QTest::newRow("renamed, new name") << "50%改" << QStringList{"50%改名"};
+        QTest::newRow("renamed, old name gone") << "50%off" << QStringList{};
+        QTest::newRow("deleted") << "O'Neil" << QStringList{};
+        QTest::newRow("kept") << "a_c" << QStringList{"a_c"};
+        QTest::newRow("emptied") << "xabcx" << QStringList{};
+    }
+    void indexedContainsFollowsChangedRows()
+    {
+        // Rows written, changed and deleted after the "contains" index was
+        // made are found by the indexed condition as they now are.
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        TestHome home;
+        const Db db = home.db();
+        for (const char* v : {"xabcx", "50%off", "a_c", "O'Neil"})
+            db.insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QString::fromUtf8(v)}});
+        db.transaction([&] {
+            db.insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QStringLiteral("新来的公司")}});
+            db.exec(QStringLiteral("UPDATE petkh SET 公司名称 = ? WHERE 公司名称 = ?"),
+                    {QStringLiteral("50%改名"), QStringLiteral("50%off")});
+            db.exec(QStringLiteral("UPDATE petkh SET 公司名称 = NULL WHERE 公司名称 = ?"), {QStringLiteral("xabcx")});
+            db.exec(QStringLiteral("DELETE FROM petkh WHERE 公司名称 = ?"), {QStringLiteral("O'Neil")});
+        });
+        QVariantList params;
+        const QString where = db.contains(QStringLiteral("petkh"), QStringLiteral("公司名称"), typed, params);
+        QStringList got;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 公司名称 FROM petkh WHERE ") + where, params))
+            got << r.value(QStringLiteral("公司名称")).toString();
+        QCOMPARE(got, expected);
     }
 
     void failedTransactionLeavesNothing()

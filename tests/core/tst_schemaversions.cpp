@@ -90,13 +90,15 @@ QString planOf(const Db& db, const QString& select)
 }
 
 // The "contains" indexes of the table records, by name.
-QStringList containsIndexNames()
+// The "contains" indexes of the records as the engine has them: the trigram
+// indexes on PostgreSQL, the trigram full-text tables on SQLite.
+QStringList containsIndexNames(Engine engine)
 {
     QStringList names;
     for (const Table& t : allTables())
         for (const Index& i : t.indexes)
             if (i.contains)
-                names << indexName(t, i);
+                names << (engine == Engine::Postgres ? indexName(t, i) : containsTable(t.name, i.columns.first()));
     return names;
 }
 
@@ -104,10 +106,10 @@ QStringList containsIndexNames()
 QStringList containsIndexesPresent(const Db& db)
 {
     QStringList present;
-    for (const QString& name : containsIndexNames()) {
+    for (const QString& name : containsIndexNames(db.engine())) {
         const QString sql = db.engine() == Engine::Postgres
                                 ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = ? AND indexdef LIKE '%gin_trgm_ops%'")
-                                : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+                                : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
         if (db.scalar(sql, {name}).toInt() == 1)
             present << name;
     }
@@ -219,45 +221,114 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM petkh")).toInt(), 1);
     }
 
-    void searchedColumnsHaveContainsIndexesOnPostgresOnly()
+    void searchedColumnsHaveContainsIndexes()
     {
-        // The customer, supplier and stock searches' columns, the production ledger's number.
-        QCOMPARE(containsIndexNames().size(), 9);
+        // The customer, supplier and stock searches' columns, the production
+        // ledger's number, the payables' voucher number, the production lines' household.
         TestHome home;
-        const QStringList expected = TestHome::isPostgres() ? containsIndexNames() : QStringList{};
+        const QStringList expected = containsIndexNames(TestHome::isPostgres() ? Engine::Postgres : Engine::Sqlite);
+        QCOMPARE(expected.size(), 11);
         {
             const Db db = home.db();
             QCOMPARE(containsIndexesPresent(db), expected);
-            // An installed database of the previous version gains them.
-            if (TestHome::isPostgres())
-                for (const QString& name : containsIndexNames())
-                    db.query(QStringLiteral("DROP INDEX %1").arg(name));
+            // An installed database of a version before them gains them, with
+            // the rows it already has.
+            for (const QString& name : expected)
+                db.query(QStringLiteral("DROP %1 %2").arg(TestHome::isPostgres() ? QStringLiteral("INDEX") : QStringLiteral("TABLE"), name));
+            if (!TestHome::isPostgres())
+                for (const QVariantMap& t : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'tr_%'")))
+                    db.query(QStringLiteral("DROP TRIGGER %1").arg(t.value(QStringLiteral("name")).toString()));
+            QCOMPARE(containsIndexesPresent(db), QStringList{});
             db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {BeforeContainsIndexes});
+            db.insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QStringLiteral("升级前的公司")}});
         }
         Db::closeAll();
         const Db upgraded = home.db();
         QCOMPARE(schemaVersion(upgraded), currentVersion());
         QCOMPARE(containsIndexesPresent(upgraded), expected);
-        if (!TestHome::isPostgres())
-            return;
+        QVariantList before;
+        const QString old = upgraded.contains(QStringLiteral("petkh"), QStringLiteral("公司名称"), QStringLiteral("升级前"), before);
+        QCOMPARE(upgraded.scalar(QStringLiteral("SELECT COUNT(*) FROM petkh WHERE ") + old, before).toInt(), 1);
 
         // A filter of three characters or more is answered from the index.
-        upgraded.query(QStringLiteral("INSERT INTO petkh (客户编号, 公司名称) SELECT 'Kh' || n, '公司' || md5(n::text) || '有限' "
-                                      "FROM generate_series(1, 2000) AS g(n)"));
+        upgraded.transaction([&] {
+            for (int n = 1; n <= 2000; ++n)
+                upgraded.insert(QStringLiteral("petkh"),
+                                {{QStringLiteral("客户编号"), QStringLiteral("Kh%1").arg(n)},
+                                 {QStringLiteral("公司名称"), QStringLiteral("公司%1有限").arg(QString::number(n * 7919, 16))}});
+        });
         // VACUUM empties the index's list of pending entries, which the planner costs high.
-        upgraded.query(QStringLiteral("VACUUM ANALYZE petkh"));
+        if (TestHome::isPostgres())
+            upgraded.query(QStringLiteral("VACUUM ANALYZE petkh"));
         QVariantList params;
-        QString where = upgraded.contains(QStringLiteral("公司名称"), QStringLiteral("abc1"), params);
-        // EXPLAIN takes no bound value: the pattern written in (no quote in it).
-        where.replace(QLatin1Char('?'), QLatin1Char('\'') + params.value(0).toString() + QLatin1Char('\''));
-        upgraded.query(QStringLiteral("SET enable_seqscan = off"));
-        QStringList plan;
-        QSqlQuery q = upgraded.query(QStringLiteral("EXPLAIN SELECT COUNT(*) FROM petkh WHERE ") + where);
-        while (q.next())
-            plan << q.value(0).toString();
-        upgraded.query(QStringLiteral("RESET enable_seqscan"));
-        const QString index = indexName(*findTable(QStringLiteral("petkh")), containsIndex(QStringLiteral("公司名称")));
-        QVERIFY2(plan.join(QLatin1Char('\n')).contains(index), qPrintable(plan.join(QLatin1Char('\n'))));
+        QString where = upgraded.contains(QStringLiteral("petkh"), QStringLiteral("公司名称"), QStringLiteral("abc1"), params);
+        // EXPLAIN takes no bound value: the values written in (no quote in them).
+        for (const QVariant& p : params)
+            where.replace(where.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + p.toString() + QLatin1Char('\''));
+        if (TestHome::isPostgres())
+            upgraded.query(QStringLiteral("SET enable_seqscan = off"));
+        const QString plan = planOf(upgraded, QStringLiteral("SELECT COUNT(*) FROM petkh WHERE ") + where);
+        if (TestHome::isPostgres())
+            upgraded.query(QStringLiteral("RESET enable_seqscan"));
+        const QString index = TestHome::isPostgres()
+                                  ? indexName(*findTable(QStringLiteral("petkh")), containsIndex(QStringLiteral("公司名称")))
+                                  : containsTable(QStringLiteral("petkh"), QStringLiteral("公司名称"));
+        QVERIFY2(plan.contains(index), qPrintable(plan));
+        QVERIFY2(TestHome::isPostgres() || !plan.contains(QStringLiteral("SCAN petkh")), qPrintable(plan));
+    }
+
+    void lookupsAreServedByIndexes_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("index");
+        const Table& staff = *findTable(QStringLiteral("ygb"));
+        QTest::newRow("employee by initials or name") << "ygb" << "zs" << indexName(staff, throughIndex(QStringLiteral("upper"), QStringLiteral("name")));
+        QTest::newRow("payables by voucher number") << "应收应付" << "J1400" << QString();
+        QTest::newRow("production lines by household") << "生产明细账" << "H1234" << QString();
+    }
+    void lookupsAreServedByIndexes()
+    {
+        // An installed database of the version before gains the indexes;
+        // the lookups read through them, not through every row.
+        QFETCH(QString, table);
+        QFETCH(QString, typed);
+        QFETCH(QString, index);
+        TestHome home;
+        {
+            const Db db = home.db();
+            db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = 8"));
+            const Table& record = *findTable(table);
+            for (const Index& i : record.indexes)
+                if (!i.through.isEmpty() || i.contains)
+                    db.query(i.contains && !TestHome::isPostgres()
+                                 ? QStringLiteral("DROP TABLE IF EXISTS %1").arg(containsTable(table, i.columns.first()))
+                                 : QStringLiteral("DROP INDEX IF EXISTS %1").arg(indexName(record, i)));
+        }
+        Db::closeAll();
+        const Db db = home.db();
+        QCOMPARE(schemaVersion(db), currentVersion());
+        const bool pg = TestHome::isPostgres();
+        QString where;
+        QVariantList params;
+        if (table == QStringLiteral("ygb")) {
+            where = db.equalsIgnoringCase(QStringLiteral("name"), typed, params) + QStringLiteral(" OR TRIM(姓名) = ?");
+            params << typed;
+        } else {
+            const QString column = table == QStringLiteral("应收应付") ? QStringLiteral("凭证号") : QStringLiteral("加工户");
+            where = db.contains(table, column, typed, params);
+            if (index.isEmpty())
+                index = pg ? indexName(*findTable(table), containsIndex(column)) : containsTable(table, column);
+        }
+        for (const QVariant& p : params)
+            where.replace(where.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + p.toString() + QLatin1Char('\''));
+        if (pg)
+            db.query(QStringLiteral("SET enable_seqscan = off"));
+        const QString plan = planOf(db, QStringLiteral("SELECT id FROM %1 WHERE %2").arg(table, where));
+        if (pg)
+            db.query(QStringLiteral("RESET enable_seqscan"));
+        QVERIFY2(plan.contains(index), qPrintable(plan));
+        QVERIFY2(pg || !plan.contains(QStringLiteral("SCAN ") + table), qPrintable(plan));
     }
 
     void ledgerAndStatementIndexesReachAnInstalledDatabase()
