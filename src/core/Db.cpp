@@ -589,7 +589,13 @@ void Db::transaction(const std::function<void()>& body, const QString& numberLoc
 
 bool Db::inTransaction() const { return transactionDepth.value(db_.connectionName()) > 0; }
 
-bool Db::inTransaction(const QString& connStr) { return transactionDepth.value(nameFor(connStr)) > 0; }
+bool Db::anyTransactionOpen()
+{
+    for (auto it = transactionDepth.cbegin(); it != transactionDepth.cend(); ++it)
+        if (it.value() > 0)
+            return true;
+    return false;
+}
 
 void Db::commit() const
 {

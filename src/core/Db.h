@@ -109,9 +109,9 @@ public:
     // failure there goes back to the caller, who tells the user after the
     // transaction has returned.
     bool inTransaction() const;
-    // The same for this thread's connection of a connection string the
-    // program built (ConnStr), without opening it.
-    static bool inTransaction(const QString& connStr);
+    // Whether a transaction() body is running now on any connection of this
+    // thread (the message layer refuses boxes then).
+    static bool anyTransactionOpen();
 
     // Dialect helpers.
     // "column contains text" with the text bound (so % _ [ \ match themselves);

@@ -20,7 +20,6 @@ void RebuildConnStr()
 void ResetAll()
 {
     DbSettings = {};
-    CurrentUser = {};
 }
 
 }  // namespace modMain

@@ -1,6 +1,6 @@
 #pragma once
 // The values the program keeps for the whole run: database settings with the
-// one connection string and the logged-in user. They start empty and are
+// one connection string (the logged-in user is the session's). They start empty and are
 // never saved; what outlives the run is in Setup.ini and the database.
 // Everything else a window needs travels by argument: the key a list hands
 // to the dialog it opens, the print request with its voucher kind, the
@@ -36,7 +36,6 @@ struct CurrentUserRecord {
 };
 
 inline DbSettingsRecord DbSettings;
-inline CurrentUserRecord CurrentUser;
 
 // Builds ConnStr from DbServer, DbUser, DbPassword and DbName and makes it
 // the connection every window opened from now on uses.

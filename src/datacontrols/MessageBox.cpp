@@ -3,13 +3,14 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QQueue>
 
 #include <variant>
 
 #include "core/Db.h"
-#include "core/SharedState.h"
 
 namespace cc::msg {
 
@@ -20,6 +21,7 @@ struct State {
     QQueue<std::variant<Answer, std::function<Answer(const Shown&)>>> answers;
     QQueue<QPair<QString, bool>> inputs;
     QQueue<QString> files;
+    std::function<bool(QPrinter&)> print;
     QList<Shown> shown;
     QList<Shown> refused;
 };
@@ -36,6 +38,7 @@ void answer(Answer a) { state().answers.enqueue(a); }
 void answerWith(std::function<Answer(const Shown&)> act) { state().answers.enqueue(std::move(act)); }
 void answerInput(const QString& text, bool ok) { state().inputs.enqueue({text, ok}); }
 void answerFile(const QString& path) { state().files.enqueue(path); }
+void answerPrint(std::function<bool(QPrinter&)> act) { state().print = std::move(act); }
 const QList<Shown>& shown() { return state().shown; }
 QStringList texts()
 {
@@ -52,17 +55,18 @@ void clear()
     s.answers.clear();
     s.inputs.clear();
     s.files.clear();
+    s.print = {};
     s.shown.clear();
 }
 }  // namespace script
 
 namespace {
 
-// True (and the box recorded as refused) while the program's connection
+// True (and the box recorded as refused) while a connection of this thread
 // runs a transaction.
 bool refusedInTransaction(const script::Shown& box)
 {
-    if (!Db::inTransaction(modMain::DbSettings.ConnStr))
+    if (!Db::anyTransactionOpen())
         return false;
     script::state().refused << box;
     qWarning("box refused inside a transaction: %s", qPrintable(box.text));
@@ -214,6 +218,22 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& dir
         return s.files.isEmpty() ? QString() : s.files.dequeue();
     }
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+bool printDialog(QWidget* parent, QPrinter& printer)
+{
+    const QString caption = QStringLiteral("打印");
+    const script::Shown shown{script::Shown::Print, caption, caption, Icon::None, Buttons::OkCancel};
+    if (refusedInTransaction(shown))
+        return false;
+    auto& s = script::state();
+    if (script::enabled() || s.print) {
+        s.shown << shown;
+        return s.print && s.print(printer);
+    }
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(caption);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace cc::msg

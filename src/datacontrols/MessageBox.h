@@ -1,9 +1,9 @@
 #pragma once
-// Message boxes, input boxes and file dialogs of the whole program. Windows
-// never use QMessageBox or QFileDialog directly: tests script the answers
+// Message boxes, input boxes, file dialogs and the print dialog of the whole
+// program. Windows never use QMessageBox, QFileDialog or QPrintDialog directly: tests script the answers
 // here and read back every box that was shown, and no test waits on a modal box.
 //
-// No box opens while the program's connection (ConnStr) runs a transaction:
+// No box opens while a connection of this thread runs a transaction:
 // a box standing open would hold the transaction's locks over every other
 // workstation for as long as the user takes. Such a box is refused: it is
 // not shown, the call gives the harmless answer (Ok, No or Cancel, the
@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QPrinter;
 class QWidget;
 namespace cc {
 class DbError;
@@ -65,12 +66,15 @@ QString input(QWidget* parent, const QString& prompt, const QString& title = {},
 // File dialogs: the chosen path, or the empty text when cancelled.
 QString openFileName(QWidget* parent, const QString& caption, const QString& dir = {}, const QString& filter = {});
 QString saveFileName(QWidget* parent, const QString& caption, const QString& dir = {}, const QString& filter = {});
+// The print dialog "打印" over printer: true when it was accepted (the printer
+// then set up as the user chose), false when cancelled.
+bool printDialog(QWidget* parent, QPrinter& printer);
 
 // ---------------------------------------------------------------- scripting (tests)
 namespace script {
 
 struct Shown {
-    enum Kind { Box, Input, OpenFile, SaveFile } kind = Box;
+    enum Kind { Box, Input, OpenFile, SaveFile, Print } kind = Box;
     QString text;     // message or prompt
     QString caption;  // caption as shown (program title when none was given)
     Icon icon = Icon::None;
@@ -88,9 +92,14 @@ void answer(Answer a);
 void answerWith(std::function<Answer(const Shown&)> act);
 void answerInput(const QString& text, bool ok = true);
 void answerFile(const QString& path);
+// Every print dialog from now on is answered by act (scripting enabled or
+// not), which sets the printer up as a user would (a PDF file, a resolution)
+// and returns false for a cancelled dialog. Without one a scripted print
+// dialog is cancelled.
+void answerPrint(std::function<bool(QPrinter& printer)> act);
 const QList<Shown>& shown();
 QStringList texts();  // the texts of every box shown, in order
-void clear();         // forgets what was shown and queued
+void clear();         // forgets what was shown and queued (and the print answer)
 // The boxes refused because a transaction was running, in order; take
 // empties the record (the test support fails a test that leaves one).
 const QList<Shown>& refused();

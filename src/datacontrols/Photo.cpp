@@ -6,7 +6,7 @@
 
 #include "datacontrols/MessageBox.h"
 
-namespace modMain {
+namespace cc::photo {
 
 namespace {
 void errorBox(const cc::DbError& e, const QString& caption)
@@ -52,4 +52,4 @@ bool ShowPhoto(const cc::ResultSet& rows, QLabel* image, const QString& column)
     }
 }
 
-}  // namespace modMain
+}  // namespace cc::photo

@@ -1,5 +1,5 @@
 #pragma once
-// The photo procedures of the product windows: the rows of a statement over
+// The photo procedures of the product windows (cc::photo): the rows of a statement over
 // the product table read on the window's connection, and the picture of a
 // row's photo column shown in an image. The caller keeps the rows. Failures show the shared error box ("错误描述:" ... ";错误代码:" ...).
 
@@ -13,7 +13,7 @@
 
 class QLabel;
 
-namespace modMain {
+namespace cc::photo {
 
 // Reads the statement (a SELECT over the products, values bound) on conn,
 // positioned on its first row; box "打开记录集错误" and nothing on failure.
@@ -24,4 +24,4 @@ std::optional<cc::ResultSet> OpenRs(const cc::Db& conn, const QString& sql, cons
 // captioned "错误".
 bool ShowPhoto(const cc::ResultSet& rows, QLabel* image, const QString& column = QStringLiteral("photo"));
 
-}  // namespace modMain
+}  // namespace cc::photo

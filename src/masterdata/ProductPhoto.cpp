@@ -12,14 +12,14 @@ bool showProductPhoto(QLabel* image, const QVariant& productId, const Db& db)
         image->clear();
         return false;
     }
-    const std::optional<ResultSet> rows = modMain::OpenRs(db, QStringLiteral("SELECT photo FROM pet WHERE id = ?"), {productId});
+    const std::optional<ResultSet> rows = photo::OpenRs(db, QStringLiteral("SELECT photo FROM pet WHERE id = ?"), {productId});
     if (!rows)
         return false;
     if (rows->atEnd()) {
         image->clear();
         return false;
     }
-    return modMain::ShowPhoto(*rows, image);
+    return photo::ShowPhoto(*rows, image);
 }
 
 }  // namespace cc::masterdata

@@ -168,26 +168,24 @@ void FrmRpt::cancelLayout()
 
 void FrmRpt::printReport()
 {
-    const report::VoucherCommit hook = report::voucherCommit();
-    const bool voucher = requestPreview_ && report::isVoucherKind(request_.billKind) && hook.commit;
-    if (!voucher) {
+    if (!requestPreview_ || !request_.commit) {
         report::print(document(), this);
         close();
         return;
     }
-    // A voucher is committed only when its print is really sent: after the
+    // The request is committed only when its print is really sent: after the
     // print dialog, before the paper. A cancelled dialog commits nothing and
     // leaves the preview open; a failed commit prints nothing.
     std::optional<DbError> failed;
-    std::optional<report::VoucherRefused> refused;
+    std::optional<report::CommitRefused> refused;
     const report::Document& doc = document();
     const bool sent = report::print(doc, this, [&] {
         try {
-            hook.commit(this);
+            request_.commit();
             return true;
         } catch (const DbError& e) {
             failed = e;
-        } catch (const report::VoucherRefused& r) {
+        } catch (const report::CommitRefused& r) {
             refused = r;
         }
         return false;
@@ -200,9 +198,11 @@ void FrmRpt::printReport()
         msg::warn(this, refused->text);
     else if (!sent)
         return;
+    // The preview may be deleted on close: keep the callback.
+    const std::function<void()> afterPrint = request_.afterPrint;
     close();
-    if (hook.afterPrint)
-        hook.afterPrint();
+    if (afterPrint)
+        afterPrint();
 }
 
 void FrmRpt::zoomIn() { CRViewer91->zoomIn(); }

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QSqlQuery>
 
@@ -23,8 +22,6 @@ namespace {
 struct State {
     PrintTarget target;
     PrintChoice choice;
-    PrintDialog dialog;
-    VoucherCommit voucher;
     QList<BuiltIn> builtIns{
         {QStringLiteral("Djgd"), QStringLiteral("Cmdjiagong"), QStringLiteral(":/reports/Djgd.rpt")},
         {QStringLiteral("DWorker"), QStringLiteral("CmdWorkJl"), QStringLiteral(":/reports/DWorker.rpt")},
@@ -49,15 +46,8 @@ bool dialogTarget(const Document& doc, QWidget* parent, const std::function<bool
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(doc.layout().pageLayout());
     printer.setDocName(doc.layout().title);
-    if (state().dialog) {
-        if (!state().dialog(printer, parent))
-            return false;
-    } else {
-        QPrintDialog dialog(&printer, parent);
-        dialog.setWindowTitle(QStringLiteral("打印"));
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-    }
+    if (!msg::printDialog(parent, printer))
+        return false;
     if (beforeSend && !beforeSend())
         return false;
     return doc.print(&printer);
@@ -105,7 +95,6 @@ void registerBuiltIn(const BuiltIn& report)
 
 void setPrintTarget(PrintTarget target) { state().target = std::move(target); }
 void setPrintChoice(PrintChoice choice) { state().choice = std::move(choice); }
-void setPrintDialog(PrintDialog dialog) { state().dialog = std::move(dialog); }
 
 bool print(const Document& doc, QWidget* parent, const std::function<bool()>& beforeSend)
 {
@@ -131,14 +120,5 @@ bool printToPdf(const Document& doc, const QString& file)
     }
     return ok && QFileInfo(file).size() > 0;
 }
-
-bool isVoucherKind(const QString& billKind)
-{
-    return billKind == QStringLiteral("采购单") || billKind == QStringLiteral("加工单") ||
-           billKind == QStringLiteral("库存单");
-}
-
-void setVoucherCommit(VoucherCommit hook) { state().voucher = std::move(hook); }
-const VoucherCommit& voucherCommit() { return state().voucher; }
 
 }  // namespace cc::report

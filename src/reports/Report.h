@@ -1,8 +1,7 @@
 #pragma once
 // Printing: the report request that a print button hands to the preview (the
 // layout file under CReport and the statement of its rows), the built-in
-// reports compiled into the program, where "打印" sends a document, and the
-// voucher commit that the print of a voucher preview runs first.
+// reports compiled into the program and where "打印" sends a document.
 //
 // A print button:
 //     cc::report::printRequest(this, Adodc1->db(), {"客户资料.rpt", "SELECT ... WHERE 客户编号 = ?", {typedValue}});
@@ -30,14 +29,27 @@ class Document;
 
 // What a print button prints: the layout file of CReport over the rows of a
 // statement with its bound values; fields are extra values for the layout's
-// templates (captions set at run time ...). billKind is the voucher kind of a
-// voucher preview, whose "打印" commits the voucher; empty for every other print.
+// templates (captions set at run time ...). billKind names the voucher kind of
+// a voucher preview; empty for every other print.
+//
+// commit, when set, runs when "打印" is really sent: after the print dialog
+// was accepted, before the document goes to paper (a cancelled dialog commits
+// nothing and leaves the preview open). A DbError it throws is shown and
+// nothing is printed; a CommitRefused it throws shows its text, prints
+// nothing and closes the preview. afterPrint runs once the preview has closed
+// after such a print or refusal. Without commit "打印" prints and closes.
 struct Request {
     QString file;
     QString statement;
     QVariantList values = {};
     QVariantMap fields = {};
     QString billKind = {};
+    std::function<void()> commit = {};
+    std::function<void()> afterPrint = {};
+};
+// Thrown by a request's commit that refuses the print.
+struct CommitRefused {
+    QString text;
 };
 
 // Reads the request's rows on db (the window's connection). Throws DbError.
@@ -65,8 +77,8 @@ void registerBuiltIn(const BuiltIn& report);
 
 // ---------------------------------------------------------------- print target
 
-// Sends a document to paper. The default asks the platform print dialog
-// (printer or PDF file) and returns false when the user cancels it.
+// Sends a document to paper. The default asks the print dialog of the
+// message layer (printer or PDF file) and returns false when the user cancels it.
 // Whatever the printer's resolution, it prints the pages the preview shows.
 using PrintTarget = std::function<bool(const Document& doc, QWidget* parent)>;
 void setPrintTarget(PrintTarget target);  // an empty target restores the dialog
@@ -74,38 +86,11 @@ void setPrintTarget(PrintTarget target);  // an empty target restores the dialog
 // false is a cancelled dialog. Empty: accepted.
 using PrintChoice = std::function<bool(QWidget* parent)>;
 void setPrintChoice(PrintChoice choice);
-// Stands in for the platform print dialog on the default path (tests): it
-// sets the printer up as a user would (a PDF file, a resolution) and returns
-// false for a cancelled dialog. Empty: the platform dialog.
-using PrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
-void setPrintDialog(PrintDialog dialog);
 // Sends the document: the print dialog (or the target's choice) first; once
 // it is accepted beforeSend runs, and a false from it sends nothing. False
 // when nothing was sent.
 bool print(const Document& doc, QWidget* parent, const std::function<bool()>& beforeSend = {});
 // Writes the document as a PDF file; false when the file cannot be written.
 bool printToPdf(const Document& doc, const QString& file);
-
-// ---------------------------------------------------------------- voucher commit
-
-// True for "采购单", "加工单" and "库存单": the print of such a preview
-// commits the voucher first.
-bool isVoucherKind(const QString& billKind);
-
-// Filled in by the vouchers subsystem. commit runs when "打印" of a voucher
-// preview is really sent: after the print dialog was accepted, before the
-// document goes to paper (a cancelled dialog commits nothing). A DbError it throws is shown and
-// nothing is printed; a VoucherRefused it throws shows its text, prints
-// nothing and closes the preview. afterPrint runs once the preview has
-// closed after a print or a refusal (the issuing window opens again).
-struct VoucherCommit {
-    std::function<void(QWidget* preview)> commit;
-    std::function<void()> afterPrint;
-};
-struct VoucherRefused {
-    QString text;
-};
-void setVoucherCommit(VoucherCommit hook);
-const VoucherCommit& voucherCommit();
 
 }  // namespace cc::report

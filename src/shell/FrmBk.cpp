@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
 #include "ui_FrmBk.h"
 
@@ -19,11 +18,8 @@ FrmBk::FrmBk() : ui(std::make_unique<Ui::FrmBk>())
     setPalette(pal);
 
     connect(ui->CmdAbout, &QPushButton::clicked, this, [] { windows().open(QStringLiteral("frmAbout")); });
-    connect(ui->CmdLockSYS, &QPushButton::clicked, this, [] {
-        if (MainFrm* main = MainFrm::instance())
-            main->lockSystem();
-    });
-    connect(ui->CmdQuit, &QPushButton::clicked, this, [] { MainFrm::quitProgram(); });
+    connect(ui->CmdLockSYS, &QPushButton::clicked, this, &FrmBk::lockWanted);
+    connect(ui->CmdQuit, &QPushButton::clicked, this, &FrmBk::quitWanted);
 }
 
 FrmBk::~FrmBk() = default;

@@ -2,7 +2,7 @@
 // The background panel: a borderless child window of the main window that
 // fills its workspace, with a picture and the buttons "关于...", "锁定系统"
 // and " 退出" below it. A click on the panel sends it behind every other
-// child window.
+// child window. "锁定系统" and " 退出" are signals the main window answers.
 
 #include <QWidget>
 
@@ -20,6 +20,10 @@ public:
 
     // Moves the panel behind the other child windows of the main window.
     void sendBehind();
+
+signals:
+    void lockWanted();  // "锁定系统"
+    void quitWanted();  // " 退出"
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -263,6 +263,8 @@ void MainFrm::load(const Session& session)
     QuanXian();
 
     auto* bk = new FrmBk();
+    connect(bk, &FrmBk::lockWanted, this, [this] { lockSystem(); });
+    connect(bk, &FrmBk::quitWanted, this, &MainFrm::quitProgram);
     bkWindow_ = mdi_->addSubWindow(bk, Qt::FramelessWindowHint);
     bkWindow_->setObjectName(QStringLiteral("FrmBkWindow"));
     bkWindow_->show();
@@ -467,7 +469,6 @@ bool MainFrm::lockSystem()
     if (!closeOtherWindows())
         return false;
     // No window may act for the last user any more.
-    modMain::CurrentUser = {};
     windows().setSession({});
     // The login is on screen before the main window goes, so the program
     // never stands without a window.

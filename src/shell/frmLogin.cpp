@@ -187,7 +187,7 @@ void frmLogin::logIn()
         ui->DCName->setFocus();
         return;
     }
-    auto& cu = modMain::CurrentUser;
+    modMain::CurrentUserRecord cu;
     cu.CurUserName = user.value(QStringLiteral("姓名")).toString();
     cu.CurLoginName = user.value(QStringLiteral("用户名")).toString();
     cu.CurReviewer = user.value(QStringLiteral("CK")).toInt() != 0 ? cu.CurUserName : QString();

@@ -12,7 +12,6 @@
 #include "vouchers/FrmKd.h"
 #include "vouchers/FrmYsYf.h"
 #include "vouchers/FrmZmxq.h"
-#include "vouchers/VoucherPrint.h"
 
 namespace cc {
 
@@ -59,7 +58,6 @@ void registerVoucherWindows()
     finance("FrmNtj", "现金账目年明细统计", [](const Session& s) { return new FrmNtj(s); });
     finance("FrmKp", "加工凭证", [](const Session& s) { return new FrmKp(s); }, false, Placement::Outside,
             Modality::Modal);
-    vouchers::installVoucherCommit();
 }
 
 }  // namespace cc

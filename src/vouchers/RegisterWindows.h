@@ -2,8 +2,7 @@
 
 namespace cc {
 
-// Puts the review, voucher and payment windows into the window registry and
-// the voucher commit into the preview's print.
+// Puts the review, voucher and payment windows into the window registry.
 void registerVoucherWindows();
 
 }  // namespace cc

@@ -2,8 +2,6 @@
 
 #include <QTimer>
 
-#include <optional>
-
 #include "reports/FrmRpt.h"
 #include "reports/Report.h"
 #include "shell/WindowRegistry.h"
@@ -11,17 +9,6 @@
 namespace cc::vouchers {
 
 namespace {
-struct Pending {
-    Session session;
-    VoucherStore::Issue issue;
-};
-// The one voucher preview open (the preview is modal).
-std::optional<Pending>& pending()
-{
-    static std::optional<Pending> p;
-    return p;
-}
-
 void giveBack(const VoucherStore& store, const VoucherStore::Issue& issue)
 {
     try {
@@ -34,16 +21,28 @@ void giveBack(const VoucherStore& store, const VoucherStore::Issue& issue)
 
 FrmRpt* showPreview(QWidget* parent, const Session& session, const VoucherStore::Issue& issue)
 {
-    pending() = Pending{session, issue};
     const VoucherStore store(session.db);
     report::Request request;
     request.file = issue.kind->layout;
     request.statement = store.previewStatement(issue, request.values);
     request.fields = store.previewFields(issue);
     request.billKind = issue.kind->kind;
+    // The print commits a first issue (a reprint commits nothing). A refusal
+    // closes the preview; a failed commit (DbError) keeps the voucher: the
+    // preview stays open and its next print tries the commit again.
+    request.commit = [session, issue] {
+        if (!issue.firstIssue)
+            return;
+        try {
+            VoucherStore(session.db).commit(issue);
+        } catch (const VoucherStore::Refused& r) {
+            throw report::CommitRefused{r.text};
+        }
+    };
+    // Once printed, the issuing window opens again.
+    request.afterPrint = [] { windows().open(QStringLiteral("FrmKd")); };
     FrmRpt* w = report::printRequest(parent, session.db, request);
     if (!w) {
-        pending().reset();
         giveBack(store, issue);
         return w;
     }
@@ -62,34 +61,8 @@ FrmRpt* showPreview(QWidget* parent, const Session& session, const VoucherStore:
         });
         renewal->start();
     }
-    QObject::connect(w, &QObject::destroyed, [store, issue] {
-        if (pending() && pending()->issue.holder == issue.holder)
-            pending().reset();
-        giveBack(store, issue);
-    });
+    QObject::connect(w, &QObject::destroyed, [store, issue] { giveBack(store, issue); });
     return w;
-}
-
-void installVoucherCommit()
-{
-    report::setVoucherCommit(
-        {[](QWidget*) {
-             if (!pending() || !pending()->issue.firstIssue) {
-                 pending().reset();
-                 return;  // a reprint commits nothing
-             }
-             const Pending p = *pending();
-             try {
-                 VoucherStore(p.session.db).commit(p.issue);
-             } catch (const VoucherStore::Refused& r) {
-                 pending().reset();
-                 throw report::VoucherRefused{r.text};
-             }
-             // A failed commit (DbError) keeps the voucher: the preview stays
-             // open and its next print tries the commit again.
-             pending().reset();
-         },
-         [] { windows().open(QStringLiteral("FrmKd")); }});
 }
 
 }  // namespace cc::vouchers

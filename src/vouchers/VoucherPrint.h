@@ -13,7 +13,5 @@ namespace cc::vouchers {
 // Shows the preview of the issue, whose "打印" commits it (a first issue;
 // a reprint commits nothing); nullptr after an error box.
 FrmRpt* showPreview(QWidget* parent, const Session& session, const VoucherStore::Issue& issue);
-// Installs the commit of report::setVoucherCommit.
-void installVoucherCommit();
 
 }  // namespace cc::vouchers

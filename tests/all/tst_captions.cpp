@@ -860,7 +860,6 @@ class TestCaptions : public QObject {
     Q_OBJECT
     static Session login(const TestHome& home)
     {
-        modMain::CurrentUser = {QStringLiteral("系统管理员"), AdminLoginName(), QStringLiteral("系统管理员")};
         return home.session(AdminLoginName(), QStringLiteral("系统管理员"));
     }
 

@@ -4,6 +4,8 @@
 // not stand in the way.
 #include <QtTest>
 
+#include <QPrinter>
+
 #include "core/Db.h"
 #include "datacontrols/MessageBox.h"
 #include "support/TestWindows.h"
@@ -88,14 +90,43 @@ private slots:
         QVERIFY(script::refused().isEmpty());
     }
 
-    void anotherConnectionsTransactionDoesNotRefuse()
+    void printDialogIsScriptedAndRefusedInATransaction()
     {
+        TestHome home;
+        const Db db = home.db();
+        QPrinter printer;
+        // Without an answer the scripted dialog is cancelled.
+        QVERIFY(!msg::printDialog(nullptr, printer));
+        int asked = 0;
+        script::answerPrint([&](QPrinter& p) {
+            ++asked;
+            p.setDocName(QStringLiteral("已选"));
+            return true;
+        });
+        QVERIFY(msg::printDialog(nullptr, printer));
+        QCOMPARE(printer.docName(), QStringLiteral("已选"));
+        QCOMPARE(script::shown().size(), 2);
+        QCOMPARE(script::shown().last().kind, script::Shown::Print);
+        // Inside a transaction the dialog is refused: cancelled, not asked.
+        bool accepted = true;
+        db.transaction([&] { accepted = msg::printDialog(nullptr, printer); });
+        QVERIFY(!accepted);
+        QCOMPARE(asked, 1);
+        QCOMPARE(script::takeRefused().size(), 1);
+    }
+
+    void transactionOnAnyConnectionOfTheThreadRefuses()
+    {
+        // The box would hold the thread's work whichever of its connections
+        // runs the transaction (a second connection, say, to the same database).
         TestHome home;
         home.db();
         const Db other = home.otherWorkstation();
-        other.transaction([&] { msg::info(nullptr, QStringLiteral("另一工作站")); });
-        QCOMPARE(script::texts(), QStringList{QStringLiteral("另一工作站")});
-        QVERIFY(script::refused().isEmpty());
+        other.transaction([&] { msg::info(nullptr, QStringLiteral("另一连接")); });
+        QVERIFY(script::texts().isEmpty());
+        QCOMPARE(script::takeRefused().size(), 1);
+        msg::info(nullptr, QStringLiteral("事务之后"));
+        QCOMPARE(script::texts(), QStringList{QStringLiteral("事务之后")});
     }
 };
 

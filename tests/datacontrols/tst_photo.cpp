@@ -42,8 +42,8 @@ void createProducts(const Db& db)
 
 bool showProduct(const Db& conn, QLabel* image, const QString& number)
 {
-    const auto rows = modMain::OpenRs(conn, QStringLiteral("SELECT * FROM photo_products WHERE 编号 = ?"), {number});
-    return rows && !rows->atEnd() && modMain::ShowPhoto(*rows, image);
+    const auto rows = photo::OpenRs(conn, QStringLiteral("SELECT * FROM photo_products WHERE 编号 = ?"), {number});
+    return rows && !rows->atEnd() && photo::ShowPhoto(*rows, image);
 }
 
 }  // namespace
@@ -85,11 +85,11 @@ private slots:
         TestHome home;
         createProducts(home.db());
         const Db conn = home.db();
-        const auto none = modMain::OpenRs(conn, QStringLiteral("SELECT * FROM photo_products WHERE 编号 = ?"), {QStringLiteral("P9")});
+        const auto none = photo::OpenRs(conn, QStringLiteral("SELECT * FROM photo_products WHERE 编号 = ?"), {QStringLiteral("P9")});
         QVERIFY(none);
         QVERIFY(none->atEnd());
         QCOMPARE(none->RecordCount(), 0);
-        const auto all = modMain::OpenRs(conn, QStringLiteral("SELECT * FROM photo_products"));
+        const auto all = photo::OpenRs(conn, QStringLiteral("SELECT * FROM photo_products"));
         QVERIFY(all);
         QCOMPARE(all->RecordCount(), 4);
         QVERIFY(msg::script::shown().isEmpty());
@@ -99,12 +99,12 @@ private slots:
     {
         TestHome home;
         const Db conn = home.db();
-        QVERIFY(!modMain::OpenRs(conn, QStringLiteral("SELECT * FROM 没有的表")));
+        QVERIFY(!photo::OpenRs(conn, QStringLiteral("SELECT * FROM 没有的表")));
         QCOMPARE(msg::script::shown().last().caption, QStringLiteral("打开记录集错误"));
         QVERIFY(msg::script::shown().last().text.startsWith(QStringLiteral("错误描述:")));
 
         // No connection.
-        QVERIFY(!modMain::OpenRs(Db(), QStringLiteral("SELECT 1")));
+        QVERIFY(!photo::OpenRs(Db(), QStringLiteral("SELECT 1")));
         QCOMPARE(msg::script::shown().last().caption, QStringLiteral("打开记录集错误"));
     }
 };

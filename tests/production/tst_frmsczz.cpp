@@ -99,7 +99,6 @@ private slots:
     {
         testing::closeAllWindows();
         clock::set({});
-        modMain::CurrentUser = {};
     }
 
     void postingAndHandOver()

@@ -205,36 +205,33 @@ private slots:
         QVERIFY2(msg::script::shown().first().text.contains(text), qPrintable(msg::script::shown().first().text));
     }
 
-    void voucherCommitRunsOnlyForVoucherKinds_data()
+    void requestCommitRunsBetweenDialogAndPaper_data()
     {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("commits");
-        QTest::newRow("purchase") << "采购单" << true;
-        QTest::newRow("processing") << "加工单" << true;
-        QTest::newRow("stock") << "库存单" << true;
-        QTest::newRow("plain") << "" << false;
-        QTest::newRow("other text") << "付款" << false;
+        QTest::addColumn<bool>("withCommit");
+        QTest::newRow("voucher request") << true;
+        QTest::newRow("plain request") << false;
     }
 
-    void voucherCommitRunsOnlyForVoucherKinds()
+    void requestCommitRunsBetweenDialogAndPaper()
     {
-        QFETCH(QString, kind);
-        QFETCH(bool, commits);
+        QFETCH(bool, withCommit);
         TestHome home;
         installShippedLayout(QStringLiteral("客户资料.rpt"));
         PdfTarget target;
         QStringList calls;
-        report::setVoucherCommit({[&](QWidget*) { calls << QStringLiteral("commit:") + QString::number(target.prints); },
-                                  [&] { calls << QStringLiteral("after:") + QString::number(target.prints); }});
-        FrmRpt* w = report::printRequest(
-            nullptr, home.db(), {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}, {}, kind});
+        report::Request request{QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}};
+        if (withCommit) {
+            request.billKind = QStringLiteral("加工单");
+            request.commit = [&] { calls << QStringLiteral("commit:") + QString::number(target.prints); };
+            request.afterPrint = [&] { calls << QStringLiteral("after:") + QString::number(target.prints); };
+        }
+        FrmRpt* w = report::printRequest(nullptr, home.db(), request);
         QVERIFY(w);
         w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
-        report::setVoucherCommit({});
         QCOMPARE(target.prints, 1);
         // The commit comes before the print, the issuing window after it.
         const QStringList expected =
-            commits ? QStringList{QStringLiteral("commit:0"), QStringLiteral("after:1")} : QStringList{};
+            withCommit ? QStringList{QStringLiteral("commit:0"), QStringLiteral("after:1")} : QStringList{};
         QCOMPARE(calls, expected);
     }
 
@@ -244,17 +241,16 @@ private slots:
         installShippedLayout(QStringLiteral("客户资料.rpt"));
         PdfTarget target;
         int commits = 0;
-        report::setVoucherCommit({[&](QWidget*) { ++commits; }, {}});
         const report::Request customers{QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}};
         report::Request voucher = customers;
         voucher.billKind = QStringLiteral("加工单");
+        voucher.commit = [&] { ++commits; };
         report::printRequest(nullptr, home.db(), voucher)->close();
 
         // The next print is a plain print.
         report::printRequest(nullptr, home.db(), customers)
             ->findChild<QPushButton*>(QStringLiteral("CmdPrint"))
             ->click();
-        report::setVoucherCommit({});
         QCOMPARE(commits, 0);
         QCOMPARE(target.prints, 1);
     }
@@ -264,11 +260,11 @@ private slots:
         TestHome home;
         installShippedLayout(QStringLiteral("客户资料.rpt"));
         PdfTarget target;
-        report::setVoucherCommit({[](QWidget*) { throw DbError(QStringLiteral("磁盘已满"), QStringLiteral("9002")); }, {}});
-        FrmRpt* w = report::printRequest(
-            nullptr, home.db(), {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}, {}, QStringLiteral("采购单")});
+        report::Request request{QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}, {},
+                                QStringLiteral("采购单")};
+        request.commit = [] { throw DbError(QStringLiteral("磁盘已满"), QStringLiteral("9002")); };
+        FrmRpt* w = report::printRequest(nullptr, home.db(), request);
         w->findChild<QPushButton*>(QStringLiteral("CmdPrint"))->click();
-        report::setVoucherCommit({});
         QCOMPARE(target.prints, 0);
         QVERIFY(w->isVisible());
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("错误描述:磁盘已满\n;错误代码:9002")});

@@ -18,6 +18,7 @@
 
 #include "all/Windows.h"
 #include "core/Clock.h"
+#include "datacontrols/MessageBox.h"
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
 #include "support/PdfText.h"
@@ -106,7 +107,7 @@ QVariantMap fixtureFields(const QString& layoutText)
 QList<PdfPage> printed(const Document& doc, const QString& pdf, int dpi)
 {
     int resolution = 0;
-    setPrintDialog([&](QPrinter& printer, QWidget*) {
+    msg::script::answerPrint([&](QPrinter& printer) {
         printer.setOutputFileName(pdf);
         if (dpi > 0)
             printer.setResolution(dpi);
@@ -114,7 +115,7 @@ QList<PdfPage> printed(const Document& doc, const QString& pdf, int dpi)
         return true;
     });
     const bool sent = print(doc, nullptr);
-    setPrintDialog({});
+    msg::script::answerPrint({});
     if (!sent)
         return {};
     if (dpi > 0 && resolution != dpi)

@@ -105,7 +105,6 @@ class TestMainFrm : public QObject {
                 all << b;
             chooseButtons(n, all);
         }
-        modMain::CurrentUser = {n, l, {}};
         return startup::showMain(home->session(l, n));
     }
     // The login context from now on acts for that login name.
@@ -148,7 +147,6 @@ private slots:
     {
         testing::closeAllWindows();
         msg::script::clear();
-        modMain::CurrentUser = {};
     }
 
     void menuItemOpensItsWindowOnce_data()
@@ -686,7 +684,7 @@ private slots:
         QCOMPARE(ClosingProbe::closed, 2);  // both probes ran their closing steps
         QVERIFY(windows().openWindows().isEmpty());
         QVERIFY(!MainFrm::instance());
-        QVERIFY(modMain::CurrentUser.CurLoginName.isEmpty());
+        QVERIFY(windows().session().user.CurLoginName.isEmpty());
         auto* login = testing::openWindow<frmLogin>();
         QVERIFY(login);
 

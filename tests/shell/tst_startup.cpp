@@ -199,9 +199,9 @@ private slots:
         click(login, "CmdOk");
         QVERIFY(script::texts().isEmpty());
         QVERIFY(MainFrm::instance());
-        QCOMPARE(modMain::CurrentUser.CurLoginName, QStringLiteral("admin"));
-        QCOMPARE(modMain::CurrentUser.CurUserName, QStringLiteral("系统管理员"));
-        QCOMPARE(modMain::CurrentUser.CurReviewer, QStringLiteral("系统管理员"));
+        QCOMPARE(MainFrm::instance()->session().user.CurLoginName, QStringLiteral("admin"));
+        QCOMPARE(MainFrm::instance()->session().user.CurUserName, QStringLiteral("系统管理员"));
+        QCOMPARE(MainFrm::instance()->session().user.CurReviewer, QStringLiteral("系统管理员"));
     }
 
     void loginWritesRememberedUser_data()
@@ -264,7 +264,6 @@ private slots:
         QCOMPARE(child<QLineEdit>(login, "Password")->text(), QString());
         QVERIFY(!child<QCheckBox>(login, "Chk1")->isChecked());
         QVERIFY(!MainFrm::instance());
-        QCOMPARE(modMain::CurrentUser.CurLoginName, QString());
         QCOMPARE(ReadIni(setupIniPath(), QStringLiteral("userselect")), QStringLiteral("1"));
     }
 
@@ -288,8 +287,8 @@ private slots:
         child<QComboBox>(login, "DCName")->setEditText(QStringLiteral("wang"));
         child<QLineEdit>(login, "Password")->setText(QStringLiteral("pw"));
         click(login, "CmdOk");
-        QCOMPARE(modMain::CurrentUser.CurUserName, QStringLiteral("王五"));
-        QCOMPARE(modMain::CurrentUser.CurReviewer, reviewer);
+        QCOMPARE(MainFrm::instance()->session().user.CurUserName, QStringLiteral("王五"));
+        QCOMPARE(MainFrm::instance()->session().user.CurReviewer, reviewer);
     }
 
     // ------------------------------------------------------------ settings dialog

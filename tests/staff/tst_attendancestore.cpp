@@ -11,8 +11,10 @@
 #include "core/MonthKey.h"
 #include "staff/AttendanceStore.h"
 #include "support/TestHome.h"
+#include "support/Rows.h"
 
 using namespace cc;
+using testing::addStaff;
 using testing::TestHome;
 
 namespace {
@@ -26,11 +28,6 @@ MonthEntry entry(const QString& name, int year, int m, QList<DayEntry> days)
 
 HalfDayEntry picture(bool present) { return {false, present, {}}; }
 HalfDayEntry hours(const QString& text) { return {true, false, text}; }
-
-void addStaff(const Db& db, const QString& name, const QString& initials)
-{
-    db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), name}, {QStringLiteral("name"), initials}});
-}
 
 // Cell text of a stored value: empty for NULL, numbers in shortest form.
 QString cell(const QVariant& v)

@@ -11,8 +11,10 @@
 #include "datacontrols/RecordSource.h"
 #include "staff/FrmWorker.h"
 #include "support/TestWindows.h"
+#include "support/Rows.h"
 
 using namespace cc;
+using testing::addStaff;
 using testing::TestHome;
 
 namespace {
@@ -23,13 +25,6 @@ DataGrid* dataGrid1(QWidget* w) { return w->findChild<DataGrid*>(QStringLiteral(
 QLineEdit* txt1(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("Txt1")); }
 QLineEdit* txtYg(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("TxtYg")); }
 
-void addStaff(const Db& db, const QString& name, const QString& initials, const QString& tel, const QString& addr)
-{
-    db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), name},
-                                      {QStringLiteral("name"), initials},
-                                      {QStringLiteral("电话"), tel},
-                                      {QStringLiteral("地址"), addr}});
-}
 QStringList listed(FrmWorker* w)
 {
     QStringList out;

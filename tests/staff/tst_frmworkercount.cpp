@@ -25,8 +25,10 @@
 #include "staff/RegisterWindows.h"
 #include "staff/StaffPickers.h"
 #include "support/TestWindows.h"
+#include "support/Rows.h"
 
 using namespace cc;
+using testing::addStaff;
 using testing::TestHome;
 
 namespace {
@@ -39,10 +41,6 @@ QLabel* labName(QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("LabNa
 QLabel* labYf(QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("LabYf")); }
 QLineEdit* txtName(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("TxtName")); }
 
-void addStaff(const Db& db, const QString& name, const QString& initials)
-{
-    db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), name}, {QStringLiteral("name"), initials}});
-}
 // A March 2013 for the employee: all present, evening overtime on day 1.
 void fullMarch(const Db& db, const QString& name, const QString& evening)
 {

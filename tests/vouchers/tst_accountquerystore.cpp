@@ -5,21 +5,15 @@
 
 #include "support/TestHome.h"
 #include "vouchers/AccountQueryStore.h"
+#include "support/Rows.h"
 
 using namespace cc;
+using testing::addProcessing;
 using testing::TestHome;
 
 namespace {
 
 const VoucherKind& kindOf(char letter) { return *vouchers::ofNumber(QString(QLatin1Char(letter))); }
-
-void addProcessing(const Db& db, const QDate& date, const QString& household, double qty, double price, double bonus,
-                   const QString& voucher)
-{
-    db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("日期"), date}, {QStringLiteral("加工户"), household},
-                                             {QStringLiteral("加工数量"), qty}, {QStringLiteral("单价"), price},
-                                             {QStringLiteral("提成"), bonus}, {QStringLiteral("凭证号"), voucher}});
-}
 
 const QDate From(2014, 3, 1), To(2014, 3, 31);
 
@@ -58,11 +52,11 @@ private slots:
         TestHome home;
         const Db db = home.db();
         // (单价 + 提成) × 加工数量: 100 × (12 + 0.505) = 1250.5 on two lines
-        addProcessing(db, QDate(2014, 3, 1), QStringLiteral("张三"), 60, 12, 0.505, QStringLiteral("J14000001"));
-        addProcessing(db, QDate(2014, 3, 31), QStringLiteral("张三"), 40, 12, 0.505, QStringLiteral("J14000001"));
-        addProcessing(db, QDate(2014, 4, 1), QStringLiteral("张三"), 1, 1, 0, QStringLiteral("J14000001"));
-        addProcessing(db, QDate(2014, 3, 5), QStringLiteral("李四"), 10, 1, 0, QStringLiteral("J14000002"));
-        addProcessing(db, QDate(2014, 3, 31), QString(""), 1, 2, 0, QStringLiteral("0"));
+        addProcessing(db, QStringLiteral("张三"), 60, 12, 0.505, 0, QStringLiteral("J14000001"), QDate(2014, 3, 1));
+        addProcessing(db, QStringLiteral("张三"), 40, 12, 0.505, 0, QStringLiteral("J14000001"), QDate(2014, 3, 31));
+        addProcessing(db, QStringLiteral("张三"), 1, 1, 0, 0, QStringLiteral("J14000001"), QDate(2014, 4, 1));
+        addProcessing(db, QStringLiteral("李四"), 10, 1, 0, 0, QStringLiteral("J14000002"), QDate(2014, 3, 5));
+        addProcessing(db, QString(""), 1, 2, 0, 0, QStringLiteral("0"), QDate(2014, 3, 31));
         db.insert(QStringLiteral("现金日记账"), {{QStringLiteral("日期"), To}, {QStringLiteral("凭证号"), QStringLiteral("J14000001")},
                                                  {QStringLiteral("支出"), 100.0}, {QStringLiteral("加工费"), 100.0}});
         const ListQuery lines = accounts::lines(kindOf('J'), box, from, to);

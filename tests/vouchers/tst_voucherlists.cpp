@@ -23,28 +23,15 @@
 #include "vouchers/FrmXjzd.h"
 #include "vouchers/FrmYsYf.h"
 #include "vouchers/VoucherStore.h"
+#include "support/Rows.h"
 
 using namespace cc;
+using testing::addProcessing;
 using testing::TestHome;
 
 namespace {
 
 const QString Reviewer = QStringLiteral("审核员");
-
-QVariant addProcessing(const Db& db, const QString& household, double qty, double price, double bonus, int ck,
-                       const QDate& day = QDate(2014, 5, 6))
-{
-    return db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("日期"), day},
-                                                   {QStringLiteral("单号"), QStringLiteral("S1")},
-                                                   {QStringLiteral("货号"), QStringLiteral("A1")},
-                                                   {QStringLiteral("加工户"), household},
-                                                   {QStringLiteral("加工数量"), qty},
-                                                   {QStringLiteral("单价"), price},
-                                                   {QStringLiteral("提成"), bonus},
-                                                   {QStringLiteral("CK"), ck},
-                                                   {QStringLiteral("是否开单"), 0},
-                                                   {QStringLiteral("凭证号"), QStringLiteral("0")}});
-}
 
 Session reviewerSession(const TestHome& home)
 {
@@ -162,7 +149,7 @@ private slots:
             for (int i = 0; i < Rows; ++i) {
                 const QDate day = QDate(2014, 1, 1).addDays(i);
                 if (window == QLatin1String("FrmKd") || window == QLatin1String("FrmCK"))
-                    last = addProcessing(db, QStringLiteral("户%1").arg(i), 1, 1, 0, window == QLatin1String("FrmKd") ? 1 : 0, day);
+                    last = addProcessing(db, QStringLiteral("户%1").arg(i), 1, 1, 0, window == QLatin1String("FrmKd") ? 1 : 0, QStringLiteral("0"), day);
                 else if (window == QLatin1String("FrmYsYf"))
                     last = db.insert(QStringLiteral("应收应付"), {{QStringLiteral("凭证号"), QStringLiteral("J%1").arg(i)},
                                                                 {QStringLiteral("金额"), 1.0}, {QStringLiteral("应付"), 1.0}});

@@ -18,6 +18,7 @@
 #include "core/Numbers.h"
 #include "core/ProgramFolder.h"
 #include "reports/FrmRpt.h"
+#include "datacontrols/MessageBox.h"
 #include "reports/Report.h"
 #include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
@@ -67,7 +68,7 @@ QList<testing::PdfPage> printedPages(FrmRpt* preview, QList<testing::PdfPage>* p
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("voucher.pdf"));
-    report::setPrintDialog([&](QPrinter& printer, QWidget*) {
+    msg::script::answerPrint([&](QPrinter& printer) {
         printer.setOutputFileName(pdf);
         return true;
     });
@@ -87,7 +88,7 @@ private slots:
     void cleanup()
     {
         clock::set({});
-        report::setPrintDialog({});
+        msg::script::answerPrint({});
     }
 
     void printedVoucherShowsLinesReviewersAndTotal_data()

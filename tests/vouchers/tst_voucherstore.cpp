@@ -18,39 +18,18 @@
 #include "sales/OrderStore.h"
 #include "support/TestHome.h"
 #include "vouchers/VoucherStore.h"
+#include "support/Rows.h"
 
 using namespace cc;
+using testing::addProcessing;
+using testing::addPurchase;
+using testing::addPayable;
 using num::Money;
 using testing::TestHome;
 
 namespace {
 
 const VoucherKind& kindOf(char letter) { return *vouchers::ofNumber(QString(QLatin1Char(letter))); }
-
-QVariant addProcessing(const Db& db, const QString& household, double qty, double price, double bonus, int ck = 1,
-                       const QString& voucher = QStringLiteral("0"), int issued = 0)
-{
-    return db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), QStringLiteral("S1")},
-                                                   {QStringLiteral("货号"), QStringLiteral("A1")},
-                                                   {QStringLiteral("加工户"), household},
-                                                   {QStringLiteral("加工数量"), qty},
-                                                   {QStringLiteral("单价"), price},
-                                                   {QStringLiteral("提成"), bonus},
-                                                   {QStringLiteral("CK"), ck},
-                                                   {QStringLiteral("是否开单"), issued},
-                                                   {QStringLiteral("凭证号"), voucher}});
-}
-
-QVariant addPurchase(const Db& db, const QString& supplier, double qty, double price, int ck = 1)
-{
-    return db.insert(QStringLiteral("采购单"), {{QStringLiteral("单号"), QStringLiteral("CG13000001")},
-                                               {QStringLiteral("供应商名称"), supplier},
-                                               {QStringLiteral("货号"), QStringLiteral("B1")},
-                                               {QStringLiteral("数量"), qty},
-                                               {QStringLiteral("单价"), price},
-                                               {QStringLiteral("CK"), ck},
-                                               {QStringLiteral("凭证号"), QStringLiteral("0")}});
-}
 
 QVariant addStock(const Db& db, const QString& orderNo, const QString& household, double qty, double price,
                   double bonus, const QString& supervisor = QStringLiteral("王主管"), int ck = 1)
@@ -95,15 +74,6 @@ QVariantMap payable(const Db& db, const QString& number)
     return db.firstRow(QStringLiteral("SELECT * FROM 应收应付 WHERE 凭证号 = ?"), {number});
 }
 
-void addPayable(const Db& db, const QString& number, const QString& party, double open, bool receivable = false)
-{
-    db.insert(QStringLiteral("应收应付"), {{QStringLiteral("凭证号"), number},
-                                          {QStringLiteral("对方单位"), party},
-                                          {QStringLiteral("数量"), 1},
-                                          {QStringLiteral("金额"), open},
-                                          {receivable ? QStringLiteral("应收") : QStringLiteral("应付"), open}});
-}
-
 }  // namespace
 
 class TestVoucherStore : public QObject {
@@ -143,7 +113,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         for (const QString& n : stored)
-            addProcessing(db, QStringLiteral("张三"), 1, 1, 0, 1, n, n == QStringLiteral("0") ? 0 : 1);
+            addProcessing(db, QStringLiteral("张三"), 1, 1, 0, 1, n);
         QCOMPARE(DocumentNumbers::next(db, kindOf('J').numbers()), expected);
     }
 
@@ -197,12 +167,12 @@ private slots:
         QVariant unreviewed, otherHousehold;
         if (letter == 'C') {
             party = QStringLiteral("甲厂");
-            clicked = addPurchase(db, party, 100, 1.125);
-            addPurchase(db, party, 10, 2.5);
+            clicked = addPurchase(db, party, 100, 1.125, 1);
+            addPurchase(db, party, 10, 2.5, 1);
             unreviewed = addPurchase(db, party, 5, 1, 0);
         } else if (letter == 'J') {
-            clicked = addProcessing(db, party, 100, 1.1, 0.025);
-            addProcessing(db, party, 10, 2.4, 0.1);
+            clicked = addProcessing(db, party, 100, 1.1, 0.025, 1);
+            addProcessing(db, party, 10, 2.4, 0.1, 1);
             unreviewed = addProcessing(db, party, 5, 1, 0, 0);
         } else {
             // The clicked stock order also holds a line of another household;
@@ -263,7 +233,7 @@ private slots:
         // One party, stored with and without blanks around its name.
         QVariantList ids;
         for (const QString& party : {QStringLiteral("王五 "), QStringLiteral(" 王五"), QStringLiteral("王五")})
-            ids << (letter == 'C' ? addPurchase(db, party, 10, 1) : addProcessing(db, party, 10, 1, 0));
+            ids << (letter == 'C' ? addPurchase(db, party, 10, 1, 1) : addProcessing(db, party, 10, 1, 0, 1));
         const VoucherStore store(db);
         const VoucherStore::Issue issue = store.prepare(k, ids[0], false, {}, true);
         QCOMPARE(issue.party, QStringLiteral("王五"));
@@ -281,7 +251,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        const QVariantList ids{addProcessing(db, QStringLiteral("王五"), 10, 0, 0), addProcessing(db, QStringLiteral("王五"), 0, 2, 0)};
+        const QVariantList ids{addProcessing(db, QStringLiteral("王五"), 10, 0, 0, 1), addProcessing(db, QStringLiteral("王五"), 0, 2, 0, 1)};
         const VoucherStore store(db);
         const VoucherStore::Issue issue = store.prepare(kindOf('J'), ids[0], false, {}, true);
         QCOMPARE(issue.lineIds, ids);
@@ -294,9 +264,9 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1, QStringLiteral("J14000005"), 1);
-        addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1, QStringLiteral("J14000005"), 1);
-        addProcessing(db, QStringLiteral("张三"), 3, 1, 0);  // reviewed after the issue
+        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1, QStringLiteral("J14000005"));
+        addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1, QStringLiteral("J14000005"));
+        addProcessing(db, QStringLiteral("张三"), 3, 1, 0, 1);  // reviewed after the issue
         const VoucherStore store(db);
         const VoucherStore::Issue issue = store.prepare(kindOf('J'), a, true, QStringLiteral("开票员"), true);
         QCOMPARE(issue.number, QStringLiteral("J14000005"));
@@ -319,8 +289,8 @@ private slots:
         QFETCH(QString, change);
         TestHome home;
         const Db db = home.db();
-        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0);
-        const QVariant b = addProcessing(db, QStringLiteral("张三"), 10, 1, 0);
+        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1);
+        const QVariant b = addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1);
         const VoucherStore store(db);
         const VoucherStore::Issue issue = store.prepare(kindOf('J'), a, false, {}, true);
         home.otherWorkstation().exec(change, {b});
@@ -350,8 +320,8 @@ private slots:
         QFETCH(QVariant, value);
         TestHome home;
         const Db db = home.db();
-        const QVariant a = addProcessing(db, QStringLiteral("张三"), 100, 1.5, 0);
-        const QVariant b = addProcessing(db, QStringLiteral("张三"), 70, 1, 0);
+        const QVariant a = addProcessing(db, QStringLiteral("张三"), 100, 1.5, 0, 1);
+        const QVariant b = addProcessing(db, QStringLiteral("张三"), 70, 1, 0, 1);
         const VoucherStore store(db);
         const VoucherStore::Issue issue = store.prepare(kindOf('J'), a, false, {}, true);
         QCOMPARE(issue.total.text(), QStringLiteral("220"));
@@ -374,7 +344,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0);
+        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1);
         const VoucherStore::Issue issue = VoucherStore(db).prepare(kindOf('J'), a, false, {}, true);
         addPayable(home.otherWorkstation(), QStringLiteral("J14000001"), QStringLiteral("李四"), 5);
         QVERIFY_THROWS_EXCEPTION(VoucherStore::Refused, VoucherStore(db).commit(issue));
@@ -385,8 +355,8 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        const QVariant lines[2] = {addProcessing(db, QStringLiteral("张三"), 10, 1, 0),
-                                   addProcessing(db, QStringLiteral("李四"), 20, 1, 0)};
+        const QVariant lines[2] = {addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1),
+                                   addProcessing(db, QStringLiteral("李四"), 20, 1, 0, 1)};
         // Both previews stand open at once, each on its own connection and
         // thread, before either prints.
         const ConnSpec spec = home.spec();
@@ -430,7 +400,7 @@ private slots:
         // before, and its number goes back.
         TestHome home;
         const Db db = home.db();
-        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0);
+        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1);
         const VoucherStore here(db), there(home.otherWorkstation());
         const VoucherStore::Issue first = here.prepare(kindOf('J'), a, false, {}, true);
         const VoucherStore::Issue second = there.prepare(kindOf('J'), a, false, {}, true);
@@ -438,7 +408,7 @@ private slots:
         here.commit(first);
         QVERIFY_THROWS_EXCEPTION(VoucherStore::Refused, there.commit(second));
         there.release(second);
-        const QVariant b = addProcessing(db, QStringLiteral("李四"), 10, 1, 0);
+        const QVariant b = addProcessing(db, QStringLiteral("李四"), 10, 1, 0, 1);
         QCOMPARE(here.prepare(kindOf('J'), b, false, {}, true).number, QStringLiteral("J14000002"));
     }
 
@@ -465,13 +435,13 @@ private slots:
         const Db other = home.otherWorkstation();
         QList<VoucherStore::Issue> previews;
         for (int i = 0; i < opened; ++i) {
-            const QVariant line = addProcessing(db, QStringLiteral("户%1").arg(i), 1, 1, 0);
+            const QVariant line = addProcessing(db, QStringLiteral("户%1").arg(i), 1, 1, 0, 1);
             previews << VoucherStore(i % 2 ? other : db).prepare(kindOf('J'), line, false, {}, true);
             QCOMPARE(previews.last().number, QStringLiteral("J1400000%1").arg(i + 1));
         }
         for (int i : closed)
             VoucherStore(db).release(previews[i]);
-        const QVariant line = addProcessing(db, QStringLiteral("新户"), 1, 1, 0);
+        const QVariant line = addProcessing(db, QStringLiteral("新户"), 1, 1, 0, 1);
         QCOMPARE(DocumentNumbers::nextToReserve(db, kindOf('J').numbers()), next);
         const VoucherStore::Issue taken = VoucherStore(other).prepare(kindOf('J'), line, false, {}, true);
         QCOMPARE(taken.number, next);
@@ -492,10 +462,10 @@ private slots:
         TestHome home;
         const Db db = home.db();
         const VoucherStore store(db);
-        const VoucherStore::Issue first = store.prepare(kindOf('J'), addProcessing(db, QStringLiteral("张三"), 1, 1, 0), false, {}, true);
+        const VoucherStore::Issue first = store.prepare(kindOf('J'), addProcessing(db, QStringLiteral("张三"), 1, 1, 0, 1), false, {}, true);
         store.release(first);
         addPayable(home.otherWorkstation(), first.number, QStringLiteral("李四"), 5);
-        addProcessing(db, QStringLiteral("王五"), 1, 1, 0);
+        addProcessing(db, QStringLiteral("王五"), 1, 1, 0, 1);
         QCOMPARE(store.prepareForParty(kindOf('J'), QStringLiteral("王五"), {}, {}).number, QStringLiteral("J14000002"));
     }
 
@@ -518,7 +488,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1, QStringLiteral("J14000005"), 1);
+        const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1, QStringLiteral("J14000005"));
         const VoucherStore::Issue issue = VoucherStore(db).prepare(kindOf('J'), a, true, {}, true);
         QVERIFY(issue.holder.isEmpty());
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 预留单号")), 0);
@@ -540,13 +510,13 @@ private slots:
         DocumentNumbers::setLease({1, 1});
         const auto restore = qScopeGuard([] { DocumentNumbers::setLease({}); });
         const VoucherStore here(db), there(home.otherWorkstation());
-        const VoucherStore::Issue stopped = here.prepare(kindOf('J'), addProcessing(db, QStringLiteral("张三"), 1, 1, 0), false, {}, true);
+        const VoucherStore::Issue stopped = here.prepare(kindOf('J'), addProcessing(db, QStringLiteral("张三"), 1, 1, 0, 1), false, {}, true);
         for (int i = 0; i < 6; ++i) {
             QTest::qWait(300);
             if (renewed)
                 QVERIFY(here.renew(stopped));
         }
-        const VoucherStore::Issue next = there.prepare(kindOf('J'), addProcessing(db, QStringLiteral("李四"), 1, 1, 0), false, {}, true);
+        const VoucherStore::Issue next = there.prepare(kindOf('J'), addProcessing(db, QStringLiteral("李四"), 1, 1, 0, 1), false, {}, true);
         QCOMPARE(next.number, taken);
         there.commit(next);
         if (renewed) {
@@ -571,7 +541,7 @@ private slots:
         DocumentNumbers::setLease({1, 1});
         const auto restore = qScopeGuard([] { DocumentNumbers::setLease({}); });
         const VoucherStore store(db);
-        const VoucherStore::Issue issue = store.prepare(kindOf('C'), addPurchase(db, QStringLiteral("甲厂"), 1, 1), false, {}, true);
+        const VoucherStore::Issue issue = store.prepare(kindOf('C'), addPurchase(db, QStringLiteral("甲厂"), 1, 1, 1), false, {}, true);
         QTest::qWait(1500);
         QCOMPARE(store.commit(issue).amount.text(), QStringLiteral("1"));
         QCOMPARE(payable(db, QStringLiteral("C14000001")).value(QStringLiteral("应付")).toDouble(), 1.0);
@@ -589,7 +559,7 @@ private slots:
         QFETCH(QStringList, payments);
         TestHome home;
         const Db db = home.db();
-        addProcessing(db, QStringLiteral("张三"), 10, 10, 0, 1, QStringLiteral("K14000003"), 1);
+        addProcessing(db, QStringLiteral("张三"), 10, 10, 0, 1, QStringLiteral("K14000003"));
         addStock(db, QStringLiteral("KC1"), QStringLiteral("张三"), 10, 10, 0);
         db.exec(QStringLiteral("UPDATE 库存生产单 SET 凭证号 = 'K14000003', 是否开单 = 1"));
         addPayable(db, QStringLiteral("K14000003"), QStringLiteral("张三"), 100);
@@ -652,7 +622,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        const QVariant line = addPurchase(db, QStringLiteral(" 甲厂 "), 1, 39923.84);
+        const QVariant line = addPurchase(db, QStringLiteral(" 甲厂 "), 1, 39923.84, 1);
         db.exec(QStringLiteral("UPDATE 采购单 SET 凭证号 = 'C14000001'"));
         addPayable(db, QStringLiteral("C14000001"), QStringLiteral("甲厂"), 39923.84);
         const VoucherStore store(db);

@@ -29,52 +29,17 @@
 #include "vouchers/FrmYsYf.h"
 #include "vouchers/FrmZmxq.h"
 #include "vouchers/VoucherStore.h"
+#include "support/Rows.h"
 
 using namespace cc;
+using testing::addProcessing;
+using testing::addPurchase;
+using testing::addPayable;
 using testing::TestHome;
 
 namespace {
 
 const QString Reviewer = QStringLiteral("审核员");
-
-QVariant addProcessing(const Db& db, const QString& household, double qty, double price, double bonus, int ck = 0,
-                       const QString& voucher = QStringLiteral("0"))
-{
-    return db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("日期"), QDate(2014, 5, 6)},
-                                                   {QStringLiteral("单号"), QStringLiteral("S1")},
-                                                   {QStringLiteral("货号"), QStringLiteral("A1")},
-                                                   {QStringLiteral("加工户"), household},
-                                                   {QStringLiteral("加工数量"), qty},
-                                                   {QStringLiteral("单价"), price},
-                                                   {QStringLiteral("提成"), bonus},
-                                                   {QStringLiteral("CK"), ck},
-                                                   {QStringLiteral("是否开单"), voucher == QStringLiteral("0") ? 0 : 1},
-                                                   {QStringLiteral("凭证号"), voucher}});
-}
-
-QVariant addPurchase(const Db& db, const QString& supplier, double qty, double price, int ck = 0,
-                     const QString& voucher = QStringLiteral("0"))
-{
-    return db.insert(QStringLiteral("采购单"), {{QStringLiteral("单号"), QStringLiteral("CG14000001")},
-                                               {QStringLiteral("供应商编号"), QStringLiteral("G01")},
-                                               {QStringLiteral("供应商名称"), supplier},
-                                               {QStringLiteral("货号"), QStringLiteral("B1")},
-                                               {QStringLiteral("数量"), qty},
-                                               {QStringLiteral("单价"), price},
-                                               {QStringLiteral("CK"), ck},
-                                               {QStringLiteral("是否开单"), voucher == QStringLiteral("0") ? 0 : 1},
-                                               {QStringLiteral("凭证号"), voucher}});
-}
-
-void addPayable(const Db& db, const QString& number, const QString& party, double open)
-{
-    const bool receivable = number.startsWith(QLatin1Char('X'));
-    db.insert(QStringLiteral("应收应付"), {{QStringLiteral("凭证号"), number},
-                                          {QStringLiteral("对方单位"), party},
-                                          {QStringLiteral("数量"), 1},
-                                          {QStringLiteral("金额"), open},
-                                          {receivable ? QStringLiteral("应收") : QStringLiteral("应付"), open}});
-}
 
 int count(const Db& db, const QString& sql, const QVariantList& params = {}) { return db.scalar(sql, params).toInt(); }
 
