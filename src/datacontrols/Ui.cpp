@@ -1,12 +1,18 @@
 #include "datacontrols/Ui.h"
 
+#include "datacontrols/FormScrollArea.h"
+
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
+#include <QTextDocument>
+#include <QtMath>
 #include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
@@ -78,6 +84,14 @@ void fillScreen(QWidget* w)
             if (area.height() * scale - std::floor(area.height() * scale) > 0)
                 area.setHeight(area.height() - 1);
         }
+        // The frame the window system draws around the window, where it is
+        // known: the window's normal size leaves room for it, so the window
+        // stays within the screen when it is restored from maximised.
+        if (w->isWindow() && !w->testAttribute(Qt::WA_WState_Created))
+            w->winId();
+        const QRect frame = w->frameGeometry(), inner = w->geometry();
+        area -= QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                         frame.bottom() - inner.bottom());
         w->setGeometry(area);
     }
     w->setWindowState(w->windowState() | Qt::WindowMaximized);
@@ -119,19 +133,6 @@ QScreen* screenOf(const QWidget* w)
     return w->screen() ? w->screen() : QGuiApplication::primaryScreen();
 }
 
-// The page of a scrollable form: as large as the form wants to be when there
-// is room (a plain scroll area offers only a few lines of text).
-class FormScrollArea : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override
-    {
-        if (!widget())
-            return QScrollArea::sizeHint();
-        const int f = 2 * frameWidth();
-        return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(f, f);
-    }
-};
 }  // namespace
 
 void centre(QWidget* w)
@@ -160,9 +161,39 @@ QRect roomFor(const QWidget* w)
     return s ? s->availableGeometry() : QRect();
 }
 
+namespace {
+// Keeps a child window within the workspace when the workspace becomes
+// smaller (the main window settling its bars after the child opened, or the
+// user making the main window smaller): the child's form scrolls instead of
+// reaching past the workspace's edge.
+class WorkspaceFollower : public QObject {
+public:
+    static constexpr const char* Name = "workspaceFollower";
+    WorkspaceFollower(QWidget* window, QWidget* workspace) : QObject(window), window_(window)
+    {
+        setObjectName(QLatin1String(Name));
+        workspace->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && window_) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget());
+            if (sub && !sub->isMaximized() && !sub->isMinimized())
+                fitToRoom(window_);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+}  // namespace
+
 void fitToRoom(QWidget* w)
 {
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (sub && sub->mdiArea() && !w->findChild<QObject*>(QLatin1String(WorkspaceFollower::Name), Qt::FindDirectChildrenOnly))
+        new WorkspaceFollower(w, sub->mdiArea()->viewport());
     QWidget* frame = sub ? static_cast<QWidget*>(sub) : w;
     const QRect room = roomFor(w);
     if (room.isEmpty())
@@ -186,8 +217,6 @@ QWidget* scrollPage(QWidget* window)
 {
     auto* area = new FormScrollArea(window);
     area->setObjectName(QStringLiteral("formScrollArea"));
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
     auto* page = new QWidget(area);
     area->setWidget(page);
     auto* box = new QVBoxLayout(window);
@@ -235,6 +264,11 @@ void keepOnScreen(QWidget* w)
         return;
     // The frame is known once the window is shown: it may reach past the edge.
     const QRect avail = s->availableGeometry();
+    // A window as large as the screen before its frame was known is made
+    // smaller by its frame (its form scrolls).
+    const QSize outer = w->frameGeometry().size();
+    if (outer.width() > avail.width() || outer.height() > avail.height())
+        fitToRoom(w);
     if (!avail.contains(w->frameGeometry()))
         w->move(movedInto(w->frameGeometry(), avail).topLeft());
 }
@@ -268,4 +302,13 @@ void passwordBox(QLineEdit* box)
     box->setEchoMode(QLineEdit::Password);
 }
 
+}  // namespace cc::ui
+
+namespace cc::ui {
+void showLines(QPlainTextEdit* box, int lines)
+{
+    const QMargins m = box->contentsMargins();
+    const int text = box->fontMetrics().lineSpacing() * lines + 2 * qCeil(box->document()->documentMargin());
+    box->setMaximumHeight(text + m.top() + m.bottom());
+}
 }  // namespace cc::ui

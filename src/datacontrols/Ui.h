@@ -8,10 +8,10 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace cc::ui {
 
@@ -55,6 +55,19 @@ void scrollable(QWidget* window, Form& form)
     form.setupUi(page);
     adoptPage(window, page);
 }
+// The control of a window's form by its name; a form without it is a fault
+// of the program, not of the user's data.
+template <class Control>
+Control* formControl(QWidget* window, const QString& name)
+{
+    auto* c = window->findChild<Control*>(name);
+    Q_ASSERT_X(c, "formControl", qPrintable(name));
+    return c;
+}
+// A text box of several lines in a form: no higher than the given number of
+// lines of its font (it may shrink below them when the window is low).
+void showLines(QPlainTextEdit* box, int lines);
+
 // Makes a top-level window fill the screen: maximised, and sized to the
 // screen's work area as well where no window manager maximises it.
 void fillScreen(QWidget* w);

@@ -13,7 +13,6 @@
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
-#include "masterdata/FormScroll.h"
 #include "masterdata/PurchaseStore.h"
 #include "ui_FrmCg.h"
 
@@ -32,7 +31,7 @@ FrmCg::FrmCg(const Session& session, QWidget* parent) : QWidget(parent), ui(std:
 {
     ui->setupUi(this);
     ui->TxtDh->setFont(ui::font(QStringLiteral("宋体"), 10.5, true));
-    masterdata::showLines(ui->TxtBz, 3);
+    ui::showLines(ui->TxtBz, 3);
     connect(ui->Toolbar1, &DataFormToolbar::exitClicked, this, &QWidget::close);
     connect(ui->Toolbar1, &DataFormToolbar::newClicked, this, &FrmCg::newLine);
     connect(ui->Toolbar1, &DataFormToolbar::deleteClicked, this, &FrmCg::deleteLine);

@@ -10,7 +10,7 @@
 #include "core/Numbers.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
-#include "masterdata/FormScroll.h"
+#include "datacontrols/Ui.h"
 #include "masterdata/FrmRevise.h"
 #include "masterdata/ProductPhoto.h"
 #include "ui_FrmInsert.h"
@@ -38,7 +38,7 @@ FrmInsert::FrmInsert(const Session& session, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     ui->setupUi(this);
-    masterdata::showLines(ui->TxtPet_6, 3);
+    ui::showLines(ui->TxtPet_6, 3);
     TxtPet = {ui->TxtPet_0, ui->TxtPet_1, ui->TxtPet_2, ui->TxtPet_3, ui->TxtPet_4, ui->TxtPet_5, ui->TxtPet_6};
     for (int i = 0; i < 6; ++i)
         connect(static_cast<QLineEdit*>(TxtPet[i]), &QLineEdit::textChanged, this, &FrmInsert::entryChanged);

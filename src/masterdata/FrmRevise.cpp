@@ -7,7 +7,6 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/Ui.h"
-#include "masterdata/FormScroll.h"
 #include "masterdata/ProductPhoto.h"
 #include "ui_FrmRevise.h"
 
@@ -36,7 +35,7 @@ FrmRevise::FrmRevise(QWidget* parent, const Db& db, const QVariant& productId, c
 {
     setAttribute(Qt::WA_DeleteOnClose);
     ui->setupUi(this);
-    masterdata::showLines(ui->TxtPet_4, 3);
+    ui::showLines(ui->TxtPet_4, 3);
     setWindowTitle(QStringLiteral("产品信息修改--【") + productNumber + QStringLiteral("】"));
     ui->Combo1->addItems({QStringLiteral("PCS"), QStringLiteral("DZ")});
     connect(ui->CmdOk, &QPushButton::clicked, this, &FrmRevise::confirm);

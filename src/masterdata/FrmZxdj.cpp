@@ -9,8 +9,7 @@
 #include "reports/Report.h"
 #include "core/SharedState.h"
 #include "datacontrols/WheelPaging.h"
-#include "masterdata/FixedChild.h"
-#include "masterdata/FormScroll.h"
+#include "datacontrols/FixedChild.h"
 #include "ui_FrmZxdj.h"
 
 using namespace cc;
@@ -19,8 +18,8 @@ FrmZxdj::FrmZxdj(const Session& session, QWidget* parent) : QWidget(parent), ui(
 {
     setAttribute(Qt::WA_DeleteOnClose);
     ui::scrollable(this, *ui);
-    masterdata::showLines(ui->TxtHH, 3);
-    masterdata::placeAsFixedChild(this, 100);
+    ui::showLines(ui->TxtHH, 3);
+    ui::placeAsFixedChild(this, 100);
 
     Adodc1 = listSource(this, session.db, QStringLiteral("纸箱表"), QStringLiteral("Adodc1"));
     Adodc1->bind(ui->TxtXh, QStringLiteral("序号"));

@@ -12,8 +12,7 @@
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/Ui.h"
 #include "shell/WindowRegistry.h"
-#include "masterdata/FixedChild.h"
-#include "masterdata/FormScroll.h"
+#include "datacontrols/FixedChild.h"
 
 namespace cc::masterdata {
 
@@ -31,25 +30,25 @@ struct NotStored {};
 
 PartyRegister::PartyRegister(const PartyKind& kind, QWidget* parent) : QWidget(parent), kind_(kind)
 {
-    placeAsFixedChild(this, 500);
+    ui::placeAsFixedChild(this, 500);
 }
 
 void PartyRegister::start(const Session& session)
 {
-    title_ = formControl<QLabel>(this, QStringLiteral("Label1"));
+    title_ = ui::formControl<QLabel>(this, QStringLiteral("Label1"));
     QFont titleFont = ui::font(QStringLiteral("黑体"), 26.25);
     titleFont.setUnderline(true);
     title_->setFont(titleFont);
     title_->setStyleSheet(QStringLiteral("color: blue;"));
     for (int i = 0; i < kind_.columns.size(); ++i)
-        TxtKh << formControl<QWidget>(this, QStringLiteral("TxtKh_%1").arg(i));
-    showLines(static_cast<QPlainTextEdit*>(TxtKh.last()), 4);
-    navigator_ = formControl<DataNavigator>(this, QStringLiteral("Adodc1"));
-    CmdAdd = formControl<QPushButton>(this, QStringLiteral("CmdAdd"));
-    CmdModfiy = formControl<QPushButton>(this, QStringLiteral("CmdModfiy"));
-    CmdDel = formControl<QPushButton>(this, QStringLiteral("CmdDel"));
-    CmdFind = formControl<QPushButton>(this, QStringLiteral("CmdFind"));
-    CmdExit = formControl<QPushButton>(this, QStringLiteral("CmdExit"));
+        TxtKh << ui::formControl<QWidget>(this, QStringLiteral("TxtKh_%1").arg(i));
+    ui::showLines(static_cast<QPlainTextEdit*>(TxtKh.last()), 4);
+    navigator_ = ui::formControl<DataNavigator>(this, QStringLiteral("Adodc1"));
+    CmdAdd = ui::formControl<QPushButton>(this, QStringLiteral("CmdAdd"));
+    CmdModfiy = ui::formControl<QPushButton>(this, QStringLiteral("CmdModfiy"));
+    CmdDel = ui::formControl<QPushButton>(this, QStringLiteral("CmdDel"));
+    CmdFind = ui::formControl<QPushButton>(this, QStringLiteral("CmdFind"));
+    CmdExit = ui::formControl<QPushButton>(this, QStringLiteral("CmdExit"));
 
     Adodc1 = listSource(this, session.db, kind_.table, QStringLiteral("Adodc1"));
     // Moving away from a row whose boxes were changed never stores silently.

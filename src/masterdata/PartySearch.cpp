@@ -13,7 +13,7 @@
 #include "core/BackgroundRead.h"
 #include "core/SharedState.h"
 #include "datacontrols/WheelPaging.h"
-#include "masterdata/FormScroll.h"
+#include "datacontrols/Ui.h"
 
 namespace cc::masterdata {
 
@@ -21,12 +21,12 @@ PartySearch::PartySearch(const PartyKind& kind, QWidget* parent) : QWidget(paren
 
 void PartySearch::start(const Session& session)
 {
-    DataGrid1 = formControl<DataGrid>(this, QStringLiteral("DataGrid1"));
+    DataGrid1 = ui::formControl<DataGrid>(this, QStringLiteral("DataGrid1"));
     for (int i = 0; i < 3; ++i)  // number, name, contact
-        Txt1 << formControl<QLineEdit>(this, QStringLiteral("Txt1_%1").arg(i));
-    CmdPrint = formControl<QPushButton>(this, QStringLiteral("CmdPrint"));
-    CmdExit = formControl<QPushButton>(this, QStringLiteral("CmdExit"));
-    Lab1 = formControl<QLabel>(this, QStringLiteral("Lab1"));
+        Txt1 << ui::formControl<QLineEdit>(this, QStringLiteral("Txt1_%1").arg(i));
+    CmdPrint = ui::formControl<QPushButton>(this, QStringLiteral("CmdPrint"));
+    CmdExit = ui::formControl<QPushButton>(this, QStringLiteral("CmdExit"));
+    Lab1 = ui::formControl<QLabel>(this, QStringLiteral("Lab1"));
 
     Adodc1 = listSource(this, session.db, kind_.table, QStringLiteral("Adodc1"));
     // Rows are changed in the registers only: the list never writes.

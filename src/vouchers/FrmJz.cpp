@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/Clock.h"
+#include "datacontrols/FixedChild.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/MonthView.h"
 #include "datacontrols/Ui.h"
@@ -24,6 +25,8 @@ FrmJz::FrmJz(const Session& session, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     ui::scrollable(this, *ui);
+    // A fixed frame without minimise or maximise, centred in the workspace 500 twips from its top.
+    ui::placeAsFixedChild(this, 500);
     TxtRq = ui->TxtRq;
     TxtSr = ui->TxtSr;
     TxtZy = ui->TxtZy;
@@ -141,11 +144,4 @@ bool FrmJz::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void FrmJz::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (QWidget* p = parentWidget())
-        move((p->width() - width()) / 2, cc::ui::px(500));
 }

@@ -56,8 +56,6 @@ FrmYsYf::FrmYsYf(const Session& session, QWidget* parent)
 
     select();
     alignTotals();
-    // The window's own size; the total row widens it to every column the list shows.
-    resize(cc::ui::px(9100), cc::ui::px(6500));
     WheelPaging::install(this);
 }
 

@@ -107,14 +107,6 @@ const char* const NotFitting = "converted form does not fit these screens and sc
 // After each entry: the screens and scales it fails at.
 const Pending pendingForms[] = {
     // PENDING-FORMS-BEGIN
-    {"FrmFindGys", "caption", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2: the count line wraps and is cut
-    {"FrmFindKh", "caption", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2: the count line wraps and is cut
-    {"FrmGys", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmJz", "reach", NotFitting},  // 1366x768-2: a fixed size taller than the workspace
-    {"FrmKH", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2
-    {"FrmYsYf", "reach", NotFitting},  // every screen: the window widens itself past the screen's edge
-    {"FrmZmxq", "reach", NotFitting},  // 1366x768: the details window is as large as the screen and its frame reaches past it
-    {"FrmZxdj", "reach", NotFitting},  // 1366x768-1.5 1366x768-2 1920x1080-2: a fixed size taller than the workspace
     {"Frmjsq", "reach", NotFitting},  // 1366x768-2: fitted into the workspace before the workspace reaches its final, smaller height
     // PENDING-FORMS-END
 };
@@ -1016,9 +1008,9 @@ private slots:
         settle();
         auto* list = w->findChild<DataGrid*>(grid);
         QVERIFY(list);
+        // A list read after the first paint fills a moment later.
+        QTRY_VERIFY(list->columnOf(column) >= 0 && list->model()->rowCount() > 0);
         const int c = list->columnOf(column);
-        QVERIFY(c >= 0);
-        QVERIFY(list->model()->rowCount() > 0);
         const QString shown = list->text(0, column);
         QCOMPARE(shown, row.value(column).toString());
         const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;

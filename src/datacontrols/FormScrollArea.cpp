@@ -1,21 +1,18 @@
-#include "masterdata/FormScroll.h"
+#include "datacontrols/FormScrollArea.h"
 
 #include <QEvent>
 #include <QLayout>
-#include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextDocument>
-#include <QtMath>
 
-namespace cc::masterdata {
+namespace cc::ui {
 
-FormScroll::FormScroll(QWidget* parent) : QScrollArea(parent)
+FormScrollArea::FormScrollArea(QWidget* parent) : QScrollArea(parent)
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
 }
 
-QSize FormScroll::sizeHint() const
+QSize FormScrollArea::sizeHint() const
 {
     if (!widget())
         return QScrollArea::sizeHint();
@@ -23,7 +20,7 @@ QSize FormScroll::sizeHint() const
     return widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(f, f);
 }
 
-QSize FormScroll::minimumSizeHint() const
+QSize FormScrollArea::minimumSizeHint() const
 {
     QSize least = QScrollArea::minimumSizeHint();
     if (widget() && horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
@@ -31,7 +28,7 @@ QSize FormScroll::minimumSizeHint() const
     return least;
 }
 
-bool FormScroll::viewportEvent(QEvent* event)
+bool FormScrollArea::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ChildAdded || event->type() == QEvent::LayoutRequest) {
         // The page is never smaller than its form needs: what does not fit
@@ -43,11 +40,4 @@ bool FormScroll::viewportEvent(QEvent* event)
     return QScrollArea::viewportEvent(event);
 }
 
-void showLines(QPlainTextEdit* box, int lines)
-{
-    const QMargins m = box->contentsMargins();
-    const int text = box->fontMetrics().lineSpacing() * lines + 2 * qCeil(box->document()->documentMargin());
-    box->setMaximumHeight(text + m.top() + m.bottom());
-}
-
-}  // namespace cc::masterdata
+}  // namespace cc::ui

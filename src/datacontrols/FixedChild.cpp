@@ -1,4 +1,4 @@
-#include "masterdata/FixedChild.h"
+#include "datacontrols/FixedChild.h"
 
 #include <QEvent>
 #include <QMdiArea>
@@ -8,7 +8,7 @@
 
 #include "datacontrols/Ui.h"
 
-namespace cc::masterdata {
+namespace cc::ui {
 
 namespace {
 class FixedChildPlacer : public QObject {
@@ -46,7 +46,7 @@ private:
         // The window itself is placed in the work area (not a control inside
         // a form): centred horizontally, at its distance from the top when
         // the area is tall enough for it.
-        const int top = qMin(ui::px(top_), qMax(0, area.height() - sub->height()));
+        const int top = qMin(px(top_), qMax(0, area.height() - sub->height()));
         sub->move(qMax(0, (area.width() - sub->width()) / 2), top);
         sub->show();
         if (active && sub->mdiArea())
@@ -61,4 +61,4 @@ private:
 
 void placeAsFixedChild(QWidget* window, int topTwips) { new FixedChildPlacer(window, topTwips); }
 
-}  // namespace cc::masterdata
+}  // namespace cc::ui
