@@ -93,24 +93,6 @@ const Allowed allowed[] = {
     {"FrmScd", "Labdw", "keeps the item's unit for the window; the list covers it by design"},
 };
 
-// Windows whose form is not converted to a laid-out form yet, or whose
-// converted form does not fit every screen and scale yet, and the checks
-// they still fail for that reason. Entries go as the forms are done; a run
-// tells which entries pass by now.
-struct Pending {
-    const char* window;
-    const char* check;
-    const char* reason;
-};
-const char* const NotConverted = "form not converted yet";
-const char* const NotFitting = "converted form does not fit these screens and scales yet";
-// After each entry: the screens and scales it fails at.
-const Pending pendingForms[] = {
-    // PENDING-FORMS-BEGIN
-    {"Frmjsq", "reach", NotFitting},  // 1366x768-2: fitted into the workspace before the workspace reaches its final, smaller height
-    // PENDING-FORMS-END
-};
-
 // Words of Latin letters that are the program's own texts: window name (or
 // "*" for every window), word (or "*" for every word), and why.
 const Allowed ownWords[] = {
@@ -138,22 +120,6 @@ bool isOwnWord(const QString& window, const QString& word)
             (qstrcmp(a.control, "*") == 0 || word == QString::fromUtf8(a.control)))
             return true;
     return false;
-}
-
-// Why a window is pending for a check (nullptr: it is not).
-const char* pendingReason(const QString& window, const QString& check)
-{
-    for (const Pending& p : pendingForms)
-        if (window == QString::fromUtf8(p.window) && check == QString::fromUtf8(p.check))
-            return p.reason;
-    return nullptr;
-}
-
-// Pending entries that failed in this run (the others pass by now).
-QSet<QString>& pendingSeen()
-{
-    static QSet<QString> seen;
-    return seen;
 }
 
 bool isAllowed(const QString& window, const QWidget* control, const QString& caption)
@@ -693,20 +659,11 @@ Findings findings(const QString& name, QWidget* window)
     return f;
 }
 
-// The findings that fail the test: those of checks the window is not
-// pending for. Pending ones are told and remembered.
-QStringList failing(const QString& name, const Findings& found)
+// The findings that fail the test, each named by its check.
+QStringList failing(const Findings& found)
 {
     QStringList out;
     for (auto it = found.cbegin(); it != found.cend(); ++it) {
-        if (it->isEmpty())
-            continue;
-        if (const char* reason = pendingReason(name, it.key())) {
-            pendingSeen().insert(name + QLatin1Char('/') + it.key());
-            qInfo("%s: %s (pending: %s): %s", qPrintable(name), qPrintable(it.key()), reason,
-                  qPrintable(it->first()));
-            continue;
-        }
         for (const QString& f : *it)
             out << QStringLiteral("[%1] %2").arg(it.key(), f);
     }
@@ -731,7 +688,7 @@ void grab(const QString& name, QWidget* window)
 #define CHECK_WINDOW(name, window)                                                                         \
     do {                                                                                                   \
         grab(QTest::currentDataTag(), (window));                                                           \
-        const QStringList failed_ = failing((name), findings((name), (window)));                           \
+        const QStringList failed_ = failing(findings((name), (window)));                           \
         QVERIFY2(failed_.isEmpty(), qPrintable(QStringLiteral("\n  ") + failed_.join(QStringLiteral("\n  ")))); \
     } while (false)
 
@@ -1039,16 +996,6 @@ private slots:
             ui::showModal(w);
         settle();
         CHECK_WINDOW(QString::fromUtf8(name).section(QLatin1Char(' '), 0, 0), w);
-    }
-
-    // Pending entries of windows that pass every check of this run by now.
-    void cleanupTestCase()
-    {
-        for (const Pending& p : pendingForms) {
-            const QString key = QString::fromUtf8(p.window) + QLatin1Char('/') + QString::fromUtf8(p.check);
-            if (!pendingSeen().contains(key))
-                qInfo("pending entry %s passes at this screen and scale", qPrintable(key));
-        }
     }
 };
 
