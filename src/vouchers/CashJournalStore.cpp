@@ -88,20 +88,13 @@ Totals tally(const Db& db, const ListQuery& selection, const Progress& progress,
 {
     // The database sums the selection part by part, each part a range of
     // ids of the journal, several parts at once: the rows never travel, the
-    // bar moves after each part and a cancel is seen after each. The parts
-    // cover the selection's own first to last id, read first from its
-    // conditions (the period's date index): no part reads outside it, and a
-    // selection without rows has none to read.
+    // bar moves after each part and a cancel is seen after each. The
+    // journal's first and last id come from its key at once; the
+    // selection's own would need a walk over its rows before the first part.
     constexpr qint64 MostParts = 32, LeastIdsPerPart = 1024;
     const QString id = db.id(QStringLiteral("id"));
-    // MIN and MAX each on its own: together SQLite reads every row of a
-    // selection without conditions instead of the key's two ends.
-    const auto bound = [&](const QString& function) {
-        QVariantList params;
-        return db.scalar(selection.unorderedSql(db, {QStringLiteral("%1(%2)").arg(function, id)}, params), params);
-    };
-    const QVariant first = bound(QStringLiteral("MIN"));
-    const QVariant last = bound(QStringLiteral("MAX"));
+    const QVariant first = db.scalar(QStringLiteral("SELECT MIN(%1) FROM %2").arg(id, db.id(Journal)));
+    const QVariant last = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(id, db.id(Journal)));
     const qint64 from = first.isNull() ? 0 : first.toLongLong();
     const qint64 span = last.isNull() ? 0 : last.toLongLong() - from + 1;
     const qint64 parts = std::clamp<qint64>(span / LeastIdsPerPart, 1, MostParts);
