@@ -64,23 +64,23 @@ inline int onEngines(const QCommandLineParser& p, bool withTables,
         if (engine == QStringLiteral("sqlite") || engine == QStringLiteral("both")) {
             QTemporaryDir dir;
             setProgramFolder(dir.path());
-            const Db db = Db::openSeparate(ConnSpec{QStringLiteral("sqlite"), {}, {}, QStringLiteral("bench")},
+            const Db db = Db::openSeparate(ConnectionSettings{QStringLiteral("sqlite"), {}, {}, QStringLiteral("bench")},
                                            QStringLiteral("bench-sqlite"), withTables);
             body(db, QStringLiteral("SQLite"));
             Db::close(QStringLiteral("bench-sqlite"));
         }
         if (engine == QStringLiteral("pg") || engine == QStringLiteral("both")) {
-            ConnSpec spec{p.value(QStringLiteral("pg")), p.value(QStringLiteral("pg-user")),
+            ConnectionSettings dbSettings{p.value(QStringLiteral("pg")), p.value(QStringLiteral("pg-user")),
                           p.value(QStringLiteral("pg-password")), QStringLiteral("postgres")};
             {
-                const Db admin = Db::openSeparate(spec, QStringLiteral("bench-pg-admin"), false);
+                const Db admin = Db::openSeparate(dbSettings, QStringLiteral("bench-pg-admin"), false);
                 const QString name = p.value(QStringLiteral("pg-database"));
                 if (!admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {name}).isValid())
                     admin.query(QStringLiteral("CREATE DATABASE ") + admin.id(name));
                 Db::close(QStringLiteral("bench-pg-admin"));
-                spec.database = name;
+                dbSettings.database = name;
             }
-            const Db db = Db::openSeparate(spec, QStringLiteral("bench-pg"), withTables);
+            const Db db = Db::openSeparate(dbSettings, QStringLiteral("bench-pg"), withTables);
             body(db, QStringLiteral("PostgreSQL"));
             Db::close(QStringLiteral("bench-pg"));
         }

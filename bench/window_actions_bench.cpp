@@ -227,8 +227,8 @@ public:
 
     void measureWindow(const QString& target)
     {
-        const WindowSpec* spec = windows().spec(target);
-        if (!spec || !spec->create)
+        const WindowEntry* found = windows().entry(target);
+        if (!found || !found->create)
             return;
         QCoreApplication::processEvents();
         malloc_trim(0);
@@ -236,7 +236,7 @@ public:
         QPointer<QWidget> w;
         window_ = target;
         act(QStringLiteral("open"), nullptr, false, [&] {
-            w = spec->create(session_);
+            w = found->create(session_);
             w->show();
         });
         if (!w)

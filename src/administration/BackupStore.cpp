@@ -47,17 +47,17 @@ QString pgTool(const QString& name)
 
 // The settings go to a client program's environment only: never an argument
 // that could be read as an option or a connection string.
-QProcessEnvironment pgEnvironment(const ConnSpec& spec)
+QProcessEnvironment pgEnvironment(const ConnectionSettings& dbSettings)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"PGSERVICE", "PGSERVICEFILE", "PGOPTIONS", "PGPASSWORD", "PGHOSTADDR"})
         env.remove(QString::fromLatin1(v));
-    env.insert(QStringLiteral("PGHOST"), spec.pgHost());
-    env.insert(QStringLiteral("PGPORT"), QString::number(spec.pgPort()));
-    env.insert(QStringLiteral("PGUSER"), spec.user);
-    env.insert(QStringLiteral("PGDATABASE"), spec.database);
-    if (!spec.password.isEmpty())
-        env.insert(QStringLiteral("PGPASSWORD"), spec.password);
+    env.insert(QStringLiteral("PGHOST"), dbSettings.pgHost());
+    env.insert(QStringLiteral("PGPORT"), QString::number(dbSettings.pgPort()));
+    env.insert(QStringLiteral("PGUSER"), dbSettings.user);
+    env.insert(QStringLiteral("PGDATABASE"), dbSettings.database);
+    if (!dbSettings.password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), dbSettings.password);
     return env;
 }
 
@@ -100,9 +100,9 @@ int copySqlite(sqlite3* from, sqlite3* to)
 
 }  // namespace
 
-QString backupFile(const ConnSpec& spec, QString* refusal)
+QString backupFile(const ConnectionSettings& dbSettings, QString* refusal)
 {
-    const QString name = spec.database.trimmed().isEmpty() ? QStringLiteral("pet_data") : spec.database.trimmed();
+    const QString name = dbSettings.database.trimmed().isEmpty() ? QStringLiteral("pet_data") : dbSettings.database.trimmed();
     // The name becomes a file name of the Backup folder, whatever the engine:
     // a separator or ".." would lead the file out of the folder.
     if (!isPlainFileName(name)) {
@@ -113,8 +113,8 @@ QString backupFile(const ConnSpec& spec, QString* refusal)
     return programPath(QStringLiteral("Backup/") + name + QStringLiteral(".BAK"));
 }
 
-BackupJob::BackupJob(ConnSpec spec, QString target, QObject* parent)
-    : QObject(parent), spec_(std::move(spec)), target_(std::move(target))
+BackupJob::BackupJob(ConnectionSettings dbSettings, QString target, QObject* parent)
+    : QObject(parent), spec_(std::move(dbSettings)), target_(std::move(target))
 {
 }
 
@@ -423,7 +423,7 @@ int checkSqliteCopy(const WorkingCopy& copy, const QString& source, QString* fai
     const QString connection = QStringLiteral("cc:restore-check");
     int version = 0;
     try {
-        Db db = Db::openSeparate(ConnSpec{QStringLiteral("sqlite"), {}, {}, copy.name}, connection, false);
+        Db db = Db::openSeparate(ConnectionSettings{QStringLiteral("sqlite"), {}, {}, copy.name}, connection, false);
         const QString pages = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
         if (pages != QStringLiteral("ok")) {
             *failure = DamagedFile.arg(native(source)) + QStringLiteral("\n") + pages;
@@ -450,11 +450,11 @@ struct SqliteHandle {
     QString error() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
 };
 
-void restoreSqlite(const ConnSpec& spec, const QString& source, const QString& preFile, RestoreOutcome& out)
+void restoreSqlite(const ConnectionSettings& dbSettings, const QString& source, const QString& preFile, RestoreOutcome& out)
 {
     // 1. The backup, checked and upgraded in a working copy.
     WorkingCopy copy;
-    copy.name = QFileInfo(spec.sqliteFile()).completeBaseName() + QStringLiteral("-恢复检查-") +
+    copy.name = QFileInfo(dbSettings.sqliteFile()).completeBaseName() + QStringLiteral("-恢复检查-") +
                 QUuid::createUuid().toString(QUuid::Id128).left(8);
     copy.file = programPath(copy.name + QStringLiteral(".db"));
     if (!QFile::copy(source, copy.file)) {
@@ -468,7 +468,7 @@ void restoreSqlite(const ConnSpec& spec, const QString& source, const QString& p
 
     // 2. Nobody else: first the programs of this computer, by name, while the
     // program's own connections are still open.
-    const QString live = spec.sqliteFile();
+    const QString live = dbSettings.sqliteFile();
     out.others = processesHolding(live);
     if (!out.others.isEmpty())
         return;
@@ -537,7 +537,7 @@ void restoreSqlite(const ConnSpec& spec, const QString& source, const QString& p
 // before and again after the program's own connections are closed (one of
 // its other threads, or a workstation that came in meanwhile), then the state
 // before backed up. False when the restore stops there (out says why).
-bool readyOnServer(const ConnSpec& spec, const QString& preFile,
+bool readyOnServer(const ConnectionSettings& dbSettings, const QString& preFile,
                    const std::function<QStringList(bool excludeOwnProcess)>& sessions, RestoreOutcome& out)
 {
     out.others = sessions(true);
@@ -549,7 +549,7 @@ bool readyOnServer(const ConnSpec& spec, const QString& preFile,
     if (!out.others.isEmpty() || !out.failure.isEmpty())
         return false;
     QString reason;
-    BackupJob before(spec, preFile);
+    BackupJob before(dbSettings, preFile);
     if (!before.runToEnd(&reason)) {
         out.failure = QStringLiteral("恢复前的备份失败，数据库未恢复：") + reason;
         return false;
@@ -561,10 +561,10 @@ bool readyOnServer(const ConnSpec& spec, const QString& preFile,
 // ---- PostgreSQL
 
 // Checks the archive by reading all of it; the version its data records.
-int checkPgArchive(const ConnSpec& spec, const QString& source, QString* failure)
+int checkPgArchive(const ConnectionSettings& dbSettings, const QString& source, QString* failure)
 {
     const QString restore = pgTool(QStringLiteral("pg_restore"));
-    const QProcessEnvironment env = pgEnvironment(spec);
+    const QProcessEnvironment env = pgEnvironment(dbSettings);
     const Ran list = runTool(restore, {QStringLiteral("--list"), QStringLiteral("--file=-"), source}, env);
     if (!list.ok) {
         *failure = DamagedFile.arg(native(source)) + QStringLiteral("\n") + list.error;
@@ -634,30 +634,30 @@ const QString DropTables = QStringLiteral(
     "FOR r IN SELECT format('%I.%I', schemaname, sequencename) AS t FROM pg_sequences WHERE schemaname = 'public' LOOP "
     "EXECUTE 'DROP SEQUENCE IF EXISTS ' || r.t || ' CASCADE'; END LOOP; END$$");
 
-void restorePostgres(const ConnSpec& spec, const QString& source, const QString& preFile, RestoreOutcome& out)
+void restorePostgres(const ConnectionSettings& dbSettings, const QString& source, const QString& preFile, RestoreOutcome& out)
 {
-    out.backupVersion = checkPgArchive(spec, source, &out.failure);
+    out.backupVersion = checkPgArchive(dbSettings, source, &out.failure);
     if (!out.failure.isEmpty())
         return;
     const QString connection = QStringLiteral("cc:restore-sessions");
     const auto sessions = [&](bool excludeOwnProcess) {
         QStringList found;
         try {
-            found = serverSessions(Db::openSeparate(spec, connection, false), excludeOwnProcess);
+            found = serverSessions(Db::openSeparate(dbSettings, connection, false), excludeOwnProcess);
         } catch (const DbError& e) {
             out.failure = e.description();
         }
         Db::close(connection);
         return found;
     };
-    if (!readyOnServer(spec, preFile, sessions, out))
+    if (!readyOnServer(dbSettings, preFile, sessions, out))
         return;
 
     // pg_restore writes the archive as statements, psql runs them after the
     // drops in one transaction that stops at the first error: all or nothing.
     QProcess restore;
     QProcess psql;
-    const QProcessEnvironment env = pgEnvironment(spec);
+    const QProcessEnvironment env = pgEnvironment(dbSettings);
     restore.setProcessEnvironment(env);
     psql.setProcessEnvironment(env);
     restore.setStandardOutputProcess(&psql);
@@ -692,9 +692,9 @@ void restorePostgres(const ConnSpec& spec, const QString& source, const QString&
 // ---- SQL Server (cannot be tested here): the server reads the file from
 // its own disk, as it wrote it.
 
-void restoreSqlServer(const ConnSpec& spec, const QString& source, const QString& preFile, RestoreOutcome& out)
+void restoreSqlServer(const ConnectionSettings& dbSettings, const QString& source, const QString& preFile, RestoreOutcome& out)
 {
-    ConnSpec master = spec;
+    ConnectionSettings master = dbSettings;
     master.database = QStringLiteral("master");
     const QString connection = QStringLiteral("cc:restore-master");
     const auto onMaster = [&](const std::function<void(const Db&)>& body) {
@@ -716,15 +716,15 @@ void restoreSqlServer(const ConnSpec& spec, const QString& source, const QString
     }
     const auto sessions = [&](bool excludeOwnProcess) {
         QStringList found;
-        onMaster([&](const Db& db) { found = sqlServerSessions(db, spec.database, excludeOwnProcess); });
+        onMaster([&](const Db& db) { found = sqlServerSessions(db, dbSettings.database, excludeOwnProcess); });
         return found;
     };
-    if (!readyOnServer(spec, preFile, sessions, out))
+    if (!readyOnServer(dbSettings, preFile, sessions, out))
         return;
     if (!onMaster([&](const Db& db) {
             db.exec(QStringLiteral("DECLARE @db sysname = ?, @f nvarchar(4000) = ?; "
                                    "RESTORE DATABASE @db FROM DISK = @f WITH REPLACE"),
-                    {spec.database, source});
+                    {dbSettings.database, source});
         })) {
         out.failure = QStringLiteral("恢复失败：") + out.failure;
         return;
@@ -734,9 +734,9 @@ void restoreSqlServer(const ConnSpec& spec, const QString& source, const QString
 
 }  // namespace
 
-QString preRestoreFile(const ConnSpec& spec, const QDateTime& at, QString* refusal)
+QString preRestoreFile(const ConnectionSettings& dbSettings, const QDateTime& at, QString* refusal)
 {
-    const QString plain = backupFile(spec, refusal);
+    const QString plain = backupFile(dbSettings, refusal);
     if (plain.isEmpty())
         return {};
     const QFileInfo info(plain);
@@ -744,24 +744,24 @@ QString preRestoreFile(const ConnSpec& spec, const QDateTime& at, QString* refus
            at.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".BAK");
 }
 
-RestoreOutcome restoreBackup(const ConnSpec& spec, const QString& file, const QDateTime& now)
+RestoreOutcome restoreBackup(const ConnectionSettings& dbSettings, const QString& file, const QDateTime& now)
 {
     RestoreOutcome out;
     QString refusal;
-    const QString preFile = preRestoreFile(spec, now, &refusal);
+    const QString preFile = preRestoreFile(dbSettings, now, &refusal);
     if (preFile.isEmpty()) {
         out.failure = refusal;
         return out;
     }
     // The server reads a SQL Server backup from its own disk.
-    if (spec.engine() != Engine::SqlServer && !QFileInfo(file).isFile()) {
+    if (dbSettings.engine() != Engine::SqlServer && !QFileInfo(file).isFile()) {
         out.failure = QStringLiteral("找不到备份文件：") + native(file);
         return out;
     }
-    switch (spec.engine()) {
-    case Engine::Sqlite: restoreSqlite(spec, file, preFile, out); break;
-    case Engine::Postgres: restorePostgres(spec, file, preFile, out); break;
-    case Engine::SqlServer: restoreSqlServer(spec, file, preFile, out); break;
+    switch (dbSettings.engine()) {
+    case Engine::Sqlite: restoreSqlite(dbSettings, file, preFile, out); break;
+    case Engine::Postgres: restorePostgres(dbSettings, file, preFile, out); break;
+    case Engine::SqlServer: restoreSqlServer(dbSettings, file, preFile, out); break;
     }
     if (!out.restored)
         return out;
@@ -769,7 +769,7 @@ RestoreOutcome restoreBackup(const ConnSpec& spec, const QString& file, const QD
     // brought up to this one (on SQLite its copy already was).
     const QString connection = QStringLiteral("cc:restore-upgrade");
     try {
-        Db::openSeparate(spec, connection, true);
+        Db::openSeparate(dbSettings, connection, true);
     } catch (const DbError& e) {
         out.failure = QStringLiteral("数据库已恢复，但未能升级到本程序的版本：") + e.description();
     }

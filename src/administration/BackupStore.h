@@ -25,12 +25,12 @@ namespace cc::admin {
 // separator, "..") is refused before any file name is formed: the empty
 // text, and the reason for the user in *refusal. The file is readable and
 // writable by its owner only; the Backup folder is made when missing.
-QString backupFile(const ConnSpec& spec, QString* refusal = nullptr);
+QString backupFile(const ConnectionSettings& dbSettings, QString* refusal = nullptr);
 
 class BackupJob : public QObject {
     Q_OBJECT
 public:
-    BackupJob(ConnSpec spec, QString target, QObject* parent = nullptr);
+    BackupJob(ConnectionSettings dbSettings, QString target, QObject* parent = nullptr);
     ~BackupJob() override;
 
     // Starts the backup; finished() follows, at once for SQLite and SQL
@@ -60,7 +60,7 @@ private:
     void finish(bool ok, const QString& reason);
     void complete(const QString& temporary);
 
-    ConnSpec spec_;
+    ConnectionSettings spec_;
     QString target_;
     QString temporary_;
     QProcess* dump_ = nullptr;
@@ -93,7 +93,7 @@ private:
 // The file the current state is backed up to before a restore, made at the
 // given moment; the empty text (and *refusal) for a name that is no plain
 // file name, as for backupFile().
-QString preRestoreFile(const ConnSpec& spec, const QDateTime& at, QString* refusal = nullptr);
+QString preRestoreFile(const ConnectionSettings& dbSettings, const QDateTime& at, QString* refusal = nullptr);
 
 struct RestoreOutcome {
     bool restored = false;
@@ -112,6 +112,6 @@ struct RestoreOutcome {
 // Restores the configured database from the backup file; `now` names the
 // pre-restore backup. Runs to its end before returning (pg_restore, psql and
 // pg_dump are waited for).
-RestoreOutcome restoreBackup(const ConnSpec& spec, const QString& file, const QDateTime& now);
+RestoreOutcome restoreBackup(const ConnectionSettings& dbSettings, const QString& file, const QDateTime& now);
 
 }  // namespace cc::admin

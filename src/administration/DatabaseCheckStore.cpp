@@ -13,7 +13,7 @@ const QString DsysConnection = QStringLiteral("cc:dsys");
 // Closes the Dsys connection when the operation is over, however it ends.
 struct DsysSession {
     Db db;
-    explicit DsysSession(const ConnSpec& spec) : db(openDsys(spec)) {}
+    explicit DsysSession(const ConnectionSettings& dbSettings) : db(openDsys(dbSettings)) {}
     ~DsysSession() { closeDsys(); }
 };
 
@@ -40,14 +40,14 @@ const QStringList& checkedTableNames()
     return names;
 }
 
-ConnSpec dsysSpec(const ConnSpec& main, const QString& name)
+ConnectionSettings dsysSettings(const ConnectionSettings& main, const QString& name)
 {
-    ConnSpec s = main;
+    ConnectionSettings s = main;
     s.database = name;
     return s;
 }
 
-Db openDsys(const ConnSpec& dsys)
+Db openDsys(const ConnectionSettings& dsys)
 {
     if (dsys.engine() == Engine::Sqlite && !QFileInfo(dsys.sqliteFile()).isFile())
         throw DbError(QStringLiteral("数据库文件不存在：") + dsys.sqliteFile());
@@ -56,7 +56,7 @@ Db openDsys(const ConnSpec& dsys)
 
 void closeDsys() { Db::close(DsysConnection); }
 
-CheckResult checkTables(const ConnSpec& dsys, const QStringList& ticked)
+CheckResult checkTables(const ConnectionSettings& dsys, const QStringList& ticked)
 {
     CheckResult result;
     const QStringList names = tickedInListOrder(ticked);
@@ -74,7 +74,7 @@ CheckResult checkTables(const ConnSpec& dsys, const QStringList& ticked)
     return result;
 }
 
-ClearResult clearTables(const ConnSpec& dsys, const QStringList& ticked)
+ClearResult clearTables(const ConnectionSettings& dsys, const QStringList& ticked)
 {
     ClearResult result;
     const QStringList names = tickedInListOrder(ticked);

@@ -18,11 +18,11 @@ const QStringList& checkedTableNames();
 
 // The settings of the second database beside the main one's (the name may be
 // another one in tests).
-ConnSpec dsysSpec(const ConnSpec& main, const QString& name = QStringLiteral("Dsys"));
+ConnectionSettings dsysSettings(const ConnectionSettings& main, const QString& name = QStringLiteral("Dsys"));
 
 // The connection to Dsys, tables neither created nor upgraded. Throws DbError
 // when it cannot be reached (an absent SQLite file included).
-Db openDsys(const ConnSpec& dsys);
+Db openDsys(const ConnectionSettings& dsys);
 void closeDsys();
 
 struct CheckResult {
@@ -30,7 +30,7 @@ struct CheckResult {
     QStringList lines;    // one result line per examined name
 };
 // Examines the ticked names (only names of the list count), in list order.
-CheckResult checkTables(const ConnSpec& dsys, const QStringList& ticked);
+CheckResult checkTables(const ConnectionSettings& dsys, const QStringList& ticked);
 
 struct ClearResult {
     QString unreachable;
@@ -39,14 +39,14 @@ struct ClearResult {
 };
 // Empties the ticked tables of Dsys in one transaction; a name Dsys lacks is
 // reported as failed; a failed statement undoes the clearing of all.
-ClearResult clearTables(const ConnSpec& dsys, const QStringList& ticked);
+ClearResult clearTables(const ConnectionSettings& dsys, const QStringList& ticked);
 
 // Users of Dsys (table Users: Name, Password, EngineerUse, PurchaseUse,
 // SalesUse, StocksUse, ManpowerUse, ClientUse, ManageUse, all text). Each
 // operation opens Dsys and closes it again; throws DbError.
 class ClsUsers {
 public:
-    explicit ClsUsers(ConnSpec dsys) : dsys_(std::move(dsys)) {}
+    explicit ClsUsers(ConnectionSettings dsys) : dsys_(std::move(dsys)) {}
 
     QString Name, PasswordS, EngineerUse, PurchaseUse, SalesUse, StocksUse, ManpowerUse, ClientUse, ManageUse;
 
@@ -61,7 +61,7 @@ public:
 
 private:
     QVariantList values() const;
-    ConnSpec dsys_;
+    ConnectionSettings dsys_;
 };
 
 }  // namespace cc::admin

@@ -39,15 +39,15 @@ void FrmBack::backup()
     if (job_ && job_->isRunning())
         return;
     const auto& s = modMain::DbSettings;
-    const ConnSpec spec{s.DbServer.trimmed(), s.DbUser.trimmed(), s.DbPassword, s.DbName.trimmed()};
+    const ConnectionSettings dbSettings{s.DbServer.trimmed(), s.DbUser.trimmed(), s.DbPassword, s.DbName.trimmed()};
     QString refusal;
-    const QString target = admin::backupFile(spec, &refusal);
+    const QString target = admin::backupFile(dbSettings, &refusal);
     if (target.isEmpty()) {
         ended(false, refusal);
         return;
     }
     delete job_;
-    job_ = new admin::BackupJob(spec, target, this);
+    job_ = new admin::BackupJob(dbSettings, target, this);
     connect(job_, &admin::BackupJob::finished, this, &FrmBack::ended);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ui->mnuDBbackup->setEnabled(false);
@@ -78,15 +78,15 @@ void FrmBack::restore()
 {
     if (job_ && job_->isRunning())
         return;
-    const ConnSpec spec = modMain::ConfiguredSpec();
+    const ConnectionSettings dbSettings = modMain::ConfiguredSettings();
     QString refusal;
-    const QString file = admin::backupFile(spec, &refusal);
+    const QString file = admin::backupFile(dbSettings, &refusal);
     if (file.isEmpty()) {
         msg::critical(this, refusal, Caption);
         return;
     }
     const QFileInfo info(file);
-    const bool onServer = spec.engine() == Engine::SqlServer;
+    const bool onServer = dbSettings.engine() == Engine::SqlServer;
     if (!onServer && !info.isFile()) {
         msg::critical(this, QStringLiteral("找不到备份文件：") + QDir::toNativeSeparators(file) +
                                 QStringLiteral("\n请先备份，或把备份文件放到这个位置。"),
@@ -103,7 +103,7 @@ void FrmBack::restore()
                            Caption))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const admin::RestoreOutcome out = admin::restoreBackup(spec, file, clock::now());
+    const admin::RestoreOutcome out = admin::restoreBackup(dbSettings, file, clock::now());
     QApplication::restoreOverrideCursor();
     if (!out.others.isEmpty()) {
         msg::critical(this,

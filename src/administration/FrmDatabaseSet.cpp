@@ -17,7 +17,7 @@ FrmDatabaseSet::FrmDatabaseSet(const Session& session, QWidget* parent)
 {
     ui->setupUi(this);
     const auto& s = modMain::DbSettings;
-    dsys_ = admin::dsysSpec(ConnSpec{s.DbServer.trimmed(), s.DbUser.trimmed(), s.DbPassword.trimmed(), s.DbName.trimmed()});
+    dsys_ = admin::dsysSettings(ConnectionSettings{s.DbServer.trimmed(), s.DbUser.trimmed(), s.DbPassword.trimmed(), s.DbName.trimmed()});
     for (const QString& name : admin::checkedTableNames()) {
         auto* item = new QListWidgetItem(name, ui->List1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

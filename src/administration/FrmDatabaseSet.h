@@ -21,11 +21,11 @@ public:
     void check();
     void clear();
     // The second database examined (Dsys beside the configured one; tests name another).
-    void setDsys(const cc::ConnSpec& spec) { dsys_ = spec; }
+    void setDsys(const cc::ConnectionSettings& dbSettings) { dsys_ = dbSettings; }
 
 private:
     QStringList ticked() const;
     cc::Session session_;
-    cc::ConnSpec dsys_;
+    cc::ConnectionSettings dsys_;
     std::unique_ptr<Ui::FrmDatabaseSet> ui;
 };

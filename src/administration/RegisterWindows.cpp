@@ -27,20 +27,20 @@ void registerAdministrationWindows()
     windows().add(QStringLiteral("frmAbout"), [](const Session& s) { return new frmAbout(s); });
 
     // Windows of their own that the registry knows by name only.
-    WindowSpec addUser;
+    WindowEntry addUser;
     addUser.create = [](const Session& s) { return new FrmAddUser(s); };
     addUser.modality = Modality::Modal;
     addUser.maximised = false;
     addUser.caption = QStringLiteral("增加用户");
     windows().add(QStringLiteral("FrmAddUser"), addUser);
 
-    WindowSpec calculator;
+    WindowEntry calculator;
     calculator.create = [](const Session& s) { return new Frmjsq(s); };
     calculator.maximised = false;
     calculator.caption = QStringLiteral("计算器");
     windows().add(QStringLiteral("Frmjsq"), calculator);
 
-    WindowSpec unload;
+    WindowEntry unload;
     unload.create = [](const Session& s) { return new FrmUnload(s); };
     unload.modality = Modality::Modal;
     unload.maximised = false;

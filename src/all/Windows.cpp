@@ -12,7 +12,7 @@ namespace cc {
 // Each subsystem puts its windows' factories into the shell's window
 // registry under the names the shell knows. The way a window is shown
 // (inside or outside the main window, modal or not, maximised) stays as the
-// shell records it unless the subsystem gives a full WindowSpec.
+// shell records it unless the subsystem gives a full WindowEntry.
 void registerAllWindows()
 {
     masterdata::registerMasterdataWindows();

@@ -33,9 +33,9 @@ QString DbError::boxText() const
     return QStringLiteral("错误描述:") + description_ + QStringLiteral("\n;错误代码:") + code_;
 }
 
-// ---------------------------------------------------------------- ConnSpec
+// ---------------------------------------------------------------- ConnectionSettings
 
-Engine ConnSpec::engine() const
+Engine ConnectionSettings::engine() const
 {
     if (server.compare(QStringLiteral("sqlite"), Qt::CaseInsensitive) == 0)
         return Engine::Sqlite;
@@ -44,13 +44,13 @@ Engine ConnSpec::engine() const
     return Engine::SqlServer;
 }
 
-QString ConnSpec::pgHost() const
+QString ConnectionSettings::pgHost() const
 {
     const QStringList parts = server.mid(3).split(QLatin1Char(':'));
     return parts.value(0);
 }
 
-int ConnSpec::pgPort() const
+int ConnectionSettings::pgPort() const
 {
     const QStringList parts = server.mid(3).split(QLatin1Char(':'));
     bool ok = false;
@@ -58,7 +58,7 @@ int ConnSpec::pgPort() const
     return ok ? port : 5432;
 }
 
-QString ConnSpec::connStr() const
+QString ConnectionSettings::connStr() const
 {
     return QStringLiteral("driver={SQL Server};server=") + server.trimmed() + QStringLiteral(";uid=") +
            user.trimmed() + QStringLiteral(";pwd=") + password.trimmed() + QStringLiteral(";database=") +
@@ -74,20 +74,20 @@ QString braced(const QString& v)
 }
 }  // namespace
 
-QString ConnSpec::odbcConnectString() const
+QString ConnectionSettings::odbcConnectString() const
 {
     return QStringLiteral("DRIVER={SQL Server};SERVER=") + braced(server.trimmed()) + QStringLiteral(";UID=") +
            braced(user.trimmed()) + QStringLiteral(";PWD=") + braced(password.trimmed()) +
            QStringLiteral(";DATABASE=") + braced(database.trimmed());
 }
 
-QString ConnSpec::sqliteFile() const
+QString ConnectionSettings::sqliteFile() const
 {
     const QString name = database.trimmed().isEmpty() ? QStringLiteral("pet_data") : database.trimmed();
     return programPath(name + QStringLiteral(".db"));
 }
 
-QString ConnSpec::problem() const
+QString ConnectionSettings::problem() const
 {
     switch (engine()) {
     case Engine::Postgres: {
@@ -131,7 +131,7 @@ namespace {
 // Connections belong to the thread that opened them; the registry itself is
 // shared, so it is guarded.
 struct Registry {
-    QHash<QString, ConnSpec> specs;  // connection string -> settings
+    QHash<QString, ConnectionSettings> specs;  // connection string -> settings
     QStringList opened;              // names we opened
     QMutex mutex;
 };
@@ -163,7 +163,7 @@ DbError errorOf(const QSqlError& e, const QString& context = {})
 // followed by the server's own text (which names the database or user). The
 // server's words are matched as libpq and an English-speaking server write
 // them; anything else is told in general words.
-QString pgConnectFailure(const ConnSpec& spec, const QString& serverText)
+QString pgConnectFailure(const ConnectionSettings& dbSettings, const QString& serverText)
 {
     const QString text = serverText.trimmed();
     static const QRegularExpression noDatabase(QStringLiteral("database \"([^\"]*)\" does not exist"));
@@ -181,10 +181,10 @@ QString pgConnectFailure(const ConnSpec& spec, const QString& serverText)
              text.contains(QStringLiteral("could not translate host name")) ||
              text.contains(QStringLiteral("No route to host")))
         words = QStringLiteral("无法连接到数据库服务器 %1 的端口 %2：服务器没有运行，或地址、端口不对。")
-                    .arg(spec.pgHost())
-                    .arg(spec.pgPort());
+                    .arg(dbSettings.pgHost())
+                    .arg(dbSettings.pgPort());
     else
-        words = QStringLiteral("数据库服务器 %1 拒绝了连接。").arg(spec.pgHost());
+        words = QStringLiteral("数据库服务器 %1 拒绝了连接。").arg(dbSettings.pgHost());
     return text.isEmpty() ? words : words + QStringLiteral("\n服务器的回答：") + text;
 }
 
@@ -201,16 +201,16 @@ qint64 lockKey(const QString& name)
 
 }  // namespace
 
-void Db::registerConnStr(const ConnSpec& spec)
+void Db::registerConnStr(const ConnectionSettings& dbSettings)
 {
     QMutexLocker lock(&registry().mutex);
-    registry().specs.insert(spec.connStr(), spec);
+    registry().specs.insert(dbSettings.connStr(), dbSettings);
 }
 
-Db Db::openConnection(const ConnSpec& spec, const QString& name)
+Db Db::openConnection(const ConnectionSettings& dbSettings, const QString& name)
 {
-    const Engine engine = spec.engine();
-    if (const QString problem = spec.problem(); !problem.isEmpty())
+    const Engine engine = dbSettings.engine();
+    if (const QString problem = dbSettings.problem(); !problem.isEmpty())
         throw DbError(problem);
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase existing = QSqlDatabase::database(name, false);
@@ -222,28 +222,28 @@ Db Db::openConnection(const ConnSpec& spec, const QString& name)
     switch (engine) {
     case Engine::Sqlite:
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(spec.sqliteFile());
+        db.setDatabaseName(dbSettings.sqliteFile());
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
         break;
     case Engine::Postgres:
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(spec.pgHost());
-        db.setPort(spec.pgPort());
-        db.setUserName(spec.user.trimmed());
-        db.setPassword(spec.password.trimmed());
-        db.setDatabaseName(spec.database.trimmed());
+        db.setHostName(dbSettings.pgHost());
+        db.setPort(dbSettings.pgPort());
+        db.setUserName(dbSettings.user.trimmed());
+        db.setPassword(dbSettings.password.trimmed());
+        db.setDatabaseName(dbSettings.database.trimmed());
         db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=") + programSessionName());
         break;
     case Engine::SqlServer:
         db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
-        db.setDatabaseName(spec.odbcConnectString() + QStringLiteral(";APP=") + braced(programSessionName()));
+        db.setDatabaseName(dbSettings.odbcConnectString() + QStringLiteral(";APP=") + braced(programSessionName()));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5"));
         break;
     }
     if (!db.open()) {
         DbError err = errorOf(db.lastError(), QStringLiteral("无法连接数据库"));
         if (engine == Engine::Postgres)
-            err = DbError(pgConnectFailure(spec, err.description()), err.code());
+            err = DbError(pgConnectFailure(dbSettings, err.description()), err.code());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
         throw err;
@@ -303,25 +303,25 @@ void Db::ensureSchemaOrClose(Db& db)
 
 Db Db::forConnStr(const QString& connStr)
 {
-    ConnSpec spec;
+    ConnectionSettings dbSettings;
     {
         QMutexLocker lock(&registry().mutex);
         const auto it = registry().specs.constFind(connStr);
         if (it == registry().specs.constEnd())
             throw DbError(QStringLiteral("未设置数据库连接"), QStringLiteral("0"));
-        spec = *it;
+        dbSettings = *it;
     }
     const QString name = nameFor(connStr);
     const bool fresh = !QSqlDatabase::contains(name) || !QSqlDatabase::database(name, false).isOpen();
-    Db db = openConnection(spec, name);
+    Db db = openConnection(dbSettings, name);
     if (fresh)
         ensureSchemaOrClose(db);
     return db;
 }
 
-Db Db::openSeparate(const ConnSpec& spec, const QString& connectionName, bool ensureTables)
+Db Db::openSeparate(const ConnectionSettings& dbSettings, const QString& connectionName, bool ensureTables)
 {
-    Db db = openConnection(spec, connectionName);
+    Db db = openConnection(dbSettings, connectionName);
     if (ensureTables)
         ensureSchemaOrClose(db);
     return db;

@@ -44,7 +44,7 @@ private:
 };
 
 // The four database settings, trimmed, and what they mean for the engine.
-struct ConnSpec {
+struct ConnectionSettings {
     QString server;
     QString user;
     QString password;
@@ -73,10 +73,10 @@ public:
     // opened on first use, with every known table created. Throws DbError.
     static Db forConnStr(const QString& connStr);
     // Registers the settings behind a connection string (done by its rebuild).
-    static void registerConnStr(const ConnSpec& spec);
+    static void registerConnStr(const ConnectionSettings& dbSettings);
     // A connection of its own under the given name (a second workstation in
     // tests, a connection test). Throws DbError when it cannot be opened.
-    static Db openSeparate(const ConnSpec& spec, const QString& connectionName, bool ensureTables = true);
+    static Db openSeparate(const ConnectionSettings& dbSettings, const QString& connectionName, bool ensureTables = true);
     // Closes and forgets every connection (settings changed, tests).
     static void closeAll();
     static void close(const QString& connectionName);
@@ -138,7 +138,7 @@ private:
     bool hasContainsTable(const QString& name) const;
     friend class BackgroundRead;  // a long read's own connection
     Db(QSqlDatabase db, Engine engine) : db_(std::move(db)), engine_(engine) {}
-    static Db openConnection(const ConnSpec& spec, const QString& name);
+    static Db openConnection(const ConnectionSettings& dbSettings, const QString& name);
     static void ensureSchemaOrClose(Db& db);
     static void useWriteAheadLog(const Db& db);
     void begin() const;

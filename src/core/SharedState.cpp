@@ -4,17 +4,17 @@
 
 namespace modMain {
 
-cc::ConnSpec ConfiguredSpec()
+cc::ConnectionSettings ConfiguredSettings()
 {
-    return cc::ConnSpec{DbSettings.DbServer.trimmed(), DbSettings.DbUser.trimmed(), DbSettings.DbPassword.trimmed(),
+    return cc::ConnectionSettings{DbSettings.DbServer.trimmed(), DbSettings.DbUser.trimmed(), DbSettings.DbPassword.trimmed(),
                         DbSettings.DbName.trimmed()};
 }
 
 void RebuildConnStr()
 {
-    const cc::ConnSpec spec = ConfiguredSpec();
-    DbSettings.ConnStr = spec.connStr();
-    cc::Db::registerConnStr(spec);
+    const cc::ConnectionSettings dbSettings = ConfiguredSettings();
+    DbSettings.ConnStr = dbSettings.connStr();
+    cc::Db::registerConnStr(dbSettings);
 }
 
 void ResetAll()

@@ -9,7 +9,7 @@
 #include <QString>
 
 namespace cc {
-struct ConnSpec;
+struct ConnectionSettings;
 }
 
 namespace modMain {
@@ -41,7 +41,7 @@ inline DbSettingsRecord DbSettings;
 // the connection every window opened from now on uses.
 void RebuildConnStr();
 // The four settings, trimmed, as the connection string is built from them.
-cc::ConnSpec ConfiguredSpec();
+cc::ConnectionSettings ConfiguredSettings();
 // Everything back to empty (tests; a fresh start).
 void ResetAll();
 

@@ -80,7 +80,7 @@ public:
     {
         settings_.clear();
         for (int i = 0; i < source_->columnCount(); ++i)
-            settings_ << grid_->specs_.value(source_->columnName(i).toLower());
+            settings_ << grid_->columnSettings_.value(source_->columnName(i).toLower());
     }
     const GridColumn& settings(int sourceCol) const
     {
@@ -331,7 +331,7 @@ void DataGrid::setSource(RecordSource* source)
 
 GridColumn& DataGrid::column(const QString& name)
 {
-    return specs_[name.toLower()];
+    return columnSettings_[name.toLower()];
 }
 
 void DataGrid::setShownColumns(const QStringList& names)

@@ -136,7 +136,7 @@ private:
     bool currentEditable_ = false;
     std::function<bool(int)> rowEditable_;
     QString forcedColumn_;
-    QHash<QString, GridColumn> specs_;  // by column name in lower case
+    QHash<QString, GridColumn> columnSettings_;  // by column name in lower case
     QStringList chosen_;
     bool syncing_ = false;
     bool sizing_ = false;              // the grid itself is setting widths

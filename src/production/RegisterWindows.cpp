@@ -22,13 +22,13 @@ void registerProductionWindows()
     windows().add(QStringLiteral("FrmGh"), [](const Session& s) { return new FrmGh(s); });
     // The stock production orders stand in their own toolbar for the main
     // window's shortcut toolbar while they are open.
-    WindowSpec stock = windows().spec(QStringLiteral("FrmKc")) ? *windows().spec(QStringLiteral("FrmKc")) : WindowSpec{};
+    WindowEntry stock = windows().entry(QStringLiteral("FrmKc")) ? *windows().entry(QStringLiteral("FrmKc")) : WindowEntry{};
     stock.create = [](const Session& s) { return new FrmKc(s); };
     stock.shortcutBar = ShortcutBar::Hidden;
     windows().add(QStringLiteral("FrmKc"), stock);
     // The entry window is the ledger's modal dialog: a window of its own,
     // not maximised, without a maximise button.
-    WindowSpec entry;
+    WindowEntry entry;
     entry.create = [](const Session& s) { return new FrmScmxz(s); };
     entry.placement = Placement::Outside;
     entry.modality = Modality::Modal;

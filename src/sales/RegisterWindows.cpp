@@ -21,7 +21,7 @@ void registerSalesWindows()
     windows().add(QStringLiteral("FrmFindBjd"), [](const Session& s) { return new FrmFindBjd(s); });
     // The quotation lines window: no menu item opens it.
     Frm报价::registerReport();
-    WindowSpec lines;
+    WindowEntry lines;
     lines.create = [](const Session& s) { return new Frm报价(s); };
     lines.caption = QStringLiteral("－－产品报价");
     windows().add(QStringLiteral("Frm报价"), lines);

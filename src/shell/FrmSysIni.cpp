@@ -91,10 +91,10 @@ void FrmSysIni::applySettings()
     WriteProfileString(ini, SetupSection, QStringLiteral("Password "), secrets::protect(ui->TxtPassword->text()));
     WriteProfileString(ini, SetupSection, QStringLiteral("DataBaseName "), ui->TxtDataBase->text());
 
-    const ConnSpec spec{ui->TxtServer->text().trimmed(), ui->TxtUser->text().trimmed(), ui->TxtPassword->text().trimmed(),
+    const ConnectionSettings dbSettings{ui->TxtServer->text().trimmed(), ui->TxtUser->text().trimmed(), ui->TxtPassword->text().trimmed(),
                         ui->TxtDataBase->text().trimmed()};
     ui->Text1->clear();
-    const QString reason = testConnection(spec);
+    const QString reason = testConnection(dbSettings);
 
     if (!ui->Text1->text().isEmpty()) {
         msg::info(this, QStringLiteral("设置成功,按确定键启动系统!"));
@@ -120,17 +120,17 @@ void FrmSysIni::applySettings()
     ui->TxtServer->setFocus();
 }
 
-QString FrmSysIni::testConnection(const ConnSpec& spec)
+QString FrmSysIni::testConnection(const ConnectionSettings& dbSettings)
 {
     // A mistyped embedded database name would make a new, empty database
     // with an administrator of its own: asked first.
-    if (spec.engine() == schema::Engine::Sqlite && spec.problem().isEmpty() && !QFileInfo::exists(spec.sqliteFile()) &&
-        !msg::ask(this, QStringLiteral("数据库文件“%1”不存在，是否新建？").arg(QDir::toNativeSeparators(spec.sqliteFile()))))
+    if (dbSettings.engine() == schema::Engine::Sqlite && dbSettings.problem().isEmpty() && !QFileInfo::exists(dbSettings.sqliteFile()) &&
+        !msg::ask(this, QStringLiteral("数据库文件“%1”不存在，是否新建？").arg(QDir::toNativeSeparators(dbSettings.sqliteFile()))))
         return QStringLiteral("数据库文件不存在，未新建。");
     const QString testName = QStringLiteral("cc:settings-test");
     QString reason;
     try {
-        const Db db = Db::openSeparate(spec, testName);
+        const Db db = Db::openSeparate(dbSettings, testName);
         const QVariantMap first =
             db.firstRow(db.firstRowOnly(QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id")));
         ui->Text1->setText(first.value(QStringLiteral("用户名")).toString());

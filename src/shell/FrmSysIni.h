@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace cc {
-struct ConnSpec;
+struct ConnectionSettings;
 }
 namespace Ui {
 class FrmSysIni;
@@ -38,7 +38,7 @@ protected:
 private:
     // The test of "设 定": Text1 gets the first login name; returns why the
     // test failed (the driver's reason), or the empty text.
-    QString testConnection(const cc::ConnSpec& spec);
+    QString testConnection(const cc::ConnectionSettings& dbSettings);
 
     std::unique_ptr<Ui::FrmSysIni> ui;
 };

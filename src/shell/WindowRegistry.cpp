@@ -89,33 +89,33 @@ WindowRegistry& windows()
 
 void WindowRegistry::reset()
 {
-    specs_.clear();
+    entries_.clear();
     for (const Known& k : knownWindows) {
         const QString target = QString::fromUtf8(k.target);
         const QString caption = QString::fromUtf8(k.caption);
-        WindowSpec s;
+        WindowEntry s;
         s.placement = k.placement;
         s.modality = k.modality;
         s.maximised = k.maximised;
         s.caption = caption;
         s.shortcutBar = k.shortcutBar;
         s.administratorOnly = k.administratorOnly;
-        specs_.insert(target, s);
+        entries_.insert(target, s);
     }
     // Each window needs the right its menu item needs, whoever opens it.
     for (const mainmenu::Menu& m : mainmenu::menus())
         for (const mainmenu::MenuItem& item : m.items)
-            if (!item.target.isEmpty() && !item.right.isEmpty() && specs_.contains(item.target))
-                specs_[item.target].right = item.right;
+            if (!item.target.isEmpty() && !item.right.isEmpty() && entries_.contains(item.target))
+                entries_[item.target].right = item.right;
 }
 
-void WindowRegistry::add(const QString& target, WindowSpec spec) { specs_.insert(target, std::move(spec)); }
+void WindowRegistry::add(const QString& target, WindowEntry entry) { entries_.insert(target, std::move(entry)); }
 
 void WindowRegistry::add(const QString& target, Creator create)
 {
-    WindowSpec s = specs_.value(target);
+    WindowEntry s = entries_.value(target);
     s.create = std::move(create);
-    specs_.insert(target, std::move(s));
+    entries_.insert(target, std::move(s));
 }
 
 void WindowRegistry::add(const QString& target, PlainCreator create)
@@ -125,7 +125,7 @@ void WindowRegistry::add(const QString& target, PlainCreator create)
 
 bool WindowRegistry::mayOpen(const QString& target) const
 {
-    const WindowSpec* s = spec(target);
+    const WindowEntry* s = entry(target);
     if (!s)
         return false;
     if (s->administratorOnly && !session_.isAdministrator())
@@ -133,15 +133,15 @@ bool WindowRegistry::mayOpen(const QString& target) const
     return session_.allows(s->right);
 }
 
-const WindowSpec* WindowRegistry::spec(const QString& target) const
+const WindowEntry* WindowRegistry::entry(const QString& target) const
 {
-    const auto it = specs_.constFind(target);
-    return it == specs_.constEnd() ? nullptr : &it.value();
+    const auto it = entries_.constFind(target);
+    return it == entries_.constEnd() ? nullptr : &it.value();
 }
 
 QStringList WindowRegistry::targets() const
 {
-    QStringList out = specs_.keys();
+    QStringList out = entries_.keys();
     out.sort();
     return out;
 }
@@ -163,13 +163,13 @@ QList<QWidget*> WindowRegistry::openWindows() const
 
 QWidget* WindowRegistry::open(const QString& target)
 {
-    const WindowSpec* s = spec(target);
+    const WindowEntry* s = entry(target);
     return s ? open(target, s->modality) : nullptr;
 }
 
 QWidget* WindowRegistry::open(const QString& target, Modality modality)
 {
-    const WindowSpec* s = spec(target);
+    const WindowEntry* s = entry(target);
     if (!s || !s->create)
         return nullptr;
     if (QWidget* w = find(target)) {
@@ -181,7 +181,7 @@ QWidget* WindowRegistry::open(const QString& target, Modality modality)
         msg::warn(main, RefusedText);
         return nullptr;
     }
-    const WindowSpec how = *s;  // the factory may register windows itself
+    const WindowEntry how = *s;  // the factory may register windows itself
     QWidget* w = how.create(session_);
     if (!w)
         return nullptr;

@@ -21,7 +21,7 @@
 //                       [](const cc::Session& s) { return new FrmDd(s); });
 //
 // which keeps the showing mode and the rules recorded here, or with a full
-// WindowSpec. A target without a factory opens nothing.
+// WindowEntry. A target without a factory opens nothing.
 
 #include <QHash>
 #include <QPointer>
@@ -48,7 +48,7 @@ enum class ShortcutBar {
     Switched,  // switches it (shown <-> hidden) when it opens and back when it closes
 };
 
-struct WindowSpec {
+struct WindowEntry {
     // Builds the window for the login context, not yet shown. It may return
     // nullptr when the window decided not to open (it has told the user why).
     std::function<QWidget*(const Session&)> create;
@@ -71,7 +71,7 @@ public:
     using PlainCreator = std::function<QWidget*()>;
 
     // Registers (or replaces) a window with how it is shown.
-    void add(const QString& target, WindowSpec spec);
+    void add(const QString& target, WindowEntry entry);
     // Registers the real window's factory for a known target, keeping the
     // showing mode, caption and rules recorded for it.
     void add(const QString& target, Creator create);
@@ -85,9 +85,9 @@ public:
     // Whether the logged-in user may open the target (the menu's answer).
     bool mayOpen(const QString& target) const;
 
-    bool contains(const QString& target) const { return specs_.contains(target); }
+    bool contains(const QString& target) const { return entries_.contains(target); }
     // The recorded way of showing a target (nullptr for an unknown target).
-    const WindowSpec* spec(const QString& target) const;
+    const WindowEntry* entry(const QString& target) const;
     QStringList targets() const;
 
     // Opens the target the way it is registered, or brings the open one to
@@ -117,7 +117,7 @@ private:
     void bringToFront(QWidget* w) const;
     static void applyShortcutBar(QWidget* w, ShortcutBar rule);
 
-    QHash<QString, WindowSpec> specs_;
+    QHash<QString, WindowEntry> entries_;
     Session session_;
     QHash<QString, QPointer<QWidget>> open_;
 };

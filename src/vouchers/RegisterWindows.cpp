@@ -23,7 +23,7 @@ void registerVoucherWindows()
     // The payment and details dialogs: fixed modal dialogs of their own; their
     // openers hand them the voucher (FrmFk::openFor, FrmZmxq::openFor).
     for (const auto& [name, caption] : {std::pair{"FrmFk", "付款"}, std::pair{"FrmZmxq", "账目详情"}}) {
-        WindowSpec dialog;
+        WindowEntry dialog;
         const QString target = QString::fromLatin1(name);
         dialog.create = [target](const Session& s) -> QWidget* {
             if (target == QStringLiteral("FrmFk"))
@@ -44,13 +44,13 @@ void registerVoucherWindows()
     auto finance = [](const char* target, const char* caption, std::function<QWidget*(const Session&)> create,
                       bool maximised = true, Placement placement = Placement::Child,
                       Modality modality = Modality::Modeless) {
-        WindowSpec spec;
-        spec.create = std::move(create);
-        spec.caption = QString::fromUtf8(caption);
-        spec.maximised = maximised;
-        spec.placement = placement;
-        spec.modality = modality;
-        windows().add(QString::fromLatin1(target), spec);
+        WindowEntry entry;
+        entry.create = std::move(create);
+        entry.caption = QString::fromUtf8(caption);
+        entry.maximised = maximised;
+        entry.placement = placement;
+        entry.modality = modality;
+        windows().add(QString::fromLatin1(target), entry);
     };
     finance("FrmJz", "现金日记帐", [](const Session& s) { return new FrmJz(s); }, false);
     finance("FrmXjzd", "现金日记帐查询", [](const Session& s) { return new FrmXjzd(s); });

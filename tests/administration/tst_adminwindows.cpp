@@ -297,8 +297,8 @@ private slots:
         QCOMPARE(msg::script::texts().size(), 2);
         QCOMPARE(msg::script::texts().first(), QStringLiteral("数据备份成功！"));
         QVERIFY(msg::script::texts().last().startsWith(QStringLiteral("数据备份文件存放路径:")));
-        QVERIFY(QFile::exists(home.path(QStringLiteral("Backup/") + home.spec().database + QStringLiteral(".BAK"))));
-        QVERIFY(ownerOnly(home.path(QStringLiteral("Backup/") + home.spec().database + QStringLiteral(".BAK"))));
+        QVERIFY(QFile::exists(home.path(QStringLiteral("Backup/") + home.dbSettings().database + QStringLiteral(".BAK"))));
+        QVERIFY(ownerOnly(home.path(QStringLiteral("Backup/") + home.dbSettings().database + QStringLiteral(".BAK"))));
     }
 
     void restoreAsksFirstThenAsksForALogin_data()
@@ -312,8 +312,8 @@ private slots:
         QFETCH(bool, yes);
         TestHome home;
         home.db().insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("DD-1")}});
-        const QString file = admin::backupFile(home.spec());
-        QVERIFY(admin::BackupJob(home.spec(), file).runToEnd());
+        const QString file = admin::backupFile(home.dbSettings());
+        QVERIFY(admin::BackupJob(home.dbSettings(), file).runToEnd());
         home.db().insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("DD-2")}});
         const QString made = QFileInfo(file).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const Session s = home.session(QStringLiteral("admin"), QStringLiteral("系统管理员"));
@@ -554,7 +554,7 @@ private slots:
     {
         TestHome home;
         FrmDatabaseSet check(home.session(QStringLiteral("admin")));
-        check.setDsys(admin::dsysSpec(home.spec(), QStringLiteral("cc_no_such_db")));
+        check.setDsys(admin::dsysSettings(home.dbSettings(), QStringLiteral("cc_no_such_db")));
         check.show();
         control<QCheckBox>(&check, QStringLiteral("Check1"))->setChecked(true);
         const QString prefix = QStringLiteral("无法连接数据库Dsys：");

@@ -33,9 +33,9 @@ struct Outcome {
     QString reason;
 };
 
-Outcome runBackup(const ConnSpec& spec, const QString& target)
+Outcome runBackup(const ConnectionSettings& dbSettings, const QString& target)
 {
-    BackupJob job(spec, target);
+    BackupJob job(dbSettings, target);
     Outcome out;
     bool done = false;
     QObject::connect(&job, &BackupJob::finished, [&](bool ok, const QString& reason) {
@@ -59,7 +59,7 @@ class SecondDatabase {
 public:
     SecondDatabase(const TestHome& home, const QStringList& tables) : home_(home)
     {
-        spec_ = dsysSpec(home.spec(), TestHome::isPostgres() ? home.spec().database + QStringLiteral("_dsys")
+        spec_ = dsysSettings(home.dbSettings(), TestHome::isPostgres() ? home.dbSettings().database + QStringLiteral("_dsys")
                                                              : QStringLiteral("Dsys"));
         if (TestHome::isPostgres())
             home.db().exec(QStringLiteral("CREATE DATABASE ") + spec_.database);
@@ -78,7 +78,7 @@ public:
         if (TestHome::isPostgres())
             home_.db().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(spec_.database));
     }
-    const ConnSpec& spec() const { return spec_; }
+    const ConnectionSettings& dbSettings() const { return spec_; }
     int rows(const QString& table) const
     {
         const QString name = QStringLiteral("cc:test-dsys-read");
@@ -93,7 +93,7 @@ public:
 
 private:
     const TestHome& home_;
-    ConnSpec spec_;
+    ConnectionSettings spec_;
 };
 
 void addLine(const Db& db, const QString& orderNo, const QVariant& remark, int ck = 0, int issued = 0)
@@ -113,11 +113,11 @@ private slots:
     {
         TestHome home;
         home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"));
-        const QString target = backupFile(home.spec());
-        QCOMPARE(target, home.path(QStringLiteral("Backup/") + home.spec().database + QStringLiteral(".BAK")));
+        const QString target = backupFile(home.dbSettings());
+        QCOMPARE(target, home.path(QStringLiteral("Backup/") + home.dbSettings().database + QStringLiteral(".BAK")));
         // The folder is made by the first backup; the file is the owner's alone.
         QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("Backup"))));
-        const Outcome out = runBackup(home.spec(), target);
+        const Outcome out = runBackup(home.dbSettings(), target);
         QVERIFY2(out.ok, qPrintable(out.reason));
         QCOMPARE(QDir(home.path(QStringLiteral("Backup"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QFileInfo(target).fileName()});
@@ -161,8 +161,8 @@ private slots:
         QFETCH(bool, folderBlocked);
         TestHome home;
         home.db();
-        const QString target = backupFile(home.spec());
-        ConnSpec spec = home.spec();
+        const QString target = backupFile(home.dbSettings());
+        ConnectionSettings dbSettings = home.dbSettings();
         if (folderBlocked) {
             QFile blocker(home.path(QStringLiteral("Backup")));
             QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -175,16 +175,16 @@ private slots:
             f.close();
             // PostgreSQL: a login the server does not know; SQLite: a database file that is none.
             if (TestHome::isPostgres()) {
-                spec.user = QStringLiteral("no_such_role");
+                dbSettings.user = QStringLiteral("no_such_role");
             } else {
                 QFile bad(home.path(QStringLiteral("broken.db")));
                 QVERIFY(bad.open(QIODevice::WriteOnly));
                 bad.write(QByteArray(4096, 'x'));
                 bad.close();
-                spec.database = QStringLiteral("broken");
+                dbSettings.database = QStringLiteral("broken");
             }
         }
-        const Outcome out = runBackup(spec, target);
+        const Outcome out = runBackup(dbSettings, target);
         QVERIFY(!out.ok);
         QVERIFY(!out.reason.isEmpty());
         if (folderBlocked) {
@@ -214,15 +214,15 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, file);
         TestHome home(false);
-        ConnSpec spec = home.spec();
-        spec.database = name;
+        ConnectionSettings dbSettings = home.dbSettings();
+        dbSettings.database = name;
         QString refusal;
-        const QString target = backupFile(spec, &refusal);
+        const QString target = backupFile(dbSettings, &refusal);
         if (file.isEmpty()) {
             QCOMPARE(target, QString());
             QCOMPARE(refusal, QStringLiteral("数据库名“%1”不能用作备份文件名：不能含有路径分隔符或“..”。").arg(name));
             // A job given no file name writes nothing.
-            const Outcome out = runBackup(spec, target);
+            const Outcome out = runBackup(dbSettings, target);
             QVERIFY(!out.ok);
             QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("Backup"))));
         } else {
@@ -236,11 +236,11 @@ private slots:
         if (!TestHome::isPostgres())
             QSKIP("a PostgreSQL database name");
         TestHome home;
-        const QString odd = home.spec().database + QStringLiteral("=x");
+        const QString odd = home.dbSettings().database + QStringLiteral("=x");
         home.db().exec(QStringLiteral("CREATE DATABASE \"%1\"").arg(odd));
-        ConnSpec spec = home.spec();
-        spec.database = odd;
-        const Outcome out = runBackup(spec, backupFile(spec));
+        ConnectionSettings dbSettings = home.dbSettings();
+        dbSettings.database = odd;
+        const Outcome out = runBackup(dbSettings, backupFile(dbSettings));
         home.db().exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(odd));
         QVERIFY2(out.ok, qPrintable(out.reason));
         QVERIFY(QFile::exists(home.path(QStringLiteral("Backup/") + odd + QStringLiteral(".BAK"))));
@@ -298,18 +298,18 @@ private slots:
         SecondDatabase dsys(home, {QStringLiteral("ygb"), QStringLiteral("订单")});
         // 系统人员 exists in the main database only.
         const CheckResult r =
-            checkTables(dsys.spec(), {QStringLiteral("订单"), QStringLiteral("系统人员"), QStringLiteral("ygb"), QStringLiteral("nope")});
+            checkTables(dsys.dbSettings(), {QStringLiteral("订单"), QStringLiteral("系统人员"), QStringLiteral("ygb"), QStringLiteral("nope")});
         QVERIFY(r.unreachable.isEmpty());
         QCOMPARE(r.lines, (QStringList{QStringLiteral("表  ygb  配置正常"), QStringLiteral("表系统人员不存在"),
                                        QStringLiteral("表  订单  配置正常")}));
-        QVERIFY(checkTables(dsys.spec(), {}).lines.isEmpty());
+        QVERIFY(checkTables(dsys.dbSettings(), {}).lines.isEmpty());
     }
 
     void unreachableSecondDatabaseIsOneMessage()
     {
         TestHome home;
         home.db();
-        const ConnSpec missing = dsysSpec(home.spec(), QStringLiteral("cc_no_such_db"));
+        const ConnectionSettings missing = dsysSettings(home.dbSettings(), QStringLiteral("cc_no_such_db"));
         const CheckResult r = checkTables(missing, checkedTableNames());
         QVERIFY(!r.unreachable.isEmpty());
         QVERIFY(r.lines.isEmpty());
@@ -323,13 +323,13 @@ private slots:
         TestHome home;
         home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"));
         SecondDatabase dsys(home, {QStringLiteral("ygb"), QStringLiteral("订单"), QStringLiteral("系统人员")});
-        ClearResult r = clearTables(dsys.spec(), {QStringLiteral("ygb"), QStringLiteral("系统人员")});
+        ClearResult r = clearTables(dsys.dbSettings(), {QStringLiteral("ygb"), QStringLiteral("系统人员")});
         QVERIFY(r.failed.isEmpty() && r.unreachable.isEmpty());
         QCOMPARE(dsys.rows(QStringLiteral("ygb")), 0);
         QCOMPARE(dsys.rows(QStringLiteral("系统人员")), 0);
         QCOMPARE(dsys.rows(QStringLiteral("订单")), 1);
         QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt(), 2);
-        r = clearTables(dsys.spec(), {QStringLiteral("订单"), QStringLiteral("pet")});
+        r = clearTables(dsys.dbSettings(), {QStringLiteral("订单"), QStringLiteral("pet")});
         QCOMPARE(r.failed, QStringList{QStringLiteral("pet")});
         QCOMPARE(dsys.rows(QStringLiteral("订单")), 0);
     }
@@ -342,7 +342,7 @@ private slots:
         {
             const QString name = QStringLiteral("cc:test-dsys-users");
             {
-                Db db = Db::openSeparate(dsys.spec(), name, false);
+                Db db = Db::openSeparate(dsys.dbSettings(), name, false);
                 QStringList cols;
                 for (const char* c : {"Name", "Password", "EngineerUse", "PurchaseUse", "SalesUse", "StocksUse", "ManpowerUse",
                                       "ClientUse", "ManageUse"})
@@ -353,7 +353,7 @@ private slots:
             }
             Db::close(name);
         }
-        ClsUsers u(dsys.spec());
+        ClsUsers u(dsys.dbSettings());
         u.Name = QStringLiteral(" li ");
         u.PasswordS = QStringLiteral(" pw ");
         u.SalesUse = QStringLiteral("1");
@@ -365,7 +365,7 @@ private slots:
         const QString name = QStringLiteral("cc:test-dsys-users");
         QVariantMap row;
         {
-            Db db = Db::openSeparate(dsys.spec(), name, false);
+            Db db = Db::openSeparate(dsys.dbSettings(), name, false);
             row = db.firstRow(QStringLiteral("SELECT * FROM Users"));
         }
         Db::close(name);
@@ -374,7 +374,7 @@ private slots:
                                   QStringLiteral("pw")));
         u.Delete(QStringLiteral("li2 "));
         {
-            Db db = Db::openSeparate(dsys.spec(), name, false);
+            Db db = Db::openSeparate(dsys.dbSettings(), name, false);
             QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Users")).toInt(), 0);
         }
         Db::close(name);

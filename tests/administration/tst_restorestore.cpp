@@ -25,9 +25,9 @@ namespace {
 
 const QDateTime At(QDate(2026, 3, 4), QTime(5, 6, 7));
 
-bool backUp(const ConnSpec& spec, const QString& target = {})
+bool backUp(const ConnectionSettings& dbSettings, const QString& target = {})
 {
-    BackupJob job(spec, target.isEmpty() ? backupFile(spec) : target);
+    BackupJob job(dbSettings, target.isEmpty() ? backupFile(dbSettings) : target);
     QString reason;
     const bool ok = job.runToEnd(&reason);
     if (!ok)
@@ -86,18 +86,18 @@ void fillRows(const TestHome& home)
 // sqlite3 holding the file, or psql holding a session.
 class OtherProgram {
 public:
-    explicit OtherProgram(const ConnSpec& spec)
+    explicit OtherProgram(const ConnectionSettings& dbSettings)
     {
         if (TestHome::isPostgres()) {
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("PGHOST"), spec.pgHost());
-            env.insert(QStringLiteral("PGPORT"), QString::number(spec.pgPort()));
-            env.insert(QStringLiteral("PGUSER"), spec.user);
-            env.insert(QStringLiteral("PGDATABASE"), spec.database);
+            env.insert(QStringLiteral("PGHOST"), dbSettings.pgHost());
+            env.insert(QStringLiteral("PGPORT"), QString::number(dbSettings.pgPort()));
+            env.insert(QStringLiteral("PGUSER"), dbSettings.user);
+            env.insert(QStringLiteral("PGDATABASE"), dbSettings.database);
             p_.setProcessEnvironment(env);
             p_.start(QStringLiteral("psql"), {QStringLiteral("-X"), QStringLiteral("-A"), QStringLiteral("-t")});
         } else {
-            p_.start(QStringLiteral("sqlite3"), {spec.sqliteFile()});
+            p_.start(QStringLiteral("sqlite3"), {dbSettings.sqliteFile()});
         }
         p_.write("SELECT COUNT(*) FROM 系统人员;\n");
         // Connected once it has answered.
@@ -127,12 +127,12 @@ private slots:
         TestHome home;
         fillRows(home);
         const QStringList atBackup = everyRow(home);
-        QVERIFY(backUp(home.spec()));
+        QVERIFY(backUp(home.dbSettings()));
         changeRows(home);
         const QStringList changed = everyRow(home);
         QVERIFY(changed != atBackup);
 
-        const RestoreOutcome out = restoreBackup(home.spec(), backupFile(home.spec()), At);
+        const RestoreOutcome out = restoreBackup(home.dbSettings(), backupFile(home.dbSettings()), At);
         QVERIFY2(out.restored, qPrintable(out.failure + out.others.join(QLatin1Char(','))));
         QVERIFY2(out.failure.isEmpty(), qPrintable(out.failure));
         QVERIFY(out.connectionsClosed);
@@ -140,11 +140,11 @@ private slots:
         QCOMPARE(everyRow(home), atBackup);
 
         // The state before, owner-only under its own name, restores in turn.
-        const QString before = home.path(QStringLiteral("Backup/%1-恢复前-20260304050607.BAK").arg(home.spec().database));
+        const QString before = home.path(QStringLiteral("Backup/%1-恢复前-20260304050607.BAK").arg(home.dbSettings().database));
         QCOMPARE(out.preRestoreFile, before);
-        QCOMPARE(preRestoreFile(home.spec(), At), before);
+        QCOMPARE(preRestoreFile(home.dbSettings(), At), before);
         QCOMPARE(QFileInfo(before).permissions() & 0x0077, QFileDevice::Permissions());
-        const RestoreOutcome back = restoreBackup(home.spec(), before, At.addSecs(60));
+        const RestoreOutcome back = restoreBackup(home.dbSettings(), before, At.addSecs(60));
         QVERIFY2(back.restored, qPrintable(back.failure));
         QCOMPARE(everyRow(home), changed);
         // Nothing is left behind but the backups.
@@ -163,36 +163,36 @@ private slots:
         QFETCH(bool, otherProcess);
         TestHome home;
         fillRows(home);
-        QVERIFY(backUp(home.spec()));
+        QVERIFY(backUp(home.dbSettings()));
         changeRows(home);
         const QStringList changed = everyRow(home);
         std::unique_ptr<OtherProgram> program;
         const QString raw = QStringLiteral("raw-other");
         if (otherProcess) {
-            program = std::make_unique<OtherProgram>(home.spec());
+            program = std::make_unique<OtherProgram>(home.dbSettings());
             QVERIFY(program->ready());
         } else {
             // A connection the program's connection list does not know of.
             QSqlDatabase db = QSqlDatabase::addDatabase(TestHome::isPostgres() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), raw);
             if (TestHome::isPostgres()) {
-                db.setHostName(home.spec().pgHost());
-                db.setPort(home.spec().pgPort());
-                db.setUserName(home.spec().user);
-                db.setDatabaseName(home.spec().database);
+                db.setHostName(home.dbSettings().pgHost());
+                db.setPort(home.dbSettings().pgPort());
+                db.setUserName(home.dbSettings().user);
+                db.setDatabaseName(home.dbSettings().database);
             } else {
-                db.setDatabaseName(home.spec().sqliteFile());
+                db.setDatabaseName(home.dbSettings().sqliteFile());
             }
             QVERIFY(db.open());
             QSqlQuery q(QStringLiteral("SELECT COUNT(*) FROM 系统人员"), db);
             QVERIFY(q.next());
         }
-        const RestoreOutcome out = restoreBackup(home.spec(), backupFile(home.spec()), At);
+        const RestoreOutcome out = restoreBackup(home.dbSettings(), backupFile(home.dbSettings()), At);
         QVERIFY(!out.restored);
         QVERIFY(!out.others.isEmpty());
         if (otherProcess || TestHome::isPostgres())
             QVERIFY2(out.others.join(QLatin1Char('\n')).contains(otherProcess ? program->name() : QStringLiteral("用户 ")),
                      qPrintable(out.others.join(QLatin1Char('\n'))));
-        QVERIFY(!QFileInfo::exists(preRestoreFile(home.spec(), At)));
+        QVERIFY(!QFileInfo::exists(preRestoreFile(home.dbSettings(), At)));
         program.reset();
         QSqlDatabase::removeDatabase(raw);
         QCOMPARE(everyRow(home), changed);
@@ -214,14 +214,14 @@ private slots:
         TestHome home;
         fillRows(home);
         const Db db = home.db();
-        const QString file = backupFile(home.spec());
+        const QString file = backupFile(home.dbSettings());
         if (kind == QStringLiteral("newer"))
             db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {schema::currentVersion() + 1});
         if (kind == QStringLiteral("foreign")) {
             // A backup of a database without the program's tables.
             QDir().mkpath(home.path(QStringLiteral("Backup")));
             if (TestHome::isPostgres()) {
-                QVERIFY(backUp(ConnSpec{home.spec().server, home.spec().user, {}, QStringLiteral("postgres")}, file));
+                QVERIFY(backUp(ConnectionSettings{home.dbSettings().server, home.dbSettings().user, {}, QStringLiteral("postgres")}, file));
             } else {
                 const QString name = QStringLiteral("cc:test-foreign");
                 {
@@ -233,7 +233,7 @@ private slots:
                 QSqlDatabase::removeDatabase(name);
             }
         } else {
-            QVERIFY(backUp(home.spec()));
+            QVERIFY(backUp(home.dbSettings()));
         }
         if (kind == QStringLiteral("newer"))
             db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {schema::currentVersion()});
@@ -248,12 +248,12 @@ private slots:
         changeRows(home);
         const QStringList changed = everyRow(home);
 
-        const RestoreOutcome out = restoreBackup(home.spec(), file, At);
+        const RestoreOutcome out = restoreBackup(home.dbSettings(), file, At);
         QVERIFY(!out.restored);
         QVERIFY2(out.failure.contains(says), qPrintable(out.failure));
         QVERIFY(out.failure.contains(QStringLiteral("数据库未作任何改动")));
         QVERIFY(!out.connectionsClosed);
-        QVERIFY(!QFileInfo::exists(preRestoreFile(home.spec(), At)));
+        QVERIFY(!QFileInfo::exists(preRestoreFile(home.dbSettings(), At)));
         QCOMPARE(everyRow(home), changed);
         QCOMPARE(QDir(home.dir()).entryList({QStringLiteral("*恢复检查*")}, QDir::Files), QStringList());
     }
@@ -277,12 +277,12 @@ private slots:
             db.query(QStringLiteral("DROP INDEX %1").arg(db.id(item)));
             db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {LedgerItemIndexVersion - 1});
         }
-        QVERIFY(backUp(home.spec()));
+        QVERIFY(backUp(home.dbSettings()));
         Db::closeAll();
         QCOMPARE(schemaVersion(home.db()), schema::currentVersion());  // the connect upgraded the database
         changeRows(home);
 
-        const RestoreOutcome out = restoreBackup(home.spec(), backupFile(home.spec()), At);
+        const RestoreOutcome out = restoreBackup(home.dbSettings(), backupFile(home.dbSettings()), At);
         QVERIFY2(out.restored && out.failure.isEmpty(), qPrintable(out.failure));
         QCOMPARE(out.backupVersion, LedgerItemIndexVersion - 1);
         const Db after = home.db();
@@ -296,9 +296,9 @@ private slots:
     {
         TestHome home;
         home.db();
-        const RestoreOutcome out = restoreBackup(home.spec(), backupFile(home.spec()), At);
+        const RestoreOutcome out = restoreBackup(home.dbSettings(), backupFile(home.dbSettings()), At);
         QVERIFY(!out.restored && !out.connectionsClosed);
-        QCOMPARE(out.failure, QStringLiteral("找不到备份文件：") + QDir::toNativeSeparators(backupFile(home.spec())));
+        QCOMPARE(out.failure, QStringLiteral("找不到备份文件：") + QDir::toNativeSeparators(backupFile(home.dbSettings())));
     }
 };
 

@@ -96,7 +96,7 @@ private slots:
         auto add = [&](int i) {
             const QString name = QStringLiteral("cc:test-add%1").arg(i);
             try {
-                Db db = Db::openSeparate(home.spec(), name);
+                Db db = Db::openSeparate(home.dbSettings(), name);
                 answers[i] = addUser(db, {QStringLiteral("sun"), QStringLiteral("孙%1").arg(i), {}, QStringLiteral("p")});
             } catch (const DbError& e) {
                 answers[i] = e.description();

@@ -113,7 +113,7 @@ private slots:
         for (const Row& r : mapRows())
             byWindow.insert(r.window, r);
         for (const QString& target : windows().targets()) {
-            const WindowSpec* entry = windows().spec(target);
+            const WindowEntry* entry = windows().entry(target);
             if (!entry || !entry->create || !byWindow.contains(target))
                 continue;  // a target served by another class, or one that opens nothing yet
             QCOMPARE(byWindow[target].caption, entry->caption);

@@ -238,13 +238,13 @@ private slots:
     {
         TestHome home;
         home.db();  // tables
-        const ConnSpec spec = home.spec();
+        const ConnectionSettings dbSettings = home.dbSettings();
         QList<int> drawn[2];
         auto draw = [&](int which) {
             // Each thread is one workstation with its own connection.
             const QString name = QStringLiteral("cc:draw-%1").arg(which);
             {
-                const Db db = Db::openSeparate(spec, name, false);
+                const Db db = Db::openSeparate(dbSettings, name, false);
                 for (int i = 0; i < 25; ++i) {
                     db.transaction(
                         [&] {
@@ -288,18 +288,18 @@ private slots:
         QFETCH(QString, database);
         QFETCH(QString, reason);
         TestHome home(false);
-        const ConnSpec spec{server, QStringLiteral("postgres"), {}, database};
-        QVERIFY(spec.problem().contains(reason));
+        const ConnectionSettings dbSettings{server, QStringLiteral("postgres"), {}, database};
+        QVERIFY(dbSettings.problem().contains(reason));
         try {
-            Db::openSeparate(spec, QStringLiteral("cc:test-bad"));
+            Db::openSeparate(dbSettings, QStringLiteral("cc:test-bad"));
             QFAIL("settings taken");
         } catch (const DbError& e) {
-            QCOMPARE(e.description(), spec.problem());
+            QCOMPARE(e.description(), dbSettings.problem());
         }
         QVERIFY(QDir(home.dir()).entryList({QStringLiteral("*.db")}, QDir::Files).isEmpty());
-        QCOMPARE((ConnSpec{QStringLiteral("pg:h:6000"), {}, {}, {}}.problem()), QString());
-        QCOMPARE((ConnSpec{QStringLiteral("pg:h"), {}, {}, {}}.problem()), QString());
-        QCOMPARE((ConnSpec{QStringLiteral("sqlite"), {}, {}, QStringLiteral("pet_data")}.problem()), QString());
+        QCOMPARE((ConnectionSettings{QStringLiteral("pg:h:6000"), {}, {}, {}}.problem()), QString());
+        QCOMPARE((ConnectionSettings{QStringLiteral("pg:h"), {}, {}, {}}.problem()), QString());
+        QCOMPARE((ConnectionSettings{QStringLiteral("sqlite"), {}, {}, QStringLiteral("pet_data")}.problem()), QString());
     }
 
     // Instances started together on a new program folder (a new database)
@@ -309,7 +309,7 @@ private slots:
         for (int round = 0; round < 4; ++round) {
             TestHome home(false);
             home.writeSetupIni();
-            const ConnSpec spec = home.spec();
+            const ConnectionSettings dbSettings = home.dbSettings();
             constexpr int Instances = 8;
             QStringList failures[Instances];
             int users[Instances] = {};
@@ -318,7 +318,7 @@ private slots:
                 threads.emplace_back([&, i] {
                     const QString name = QStringLiteral("cc:start-%1").arg(i);
                     try {
-                        const Db db = Db::openSeparate(spec, name);
+                        const Db db = Db::openSeparate(dbSettings, name);
                         users[i] = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt();
                     } catch (const DbError& e) {
                         failures[i] << e.description();
@@ -381,11 +381,11 @@ private slots:
         modMain::DbSettings.DbName = QStringLiteral("pet_data");
         modMain::RebuildConnStr();
         QCOMPARE(modMain::DbSettings.ConnStr, QStringLiteral("driver={SQL Server};server=pg:db1;uid=sa;pwd=p=w;x;database=pet_data"));
-        const ConnSpec odbc{QStringLiteral("srv"), QStringLiteral("sa"), QStringLiteral("a;b}c"), QStringLiteral("d")};
+        const ConnectionSettings odbc{QStringLiteral("srv"), QStringLiteral("sa"), QStringLiteral("a;b}c"), QStringLiteral("d")};
         QCOMPARE(odbc.odbcConnectString(), QStringLiteral("DRIVER={SQL Server};SERVER={srv};UID={sa};PWD={a;b}}c};DATABASE={d}"));
         QCOMPARE(odbc.engine(), schema::Engine::SqlServer);
-        QCOMPARE((ConnSpec{QStringLiteral("SQLite"), {}, {}, {}}.engine()), schema::Engine::Sqlite);
-        QCOMPARE((ConnSpec{QStringLiteral("pg:h:6000"), {}, {}, {}}.pgPort()), 6000);
+        QCOMPARE((ConnectionSettings{QStringLiteral("SQLite"), {}, {}, {}}.engine()), schema::Engine::Sqlite);
+        QCOMPARE((ConnectionSettings{QStringLiteral("pg:h:6000"), {}, {}, {}}.pgPort()), 6000);
         // The row identity keeps one spelling in every row read, whichever table spells it otherwise.
         QCOMPARE(canonicalColumnName(QStringLiteral("ID")), QStringLiteral("id"));
         QCOMPARE(canonicalColumnName(QStringLiteral("id")), QStringLiteral("id"));

@@ -224,7 +224,7 @@ private slots:
         auto storeFirstLine = [&](int which) {
             const QString name = QStringLiteral("cc:numbering-%1").arg(which);
             {
-                const Db db = Db::openSeparate(home.spec(), name, false);
+                const Db db = Db::openSeparate(home.dbSettings(), name, false);
                 used[which] = DocumentNumbers::store(db, rule, drawn, [&](const QString& n) {
                     db.insert(QStringLiteral("采购单"), {{QStringLiteral("单号"), n}, {QStringLiteral("货号"), QString::number(which)}});
                 });

@@ -57,7 +57,7 @@ bool hasColumn(const Db& db, const QString& table, const QString& column)
 // A database of the earlier program with three sample rows.
 Db olderDatabase(const TestHome& home)
 {
-    const Db db = Db::openSeparate(home.spec(), QStringLiteral("cc:test-older"), false);
+    const Db db = Db::openSeparate(home.dbSettings(), QStringLiteral("cc:test-older"), false);
     for (const QString& stmt : createStatements(oldSample(), db.engine()))
         db.query(stmt);
     for (const char* name : {"甲", "乙", "丙"})
@@ -401,7 +401,7 @@ private slots:
         // refuses to create the extension, as it does without its files or
         // without the right to create it.
         TestHome home(false);
-        const Db db = Db::openSeparate(home.spec(), QStringLiteral("cc:test-no-trigram"), false);
+        const Db db = Db::openSeparate(home.dbSettings(), QStringLiteral("cc:test-no-trigram"), false);
         db.query(QStringLiteral("CREATE FUNCTION public.similarity(text, text) RETURNS real LANGUAGE sql AS 'SELECT 0::real'"));
         ensureSchema(db);
         QCOMPARE(schemaVersion(db), currentVersion());
@@ -487,7 +487,7 @@ private slots:
         } catch (const DbError& e) {
             QCOMPARE(e.code(), NewerDatabaseCode);
         }
-        const Db look = Db::openSeparate(home.spec(), QStringLiteral("cc:test-look"), false);
+        const Db look = Db::openSeparate(home.dbSettings(), QStringLiteral("cc:test-look"), false);
         QVERIFY(!look.tableExists(QStringLiteral("总账")));
         QCOMPARE(schemaVersion(look), currentVersion() + 1);
     }

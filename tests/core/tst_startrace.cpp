@@ -16,7 +16,7 @@ using namespace cc;
 namespace {
 
 const QString OpenArgument = QStringLiteral("--open-embedded-database");
-const ConnSpec Embedded{QStringLiteral("sqlite"), {}, {}, QStringLiteral("pet_data")};
+const ConnectionSettings Embedded{QStringLiteral("sqlite"), {}, {}, QStringLiteral("pet_data")};
 
 // What each started instance does: open the folder's database and say how it went.
 int openAsAnInstance(const QString& folder)

@@ -60,7 +60,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         windows().setSession(home.session());
-        QCOMPARE(windows().spec(QStringLiteral("FrmKc"))->shortcutBar, ShortcutBar::Hidden);
+        QCOMPARE(windows().entry(QStringLiteral("FrmKc"))->shortcutBar, ShortcutBar::Hidden);
         FrmKc* w = openWindow();
         QVERIFY(w);
         QCOMPARE(w->number(), QStringLiteral("KC14000001"));

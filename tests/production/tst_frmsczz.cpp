@@ -353,8 +353,8 @@ private slots:
         const Db db = home.db();
         addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
         // The entry window under a right of its own, as the registry records it.
-        const WindowSpec kept = *windows().spec(QStringLiteral("FrmScmxz"));
-        WindowSpec guarded = kept;
+        const WindowEntry kept = *windows().entry(QStringLiteral("FrmScmxz"));
+        WindowEntry guarded = kept;
         guarded.right = QStringLiteral("B1");
         windows().add(QStringLiteral("FrmScmxz"), guarded);
         const Session before = windows().session();

@@ -310,13 +310,13 @@ private slots:
         TestHome home;
         const Db db = home.db();
         addStock(db, QStringLiteral("红盒"), 100);
-        const ConnSpec spec = home.spec();
+        const ConnectionSettings dbSettings = home.dbSettings();
         ProductionStore::Result result[2];
         QString failure[2];
         auto storeOne = [&](int which) {
             const QString name = QStringLiteral("cc:production-%1").arg(which);
             try {
-                ProductionStore store(Db::openSeparate(spec, name, false));
+                ProductionStore store(Db::openSeparate(dbSettings, name, false));
                 // Both are inside their transactions at the same moment.
                 store.afterWrite = [](const QString&) { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
                 // Each alone passes: 1000 of 1000 (limit) or 100 of 100 stock,
@@ -350,12 +350,12 @@ private slots:
     {
         TestHome home;
         home.db();
-        const ConnSpec spec = home.spec();
+        const ConnectionSettings dbSettings = home.dbSettings();
         QString failure[2];
         auto remember = [&](int which) {
             const QString name = QStringLiteral("cc:memo-%1").arg(which);
             try {
-                const Db db = Db::openSeparate(spec, name, false);
+                const Db db = Db::openSeparate(dbSettings, name, false);
                 db.transaction([&] {
                     production::rememberHousehold(db, {{QStringLiteral("加工户"), QStringLiteral(" 新户 ")},
                                                        {QStringLiteral("货号"), QStringLiteral("B%1").arg(which)}});

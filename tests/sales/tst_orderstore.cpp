@@ -442,13 +442,13 @@ private slots:
     {
         TestHome home;
         home.db();
-        const ConnSpec spec = home.spec();
+        const ConnectionSettings dbSettings = home.dbSettings();
         QStringList drawn[2];
         QString failure[2];
         auto storeFirstLines = [&](int which) {
             const QString name = QStringLiteral("cc:orders-%1").arg(which);
             try {
-                const OrderStore store(Db::openSeparate(spec, name, false));
+                const OrderStore store(Db::openSeparate(dbSettings, name, false));
                 for (int i = 0; i < 10; ++i)
                     drawn[which] << store.store(line(QStringLiteral("W%1").arg(which), "10", "2", "1"), {}).voucher;
             } catch (const DbError& e) {

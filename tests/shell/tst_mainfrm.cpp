@@ -129,7 +129,7 @@ class TestMainFrm : public QObject {
     {
         windows().reset();
         for (const QString& t : windows().targets()) {
-            const QString caption = windows().spec(t)->caption;
+            const QString caption = windows().entry(t)->caption;
             windows().add(t, [t, caption] {
                 auto* w = new QWidget;
                 w->setObjectName(t);
@@ -203,7 +203,7 @@ private slots:
         main->menuAction(item)->trigger();
         QWidget* w = windows().find(target);
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), windows().spec(target)->caption);
+        QCOMPARE(w->windowTitle(), windows().entry(target)->caption);
         QCOMPARE(w->isModal(), modal);
         const bool inMdi = qobject_cast<QMdiSubWindow*>(w->parentWidget()) != nullptr;
         QCOMPARE(inMdi, !outside && !modal);
@@ -806,7 +806,7 @@ private slots:
         // A target without a factory opens nothing.
         QVERIFY(!windows().open(QStringLiteral("FrmYsYf")));
         windows().add(QStringLiteral("FrmYsYf"), [] { return new QWidget; });
-        QCOMPARE(windows().spec(QStringLiteral("FrmYsYf"))->placement, Placement::Outside);
+        QCOMPARE(windows().entry(QStringLiteral("FrmYsYf"))->placement, Placement::Outside);
         QWidget* w = windows().open(QStringLiteral("FrmYsYf"));
         QVERIFY(w);
         QCOMPARE(w->objectName(), QStringLiteral("FrmYsYf"));

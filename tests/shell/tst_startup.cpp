@@ -123,8 +123,8 @@ private slots:
         if (!TestHome::isPostgres())
             QSKIP("a database missing on the server is a PostgreSQL matter");
         TestHome home(false);
-        const QString missing = home.spec().database + QStringLiteral("_missing");
-        home.writeRawSetupIni({"[Setup Information]", "Server Name=" + home.spec().server, "User=" + home.spec().user,
+        const QString missing = home.dbSettings().database + QStringLiteral("_missing");
+        home.writeRawSetupIni({"[Setup Information]", "Server Name=" + home.dbSettings().server, "User=" + home.dbSettings().user,
                                "DataBaseName=" + missing});
         Main();
         QCOMPARE(script::texts().size(), 1);
@@ -142,15 +142,15 @@ private slots:
     void goodSettingsShowTheLogin()
     {
         TestHome home(false);
-        home.writeRawSetupIni({"[Setup Information]", "Server Name=  " + home.spec().server + "  ",
-                               "User=" + home.spec().user, "Password=" + home.spec().password,
-                               "DataBaseName=" + home.spec().database});
+        home.writeRawSetupIni({"[Setup Information]", "Server Name=  " + home.dbSettings().server + "  ",
+                               "User=" + home.dbSettings().user, "Password=" + home.dbSettings().password,
+                               "DataBaseName=" + home.dbSettings().database});
         Main();
         QVERIFY(script::texts().isEmpty());
         frmLogin* login = testing::openWindow<frmLogin>();
         QVERIFY(login);
         QCOMPARE(login->windowTitle(), QStringLiteral("登录"));
-        QVERIFY(modMain::DbSettings.ConnStr.contains(QStringLiteral(";server=") + home.spec().server + QStringLiteral(";")));
+        QVERIFY(modMain::DbSettings.ConnStr.contains(QStringLiteral(";server=") + home.dbSettings().server + QStringLiteral(";")));
         auto* names = child<QComboBox>(login, "DCName");
         QCOMPARE(names->count(), 1);
         QCOMPARE(names->itemText(0), QStringLiteral("admin"));
@@ -359,9 +359,9 @@ private slots:
         TestHome home;
         home.db().exec(QStringLiteral("DELETE FROM 系统人员"));
         auto* d = startup::showSettings();
-        child<QLineEdit>(d, "TxtServer")->setText(home.spec().server);
-        child<QLineEdit>(d, "TxtUser")->setText(home.spec().user);
-        child<QLineEdit>(d, "TxtDataBase")->setText(home.spec().database);
+        child<QLineEdit>(d, "TxtServer")->setText(home.dbSettings().server);
+        child<QLineEdit>(d, "TxtUser")->setText(home.dbSettings().user);
+        child<QLineEdit>(d, "TxtDataBase")->setText(home.dbSettings().database);
         click(d, "LblSet");
         QCOMPARE(script::texts().size(), 1);
         QCOMPARE(firstLine(), Failed);
@@ -456,7 +456,7 @@ private slots:
         QVERIFY(QDir().mkpath(keyPath));
         OtherMachineKey key(keyPath);
         auto* d = startup::showSettings();
-        typeSettings(d, home.spec().server, home.spec().user, QStringLiteral("pw"), home.spec().database);
+        typeSettings(d, home.dbSettings().server, home.dbSettings().user, QStringLiteral("pw"), home.dbSettings().database);
         click(d, "LblSet");
         QCOMPARE(script::texts().size(), 1);
         QVERIFY2(script::texts().first().contains(QStringLiteral("“") + QDir::toNativeSeparators(keyPath) + QStringLiteral("”")),
@@ -510,10 +510,10 @@ private slots:
         TestHome home(false);
         home.writeRawSetupIni({"[Setup Information]", "Server Name=pg:127.0.0.1:1", "Password=old-plain"});
         auto* d = startup::showSettings();
-        child<QLineEdit>(d, "TxtServer")->setText(QStringLiteral(" ") + home.spec().server + QStringLiteral(" "));
-        child<QLineEdit>(d, "TxtUser")->setText(home.spec().user);
-        child<QLineEdit>(d, "TxtPassword")->setText(home.spec().password);
-        child<QLineEdit>(d, "TxtDataBase")->setText(home.spec().database + QStringLiteral("  "));
+        child<QLineEdit>(d, "TxtServer")->setText(QStringLiteral(" ") + home.dbSettings().server + QStringLiteral(" "));
+        child<QLineEdit>(d, "TxtUser")->setText(home.dbSettings().user);
+        child<QLineEdit>(d, "TxtPassword")->setText(home.dbSettings().password);
+        child<QLineEdit>(d, "TxtDataBase")->setText(home.dbSettings().database + QStringLiteral("  "));
         // A new embedded database is made only when the user agrees.
         const bool asked = !TestHome::isPostgres();
         if (asked)
@@ -525,10 +525,10 @@ private slots:
         QCOMPARE(script::texts().last(), QStringLiteral("设置成功,按确定键启动系统!"));
         QCOMPARE(script::shown().last().icon, msg::Icon::Information);
         // Stored as typed, used trimmed.
-        QCOMPARE(ReadIni(setupIniPath(), QStringLiteral("DataBaseName")), home.spec().database);
+        QCOMPARE(ReadIni(setupIniPath(), QStringLiteral("DataBaseName")), home.dbSettings().database);
         QVERIFY(fromCp936([&] { QFile f(setupIniPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }())
-                    .contains(QStringLiteral("Server Name= ") + home.spec().server + QStringLiteral(" \r\n")));
-        QCOMPARE(modMain::DbSettings.ConnStr, home.spec().connStr());
+                    .contains(QStringLiteral("Server Name= ") + home.dbSettings().server + QStringLiteral(" \r\n")));
+        QCOMPARE(modMain::DbSettings.ConnStr, home.dbSettings().connStr());
         QTRY_VERIFY(!testing::openWindow<FrmSysIni>());
         frmLogin* login = testing::openWindow<frmLogin>();
         QVERIFY(login);

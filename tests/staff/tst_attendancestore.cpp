@@ -143,14 +143,14 @@ private slots:
     {
         TestHome home;
         home.db();
-        const ConnSpec spec = home.spec();
+        const ConnectionSettings dbSettings = home.dbSettings();
         AttendanceStore::SaveResult result[2] = {};
         QString failure[2];
         std::atomic<int> ready = 0;
         auto save = [&](int which) {
             const QString name = QStringLiteral("cc:attendance-%1").arg(which);
             try {
-                AttendanceStore store(Db::openSeparate(spec, name, false));
+                AttendanceStore store(Db::openSeparate(dbSettings, name, false));
                 // Whoever writes first is still inside its transaction when the other begins.
                 store.afterRow = [](int row) {
                     if (row == 1)

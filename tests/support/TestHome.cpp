@@ -51,7 +51,7 @@ void pgAdmin(const QString& sql)
         QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         if (!db.isOpen()) {
-            cc::ConnSpec s{pgServer(), pgUser(), {}, QStringLiteral("postgres")};
+            cc::ConnectionSettings s{pgServer(), pgUser(), {}, QStringLiteral("postgres")};
             db.setHostName(s.pgHost());
             db.setPort(s.pgPort());
             db.setUserName(s.user);
@@ -85,9 +85,9 @@ TestHome::TestHome(bool connectNow)
         static std::atomic<int> counter{0};
         pgDatabase_ = QStringLiteral("cc_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
         pgAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(pgDatabase_));
-        spec_ = cc::ConnSpec{pgServer(), pgUser(), {}, pgDatabase_};
+        spec_ = cc::ConnectionSettings{pgServer(), pgUser(), {}, pgDatabase_};
     } else {
-        spec_ = cc::ConnSpec{QStringLiteral("sqlite"), {}, {}, QStringLiteral("pet_data")};
+        spec_ = cc::ConnectionSettings{QStringLiteral("sqlite"), {}, {}, QStringLiteral("pet_data")};
     }
     if (connectNow)
         connect();

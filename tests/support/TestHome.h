@@ -30,12 +30,12 @@ public:
     QString dir() const { return dir_.path(); }
     QString path(const QString& relative) const;
     // Settings of the test database (fresh for this fixture).
-    const cc::ConnSpec& spec() const { return spec_; }
+    const cc::ConnectionSettings& dbSettings() const { return spec_; }
     // Writes Setup.ini naming the test database (password in clear text).
     void writeSetupIni(const QStringList& extraLines = {}) const;
     // Writes Setup.ini with exactly these lines (CRLF, code page 936).
     void writeRawSetupIni(const QStringList& lines) const;
-    // DbSettings <- spec, ConnStr rebuilt.
+    // DbSettings <- dbSettings, ConnStr rebuilt.
     void connect() const;
     // The program's connection to the test database (tables created).
     cc::Db db() const;
@@ -51,7 +51,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    cc::ConnSpec spec_;
+    cc::ConnectionSettings spec_;
     QString pgDatabase_;
 };
 

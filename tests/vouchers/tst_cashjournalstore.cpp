@@ -60,7 +60,7 @@ int printAsAProgram(const QStringList& args)
     // folder, server, user, database, day, rows of the day, prints
     setProgramFolder(args.at(0));
     workstation::setName(QStringLiteral("PC-01"));
-    const Db db = Db::openSeparate(ConnSpec{args.at(1), args.at(2), {}, args.at(3)}, QStringLiteral("program"), false);
+    const Db db = Db::openSeparate(ConnectionSettings{args.at(1), args.at(2), {}, args.at(3)}, QStringLiteral("program"), false);
     const QDate day = QDate::fromString(args.at(4), Qt::ISODate);
     const int rows = args.at(5).toInt(), prints = args.at(6).toInt();
     const CashJournalStore store(db);
@@ -284,14 +284,14 @@ private slots:
     void twoWorkstationsSavingAtOnceChain()
     {
         TestHome home;
-        const ConnSpec spec = home.spec();
+        const ConnectionSettings dbSettings = home.dbSettings();
         CashJournalStore(home.db()).append(entry(D, "100"));
         QString failure;
         std::mutex mx;
         auto saveMany = [&](int which) {
             const QString name = QStringLiteral("cc:cash-%1").arg(which);
             try {
-                const CashJournalStore store(Db::openSeparate(spec, name, false));
+                const CashJournalStore store(Db::openSeparate(dbSettings, name, false));
                 for (int i = 0; i < 10; ++i)
                     store.append(entry(D, "10", {"3"}));
             } catch (const DbError& e) {
@@ -385,7 +385,7 @@ private slots:
             auto* p = new QProcess(this);
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
             p->start(QCoreApplication::applicationFilePath(),
-                     {PrintRunsArgument, home.dir(), home.spec().server, home.spec().user, home.spec().database,
+                     {PrintRunsArgument, home.dir(), home.dbSettings().server, home.dbSettings().user, home.dbSettings().database,
                       d.toString(Qt::ISODate), QStringLiteral("30"), QString::number(Prints)});
             programs << p;
         }

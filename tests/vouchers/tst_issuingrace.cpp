@@ -71,13 +71,13 @@ QVariant addLine(const Db& db, QChar letter, const QString& party, double quanti
 // The database of the test, as a started process is told it.
 QStringList databaseArguments(const TestHome& home)
 {
-    return {home.dir(), home.spec().server, home.spec().user, home.spec().database};
+    return {home.dir(), home.dbSettings().server, home.dbSettings().user, home.dbSettings().database};
 }
 
 Db openFromArguments(const QStringList& args, const QString& name)
 {
     setProgramFolder(args.value(0));
-    return Db::openSeparate(ConnSpec{args.value(1), args.value(2), {}, args.value(3)}, name, false);
+    return Db::openSeparate(ConnectionSettings{args.value(1), args.value(2), {}, args.value(3)}, name, false);
 }
 
 // A clerk: for the given seconds, one voucher after another of its own

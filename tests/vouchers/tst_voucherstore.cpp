@@ -359,7 +359,7 @@ private slots:
                                    addProcessing(db, QStringLiteral("李四"), 20, 1, 0, 1)};
         // Both previews stand open at once, each on its own connection and
         // thread, before either prints.
-        const ConnSpec spec = home.spec();
+        const ConnectionSettings dbSettings = home.dbSettings();
         std::latch bothOpen(2);
         QString numbers[2];
         QString failure;
@@ -367,7 +367,7 @@ private slots:
         auto issueOne = [&](int which) {
             const QString name = QStringLiteral("cc:voucher-%1").arg(which);
             try {
-                const VoucherStore store(Db::openSeparate(spec, name, false));
+                const VoucherStore store(Db::openSeparate(dbSettings, name, false));
                 const VoucherStore::Issue issue = store.prepare(kindOf('J'), lines[which], false, {}, true);
                 numbers[which] = issue.number;
                 bothOpen.arrive_and_wait();
@@ -697,13 +697,13 @@ private slots:
         const Db db = home.db();
         const QString number = QStringLiteral("X14000007");
         addPayable(db, number, QStringLiteral("客户甲"), 10000, true);
-        const ConnSpec spec = home.spec();
+        const ConnectionSettings dbSettings = home.dbSettings();
         QString failure;
         std::mutex m;
         auto run = [&](int which) {
             const QString name = QStringLiteral("cc:receivable-%1").arg(which);
             try {
-                const Db own = Db::openSeparate(spec, name, false);
+                const Db own = Db::openSeparate(dbSettings, name, false);
                 for (int i = 0; i < 300; ++i) {
                     if (which == 0)
                         OrderStore(own).store(orderLine(QStringLiteral("10"), QStringLiteral("1")), number);
@@ -740,7 +740,7 @@ private slots:
         const Db db = home.db();
         const QString number = QStringLiteral("X14000007");
         addPayable(db, number, QStringLiteral("客户甲"), 10000, true);
-        const ConnSpec spec = home.spec();
+        const ConnectionSettings dbSettings = home.dbSettings();
         std::atomic<bool> held{false}, release{false};
         QString failure;
         std::mutex m;
@@ -750,7 +750,7 @@ private slots:
         };
         auto separately = [&](const QString& name, const std::function<void(const Db&)>& body) {
             try {
-                body(Db::openSeparate(spec, name, false));
+                body(Db::openSeparate(dbSettings, name, false));
             } catch (const VoucherStore::Refused& r) {
                 failed(r.text);
             } catch (const DbError& e) {

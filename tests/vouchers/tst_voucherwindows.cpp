@@ -129,7 +129,7 @@ private slots:
         QWidget* w = windows().find(target);
         QVERIFY(w);
         QCOMPARE(w->objectName(), target);
-        QCOMPARE(windows().spec(target)->right, right);
+        QCOMPARE(windows().entry(target)->right, right);
         QCOMPARE(msg::script::texts(), QStringList());
     }
 
