@@ -13,12 +13,14 @@
 // the window, which shows it after the transaction has returned. A page that
 // cannot be read is reported once by loadFailed (the grid shows it).
 //
-// A window typically does:
-//     Adodc1 = new cc::RecordSource(this);
-//     Adodc1->setTable(QStringLiteral("petkh"));
-//     Adodc1->bind(TxtKh[1], QStringLiteral("电话"));
+// A window typically does (datacontrols/ListSetup.h sets the source up on
+// the connection of the window's login context; the grid and the boxes are
+// the form's):
+//     Adodc1 = listSource(this, session.db, QStringLiteral("petkh"), QStringLiteral("Adodc1"));
+//     ui->DataGrid1->setSource(Adodc1);
+//     Adodc1->bind(ui->TxtTel, QStringLiteral("电话"));
 //     Adodc1->open(ListQuery::from(QStringLiteral("petkh")).orderBy({QStringLiteral("客户编号")}));
-//     Nav->setCaption(QStringLiteral("库中共有 %1 家客户！").arg(Adodc1->count()));
+//     ui->Nav->setCaption(QStringLiteral("库中共有 %1 家客户！").arg(Adodc1->count()));
 
 #include <QHash>
 #include <QList>
