@@ -176,26 +176,18 @@ void FrmRpt::printReport()
     // The request is committed only when its print is really sent: after the
     // print dialog, before the paper. A cancelled dialog commits nothing and
     // leaves the preview open; a failed commit prints nothing.
-    std::optional<DbError> failed;
-    std::optional<report::CommitRefused> refused;
+    Outcome outcome;
     const report::Document& doc = document();
     const bool sent = report::print(doc, this, [&] {
-        try {
-            request_.commit();
-            return true;
-        } catch (const DbError& e) {
-            failed = e;
-        } catch (const report::CommitRefused& r) {
-            refused = r;
-        }
-        return false;
+        outcome = Outcome::of(request_.commit);
+        return outcome.done();
     });
-    if (failed) {
-        msg::critical(this, failed->boxText(), QStringLiteral("错误"));
+    if (outcome.error()) {
+        msg::critical(this, outcome.error()->boxText(), QStringLiteral("错误"));
         return;
     }
-    if (refused)
-        msg::warn(this, refused->text);
+    if (outcome.refusal())
+        msg::warn(this, outcome.refusal()->text);
     else if (!sent)
         return;
     // The preview may be deleted on close: keep the callback.

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "core/Db.h"
+#include "core/Outcome.h"
 #include "core/ResultSet.h"
 
 class QPrinter;
@@ -35,7 +36,7 @@ class Document;
 // commit, when set, runs when "打印" is really sent: after the print dialog
 // was accepted, before the document goes to paper (a cancelled dialog commits
 // nothing and leaves the preview open). A DbError it throws is shown and
-// nothing is printed; a CommitRefused it throws shows its text, prints
+// nothing is printed; a Refused (core/Outcome.h) it throws shows its text, prints
 // nothing and closes the preview. afterPrint runs once the preview has closed
 // after such a print or refusal. Without commit "打印" prints and closes.
 struct Request {
@@ -46,10 +47,6 @@ struct Request {
     QString billKind = {};
     std::function<void()> commit = {};
     std::function<void()> afterPrint = {};
-};
-// Thrown by a request's commit that refuses the print.
-struct CommitRefused {
-    QString text;
 };
 
 // Reads the request's rows on db (the window's connection). Throws DbError.

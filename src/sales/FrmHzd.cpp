@@ -10,6 +10,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/MonthView.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
 #include "sales/ClearList.h"
@@ -85,15 +86,11 @@ void FrmHzd::showAll()
 
 void FrmHzd::numbering()
 {
-    QString number;
-    try {
-        number = store().nextNumber(clock::today());
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    const auto number = cc::ui::attempt(this, [&] { return store().nextNumber(clock::today()); }, QStringLiteral("错误"));
+    if (!number)
         return;
-    }
-    if (!number.isEmpty())
-        ui->TxtDh->setText(number);
+    if (!number->isEmpty())
+        ui->TxtDh->setText(*number);
     CurDh = ui->TxtDh->text();
     confirmed_ = false;
 }
@@ -198,21 +195,20 @@ bool FrmHzd::eventFilter(QObject* watched, QEvent* event)
 
 bool FrmHzd::storeLines(const QList<StatementLine>& lines)
 {
-    QString used;
-    try {
-        used = store().store(CurDh, !confirmed_, MonthView::fromText(ui->Txtrq->text()), lines, clock::today());
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    const auto used = cc::ui::attempt(
+        this,
+        [&] { return store().store(CurDh, !confirmed_, MonthView::fromText(ui->Txtrq->text()), lines, clock::today()); },
+        QStringLiteral("错误"));
+    if (!used)
         return false;
-    }
-    if (used.isEmpty()) {
+    if (used->isEmpty()) {
         msg::warn(this, StatementStore::AllNumbersUsedMessage);
         return false;
     }
     // Another workstation may have taken the number shown: the one used is shown.
-    if (used != CurDh) {
-        CurDh = used;
-        ui->TxtDh->setText(used);
+    if (*used != CurDh) {
+        CurDh = *used;
+        ui->TxtDh->setText(CurDh);
     }
     confirmed_ = true;
     ui->CmdDelete->setEnabled(true);
@@ -277,14 +273,11 @@ void FrmHzd::importOrder()
         msg::warn(this, QStringLiteral("请输入合约号。"));
         return;
     }
-    QList<QVariantMap> orderLines;
-    try {
-        orderLines = store().orderLines(ui->TxtHyh->text());
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    const auto orderLines =
+        cc::ui::attempt(this, [&] { return store().orderLines(ui->TxtHyh->text()); }, QStringLiteral("错误"));
+    if (!orderLines)
         return;
-    }
-    if (orderLines.isEmpty()) {
+    if (orderLines->isEmpty()) {
         msg::warn(this, QStringLiteral("合约号不存在，请核实。"));
         return;
     }
@@ -293,17 +286,16 @@ void FrmHzd::importOrder()
         ui->TxtDh->setFocus();
         return;
     }
-    std::optional<QList<StatementLine>> lines;
-    try {
-        // Every bucket question first, in line order; then one write.
-        lines = store().importLines(ui->TxtHyh->text(), orderLines, [this](const QString& item) {
-            return askBucketCount(QStringLiteral("请输入货号") + item + QStringLiteral("所含桶数量！"));
-        });
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
-        return;
-    }
-    if (!lines || !storeLines(*lines))
+    // Every bucket question first, in line order; then one write.
+    const auto lines = cc::ui::attempt(
+        this,
+        [&] {
+            return store().importLines(ui->TxtHyh->text(), *orderLines, [this](const QString& item) {
+                return askBucketCount(QStringLiteral("请输入货号") + item + QStringLiteral("所含桶数量！"));
+            });
+        },
+        QStringLiteral("错误"));
+    if (!lines || !*lines || !storeLines(**lines))
         return;
     Adodc1->requery();
     ui->TxtDh->setText(CurDh);
@@ -328,12 +320,8 @@ void FrmHzd::deleteLine()
     const int row = Adodc1->currentRow();
     if (row < 0)
         return;
-    try {
-        store().remove(Adodc1->rowId(row));
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    if (!cc::ui::attempt(this, [&] { store().remove(Adodc1->rowId(row)); }, QStringLiteral("错误")))
         return;
-    }
     Adodc1->requery();
 }
 
@@ -352,14 +340,10 @@ void FrmHzd::printStatement()
         msg::warn(this, QStringLiteral("请手工录入要打印的单号或双击列表中的单号！"));
         return;
     }
-    bool used = false;
-    try {
-        used = store().numberUsed(number);
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    const auto used = cc::ui::attempt(this, [&] { return store().numberUsed(number); }, QStringLiteral("错误"));
+    if (!used)
         return;
-    }
-    if (!used) {
+    if (!*used) {
         msg::warn(this, QStringLiteral("此单号尚未启用，请重新录入您要打印的有效单号！"));
         return;
     }

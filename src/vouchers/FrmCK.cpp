@@ -149,7 +149,7 @@ void FrmCK::review()
         [kind, read, unread, list, reviewer, out](const Db& conn) {
             try {
                 VoucherStore(conn).review(*kind, unread ? vouchers::allIds(conn, list, read) : read, reviewer);
-            } catch (const VoucherStore::Refused&) {
+            } catch (const Refused&) {
                 out->stale = true;
             } catch (const DbError& e) {
                 out->error = e;

@@ -115,7 +115,7 @@ bool FrmFk::settle()
     QString refused;
     try {
         VoucherStore(session_.db).pay(number_, amount, party_);
-    } catch (const VoucherStore::Refused& r) {
+    } catch (const Refused& r) {
         refused = r.text;
     } catch (const DbError& e) {
         msg::dbError(this, e);

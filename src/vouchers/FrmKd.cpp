@@ -123,7 +123,7 @@ FrmRpt* FrmKd::issue(int row)
     bool stale = false;
     try {
         voucher = VoucherStore(s.db).prepare(*g.kind, g.source->rowId(row), reprint, session_.user.CurUserName, ui->CK->isChecked());
-    } catch (const VoucherStore::Refused&) {
+    } catch (const Refused&) {
         stale = true;
     } catch (const DbError& e) {
         msg::dbError(this, e);

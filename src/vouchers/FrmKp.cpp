@@ -73,7 +73,7 @@ FrmRpt* FrmKp::preview()
     VoucherStore::Issue issue;
     try {
         issue = VoucherStore(s.db).prepareForParty(*k, party_, s.user.CurUserName, s.user.CurReviewer);
-    } catch (const VoucherStore::Refused&) {
+    } catch (const Refused&) {
         return nullptr;
     } catch (const DbError& e) {
         msg::dbError(parent, e);

@@ -33,11 +33,7 @@ FrmRpt* showPreview(QWidget* parent, const Session& session, const VoucherStore:
     request.commit = [session, issue] {
         if (!issue.firstIssue)
             return;
-        try {
-            VoucherStore(session.db).commit(issue);
-        } catch (const VoucherStore::Refused& r) {
-            throw report::CommitRefused{r.text};
-        }
+        VoucherStore(session.db).commit(issue);
     };
     // Once printed, the issuing window opens again.
     request.afterPrint = [] { windows().open(QStringLiteral("FrmKd")); };

@@ -16,7 +16,7 @@
 // - payment: a payable is paid or a receivable received, in part or in full,
 //   under a lock of the voucher, with one row of the cash journal (现金日记账).
 //
-// Money is exact (num::Money); refusals are thrown as VoucherStore::Refused
+// Money is exact (num::Money); refusals are thrown as Refused (core/Outcome.h)
 // with the text the window shows, after the transaction has been undone.
 
 #include <QHash>
@@ -33,6 +33,7 @@
 #include "core/Db.h"
 #include "core/DocumentNumbers.h"
 #include "core/Numbers.h"
+#include "core/Outcome.h"
 
 namespace cc {
 
@@ -99,12 +100,6 @@ inline const QString FullPaymentOnlyMessage = QStringLiteral("加工凭证只能
 
 class VoucherStore {
 public:
-    // A refusal: nothing was written; text is what the user is told (empty:
-    // the rows changed meanwhile, the window shows its stale-row text).
-    struct Refused {
-        QString text;
-    };
-
     explicit VoucherStore(Db db) : db_(std::move(db)) {}
 
     // ---- review

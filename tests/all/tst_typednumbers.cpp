@@ -43,7 +43,7 @@ QString refusalOf(const std::function<void()>& write)
         write();
     } catch (const DbError& e) {
         return e.description();
-    } catch (const VoucherStore::Refused& r) {
+    } catch (const Refused& r) {
         return r.text;
     } catch (const std::overflow_error&) {
         return num::outOfRangeMessage();  // what the window shows for money it cannot hold

@@ -107,7 +107,7 @@ int clerk(const QStringList& args)
                     store.commit(issue);
                     ++issued;
                 }
-            } catch (const VoucherStore::Refused& r) {
+            } catch (const Refused& r) {
                 ++refused;
                 std::fprintf(stderr, "refused: %s\n", qPrintable(r.text));
             } catch (const DbError& e) {

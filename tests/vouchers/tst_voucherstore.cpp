@@ -143,7 +143,7 @@ private slots:
         try {
             VoucherStore(db).review(kindOf('C'), {b, c}, QStringLiteral("李审"));
             QFAIL("stale list reviewed");
-        } catch (const VoucherStore::Refused& r) {
+        } catch (const Refused& r) {
             QVERIFY(r.text.isEmpty());
         }
         QCOMPARE(count(db, QStringLiteral("SELECT CK FROM 采购单 WHERE id = ?"), {c}), 0);
@@ -297,7 +297,7 @@ private slots:
         try {
             store.commit(issue);
             QFAIL("committed a changed voucher");
-        } catch (const VoucherStore::Refused& r) {
+        } catch (const Refused& r) {
             QCOMPARE(r.text, vouchers::NumberTakenMessage);
         }
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 凭证号 = 'J14000001'")), 0);
@@ -329,7 +329,7 @@ private slots:
         try {
             store.commit(issue);
             QFAIL("committed a voucher whose lines were corrected");
-        } catch (const VoucherStore::Refused& r) {
+        } catch (const Refused& r) {
             QCOMPARE(r.text, vouchers::LinesChangedMessage);
         }
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1 OR 凭证号 <> '0'")), 0);
@@ -347,7 +347,7 @@ private slots:
         const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1);
         const VoucherStore::Issue issue = VoucherStore(db).prepare(kindOf('J'), a, false, {}, true);
         addPayable(home.otherWorkstation(), QStringLiteral("J14000001"), QStringLiteral("李四"), 5);
-        QVERIFY_THROWS_EXCEPTION(VoucherStore::Refused, VoucherStore(db).commit(issue));
+        QVERIFY_THROWS_EXCEPTION(Refused, VoucherStore(db).commit(issue));
         QCOMPARE(count(db, QStringLiteral("SELECT 是否开单 FROM 生产明细账 WHERE id = ?"), {a}), 0);
     }
 
@@ -372,7 +372,7 @@ private slots:
                 numbers[which] = issue.number;
                 bothOpen.arrive_and_wait();
                 store.commit(issue);
-            } catch (const VoucherStore::Refused& r) {
+            } catch (const Refused& r) {
                 const std::lock_guard<std::mutex> lock(m);
                 failure += QStringLiteral("refused: ") + r.text;
             } catch (const DbError& e) {
@@ -406,7 +406,7 @@ private slots:
         const VoucherStore::Issue second = there.prepare(kindOf('J'), a, false, {}, true);
         QCOMPARE(second.number, QStringLiteral("J14000002"));
         here.commit(first);
-        QVERIFY_THROWS_EXCEPTION(VoucherStore::Refused, there.commit(second));
+        QVERIFY_THROWS_EXCEPTION(Refused, there.commit(second));
         there.release(second);
         const QVariant b = addProcessing(db, QStringLiteral("李四"), 10, 1, 0, 1);
         QCOMPARE(here.prepare(kindOf('J'), b, false, {}, true).number, QStringLiteral("J14000002"));
@@ -528,7 +528,7 @@ private slots:
         try {
             here.commit(stopped);
             QFAIL("issued a number taken over by another preview");
-        } catch (const VoucherStore::Refused& r) {
+        } catch (const Refused& r) {
             QCOMPARE(r.text, vouchers::NumberTakenMessage);
         }
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 是否开单 = 1")), 1);
@@ -611,7 +611,7 @@ private slots:
         try {
             VoucherStore(db).pay(number, Money::fromTyped(amount), QStringLiteral("甲厂"));
             QFAIL("payment taken");
-        } catch (const VoucherStore::Refused& r) {
+        } catch (const Refused& r) {
             QCOMPARE(r.text, refusal);
         }
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 现金日记账")), 0);
@@ -671,7 +671,7 @@ private slots:
         QString refused;
         try {
             VoucherStore(db).pay(number, Money::fromTyped(amount), QStringLiteral("甲厂"));
-        } catch (const VoucherStore::Refused& r) {
+        } catch (const Refused& r) {
             refused = r.text;
         } catch (const std::overflow_error&) {
             refused = num::outOfRangeMessage();  // what the payment window shows
@@ -710,7 +710,7 @@ private slots:
                     else
                         VoucherStore(own).pay(number, Money::fromTyped(QStringLiteral("1")), {});
                 }
-            } catch (const VoucherStore::Refused& r) {
+            } catch (const Refused& r) {
                 std::lock_guard<std::mutex> lock(m);
                 failure += r.text;
             } catch (const DbError& e) {
@@ -751,7 +751,7 @@ private slots:
         auto separately = [&](const QString& name, const std::function<void(const Db&)>& body) {
             try {
                 body(Db::openSeparate(dbSettings, name, false));
-            } catch (const VoucherStore::Refused& r) {
+            } catch (const Refused& r) {
                 failed(r.text);
             } catch (const DbError& e) {
                 failed(e.boxText());
@@ -815,7 +815,7 @@ private slots:
         try {
             VoucherStore(db).pay(QStringLiteral("K14000001"), Money::fromTyped(QStringLiteral("50")), {});
             QFAIL("paid a settled voucher");
-        } catch (const VoucherStore::Refused& r) {
+        } catch (const Refused& r) {
             QCOMPARE(r.text, vouchers::SettledMessage);
         }
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 现金日记账")), 1);
