@@ -21,7 +21,9 @@ QList<Table> staffTables()
                  {text(QStringLiteral("姓名")), text(QStringLiteral("name")), text(QStringLiteral("电话")),
                   text(QStringLiteral("地址")), text(QStringLiteral("备注")), identity()},
                  {throughIndex(QStringLiteral("upper"), QStringLiteral("name")),
-                  throughIndex(QStringLiteral("TRIM"), QStringLiteral("姓名"))});
+                  throughIndex(QStringLiteral("TRIM"), QStringLiteral("姓名")),
+                  // The staff window's initials search: "contains", letter case ignored.
+                  containsIgnoringCaseIndex(QStringLiteral("name"))});
 
     // One employee on one day, each half-day either present/absent (上午,
     // 下午) or in hours (上午工时, 下午工时). A month is stored once: the

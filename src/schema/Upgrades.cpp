@@ -111,6 +111,15 @@ const QList<UpgradeStep>& upgradeSteps()
           // case ignored, the name without its blanks.
           addIndex(QStringLiteral("ygb"), throughIndex(QStringLiteral("upper"), QStringLiteral("name"))),
           addIndex(QStringLiteral("ygb"), throughIndex(QStringLiteral("TRIM"), QStringLiteral("姓名")))}},
+        // A text of one or two characters has no trigram: on SQLite its
+        // count reads the column's own index, narrower than the rows, so the
+        // contact persons get one (the other "contains" columns have theirs).
+        // The staff window's initials search, letter case ignored, gets a
+        // trigram index of its own.
+        {10,
+         {addIndex(QStringLiteral("petkh"), {{QStringLiteral("联系人")}, false}),
+          addIndex(QStringLiteral("供应商"), {{QStringLiteral("联系人")}, false}),
+          addIndex(QStringLiteral("ygb"), containsIgnoringCaseIndex(QStringLiteral("name")))}},
     };
     return steps;
 }

@@ -111,7 +111,8 @@ void FrmWorker::search(const QString& column, const QString& text, bool initials
                           if (!initialsFallback || !Adodc1->isEmpty())
                               return;
                           QVariantList initials;
-                          const QString byInitials = db.containsIgnoringCase(QStringLiteral("name"), text, initials);
+                          const QString byInitials =
+                              db.containsIgnoringCase(QStringLiteral("ygb"), QStringLiteral("name"), text, initials);
                           Adodc1->openLater(ListQuery::from(QStringLiteral("ygb"))
                                                 .where(byInitials, initials)
                                                 .orderBy({QStringLiteral("id")}));
