@@ -639,6 +639,13 @@ QString likePattern(const QString& text)
     return escaped;
 }
 
+// Whether the SQLite database has a table of that name (a "contains" table).
+bool hasSqliteTable(const Db& db, const QString& name)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
+               .toInt() > 0;
+}
+
 }  // namespace
 
 QString Db::contains(const QString& column, const QString& text, QVariantList& params) const
@@ -705,8 +712,7 @@ bool Db::hasContainsTable(const QString& name) const
 {
     // Asked each time (a look into the schema table, microseconds): a file
     // opened before an upgrade, or made anew under the same name, is seen as it is.
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
-               .toInt() > 0;
+    return hasSqliteTable(*this, name);
 }
 
 QString Db::containsIgnoringCase(const QString& column, const QString& text, QVariantList& params) const
@@ -883,9 +889,7 @@ void rebuildContainsTables(const Db& db, const QString& table)
     for (const schema::Index& index : record->indexes) {
         // Only the tables the database has: a database that never had them
         // (one the program has not brought up to its version) gets none here.
-        if (!index.contains || db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                                         {schema::containsTable(record->name, index)})
-                                       .toInt() == 0)
+        if (!index.contains || !hasSqliteTable(db, schema::containsTable(record->name, index)))
             continue;
         // The triggers made where missing, then the trigram table filled
         // anew from the rows ('rebuild').

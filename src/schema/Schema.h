@@ -56,7 +56,8 @@ struct Index {
     // A function the one column is indexed through (upper, TRIM), so that a
     // condition on the function's value (an initials lookup with letter case
     // ignored, a name without its blanks) is served. SQLite and PostgreSQL
-    // only: SQL Server indexes no expressions.
+    // only: SQL Server indexes no expressions. On a "contains" index, upper
+    // makes it the case-free one (containsIgnoringCaseIndex).
     QString through{};
 };
 
