@@ -114,12 +114,17 @@ const QList<UpgradeStep>& upgradeSteps()
         // A text of one or two characters has no trigram: on SQLite its
         // count reads the column's own index, narrower than the rows, so the
         // contact persons get one (the other "contains" columns have theirs).
-        // The staff window's initials search, letter case ignored, gets a
-        // trigram index of its own.
+        // The staff window's searches get trigram indexes: the initials
+        // with letter case ignored, the name, telephone and address as
+        // typed; so do the production orders' initials.
         {10,
          {addIndex(QStringLiteral("petkh"), {{QStringLiteral("联系人")}, false}),
           addIndex(QStringLiteral("供应商"), {{QStringLiteral("联系人")}, false}),
-          addIndex(QStringLiteral("ygb"), containsIgnoringCaseIndex(QStringLiteral("name")))}},
+          addIndex(QStringLiteral("ygb"), containsIgnoringCaseIndex(QStringLiteral("name"))),
+          addIndex(QStringLiteral("ygb"), containsIndex(QStringLiteral("姓名"))),
+          addIndex(QStringLiteral("ygb"), containsIndex(QStringLiteral("电话"))),
+          addIndex(QStringLiteral("ygb"), containsIndex(QStringLiteral("地址"))),
+          addIndex(QStringLiteral("ygb"), containsIndex(QStringLiteral("name")))}},
     };
     return steps;
 }

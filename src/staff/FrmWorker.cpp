@@ -103,7 +103,7 @@ void FrmWorker::search(const QString& column, const QString& text, bool initials
     }
     const Db db = Adodc1->db();
     QVariantList params;
-    const QString where = db.contains(column, text, params);
+    const QString where = db.contains(QStringLiteral("ygb"), column, text, params);
     // Read off the window's thread; a name found nowhere is looked for
     // among the names' initials next.
     Adodc1->openLater(ListQuery::from(QStringLiteral("ygb")).where(where, params).orderBy({QStringLiteral("id")}),

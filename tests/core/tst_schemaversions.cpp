@@ -225,10 +225,11 @@ private slots:
     {
         // The customer, supplier and stock searches' columns, the production
         // ledger's number, the payables' voucher number, the production lines'
-        // household, and the staff's initials with letter case ignored.
+        // household, and the staff's initials (with letter case ignored and
+        // as typed), names, telephones and addresses.
         TestHome home;
         const QStringList expected = containsIndexNames(TestHome::isPostgres() ? Engine::Postgres : Engine::Sqlite);
-        QCOMPARE(expected.size(), 12);
+        QCOMPARE(expected.size(), 16);
         {
             const Db db = home.db();
             QCOMPARE(containsIndexesPresent(db), expected);
