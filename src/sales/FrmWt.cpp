@@ -11,6 +11,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
 #include "sales/ClearList.h"
@@ -67,6 +68,7 @@ void FrmWt::itemTyped()
         if (packing_ && !packing::longerExists(db, item) && ui->TxtBh->hasFocus())
             ui->TxtBzhj->setFocus();
     } catch (const DbError&) {
+        // A lookup that fails while typing leaves the boxes as they are.
     }
     // The figures follow the item in hand; an emptied item box leaves none.
     if (item.isEmpty()) {
@@ -123,12 +125,9 @@ void FrmWt::addLine()
         ui->TxtBh->setFocus();
         return;
     }
-    try {
-        store().add(ui->TxtBh->text(), *packing_, ui->TxtBzhj->text());
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    if (!cc::ui::attempt(this, [&] { store().add(ui->TxtBh->text(), *packing_, ui->TxtBzhj->text()); },
+                         QStringLiteral("错误")))
         return;
-    }
     ui->TxtBzhj->clear();
     ui->TxtBh->setFocus();
     Adodc1->requery();
@@ -142,12 +141,8 @@ void FrmWt::deleteItem()
     const QString item = Adodc1->value(row, QStringLiteral("货号")).toString();
     if (!msg::ask(this, QStringLiteral("确实要删除货号为：") + item + QStringLiteral("的数据吗？")))
         return;
-    try {
-        store().removeItem(item);
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    if (!cc::ui::attempt(this, [&] { store().removeItem(item); }, QStringLiteral("错误")))
         return;
-    }
     Adodc1->requery();
 }
 
@@ -206,16 +201,12 @@ Workbook FrmWt::workbookOf(const QList<QVariantMap>& lines)
 
 void FrmWt::exportWorkbook()
 {
-    QList<QVariantMap> lines;
-    try {
-        lines = store().lines();
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    const auto lines = cc::ui::attempt(this, [&] { return store().lines(); }, QStringLiteral("错误"));
+    if (!lines)
         return;
-    }
     const QString path = workbookPath();
     QString error;
-    if (!workbookOf(lines).save(path, &error)) {
+    if (!workbookOf(*lines).save(path, &error)) {
         msg::critical(this, error);
         return;
     }
