@@ -15,6 +15,7 @@
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
 #include "sales/ClearList.h"
+#include "sales/ItemFirst.h"
 #include "ui_FrmWt.h"
 
 using namespace cc;
@@ -81,13 +82,8 @@ void FrmWt::itemTyped()
 
 void FrmWt::quantityTyped()
 {
-    if (ui->TxtBh->text().isEmpty()) {
-        if (!ui->TxtBzhj->text().isEmpty()) {
-            msg::box(this, QStringLiteral("请先录入货号！"), msg::Icon::Information);
-            ui->TxtBh->setFocus();
-        }
+    if (!itemNumberFirst(this, ui->TxtBh, ui->TxtBzhj))
         return;
-    }
     const ConsignmentFigures f = ConsignmentStore::figures(packing_, ui->TxtBzhj->text());
     ui->Txtjs->setText(f.cartons);
     ui->TxtMzhj->setText(f.gross);
