@@ -39,6 +39,7 @@
 #include "vouchers/VoucherStore.h"
 
 using namespace cc;
+using testing::child;
 using testing::TestHome;
 
 namespace {
@@ -57,12 +58,6 @@ QVariant addLine(const Db& db, const QString& household, double qty, double pric
 }
 
 int count(const Db& db, const QString& sql) { return db.scalar(sql).toInt(); }
-
-template <class W>
-W* child(QWidget* w, const char* name)
-{
-    return w->findChild<W*>(QString::fromLatin1(name));
-}
 
 // The program open on the test database with the processing voucher's
 // layout, and one reviewed line of 10 × 1 for each household; the lines' ids
