@@ -27,6 +27,7 @@
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
 #include "shell/WindowRegistry.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 #include "vouchers/CashJournalStore.h"
 #include "vouchers/CashTotalsPanel.h"
@@ -38,19 +39,9 @@
 #include "vouchers/FrmYtj.h"
 
 using namespace cc;
+using testing::addCash;
 using testing::child;
 using testing::TestHome;
-
-namespace {
-void addCash(const Db& db, const QDate& d, const QString& summary, const QVariantMap& amounts)
-{
-    QVariantMap r = amounts;
-    r.insert(QStringLiteral("日期"), d);
-    r.insert(QStringLiteral("摘要"), summary);
-    db.insert(QStringLiteral("现金日记账"), r);
-}
-
-}  // namespace
 
 class TestFinanceWindows : public QObject {
     Q_OBJECT
