@@ -41,17 +41,12 @@
 
 using namespace cc;
 using testing::addProcessing;
+using testing::child;
 using testing::TestHome;
 
 namespace {
 
 int count(const Db& db, const QString& sql) { return db.scalar(sql).toInt(); }
-
-template <class W>
-W* child(QWidget* w, const char* name)
-{
-    return w->findChild<W*>(QString::fromLatin1(name));
-}
 
 // The program open on the test database with the processing voucher's
 // layout, and one reviewed line of 10 × 1 for each household; the lines' ids
