@@ -26,16 +26,6 @@ using testing::TestHome;
 
 namespace {
 QLineEdit* pet(QWidget* w, int i) { return w->findChild<QLineEdit*>(QStringLiteral("TxtPet_%1").arg(i)); }
-QByteArray pngBytes(QColor colour)
-{
-    QImage img(8, 8, QImage::Format_RGB32);
-    img.fill(colour);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
-}
 // The category and unit of the products stored beforehand.
 const testing::ProductColumns Sample{.category = QStringLiteral("其他"), .unit = QStringLiteral("PCS")};
 QString writePicture(const TestHome& home, const QString& name)
@@ -43,7 +33,7 @@ QString writePicture(const TestHome& home, const QString& name)
     const QString path = home.path(name);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(pngBytes(Qt::red));
+    f.write(testing::pictureBytes(8, 8, Qt::red, "PNG"));
     return path;
 }
 // The message boxes shown (the file dialogs left out).
@@ -173,7 +163,7 @@ private slots:
     {
         TestHome home;
         addProduct(home.db(), QStringLiteral("P1"), 1,
-                   {.category = QStringLiteral("其他"), .unit = QStringLiteral("PCS"), .photo = pngBytes(Qt::blue)});
+                   {.category = QStringLiteral("其他"), .unit = QStringLiteral("PCS"), .photo = testing::pictureBytes(8, 8, Qt::blue, "PNG")});
         addProduct(home.db(), QStringLiteral("P2"), 2, Sample);
         auto& w = *new FrmInsert(home.session());
         w.show();

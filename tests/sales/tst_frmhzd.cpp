@@ -24,15 +24,6 @@ using testing::TestHome;
 namespace script = cc::msg::script;
 
 namespace {
-// A control of a window's form, by its name.
-template <class T>
-T* part(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
-}  // namespace
-
-namespace {
 const QDate Today(2013, 4, 1);
 
 QStringList lines(const Db& db)
@@ -273,7 +264,7 @@ private slots:
             d.TxtPet[boxIndex]->selectAll();
             QTest::keyClicks(d.TxtPet[boxIndex], text);
         }
-        part<QPushButton>(&d, "CmdOk")->click();
+        testing::child<QPushButton>(&d, "CmdOk")->click();
         const QVariantMap r = db.firstRow(QStringLiteral("SELECT 件数, 数量, 单价, 金额 FROM 核账单 WHERE id = ?"), {id});
         QCOMPARE(QStringList({QString::number(r[QStringLiteral("件数")].toDouble()), QString::number(r[QStringLiteral("数量")].toDouble()),
                               QString::number(r[QStringLiteral("单价")].toDouble()), QString::number(r[QStringLiteral("金额")].toDouble())})
@@ -353,9 +344,9 @@ private slots:
             caption = d->windowTitle();
             shownQuantity = d->TxtPet[5]->text();
             d->TxtPet[5]->setText(QStringLiteral("6"));
-            part<QCheckBox>(d, "Check1")->setChecked(true);
-            part<QLineEdit>(d, "TxtRRq")->setText(QStringLiteral("2013-3-25"));
-            part<QPushButton>(d, "CmdOk")->click();
+            testing::child<QCheckBox>(d, "Check1")->setChecked(true);
+            testing::child<QLineEdit>(d, "TxtRRq")->setText(QStringLiteral("2013-3-25"));
+            testing::child<QPushButton>(d, "CmdOk")->click();
         });
         hzd->editLine(2);  // the second bucket line, after the line typed by hand
         QCOMPARE(caption, QStringLiteral("核账单修改--【单号：1341】"));

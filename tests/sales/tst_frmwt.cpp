@@ -27,13 +27,6 @@ const QVariantMap Carton{{QStringLiteral("毛重"), 8.5},    {QStringLiteral("�
                          {QStringLiteral("尺码3"), 30.0}};
 
 // A part of the written workbook, as text (unzip from Debian).
-QString unzipped(const QString& file, const QString& member)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 }  // namespace
 
 class TestFrmWt : public QObject {
@@ -187,7 +180,7 @@ private slots:
         QCOMPARE(script::texts(), QStringList{});
         const QString file = FrmWt::workbookPath();
         QVERIFY(QFile::exists(file));
-        const QString sheet = unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QString sheet = testing::unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml"));
         for (const char* ref : {"A1:L1", "A3:A4", "F3:F4", "G3:H3", "I3:J3", "K3:K4", "L3:L4"})
             QVERIFY2(sheet.contains(QStringLiteral("<mergeCell ref=\"%1\"/>").arg(QString::fromLatin1(ref))), ref);
         QVERIFY(sheet.contains(QStringLiteral("<c r=\"B5\"")));
@@ -197,10 +190,10 @@ private slots:
         QVERIFY(sheet.contains(QStringLiteral("horizontalCentered=\"1\"")));
         QVERIFY(sheet.contains(QStringLiteral("verticalCentered=\"1\"")));
         QVERIFY(sheet.contains(QStringLiteral("gridLines=\"1\"")));
-        const QString styles = unzipped(file, QStringLiteral("xl/styles.xml"));
+        const QString styles = testing::unzipped(file, QStringLiteral("xl/styles.xml"));
         QVERIFY(styles.contains(QStringLiteral("隶书")));
         QVERIFY(styles.contains(QStringLiteral("<sz val=\"26\"/>")));
-        QVERIFY(unzipped(file, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("海运出口委托书")));
+        QVERIFY(testing::unzipped(file, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("海运出口委托书")));
     }
 
     void folderThatCannotBeMade()
