@@ -4,6 +4,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <optional>
+
 #include "core/BackgroundRead.h"
 #include "datacontrols/MessageBox.h"
 
@@ -126,6 +128,34 @@ void NewestRead::start(QWidget* owner, const Db& db, const QString& sql, const Q
             show(row);
         },
         [last, mine] { return *last == mine; });
+}
+
+void NewestRead::start(QWidget* owner, const Db& db,
+                       std::function<void(const Db&, const std::function<bool()>& overtaken)> job,
+                       std::function<void()> show)
+{
+    const quint64 mine = ++*last_;
+    awaited_ = mine;
+    const auto last = last_;
+    auto error = std::make_shared<std::optional<DbError>>();
+    BackgroundRead::run(
+        db, owner,
+        [job = std::move(job), last, mine, error](const Db& conn) {
+            try {
+                job(conn, [last, mine] { return *last != mine; });
+            } catch (const DbError& e) {
+                *error = e;
+            }
+        },
+        [this, owner, mine, error, show = std::move(show)] {
+            if (*last_ != mine)
+                return;  // a newer reading follows
+            awaited_ = 0;
+            if (*error)
+                msg::dbError(owner, **error);
+            else
+                show();
+        });
 }
 
 }  // namespace cc::vouchers
