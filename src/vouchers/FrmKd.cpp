@@ -92,13 +92,15 @@ void FrmKd::Vsb()
 void FrmKd::JiSuan(const ListQuery& listed)
 {
     // Each line at the money its voucher books (提成 included where it
-    // counts), summed exactly by the database over the listed lines. The
-    // whole list is summed in parts of its ids on several connections at
-    // once; a party typed is found through its index, in one statement.
+    // counts), summed exactly by the database over the listed lines. SQLite
+    // sums one statement on one core: there the whole list is summed in
+    // parts of its ids on several connections at once. PostgreSQL sums one
+    // statement on workers of its own already, and a party typed is found
+    // through its index: one statement then.
     const vouchers::LineGrid& g = current();
     const VoucherKind kind = *g.kind;
     vouchers::Parting parting;
-    if (!ui->TxtName->text().isEmpty())
+    if (!ui->TxtName->text().isEmpty() || g.source->db().engine() == Engine::Postgres)
         parting.mostParts = 1;
     auto read = std::make_shared<vouchers::PartedTotals>();
     totals_.start(

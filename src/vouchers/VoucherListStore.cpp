@@ -106,16 +106,22 @@ PartedTotals totalsInParts(const Db& db, const ListQuery& list, const QStringLis
                            const std::function<bool(qint64, qint64)>& afterPart, const Parting& parting)
 {
     // The table's first and last id come from its key at once; the list's
-    // own would need a walk over its rows before the first part.
+    // own would need a read over its rows before the first part (measured:
+    // slower for the whole table and no faster for a period's rows). One
+    // part is the list's own statement, no range of ids added (a range could
+    // turn PostgreSQL from its parallel reading of the whole table).
     const QString id = db.id(QStringLiteral("id"));
-    const QString table = db.id(list.table);
-    const QVariant first = db.scalar(QStringLiteral("SELECT MIN(%1) FROM %2").arg(id, table));
-    const QVariant last = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(id, table));
+    const QString idOfList = list.alias.isEmpty() ? id : list.alias + QLatin1Char('.') + id;
+    const bool single = parting.mostParts <= 1;
+    QVariant first, last;
+    if (!single) {
+        first = db.scalar(QStringLiteral("SELECT MIN(%1) FROM %2").arg(id, db.id(list.table)));
+        last = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(id, db.id(list.table)));
+    }
     const qint64 from = first.isNull() ? 0 : first.toLongLong();
     const qint64 span = last.isNull() ? 0 : last.toLongLong() - from + 1;
     const qint64 parts = std::clamp<qint64>(span / std::max<qint64>(parting.leastIdsPerPart, 1), 1,
                                             std::max(parting.mostParts, 1));
-    const QString idOfList = list.alias.isEmpty() ? id : list.alias + QLatin1Char('.') + id;
 
     // Each part's count and sums, kept by the lane that reads it.
     struct Part {
@@ -125,8 +131,9 @@ PartedTotals totalsInParts(const Db& db, const ListQuery& list, const QStringLis
     std::vector<Part> read(static_cast<size_t>(parts));
     auto readPart = [&](const Db& conn, int k) {
         ListQuery part = list;
-        part.where(QStringLiteral("%1 >= ? AND %1 < ?").arg(idOfList),
-                   {from + span * k / parts, from + span * (k + 1) / parts});
+        if (!single)
+            part.where(QStringLiteral("%1 >= ? AND %1 < ?").arg(idOfList),
+                       {from + span * k / parts, from + span * (k + 1) / parts});
         QVariantList params;
         QSqlQuery q = conn.query(totalsSql(conn, part, sums, params), params);
         if (!q.next())

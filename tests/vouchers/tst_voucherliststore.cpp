@@ -80,7 +80,8 @@ private slots:
 
             // Read in parts of a few ids each, on connections of their own,
             // the parts' sums add up to the same exact total.
-            for (const vouchers::Parting& parting : {vouchers::Parting{32, 1, 3}, vouchers::Parting{2, 1, 2}}) {
+            const QList<vouchers::Parting> partings{{32, 1, 3}, {2, 1, 2}, {1, 1, 1}};
+            for (const vouchers::Parting& parting : partings) {
                 qint64 told = 0;
                 const vouchers::PartedTotals parted = vouchers::totalsInParts(
                     db, list, {vouchers::lineAmountSum(db, kind)}, [&](const QVariant& v) { return vouchers::sumOf(db, v); },
