@@ -33,6 +33,7 @@
 #include "BenchEngines.h"
 #include "core/BackgroundRead.h"
 #include "core/Db.h"
+#include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/TypingPause.h"
@@ -359,19 +360,20 @@ Figures run(const Db& db, int rows)
     // ---- 现金日记帐查询
     {
         auto* w = openMeasured<FrmXjzd>(s, f, QStringLiteral("FrmXjzd"), rss);
+        auto* select = w->findChild<QPushButton*>(QStringLiteral("CmdSelect"));
         f << std::pair{QStringLiteral("FrmXjzd 查询 one day"), measure(w, [&] {
-                           w->TxtRq->setText(QStringLiteral("2023-6-1"));
-                           w->CmdSelect->click();
+                           w->findChild<QLineEdit*>(QStringLiteral("TxtRq"))->setText(QStringLiteral("2023-6-1"));
+                           select->click();
                        })};
         f << std::pair{QStringLiteral("FrmXjzd 生成报表 of the day"), measure(w, [&] {
                            if (FrmRpt* r = w->print())
                                r->close();
                        })};
         f << std::pair{QStringLiteral("FrmXjzd 查询 all"), measure(w, [&] {
-                           w->Check1->setChecked(true);
-                           w->CmdSelect->click();
+                           w->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
+                           select->click();
                        })};
-        measureLast(w, w->DataGrid1Source, f, QStringLiteral("FrmXjzd ▶|"));
+        measureLast(w, w->findChild<DataGrid*>(QStringLiteral("DataGrid1"))->source(), f, QStringLiteral("FrmXjzd ▶|"));
         closeMeasured(w, f, QStringLiteral("FrmXjzd"), rss);
         // Opening again after a query (nothing left to clear).
         auto* again = openMeasured<FrmXjzd>(s, f, QStringLiteral("FrmXjzd again"), rss);
@@ -384,7 +386,9 @@ Figures run(const Db& db, int rows)
         w->findChild<QDateEdit*>(QStringLiteral("DT2"))->setDate(QDate(2030, 1, 1));
         QElapsedTimer t;
         double firstMove = -1;
-        QProgressBar* bar = w->Totals->PBar1;
+        QProgressBar* bar = w->findChild<QProgressBar*>(QStringLiteral("PBar1"));
+        auto* count = w->findChild<QPushButton*>(QStringLiteral("CmdCont"));
+        auto* totals = w->findChild<CashTotalsPanel*>(QStringLiteral("Totals"));
         QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
             if (v > 0 && firstMove < 0)
                 firstMove = t.nsecsElapsed() / 1e6;
@@ -392,16 +396,16 @@ Figures run(const Db& db, int rows)
         double busyShown = -1;
         f << std::pair{QStringLiteral("FrmRtj 统计 (whole journal)"), measure(w, [&] {
                            t.start();
-                           w->CmdCont->click();
+                           count->click();
                            if (bar->maximum() == 0)
                                busyShown = t.nsecsElapsed() / 1e6;
-                       }, [&] { return w->Totals->isRunning(); })};
+                       }, [&] { return totals->isRunning(); })};
         f << std::pair{QStringLiteral("FrmRtj 统计: run shown as begun"), Figure{0, busyShown, 0}};
         f << std::pair{QStringLiteral("FrmRtj 统计: bar first moves"), Figure{0, firstMove, 0}};
         f << std::pair{QStringLiteral("FrmRtj 统计 cancelled at once"), measure(w, [&] {
-                           w->CmdCont->click();
-                           w->CmdCont->click();
-                       }, [&] { return w->Totals->isRunning(); })};
+                           count->click();
+                           count->click();
+                       }, [&] { return totals->isRunning(); })};
         closeMeasured(w, f, QStringLiteral("FrmRtj"), rss);
     }
     // ---- 准开单审核

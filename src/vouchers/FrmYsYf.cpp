@@ -139,11 +139,7 @@ QWidget* FrmYsYf::pay(int row)
 
 QWidget* FrmYsYf::details(int row)
 {
-    if (row < 0 || Adodc1->isEmpty())
-        return nullptr;
-    Session s = session_;
-    s.db = Adodc1->db();
-    return FrmZmxq::openFor(this, s, Adodc1->value(row, QStringLiteral("凭证号")).toString());
+    return FrmZmxq::openForRow(this, session_, Adodc1, row);
 }
 
 bool FrmYsYf::eventFilter(QObject* watched, QEvent* event)

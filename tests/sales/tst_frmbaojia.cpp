@@ -14,6 +14,7 @@
 #include "reports/ReportLayout.h"
 #include "sales/Frm报价.h"
 #include "sales/QuoteStore.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
@@ -34,11 +35,9 @@ void addProducts(const Db& db)
 {
     const QList<QPair<const char*, double>> products = {{"P1", 12.5}, {"P2", 3}, {"P3", 7}};
     for (const auto& [no, price] : products)
-        db.insert(QStringLiteral("pet"), {{QStringLiteral("编号"), QString::fromLatin1(no)},
-                                          {QStringLiteral("品名"), QStringLiteral("品") + QString::fromLatin1(no)},
-                                          {QStringLiteral("规格"), QStringLiteral("大")},
-                                          {QStringLiteral("单价"), price},
-                                          {QStringLiteral("单位"), QStringLiteral("PCS")}});
+        testing::addProduct(db, QString::fromLatin1(no), price,
+                            {.name = QStringLiteral("品") + QString::fromLatin1(no), .size = QStringLiteral("大"),
+                             .unit = QStringLiteral("PCS")});
 }
 int count(const Db& db, const QString& table, const QString& where = QStringLiteral("1=1"), const QVariantList& v = {})
 {

@@ -12,6 +12,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "sales/FrmFindBjd.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
@@ -43,9 +44,9 @@ QByteArray jpeg(int w, int h)
 // Bjd0001 (P1, P2), Bjd0002 (P2), Bjd0010 (X9).
 void addQuotations(const Db& db)
 {
-    db.insert(QStringLiteral("pet"), {{QStringLiteral("编号"), QStringLiteral("P1")}, {QStringLiteral("photo"), jpeg(40, 30)}});
-    db.insert(QStringLiteral("pet"), {{QStringLiteral("编号"), QStringLiteral("P2")}, {QStringLiteral("photo"), jpeg(20, 10)}});
-    db.insert(QStringLiteral("pet"), {{QStringLiteral("编号"), QStringLiteral("X9")}});
+    testing::addProduct(db, QStringLiteral("P1"), {}, {.photo = jpeg(40, 30)});
+    testing::addProduct(db, QStringLiteral("P2"), {}, {.photo = jpeg(20, 10)});
+    testing::addProduct(db, QStringLiteral("X9"));
     for (const char* no : {"Bjd0001", "Bjd0002", "Bjd0010"})
         db.insert(QStringLiteral("报价单"), {{QStringLiteral("单号"), QString::fromLatin1(no)}});
     const QList<QPair<const char*, const char*>> lines = {{"Bjd0001", "P1"}, {"Bjd0001", "P2"}, {"Bjd0002", "P2"}, {"Bjd0010", "X9"}};

@@ -50,15 +50,6 @@ FrmFindFhd* openQuery(const TestHome& home, const QString& month)
     return w;
 }
 
-// The shipped layout, installed in the test's program folder.
-void installShippedLayout(const QString& file)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    while (!dir.exists(QStringLiteral("CReport/") + file) && dir.cdUp()) {
-    }
-    QDir().mkpath(programPath(QStringLiteral("CReport")));
-    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("CReport/") + file), report::layoutPath(file)));
-}
 }  // namespace
 
 class TestFrmFindFhd : public QObject {
@@ -186,7 +177,7 @@ private slots:
     void printKeepsTheQueriedCondition()
     {
         TestHome home;
-        installShippedLayout(QStringLiteral("发货单.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("发货单.rpt")));
         addNotes(home.db());
         FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
         part<QCheckBox>(w, "ChkAll")->click();

@@ -12,20 +12,19 @@
 #include "datacontrols/MessageBox.h"
 #include "reports/Workbook.h"
 #include "sales/FrmWt.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
+using testing::addPacking;
 using testing::TestHome;
 namespace script = cc::msg::script;
 
 namespace {
-void addPacking(const Db& db, const QString& item, double rate)
-{
-    db.insert(QStringLiteral("包装明细"), {{QStringLiteral("货号"), item}, {QStringLiteral("包装率"), rate},
-                                       {QStringLiteral("单位"), QStringLiteral("PCS")}, {QStringLiteral("毛重"), 8.5},
-                                       {QStringLiteral("净重"), 7.2}, {QStringLiteral("尺码1"), 50.5},
-                                       {QStringLiteral("尺码2"), 40.0}, {QStringLiteral("尺码3"), 30.0}});
-}
+// The weights and carton sizes of every item these tests pack.
+const QVariantMap Carton{{QStringLiteral("毛重"), 8.5},    {QStringLiteral("净重"), 7.2},
+                         {QStringLiteral("尺码1"), 50.5}, {QStringLiteral("尺码2"), 40.0},
+                         {QStringLiteral("尺码3"), 30.0}};
 
 // A part of the written workbook, as text (unzip from Debian).
 QString unzipped(const QString& file, const QString& member)
@@ -144,8 +143,8 @@ private slots:
     void typedLinesDeleteAndClear()
     {
         TestHome home;
-        addPacking(home.db(), QStringLiteral("A1"), 12);
-        addPacking(home.db(), QStringLiteral("Z0"), 0);
+        addPacking(home.db(), QStringLiteral("A1"), 12, {.unit = QStringLiteral("PCS"), .more = Carton});
+        addPacking(home.db(), QStringLiteral("Z0"), 0, {.unit = QStringLiteral("PCS"), .more = Carton});
         FrmWt* w = open(home);
         type(w, "TxtBh", QStringLiteral("A1"));
         QVERIFY(box(w, "TxtBzhj")->hasFocus());
@@ -179,7 +178,7 @@ private slots:
     {
         TestHome home;
         setProgramFolder(home.dir());
-        addPacking(home.db(), QStringLiteral("A1"), 12);
+        addPacking(home.db(), QStringLiteral("A1"), 12, {.unit = QStringLiteral("PCS"), .more = Carton});
         home.db().insert(QStringLiteral("出口委托"), {{QStringLiteral("货号"), QStringLiteral("A1")}, {QStringLiteral("件数"), 10.0},
                                                    {QStringLiteral("单位"), QStringLiteral("PCS")}, {QStringLiteral("体积"), QStringLiteral("0.6")}});
         FrmWt* w = open(home);

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <stdexcept>
+
 #include "core/ProgramFolder.h"
 #include "datacontrols/MessageBox.h"
 #include "reports/Report.h"
@@ -32,6 +34,16 @@ bool installWindowSupport()
         return true;
     }();
     return installed;
+}
+
+void failMissingChild(const QWidget* window, const char* type, const char* name)
+{
+    const QString where = window ? QString::fromUtf8(window->metaObject()->className()) : QStringLiteral("no window");
+    const QString text =
+        QStringLiteral("%1 has no %2 named %3").arg(where, QString::fromUtf8(type), QString::fromUtf8(name));
+    QTest::qFail(qPrintable(text), __FILE__, __LINE__);
+    // The test cannot go on without the control.
+    throw std::runtime_error(text.toStdString());
 }
 
 void closeAllWindows()

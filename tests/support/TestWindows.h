@@ -1,10 +1,9 @@
 #pragma once
-
-#include <QString>
 // Test fixture of the window side: TestHome plus scripted message boxes and
-// helpers that find and close the program's windows.
+// helpers that find and close the program's windows and their controls.
 
 #include <QApplication>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +26,21 @@ W* openWindow()
         if (auto* t = qobject_cast<W*>(w); t && t->isVisible())
             return t;
     return nullptr;
+}
+
+// Fails the running test (naming what is missing) and ends it.
+[[noreturn]] void failMissingChild(const QWidget* window, const char* type, const char* name);
+
+// The control of window named name (its form's object name), found at any
+// depth: tests reach a window's controls as the user does, by name. A
+// missing one fails the test, saying which.
+template <class T>
+T* child(const QWidget* window, const char* name)
+{
+    T* found = window ? window->findChild<T*>(QString::fromUtf8(name)) : nullptr;
+    if (!found)
+        failMissingChild(window, T::staticMetaObject.className(), name);
+    return found;
 }
 
 // Closes and deletes every top-level window.

@@ -28,6 +28,7 @@
 
 using namespace cc;
 using testing::addProcessing;
+using testing::child;
 using testing::TestHome;
 
 namespace {
@@ -40,12 +41,6 @@ Session reviewerSession(const TestHome& home)
     s.db = home.db();
     s.user = {Reviewer, QStringLiteral("u1"), Reviewer};
     return s;
-}
-
-template <class W>
-W* child(QWidget* w, const char* name)
-{
-    return w->findChild<W*>(QString::fromLatin1(name));
 }
 
 const QStringList Households{QStringLiteral("张三"), QStringLiteral("张%三"), QStringLiteral("李_四"), QStringLiteral("王五"),
@@ -99,7 +94,7 @@ private slots:
         TypingPause::flushAll();
         RecordSource* source = issue ? qobject_cast<FrmKd*>(w)->current().source : qobject_cast<FrmCK*>(w)->current().source;
         QCOMPARE(source->count(), 2 * Households.size());
-        QLabel* report = child<QLabel>(w, "LabBg");
+        QLabel* report = issue ? child<QLabel>(w, "LabBg") : nullptr;  // the review window has none
         const QString before = issue ? report->text() : QString();
 
         child<QLineEdit>(w, "TxtName")->setText(typed);
@@ -176,8 +171,8 @@ private slots:
             w = new FrmYsYf(s);
         } else if (window == QLatin1String("FrmXjzd")) {
             auto* x = new FrmXjzd(s);
-            x->Check1->setChecked(true);
-            x->CmdSelect->click();
+            child<QCheckBox>(x, "Check1")->setChecked(true);
+            child<QPushButton>(x, "CmdSelect")->click();
             w = x;
         } else {
             w = new FrmRtj(s);
