@@ -76,16 +76,30 @@ void FrmKd::Vsb()
 void FrmKd::JiSuan(const ListQuery& listed)
 {
     // Each line at the money its voucher books (提成 included where it
-    // counts), summed exactly by the database over the listed lines.
+    // counts), summed exactly by the database over the listed lines. SQLite
+    // sums one statement on one core: there the whole list is summed in
+    // parts of its ids on several connections at once. PostgreSQL sums one
+    // statement on workers of its own already, and a party typed is found
+    // through its index: one statement then.
     const vouchers::LineGrid& g = current();
-    const Db db = g.source->db();
-    QVariantList params;
-    const QString sql = vouchers::totalsSql(db, listed, {vouchers::lineAmountSum(db, *g.kind)}, params);
-    totals_.start(this, db, sql, params, [this, db](const QVector<QVariant>& r) {
-        total_ = vouchers::sumOf(db, r.value(1));
-        ui->LabBg->setText(QStringLiteral("检索报告：符合条件的有") + QString::number(r.value(0).toLongLong()) +
-                       QStringLiteral("条数据，金额合计 ") + total_.show() + QStringLiteral(" 元。"));
-    });
+    const VoucherKind kind = *g.kind;
+    vouchers::Parting parting;
+    if (!ui->TxtName->text().isEmpty() || g.source->db().engine() == Engine::Postgres)
+        parting.mostParts = 1;
+    auto read = std::make_shared<vouchers::PartedTotals>();
+    totals_.start(
+        this, g.source->db(),
+        [listed, kind, parting, read](const Db& conn, const std::function<bool()>& overtaken) {
+            *read = vouchers::totalsInParts(
+                conn, listed, {vouchers::lineAmountSum(conn, kind)},
+                [conn](const QVariant& v) { return vouchers::sumOf(conn, v); },
+                [&overtaken](qint64, qint64) { return !overtaken(); }, parting);
+        },
+        [this, read] {
+            total_ = read->sums.value(0);
+            ui->LabBg->setText(QStringLiteral("检索报告：符合条件的有") + QString::number(read->rows) +
+                               QStringLiteral("条数据，金额合计 ") + total_.show() + QStringLiteral(" 元。"));
+        });
 }
 
 FrmRpt* FrmKd::issue(int row)

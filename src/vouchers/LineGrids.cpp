@@ -162,4 +162,26 @@ void NewestRead::start(QWidget* owner, const Db& db, const QString& sql, const Q
         [last, mine] { return *last == mine; });
 }
 
+void NewestRead::start(QWidget* owner, const Db& db,
+                       std::function<void(const Db&, const std::function<bool()>& overtaken)> job,
+                       std::function<void()> show)
+{
+    const quint64 mine = ++*last_;
+    awaited_ = mine;
+    const auto last = last_;
+    auto outcome = std::make_shared<Outcome>();
+    BackgroundRead::run(
+        db, owner,
+        [job = std::move(job), last, mine, outcome](const Db& conn) {
+            *outcome = Outcome::of([&] { job(conn, [last, mine] { return *last != mine; }); });
+        },
+        [this, owner, mine, outcome, show = std::move(show)] {
+            if (*last_ != mine)
+                return;  // a newer reading follows
+            awaited_ = 0;
+            if (ui::show(owner, *outcome))
+                show();
+        });
+}
+
 }  // namespace cc::vouchers

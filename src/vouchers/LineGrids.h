@@ -68,6 +68,13 @@ class NewestRead {
 public:
     void start(QWidget* owner, const Db& db, const QString& sql, const QVariantList& params,
                std::function<void(const QVector<QVariant>&)> show);
+    // A reading made by job (totals read in parts): job runs on a thread and
+    // a connection of its own and keeps what it read where show finds it;
+    // overtaken, safe to ask there, tells it a newer reading has started (it
+    // may stop early, show is not called then). A failure job throws is
+    // told (ui::show) in place of show.
+    void start(QWidget* owner, const Db& db, std::function<void(const Db&, const std::function<bool()>& overtaken)> job,
+               std::function<void()> show);
     // A reading started and not shown yet.
     bool isReading() const { return awaited_ != 0; }
 

@@ -1,7 +1,8 @@
 // The voucher and finance lists as they follow typing and reach their end:
 // 准开单审核 and 开单管理 filter by party after a pause in typing, the typed
 // text taken literally (wildcards and Chinese text), with the count and the
-// money of exactly the listed lines; every long list shows its last page;
+// money of exactly the listed lines; every long list shows its last page
+// before its count arrives;
 // "审核通过" of a list longer than its fetched pages reviews every listed
 // line, and none when a listed line changed elsewhere.
 #include <QtTest>
@@ -181,7 +182,14 @@ private slots:
             source = w->findChild<RecordSource*>();
         QVERIFY(source->canFetchMore());  // pages not fetched yet
         QVERIFY(source->moveLast());
+        // The last row shows at once, read from the list's end, before the
+        // count that numbers it is delivered; no row number is guessed meanwhile.
+        QCOMPARE(source->currentId().toLongLong(), last.toLongLong());
+        QVERIFY(!source->countKnown());
+        QVERIFY(!source->rowNumberKnown(source->currentRow()));
         TypingPause::flushAll();
+        QVERIFY(source->countKnown());
+        QVERIFY(source->rowNumberKnown(source->currentRow()));
         QCOMPARE(source->currentId().toLongLong(), last.toLongLong());
         QCOMPARE(source->count(), Rows);
         QCOMPARE(source->currentRow(), Rows - 1);
