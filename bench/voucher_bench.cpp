@@ -151,11 +151,18 @@ int main(int argc, char** argv)
     p.addHelpOption();
     bench::addEngineOptions(p, QStringLiteral("PostgreSQL bench database"));
     p.addOption({QStringLiteral("runs"), QStringLiteral("runs per measurement"), QStringLiteral("n"), QStringLiteral("7")});
+    p.addOption({QStringLiteral("sizes"), QStringLiteral("rows of the line table and of the journal, comma separated"),
+                 QStringLiteral("list"), QStringLiteral("100000,1000000")});
+    p.addOption({QStringLiteral("statistics-only"), QStringLiteral("only the cash statistics")});
     p.process(app);
     const int runs = p.value(QStringLiteral("runs")).toInt();
+    QList<int> sizes;
+    for (const QString& n : p.value(QStringLiteral("sizes")).split(QLatin1Char(',')))
+        sizes << n.toInt();
+    const bool vouchersToo = !p.isSet(QStringLiteral("statistics-only"));
     const VoucherKind& kind = *vouchers::named(QStringLiteral("加工单"));
     return bench::onEngines(p, true, [&](const Db& db, const QString& engine) {
-        for (const int rows : {100000, 1000000}) {
+        for (const int rows : vouchersToo ? sizes : QList<int>{}) {
             fill(db, rows);
             const QVariant clicked = db.scalar(db.firstRowOnly(QStringLiteral("SELECT id FROM 生产明细账 WHERE 加工户 = ? ORDER BY id")), {Party});
             const VoucherStore store(db);
@@ -206,7 +213,7 @@ int main(int argc, char** argv)
         };
         const Selection selections[] = {{"every row", QString(), today.addDays(-1100)},
                                         {"材料 in the default period", QStringLiteral("材料"), today.addDays(-150)}};
-        for (const int rows : {100000, 1000000}) {
+        for (const int rows : sizes) {
             fillCash(db, rows);
             for (const Selection& sel : selections) {
                 std::vector<double> ms, countMs, callbackGap, eventGap;

@@ -33,6 +33,7 @@
 #include "BenchEngines.h"
 #include "core/BackgroundRead.h"
 #include "core/Db.h"
+#include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/TypingPause.h"
@@ -256,6 +257,27 @@ Figure typing(QWidget* w, QLineEdit* box, const QString& text)
 
 using Figures = QList<std::pair<QString, Figure>>;
 
+// "▶|": shown once the list's last row is current and painted (read from
+// the list's end, its row number not yet known); the exact count that
+// places it follows off the window's thread, and is given on a row of its own.
+void measureLast(QWidget* w, RecordSource* source, Figures& out, const QString& name)
+{
+    const double before = residentMb();
+    QElapsedTimer t;
+    beat->reset();
+    t.start();
+    source->moveLast();
+    QCoreApplication::processEvents();  // the grid repainted
+    Figure f;
+    f.shown = t.nsecsElapsed() / 1e6;
+    waitShown(w);
+    const double counted = t.nsecsElapsed() / 1e6;
+    f.block = beat->longestMs();
+    f.memory = residentMb() - before;
+    out << std::pair{name + QStringLiteral(" (moveLast): last rows shown"), f};
+    out << std::pair{name + QStringLiteral(": exact count arrived"), Figure{0, counted, 0}};
+}
+
 template <class W>
 W* openMeasured(const Session& s, Figures& out, const QString& name, double& rssBefore)
 {
@@ -312,7 +334,7 @@ Figures run(const Db& db, int rows)
     {
         auto* w = openMeasured<FrmKd>(s, f, QStringLiteral("FrmKd"), rss);
         f << std::pair{QStringLiteral("FrmKd 全  部"), measure(w, [&] { child<QRadioButton>(w, "Opt1")->click(); })};
-        f << std::pair{QStringLiteral("FrmKd ▶| in 全  部 (moveLast)"), measure(w, [&] { w->current().source->moveLast(); })};
+        measureLast(w, w->current().source, f, QStringLiteral("FrmKd ▶| in 全  部"));
         f << std::pair{QStringLiteral("FrmKd 未开单"), measure(w, [&] { child<QRadioButton>(w, "Opt3")->click(); })};
         f << std::pair{QStringLiteral("FrmKd 已审核 off"), measure(w, [&] { child<QCheckBox>(w, "CK")->click(); })};
         f << std::pair{QStringLiteral("FrmKd 采购单"), measure(w, [&] { child<QRadioButton>(w, "OptCg")->click(); })};
@@ -332,25 +354,26 @@ Figures run(const Db& db, int rows)
                        })};
         child<QRadioButton>(w, "OptAll")->click();
         waitShown(w);
-        f << std::pair{QStringLiteral("FrmYsYf ▶| (moveLast)"), measure(w, [&] { w->findChild<RecordSource*>()->moveLast(); })};
+        measureLast(w, w->findChild<RecordSource*>(), f, QStringLiteral("FrmYsYf ▶|"));
         closeMeasured(w, f, QStringLiteral("FrmYsYf"), rss);
     }
     // ---- 现金日记帐查询
     {
         auto* w = openMeasured<FrmXjzd>(s, f, QStringLiteral("FrmXjzd"), rss);
+        auto* select = w->findChild<QPushButton*>(QStringLiteral("CmdSelect"));
         f << std::pair{QStringLiteral("FrmXjzd 查询 one day"), measure(w, [&] {
-                           w->TxtRq->setText(QStringLiteral("2023-6-1"));
-                           w->CmdSelect->click();
+                           w->findChild<QLineEdit*>(QStringLiteral("TxtRq"))->setText(QStringLiteral("2023-6-1"));
+                           select->click();
                        })};
         f << std::pair{QStringLiteral("FrmXjzd 生成报表 of the day"), measure(w, [&] {
                            if (FrmRpt* r = w->print())
                                r->close();
                        })};
         f << std::pair{QStringLiteral("FrmXjzd 查询 all"), measure(w, [&] {
-                           w->Check1->setChecked(true);
-                           w->CmdSelect->click();
+                           w->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
+                           select->click();
                        })};
-        f << std::pair{QStringLiteral("FrmXjzd ▶| (moveLast)"), measure(w, [&] { w->DataGrid1Source->moveLast(); })};
+        measureLast(w, w->findChild<DataGrid*>(QStringLiteral("DataGrid1"))->source(), f, QStringLiteral("FrmXjzd ▶|"));
         closeMeasured(w, f, QStringLiteral("FrmXjzd"), rss);
         // Opening again after a query (nothing left to clear).
         auto* again = openMeasured<FrmXjzd>(s, f, QStringLiteral("FrmXjzd again"), rss);
@@ -363,7 +386,9 @@ Figures run(const Db& db, int rows)
         w->findChild<QDateEdit*>(QStringLiteral("DT2"))->setDate(QDate(2030, 1, 1));
         QElapsedTimer t;
         double firstMove = -1;
-        QProgressBar* bar = w->Totals->PBar1;
+        QProgressBar* bar = w->findChild<QProgressBar*>(QStringLiteral("PBar1"));
+        auto* count = w->findChild<QPushButton*>(QStringLiteral("CmdCont"));
+        auto* totals = w->findChild<CashTotalsPanel*>(QStringLiteral("Totals"));
         QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
             if (v > 0 && firstMove < 0)
                 firstMove = t.nsecsElapsed() / 1e6;
@@ -371,16 +396,16 @@ Figures run(const Db& db, int rows)
         double busyShown = -1;
         f << std::pair{QStringLiteral("FrmRtj 统计 (whole journal)"), measure(w, [&] {
                            t.start();
-                           w->CmdCont->click();
+                           count->click();
                            if (bar->maximum() == 0)
                                busyShown = t.nsecsElapsed() / 1e6;
-                       }, [&] { return w->Totals->isRunning(); })};
+                       }, [&] { return totals->isRunning(); })};
         f << std::pair{QStringLiteral("FrmRtj 统计: run shown as begun"), Figure{0, busyShown, 0}};
         f << std::pair{QStringLiteral("FrmRtj 统计: bar first moves"), Figure{0, firstMove, 0}};
         f << std::pair{QStringLiteral("FrmRtj 统计 cancelled at once"), measure(w, [&] {
-                           w->CmdCont->click();
-                           w->CmdCont->click();
-                       }, [&] { return w->Totals->isRunning(); })};
+                           count->click();
+                           count->click();
+                       }, [&] { return totals->isRunning(); })};
         closeMeasured(w, f, QStringLiteral("FrmRtj"), rss);
     }
     // ---- 准开单审核
@@ -388,7 +413,7 @@ Figures run(const Db& db, int rows)
         auto* w = openMeasured<FrmCK>(s, f, QStringLiteral("FrmCK"), rss);
         f << std::pair{QStringLiteral("FrmCK 加工单审核"), measure(w, [&] { child<QRadioButton>(w, "Opt2")->click(); })};
         f << std::pair{QStringLiteral("FrmCK 未审核 off"), measure(w, [&] { child<QCheckBox>(w, "ChkCk")->click(); })};
-        f << std::pair{QStringLiteral("FrmCK ▶| in the reviewed (moveLast)"), measure(w, [&] { w->current().source->moveLast(); })};
+        measureLast(w, w->current().source, f, QStringLiteral("FrmCK ▶| in the reviewed"));
         f << std::pair{QStringLiteral("FrmCK 未审核 on"), measure(w, [&] { child<QCheckBox>(w, "ChkCk")->click(); })};
         f << std::pair{QStringLiteral("FrmCK keystrokes 加工户12"), typing(w, child<QLineEdit>(w, "TxtName"), QStringLiteral("加工户12"))};
         closeMeasured(w, f, QStringLiteral("FrmCK"), rss);

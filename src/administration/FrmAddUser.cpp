@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "administration/UserStore.h"
-#include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "ui_FrmAddUser.h"
 
@@ -23,18 +23,9 @@ FrmAddUser::~FrmAddUser() = default;
 
 void FrmAddUser::store()
 {
-    const Db db = session_.db;
-    QString refusal;
-    try {
-        refusal = admin::addUser(db, {ui->TxtUser->text(), ui->TxtName->text(), ui->TxtZW->text(), ui->TxtPS->text()});
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
+    const admin::NewUser user{ui->TxtUser->text(), ui->TxtName->text(), ui->TxtZW->text(), ui->TxtPS->text()};
+    if (!cc::ui::attempt(this, [&] { admin::refuseWith(admin::addUser(session_.db, user)); }))
         return;
-    }
-    if (!refusal.isEmpty()) {
-        msg::warn(this, refusal);
-        return;
-    }
     emit userAdded();
     close();
 }

@@ -11,6 +11,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "shell/WindowRegistry.h"
 #include "ui_FrmErr.h"
 
@@ -93,14 +94,11 @@ void FrmErr::deleteFound()
     }
     if (!msg::ask(this, QStringLiteral("共发现%1条数据,确实要全部删除吗？").arg(foundIds_.size())))
         return;
-    admin::RepairDeleted r;
-    try {
-        r = admin::deleteEmptyRows(session_.db, foundTable_, foundColumn_, foundIds_);
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
+    const auto r =
+        cc::ui::attempt(this, [&] { return admin::deleteEmptyRows(session_.db, foundTable_, foundColumn_, foundIds_); });
+    if (!r)
         return;
-    }
     foundIds_.clear();
     sources_[admin::repairTables().indexOf(foundTable_)]->requery();
-    msg::info(this, QStringLiteral("已删除%1条数据，保留%2条（已审核、已开单或已填写的数据不删除）。").arg(r.deleted).arg(r.kept));
+    msg::info(this, QStringLiteral("已删除%1条数据，保留%2条（已审核、已开单或已填写的数据不删除）。").arg(r->deleted).arg(r->kept));
 }

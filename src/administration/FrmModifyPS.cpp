@@ -5,6 +5,7 @@
 
 #include "administration/UserStore.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "ui_FrmModifyPS.h"
 
@@ -30,28 +31,26 @@ void FrmModifyPS::showEvent(QShowEvent* event)
 
 void FrmModifyPS::change()
 {
-    admin::PasswordChange result;
-    try {
-        result = admin::changePassword(session_.db, ui->TxtUsername->text(), ui->TxtOldPs->text(),
-                                       ui->TxtNewPs->text(), ui->TxtNewPs2->text());
-    } catch (const DbError& e) {
-        // The password stays as it was; the dialog stays open.
-        msg::dbError(this, e);
+    // On a database error the password stays as it was; the dialog stays open.
+    const auto result = cc::ui::attempt(this, [&] {
+        return admin::changePassword(session_.db, ui->TxtUsername->text(), ui->TxtOldPs->text(), ui->TxtNewPs->text(),
+                                     ui->TxtNewPs2->text());
+    });
+    if (!result)
         return;
-    }
-    switch (result) {
+    switch (*result) {
     case admin::PasswordChange::UnknownUser:
-        msg::critical(this, admin::passwordChangeText(result));
+        msg::critical(this, admin::passwordChangeText(*result));
         ui->TxtUsername->clear();
         ui->TxtUsername->setFocus();
         return;
     case admin::PasswordChange::WrongPassword:
-        msg::critical(this, admin::passwordChangeText(result));
+        msg::critical(this, admin::passwordChangeText(*result));
         ui->TxtOldPs->clear();
         ui->TxtOldPs->setFocus();
         return;
     case admin::PasswordChange::Mismatch:
-        msg::critical(this, admin::passwordChangeText(result));
+        msg::critical(this, admin::passwordChangeText(*result));
         ui->TxtNewPs->clear();
         ui->TxtNewPs2->clear();
         ui->TxtNewPs->setFocus();

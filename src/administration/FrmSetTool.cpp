@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "administration/UserStore.h"
-#include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "schema/Rights.h"
 #include "shell/MainWindow.h"
@@ -21,12 +21,10 @@ FrmSetTool::FrmSetTool(const Session& session, QWidget* parent)
             Check1 << box;
     connect(ui->CmdOk, &QPushButton::clicked, this, &FrmSetTool::store);
 
-    QList<bool> flags;
-    try {
-        flags = admin::readToolbarChoice(session_.db, session_.user.CurUserName);
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
-    }
+    // A choice that cannot be read shows every box unticked.
+    const QList<bool> flags =
+        cc::ui::attempt(this, [&] { return admin::readToolbarChoice(session_.db, session_.user.CurUserName); })
+            .value_or(QList<bool>());
     for (int i = 0; i < flags.size() && i < Check1.size(); ++i)
         Check1[i]->setChecked(flags[i]);
 }
@@ -44,12 +42,8 @@ void FrmSetTool::store()
     QList<bool> flags;
     for (QCheckBox* box : Check1)
         flags << box->isChecked();
-    try {
-        admin::storeToolbarChoice(session_.db, session_.user.CurUserName, flags);
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
+    if (!cc::ui::attempt(this, [&] { admin::storeToolbarChoice(session_.db, session_.user.CurUserName, flags); }))
         return;
-    }
     if (MainWindow* main = mainWindow()) {
         main->UserTools();
         main->setShortcutBarVisible(true);

@@ -8,6 +8,7 @@
 
 #include "datacontrols/DataCombo.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "ui_FrmUse.h"
@@ -78,11 +79,9 @@ FrmUse::FrmUse(const Session& session, std::optional<admin::UserRef> user, QWidg
             close();
     });
 
-    try {
-        catalogue_ = admin::rightsCatalogueRows(db_);
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
-    }
+    // A catalogue that cannot be read lists nothing.
+    catalogue_ = cc::ui::attempt(this, [&] { return admin::rightsCatalogueRows(db_); })
+                     .value_or(QList<admin::CatalogueEntry>());
     for (const admin::CatalogueEntry& e : catalogue_)
         flags_.insert(e.code, 0);
     list({});
@@ -108,11 +107,8 @@ bool FrmUse::eventFilter(QObject* watched, QEvent* event)
     if (watched == ui->DcCzy && event->type() == QEvent::FocusIn) {
         const QString typed = ui->DcCzy->currentText();
         ui->DcCzy->clear();
-        try {
-            ui->DcCzy->addItems(admin::loginNames(db_));
-        } catch (const DbError& e) {
-            msg::dbError(this, e);
-        }
+        if (const auto names = cc::ui::attempt(this, [&] { return admin::loginNames(db_); }))
+            ui->DcCzy->addItems(*names);
         ui->DcCzy->setEditText(typed);
     } else if (watched == ui->DcCzy && event->type() == QEvent::FocusOut && ui->DcCzy->isEnabled()) {
         WheelPaging::install(this);
@@ -125,19 +121,13 @@ void FrmUse::chooseLogin(const QString& login)
 {
     if (user_ || login.trimmed().isEmpty())
         return;
-    std::optional<admin::UserRef> found;
-    try {
-        found = admin::findUserByLogin(db_, login);
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
+    const auto found = cc::ui::attempt(this, [&] { return admin::findUserByLogin(db_, login); });
+    if (!found || !*found)
         return;
-    }
-    if (!found)
-        return;
-    user_ = found;
-    ui->DcCzy->setEditText(found->login);
+    user_ = *found;
+    ui->DcCzy->setEditText(user_->login);
     ui->DcCzy->setEnabled(false);
-    ui->TxtName->setText(found->name);
+    ui->TxtName->setText(user_->name);
     SetLink();
 }
 
@@ -145,13 +135,10 @@ void FrmUse::SetLink()
 {
     if (!user_)
         return;
-    std::optional<QVariantMap> rights;
-    try {
-        rights = admin::readRights(db_, user_->id);
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
+    const auto read = cc::ui::attempt(this, [&] { return admin::readRights(db_, user_->id); });
+    if (!read)
         return;
-    }
+    const std::optional<QVariantMap>& rights = *read;
     if (!rights) {
         msg::warn(this, QStringLiteral("该用户已不存在！"));
         dropUser();
@@ -239,19 +226,15 @@ bool FrmUse::save()
     for (auto it = flags_.constBegin(); it != flags_.constEnd(); ++it)
         if (!sameFlag(it.value(), loaded_.value(it.key())))
             changed.insert(it.key(), it.value());
-    admin::RightsSaved saved;
-    try {
-        saved = admin::saveRights(db_, user_->id, changed);
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
+    const auto saved = cc::ui::attempt(this, [&] { return admin::saveRights(db_, user_->id, changed); });
+    if (!saved)
         return false;
-    }
-    if (saved.userGone) {
+    if (saved->userGone) {
         msg::warn(this, QStringLiteral("该用户已不存在，权限未保存！"));
         return false;
     }
-    if (!saved.skipped.isEmpty())
-        msg::warn(this, QStringLiteral("以下权限编号没有对应的权限列，未保存：") + saved.skipped.join(QStringLiteral("、")));
+    if (!saved->skipped.isEmpty())
+        msg::warn(this, QStringLiteral("以下权限编号没有对应的权限列，未保存：") + saved->skipped.join(QStringLiteral("、")));
     msg::info(this, QStringLiteral("设置成功"));
     close();
     return true;

@@ -9,6 +9,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "shell/WindowRegistry.h"
@@ -61,17 +62,8 @@ void FrmYhgl::deleteUser()
     const QVariant id = Adodc1->currentId();
     if (Adodc1->currentRow() < 0 || !id.isValid())
         return;
-    QString refusal;
-    try {
-        refusal = admin::deleteUser(Adodc1->db(), id);
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
+    if (!cc::ui::attempt(this, [&] { admin::refuseWith(admin::deleteUser(Adodc1->db(), id)); }))
         return;
-    }
-    if (!refusal.isEmpty()) {
-        msg::warn(this, refusal);
-        return;
-    }
     RefDS();
 }
 

@@ -58,6 +58,12 @@ QString addUser(const Db& db, const NewUser& user)
     return refusal;
 }
 
+void refuseWith(const QString& refusal)
+{
+    if (!refusal.isEmpty())
+        throw Refused{refusal};
+}
+
 QString deleteUser(const Db& db, const QVariant& id)
 {
     QString refusal;

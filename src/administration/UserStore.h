@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/Db.h"
+#include "core/Outcome.h"
 
 namespace cc::admin {
 
@@ -37,6 +38,11 @@ QString addUser(const Db& db, const NewUser& user);
 // Deletes the user of that row identity; the administrator's row (its login
 // name is AdminLoginName()) is refused. Returns the refusal or the empty text.
 QString deleteUser(const Db& db, const QVariant& id);
+
+// Throws the refusal of addUser or deleteUser as Refused (nothing for the
+// empty text): a window runs the call through it with ui::attempt, which
+// tells the refusal as a warning.
+void refuseWith(const QString& refusal);
 
 // ---------------------------------------------------------------- passwords
 

@@ -249,16 +249,31 @@ void BackgroundRead::run(const Db& db, QObject* receiver, std::function<void(con
     QPointer<QObject> to = receiver;
     Worker& w = Worker::instance();
     w.began();
-    QThread* thread = QThread::create([source, name, engine, to, job = std::move(job), done = std::move(done)] {
+    QThread* thread = QThread::create([db, source, name, engine, to, job = std::move(job), done = std::move(done)] {
+        bool ran = false;
         {
             QSqlDatabase::cloneDatabase(source, name);
             QSqlDatabase conn = QSqlDatabase::database(name, true);
-            if (conn.isOpen())
+            if (conn.isOpen()) {
                 job(Db(conn, engine));
+                ran = true;
+            }
             conn.close();
         }
         QSqlDatabase::removeDatabase(name);
-        post(to, done);
+        if (ran) {
+            post(to, done);
+        } else {
+            // No connection of its own opened (the server refused one more):
+            // the job runs on the calling thread with its connection instead,
+            // so it tells its own failure or does its work, never "done"
+            // without having run.
+            post(to, [db, job, done] {
+                job(db);
+                if (done)
+                    done();
+            });
+        }
         Worker::instance().ended();
     });
     thread->setObjectName(QStringLiteral("cc-long-read"));

@@ -53,7 +53,8 @@ public:
     // nor the other reads; done runs afterwards on receiver's
     // thread, unless receiver has gone. What job tells the window meanwhile
     // goes through post(). Where no connection of its own can read, job runs
-    // at once on the calling thread with db.
+    // at once on the calling thread with db; where one cannot be opened, job
+    // runs afterwards on receiver's thread with db.
     static void run(const Db& db, QObject* receiver, std::function<void(const Db&)> job, std::function<void()> done);
     // A read of many parts (the sums of a statistics run over ranges of
     // ids): part(conn, i) reads part i, for i from 0 to count − 1, on up to

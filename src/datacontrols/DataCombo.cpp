@@ -2,7 +2,7 @@
 
 #include <QSqlRecord>
 
-#include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 
 namespace cc {
 
@@ -30,14 +30,10 @@ bool DataCombo::fill(const Db& db, const QString& select, const QVariantList& pa
     select_ = select;
     params_ = params;
     listColumn_ = listColumn;
-    try {
-        fillList(this, db, select, params, listColumn);
+    if (ui::attempt(this, [&] { fillList(this, db, select, params, listColumn); }, QStringLiteral("打开记录集错误")))
         return true;
-    } catch (const DbError& e) {
-        clear();
-        msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
-        return false;
-    }
+    clear();
+    return false;
 }
 
 bool DataCombo::refill() { return select_.isEmpty() || fill(db_, select_, params_, listColumn_); }

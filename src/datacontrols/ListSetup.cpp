@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include "datacontrols/DataGrid.h"
 #include "datacontrols/RecordSource.h"
 
 namespace cc {
@@ -17,14 +16,6 @@ RecordSource* listSource(QWidget* window, const Db& db, const QString& table, co
         source->setTable(table);
     source->setMessageParent(window);
     return source;
-}
-
-DataGrid* listGrid(QWidget* parent, RecordSource* source, const QString& objectName)
-{
-    auto* grid = new DataGrid(parent);
-    grid->setObjectName(objectName);
-    grid->setSource(source);
-    return grid;
 }
 
 }  // namespace cc

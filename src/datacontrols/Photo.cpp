@@ -4,28 +4,19 @@
 #include <QPixmap>
 #include <QSqlQuery>
 
-#include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 
 namespace cc::photo {
 
-namespace {
-void errorBox(const cc::DbError& e, const QString& caption)
-{
-    cc::msg::critical(nullptr, e.boxText(), caption);
-}
-}  // namespace
-
 std::optional<cc::ResultSet> OpenRs(const cc::Db& conn, const QString& sql, const QVariantList& values)
 {
-    try {
+    const auto read = [&] {
         if (!conn.isValid())
             throw cc::DbError(QStringLiteral("连接未打开"), QStringLiteral("3704"));
         QSqlQuery q = conn.query(sql, values);
         return cc::ResultSet::fromQuery(q);
-    } catch (const cc::DbError& e) {
-        errorBox(e, QStringLiteral("打开记录集错误"));
-        return std::nullopt;
-    }
+    };
+    return ui::attempt(nullptr, read, QStringLiteral("打开记录集错误"));
 }
 
 bool ShowPhoto(const cc::ResultSet& rows, QLabel* image, const QString& column)
@@ -33,7 +24,7 @@ bool ShowPhoto(const cc::ResultSet& rows, QLabel* image, const QString& column)
     // Whatever happens, the image never goes on showing another product's
     // photo beside this one.
     image->clear();
-    try {
+    const auto shown = [&] {
         if (rows.atEnd())
             throw cc::DbError(QStringLiteral("没有当前记录"), QStringLiteral("3021"));
         if (rows.columnIndex(column) < 0)
@@ -46,10 +37,8 @@ bool ShowPhoto(const cc::ResultSet& rows, QLabel* image, const QString& column)
             throw cc::DbError(QStringLiteral("无效的图片"), QStringLiteral("481"));
         image->setPixmap(picture);
         return true;
-    } catch (const cc::DbError& e) {
-        errorBox(e, QStringLiteral("错误"));
-        return false;
-    }
+    };
+    return ui::attempt(nullptr, shown, QStringLiteral("错误")).value_or(false);
 }
 
 }  // namespace cc::photo

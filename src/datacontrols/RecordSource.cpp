@@ -206,6 +206,18 @@ void RecordSource::pageFailed(const DbError& e)
     QTimer::singleShot(0, this, [this, e] { msg::dbError(messageParent_, e, QStringLiteral("打开记录集错误")); });
 }
 
+template <class Read>
+bool RecordSource::paged(Read&& read)
+{
+    try {
+        read();
+        return true;
+    } catch (const DbError& e) {
+        pageFailed(e);
+        return false;
+    }
+}
+
 // ---------------------------------------------------------------- columns
 
 int RecordSource::columnIndex(const QString& name) const
@@ -264,17 +276,16 @@ void RecordSource::fetchMore()
 {
     if (!canFetchMore())
         return;
-    try {
+    const bool read = paged([this] {
         const auto [first, last] = rows_.nextRange();
         if (last >= first)
             emit aboutToInsertRows(first, last);
         rows_.fetchMore();
         if (last >= first)
             rowsArrived(first, last);
-    } catch (const DbError& e) {
+    });
+    if (!read)
         rows_.setDbCount(rows_.dbRows());  // no further rows are asked for until read again
-        pageFailed(e);
-    }
 }
 
 int RecordSource::count()
@@ -282,12 +293,8 @@ int RecordSource::count()
     if (rows_.countKnown() || !isOpen())
         return rowCount();
     int n = 0;
-    try {
-        n = rows_.queryCount();
-    } catch (const DbError& e) {
-        pageFailed(e);
+    if (!paged([&] { n = rows_.queryCount(); }))
         return rowCount();
-    }
     applyCount(n);
     return rowCount();
 }
@@ -330,12 +337,8 @@ void RecordSource::readTail()
 {
     const int before = rows_.dbRows();
     PagedQuery::Tail tail;
-    try {
-        tail = rows_.readTail();
-    } catch (const DbError& e) {
-        pageFailed(e);
+    if (!paged([&] { tail = rows_.readTail(); }))
         return;
-    }
     if (tail.dbRows > before) {
         emit aboutToInsertRows(before, tail.dbRows - 1);
         rows_.placeTail(tail);
@@ -388,24 +391,18 @@ QVariant RecordSource::value(int row, int col)
 {
     if (row < 0 || col < 0 || col >= columns_.size())
         return {};
-    try {
-        return rows_.value(row, col);
-    } catch (const DbError& e) {
-        pageFailed(e);
-        return {};
-    }
+    QVariant v;
+    paged([&] { v = rows_.value(row, col); });
+    return v;
 }
 
 QVariant RecordSource::value(int row, const QString& column) { return value(row, columnIndex(column)); }
 
 QVariant RecordSource::rowId(int row)
 {
-    try {
-        return rows_.rowId(row);
-    } catch (const DbError& e) {
-        pageFailed(e);
-        return {};
-    }
+    QVariant id;
+    paged([&] { id = rows_.rowId(row); });
+    return id;
 }
 
 PagedQuery::Row RecordSource::readRow(const QVariant& id) { return rows_.readRow(id); }
@@ -425,7 +422,7 @@ bool RecordSource::showWritten(const QVariantList& ids, const QVariantMap& value
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         if (const int col = columnIndex(it.key()); col >= 0)
             cells << std::pair{col, it.value()};
-    try {
+    const bool read = paged([&] {
         for (int row : rows) {
             PagedQuery::Row r(columns_.size() + 1);
             for (int col = 0; col < r.size() - 1; ++col)
@@ -435,10 +432,9 @@ bool RecordSource::showWritten(const QVariantList& ids, const QVariantMap& value
                 r[col] = value;
             rows_.replace(row, r);
         }
-    } catch (const DbError& e) {
-        pageFailed(e);
+    });
+    if (!read)
         return false;
-    }
     for (int row : rows)
         emit rowChanged(row);
     if (rows.contains(current_)) {
@@ -459,12 +455,10 @@ void RecordSource::fetchAll(int atMost)
     if (rows_.dbRows() > atMost)
         return;
     // Once counted, the rows between the pages read are read by page too.
-    try {
+    paged([this] {
         for (int row = 0; row < rows_.dbRows(); row += std::max(1, rows_.pageSize()))
             rows_.value(row, 0);
-    } catch (const DbError& e) {
-        pageFailed(e);
-    }
+    });
 }
 
 void RecordSource::rowsArrived(int first, int last)

@@ -274,6 +274,9 @@ private:
     void startedReading();
     // A failed page read: told once per reading of the list.
     void pageFailed(const DbError& e);
+    // Runs a read of rows; false when it failed (told through pageFailed).
+    template <class Read>
+    bool paged(Read&& read);
     PagedQuery::Row readRow(const QVariant& id);
     // Rows [first, last] of the statement have been added to the list.
     void rowsArrived(int first, int last);

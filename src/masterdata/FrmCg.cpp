@@ -10,6 +10,7 @@
 #include "core/Numbers.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
@@ -76,12 +77,10 @@ FrmCg::~FrmCg() = default;
 
 void FrmCg::AddDh()
 {
-    try {
-        number_ = DocumentNumbers::next(Adodc2->db(), numbering::purchaseOrder());
-    } catch (const DbError& e) {
-        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
-        number_.clear();
-    }
+    const auto next = cc::ui::attempt(
+        this, [&] { return DocumentNumbers::next(Adodc2->db(), numbering::purchaseOrder()); }, QStringLiteral("错误"));
+    // A failed read is told and leaves no number shown.
+    number_ = next.value_or(QString());
     ui->TxtDh->setText(number_);
 }
 
@@ -152,23 +151,24 @@ void FrmCg::store()
     };
     line.insert(purchase::lineValues(typed));
     const Db db = Adodc2->db();
-    try {
-        auto write = [&](const QString& number) {
-            line.insert(QStringLiteral("单号"), number);
-            db.insert(Lines, line);
-        };
-        if (numberConfirmed_) {
-            db.transaction([&] { write(number_.trimmed()); });
-        } else {
-            // The number shown since the opening may have been stored by
-            // another workstation meanwhile: the next free one is used then.
-            number_ = DocumentNumbers::store(db, numbering::purchaseOrder(), ui->TxtDh->text(), write);
-            numberConfirmed_ = true;
-            ui->TxtDh->setText(number_);
-        }
-    } catch (const DbError& e) {
-        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
-        return;
+    const auto write = [&](const QString& number) {
+        line.insert(QStringLiteral("单号"), number);
+        db.insert(Lines, line);
+    };
+    if (numberConfirmed_) {
+        if (!cc::ui::attempt(this, [&] { db.transaction([&] { write(number_.trimmed()); }); }, QStringLiteral("错误")))
+            return;
+    } else {
+        // The number shown since the opening may have been stored by
+        // another workstation meanwhile: the next free one is used then.
+        const auto used = cc::ui::attempt(
+            this, [&] { return DocumentNumbers::store(db, numbering::purchaseOrder(), ui->TxtDh->text(), write); },
+            QStringLiteral("错误"));
+        if (!used)
+            return;
+        number_ = *used;
+        numberConfirmed_ = true;
+        ui->TxtDh->setText(number_);
     }
     ui->Toolbar1->enterStoredState();
     locked_ = true;

@@ -8,6 +8,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/WheelPaging.h"
 #include "masterdata/FrmFindhh.h"
 #include "masterdata/PackingStore.h"
@@ -75,14 +76,14 @@ void FrmHh::checkDuplicate()
 {
     if (!pendingCheck_ || ui->Txt_Hh->text().trimmed().isEmpty())
         return;
-    try {
-        if (packing::exists(Adodc1->db(), ui->Txt_Hh->text()))
-            refuseDuplicate();
-        else
-            pendingCheck_ = false;
-    } catch (const DbError& e) {
-        msg::critical(this, e.boxText(), QStringLiteral("错误"));
-    }
+    const auto taken =
+        cc::ui::attempt(this, [&] { return packing::exists(Adodc1->db(), ui->Txt_Hh->text()); }, QStringLiteral("错误"));
+    if (!taken)
+        return;
+    if (*taken)
+        refuseDuplicate();
+    else
+        pendingCheck_ = false;
 }
 
 bool FrmHh::store()
@@ -118,36 +119,30 @@ bool FrmHh::store()
     e.fzr2 = ui->TxtFzr2->text();
     e.fzr3 = ui->TxtFzr3->text();
     e.bz = ui->Txtbz->text();
-    QVariantMap values;
-    try {
-        values = packing::newRowValues(e);
-    } catch (const DbError& err) {
-        msg::critical(this, err.boxText(), QStringLiteral("错误"));
+    const auto values = cc::ui::attempt(this, [&] { return packing::newRowValues(e); }, QStringLiteral("错误"));
+    if (!values)
         return false;
-    }
 
     // The store repeats the duplicate test inside its own transaction: a
     // toolbar click does not take the focus from the item number box, and
     // another workstation may have added the number since it was left.
+    const auto insert = [&] {
+        Adodc1->addNew();
+        for (auto it = values->cbegin(); it != values->cend(); ++it)
+            Adodc1->setValue(it.key(), it.value());
+        if (Adodc1->store())
+            return true;
+        Adodc1->cancel();
+        return false;
+    };
     bool taken = false;
     bool stored = false;
-    try {
-        stored = packing::storeIfNew(
-            Adodc1->db(), e.hh,
-            [&] {
-                Adodc1->addNew();
-                for (auto it = values.cbegin(); it != values.cend(); ++it)
-                    Adodc1->setValue(it.key(), it.value());
-                if (Adodc1->store())
-                    return true;
-                Adodc1->cancel();
-                return false;
-            },
-            &taken);
-    } catch (const DbError& err) {
+    const Outcome written = Outcome::of([&] { stored = packing::storeIfNew(Adodc1->db(), e.hh, insert, &taken); });
+    if (!written.done()) {
+        // A row begun when the write failed goes before the failure is told.
         if (Adodc1->isAdding())
             Adodc1->cancel();
-        msg::critical(this, err.boxText(), QStringLiteral("错误"));
+        cc::ui::show(this, written, QStringLiteral("错误"));
         return false;
     }
     if (taken) {

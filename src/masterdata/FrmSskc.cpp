@@ -5,11 +5,11 @@
 #include <QTimer>
 
 #include "datacontrols/DataGrid.h"
-#include "datacontrols/MessageBox.h"
 #include "core/BackgroundRead.h"
 #include "core/Numbers.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/TypingPause.h"
 #include "ui_FrmSskc.h"
 
@@ -92,13 +92,13 @@ void FrmSskc::Txt_Count()
             return;  // overtaken by a newer keystroke: its own totals follow
         QVector<QVariant> totals = r.rows.value(0);
         if (!r.ok) {
-            try {  // read again here, where the failure is told
-                const QVariantMap row = db.firstRow(sql, params);
-                totals = {row.value(QStringLiteral("n")), row.value(QStringLiteral("xc")), row.value(QStringLiteral("yy"))};
-            } catch (const DbError& e) {
-                msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("打开记录集错误"));
+            // Read again here, where the failure is told.
+            const auto row =
+                cc::ui::attempt(this, [&] { return db.firstRow(sql, params); }, QStringLiteral("打开记录集错误"));
+            if (!row)
                 return;
-            }
+            totals = {row->value(QStringLiteral("n")), row->value(QStringLiteral("xc")),
+                      row->value(QStringLiteral("yy"))};
         }
         if (totals.value(0).toLongLong() == 0)
             return;

@@ -10,6 +10,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "shell/WindowRegistry.h"
 #include "datacontrols/FixedChild.h"
@@ -21,10 +22,6 @@ const QString Add = QStringLiteral("增加[&A]");
 const QString Save = QStringLiteral("保存[&S]");
 const QString Modify = QStringLiteral("修改[&E]");
 const QString Cancel = QStringLiteral("取消[&C]");
-
-// Thrown inside the store's transaction when the row could not be written
-// (the record source has told the user why): rolls the transaction back.
-struct NotStored {};
 }  // namespace
 
 
@@ -140,11 +137,11 @@ void PartyRegister::beginNew()
     if (!Adodc1->isAdding())
         return;  // the row being left was kept for the user to decide
     QString key;
-    try {
-        key = DocumentNumbers::next(Adodc1->db(), kind_.numbers);
-    } catch (const DbError& e) {
+    const Outcome drawn = Outcome::of([&] { key = DocumentNumbers::next(Adodc1->db(), kind_.numbers); });
+    if (!drawn.done()) {
+        // The begun row goes before the failure is told.
         Adodc1->cancel();
-        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+        cc::ui::show(this, drawn, QStringLiteral("错误"));
         return;
     }
     static_cast<QLineEdit*>(TxtKh[0])->setText(key);
@@ -159,21 +156,21 @@ void PartyRegister::beginNew()
 bool PartyRegister::storeNew()
 {
     auto* keyBox = static_cast<QLineEdit*>(TxtKh[0]);
-    try {
+    const auto storeUnderKey = [&] {
         // The key drawn at the addition is checked again under the number
         // lock: another workstation may have stored it meanwhile.
         DocumentNumbers::store(Adodc1->db(), kind_.numbers, keyBox->text(), [&](const QString& key) {
             if (key != keyBox->text())
                 keyBox->setText(key);
+            // A row the record source did not write rolls the number back.
             if (!Adodc1->store())
-                throw NotStored{};
+                throw Refused{};
         });
-    } catch (const NotStored&) {
+    };
+    // The record source has told why it did not write the row.
+    const auto toldAlready = [](const Refused&) {};
+    if (!cc::ui::attempt(this, storeUnderKey, QStringLiteral("错误"), toldAlready))
         return false;
-    } catch (const DbError& e) {
-        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
-        return false;
-    }
     setMode(Mode::Viewing);
     AdoCap();
     CmdDel->setEnabled(true);

@@ -5,9 +5,9 @@
 #include <QPushButton>
 
 #include "datacontrols/DataGrid.h"
-#include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/TypingPause.h"
 #include "reports/Report.h"
 #include "core/BackgroundRead.h"
@@ -78,12 +78,12 @@ void PartySearch::LabCont()
             if (r.ok) {
                 total_ = r.first().toInt();
             } else {
-                try {  // read again here, where the failure is told
-                    total_ = db.scalar(sql, params).toInt();
-                } catch (const DbError& e) {
-                    msg::dbError(this, e, QStringLiteral("打开记录集错误"));
+                // Read again here, where the failure is told.
+                const auto all =
+                    cc::ui::attempt(this, [&] { return db.scalar(sql, params); }, QStringLiteral("打开记录集错误"));
+                if (!all)
                     return;
-                }
+                total_ = all->toInt();
             }
             show();
         });

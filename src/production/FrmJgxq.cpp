@@ -11,6 +11,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "ui_FrmJgxq.h"
@@ -113,19 +114,20 @@ void FrmJgxq::editCell(int row, const QString& column, const QString& text)
     if (!c || reviewer_.isEmpty())
         return;
     QString message;
-    ProductionStore::EditResult result;
-    try {
-        // A number goes to the store as typed, which refuses one that does not fit.
-        const QVariant value =
-            c->type == schema::ColType::Float ? QVariant(text) : RecordSource::fromText(text, c->type);
-        result = ProductionStore(Adodc1->db()).editDetail(Adodc1->rowId(row), c->name, value, &message);
-    } catch (const DbError& e) {
-        msg::critical(this, e.boxText(), QStringLiteral("错误"));
+    const auto result = cc::ui::attempt(
+        this,
+        [&] {
+            // A number goes to the store as typed, which refuses one that does not fit.
+            const QVariant value =
+                c->type == schema::ColType::Float ? QVariant(text) : RecordSource::fromText(text, c->type);
+            return ProductionStore(Adodc1->db()).editDetail(Adodc1->rowId(row), c->name, value, &message);
+        },
+        QStringLiteral("错误"));
+    if (!result)
         return;
-    }
-    if (result == ProductionStore::EditResult::Stale)
+    if (*result == ProductionStore::EditResult::Stale)
         msg::warn(this, RecordSource::StaleRowMessage);
-    else if (result == ProductionStore::EditResult::LimitRefused || result == ProductionStore::EditResult::Invalid)
+    else if (*result == ProductionStore::EditResult::LimitRefused || *result == ProductionStore::EditResult::Invalid)
         msg::box(this, message);
     // The summary stays as it was; the list shows what is stored.
     Adodc1->requery();

@@ -11,6 +11,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/WheelPaging.h"
 #include "production/StockOrderStore.h"
@@ -57,12 +58,9 @@ FrmKc::~FrmKc() = default;
 
 void FrmKc::AddDh()
 {
-    try {
-        number_ = StockOrderStore(Adodc2->db()).draw();
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
-        number_.clear();
-    }
+    // A failed read is told and leaves no number shown.
+    number_ = cc::ui::attempt(this, [&] { return StockOrderStore(Adodc2->db()).draw(); }, QStringLiteral("错误"))
+                  .value_or(QString());
     numberConfirmed_ = false;
     ui->LabDh->setText(QStringLiteral("单号：") + number_);
 }
@@ -101,15 +99,12 @@ void FrmKc::store()
         boxes[int(*missing)]->setFocus();
         return;
     }
-    StockOrderStore::Stored stored;
-    try {
-        stored = StockOrderStore(Adodc2->db()).store(number_, e, numberConfirmed_);
-    } catch (const DbError& err) {
-        msg::dbError(this, err, QStringLiteral("错误"));
+    const auto stored = cc::ui::attempt(
+        this, [&] { return StockOrderStore(Adodc2->db()).store(number_, e, numberConfirmed_); }, QStringLiteral("错误"));
+    if (!stored)
         return;
-    }
     const QString shown = number_;
-    number_ = stored.number;
+    number_ = stored->number;
     numberConfirmed_ = true;
     ui->LabDh->setText(QStringLiteral("单号：") + number_);
     if (number_ != shown)
@@ -133,14 +128,11 @@ void FrmKc::deleteLine()
     }
     if (!msg::ask(this, DeleteQuestion))
         return;
-    StockOrderStore::Removal r;
-    try {
-        r = StockOrderStore(Adodc2->db()).remove(Adodc2->rowId(row));
-    } catch (const DbError& err) {
-        msg::dbError(this, err, QStringLiteral("错误"));
+    const auto r = cc::ui::attempt(
+        this, [&] { return StockOrderStore(Adodc2->db()).remove(Adodc2->rowId(row)); }, QStringLiteral("错误"));
+    if (!r)
         return;
-    }
-    if (r == StockOrderStore::Removal::Issued)
+    if (*r == StockOrderStore::Removal::Issued)
         msg::critical(this, StockOrderStore::IssuedMessage);
     Adodc2->requery();
 }

@@ -9,6 +9,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "production/ProductionOrderStore.h"
 #include "ui_FrmModiyScd.h"
 
@@ -120,16 +121,12 @@ void FrmModiyScd::deleteLine()
 
 void FrmModiyScd::findStaff()
 {
-    ProductionOrderStore::Packing p;
-    try {
-        p = ProductionOrderStore(Adodc1->db()).packing(ui->TxtHh->text());
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    const auto p = cc::ui::attempt(
+        this, [&] { return ProductionOrderStore(Adodc1->db()).packing(ui->TxtHh->text()); }, QStringLiteral("错误"));
+    if (!p || p->rows == 0)
         return;
-    }
-    if (p.rows == 0)
-        return;
-    const std::pair<QLineEdit*, QString> staff[] = {{ui->TxtFzr1, p.staff1}, {ui->TxtFzr2, p.staff2}, {ui->TxtFzr3, p.staff3}};
+    const std::pair<QLineEdit*, QString> staff[] = {{ui->TxtFzr1, p->staff1}, {ui->TxtFzr2, p->staff2},
+                                                    {ui->TxtFzr3, p->staff3}};
     for (const auto& [b, name] : staff)
         if (!name.isEmpty())
             b->setText(name);

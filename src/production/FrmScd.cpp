@@ -14,6 +14,7 @@
 #include "datacontrols/MonthView.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
@@ -101,6 +102,16 @@ QDate FrmScd::shipDate() const
     return d.typeId() == QMetaType::QDate ? d.toDate() : QDate();
 }
 
+QDate FrmScd::chosenShipDate()
+{
+    const QDate date = shipDate();
+    if (!date.isValid()) {
+        msg::warn(this, QStringLiteral("请先选择发货日期！"));
+        showMonthView();
+    }
+    return date;
+}
+
 void FrmScd::showMonthView()
 {
     MonthView1->setSelectedDate(clock::today());
@@ -122,22 +133,15 @@ void FrmScd::pickDate(const QDate& date)
 
 void FrmScd::newNumber()
 {
-    const QDate date = shipDate();
-    if (!date.isValid()) {
-        msg::warn(this, QStringLiteral("请先选择发货日期！"));
-        showMonthView();
+    const QDate date = chosenShipDate();
+    if (!date.isValid())
         return;
-    }
-    QString number;
-    try {
-        number = store().newNumber(date);
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    const auto number = cc::ui::attempt(this, [&] { return store().newNumber(date); }, QStringLiteral("错误"));
+    if (!number)
         return;
-    }
-    numberPending_ = !number.isEmpty();
-    ui->TxtDh->setText(number);
-    if (number.isEmpty())
+    numberPending_ = !number->isEmpty();
+    ui->TxtDh->setText(*number);
+    if (number->isEmpty())
         msg::warn(this, ProductionOrderStore::NumbersUsedUp);
 }
 
@@ -147,11 +151,9 @@ void FrmScd::itemChanged(const QString& text)
         return;
     packing_ = {};
     if (!text.isEmpty()) {
-        try {
-            packing_ = store().packing(text);
-        } catch (const DbError& e) {
-            msg::dbError(this, e, QStringLiteral("错误"));
-        }
+        // A failed read is told and leaves no packing: the staff boxes are emptied.
+        if (const auto p = cc::ui::attempt(this, [&] { return store().packing(text); }, QStringLiteral("错误")))
+            packing_ = *p;
     }
     if (packing_.rows == 1) {
         ui->Txtsl->setFocus();
@@ -207,12 +209,11 @@ void FrmScd::staffChanged(QLineEdit* box)
         if (r.ok) {
             name = r.rows.size() == 1 ? r.rows.first().value(0).toString() : QString();
         } else {
-            try {  // read again here, where the failure is told
-                name = store().staffName(typed);
-            } catch (const DbError& e) {
-                msg::dbError(this, e, QStringLiteral("错误"));
+            // read again here, where the failure is told
+            const auto again = cc::ui::attempt(this, [&] { return store().staffName(typed); }, QStringLiteral("错误"));
+            if (!again)
                 return;
-            }
+            name = *again;
         }
         if (name.isEmpty())
             return;
@@ -235,12 +236,9 @@ void FrmScd::add()
         ui->Txtsl->setFocus();
         return;
     }
-    const QDate date = shipDate();
-    if (!date.isValid()) {
-        msg::warn(this, QStringLiteral("请先选择发货日期！"));
-        showMonthView();
+    const QDate date = chosenShipDate();
+    if (!date.isValid())
         return;
-    }
     if (ui->TxtDh->text().trimmed().isEmpty()) {
         msg::warn(this, NoNumberMessage);
         return;
@@ -257,13 +255,10 @@ void FrmScd::add()
     line.staff2 = ui->Txtyg2->text();
     line.secondStaffShown = !ui->Txtyg2->isHidden();
     line.remark = ui->TxtBz->text();
-    ProductionOrderStore::Added added;
-    try {
-        added = store().add(line, numberPending_);
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    const auto stored = cc::ui::attempt(this, [&] { return store().add(line, numberPending_); }, QStringLiteral("错误"));
+    if (!stored)
         return;
-    }
+    const ProductionOrderStore::Added& added = *stored;
     if (added.number.isEmpty()) {
         numberPending_ = false;
         ui->TxtDh->clear();
@@ -302,14 +297,10 @@ void FrmScd::print()
         msg::warn(this, QStringLiteral("请手工录入要打印的单号或双击列表中的单号！"));
         return;
     }
-    bool known = false;
-    try {
-        known = store().exists(number);
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    const auto known = cc::ui::attempt(this, [&] { return store().exists(number); }, QStringLiteral("错误"));
+    if (!known)
         return;
-    }
-    if (!known) {
+    if (!*known) {
         msg::warn(this, QStringLiteral("此单号尚未启用，请重新录入您要打印的有效单号！"));
         return;
     }

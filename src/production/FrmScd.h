@@ -51,6 +51,9 @@ private:
     cc::ProductionOrderStore store() const;
     void showMonthView();
     QDate shipDate() const;
+    // The ship date typed; when no day is chosen, invalid after the user is
+    // asked to choose one on the calendar shown.
+    QDate chosenShipDate();
     void itemChanged(const QString& text);
     void itemLeft();
     void quantityChanged();

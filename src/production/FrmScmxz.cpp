@@ -17,6 +17,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "production/FrmJgxq.h"
@@ -182,7 +183,7 @@ void FrmScmxz::applyStepDefault()
     try {
         d = store().stepDefault(ui->TxtHh->text(), step_);
     } catch (const DbError&) {
-        return;
+        return;  // a default only: one that cannot be read leaves the boxes as they are, untold
     }
     if (!d)
         return;
@@ -208,6 +209,7 @@ void FrmScmxz::unitTyped()
     try {
         d = store().unitDefault(ui->TxtHh->text(), ui->TxtDw->text());
     } catch (const DbError&) {
+        // a default only: one that cannot be read falls back to the unit's own rule, untold
     }
     if (d) {
         ui->TxtDwhs->setText(num::show(d->value(QStringLiteral("单位换算")).toDouble()));
@@ -254,15 +256,16 @@ void FrmScmxz::quantityTyped()
     ui->TxtHjsl->setText(production::conversionTotalText(ui->TxtSl->text(), ui->TxtDwhs->text()));
     if (ui->TxtSl->text().isEmpty())
         return;  // an emptied box: a total of 0 passes every rule
-    std::optional<QString> refusal;
-    try {
-        refusal = store().limitRefusal(ui->TxtDh->text(), ui->TxtHh->text(), step_, orderQuantity_, orderUnit(),
-                                       num::val(ui->TxtHjsl->text()));
-    } catch (const DbError& e) {
-        msg::critical(this, e.boxText(), QStringLiteral("错误"));
+    const auto checked = cc::ui::attempt(
+        this,
+        [&] {
+            return store().limitRefusal(ui->TxtDh->text(), ui->TxtHh->text(), step_, orderQuantity_, orderUnit(),
+                                        num::val(ui->TxtHjsl->text()));
+        },
+        QStringLiteral("错误"));
+    if (!checked)
         return;
-    }
-    if (refusal) {
+    if (const std::optional<QString>& refusal = *checked) {
         const bool nothingStored = *refusal == production::firstLimitMessage(step_);
         if (nothingStored)
             ui->TxtSl->clear();
@@ -420,17 +423,15 @@ void FrmScmxz::SaveMx()
         boxOf(*missing)->setFocus();
         return;
     }
-    ProductionStore::Result r;
-    try {
-        const ProductionStore s = store();
-        if (const auto repeat = s.firstRepeat(e); repeat && !msg::ask(this, ProductionStore::repeatQuestion(e, *repeat)))
-            return;
-        r = s.store(e);
-    } catch (const DbError& err) {
-        // Nothing was stored; the window stays as it was.
-        msg::critical(this, err.boxText(), QStringLiteral("错误"));
+    // A failure stores nothing; the window stays as it was.
+    const ProductionStore s = store();
+    const auto repeat = cc::ui::attempt(this, [&] { return s.firstRepeat(e); }, QStringLiteral("错误"));
+    if (!repeat || (*repeat && !msg::ask(this, ProductionStore::repeatQuestion(e, **repeat))))
         return;
-    }
+    const auto stored = cc::ui::attempt(this, [&] { return s.store(e); }, QStringLiteral("错误"));
+    if (!stored)
+        return;
+    const ProductionStore::Result& r = *stored;
     switch (r.outcome) {
     case ProductionStore::Outcome::LimitRefused:
         msg::box(this, r.message);

@@ -11,6 +11,7 @@
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/WheelPaging.h"
 #include "production/FrmScmxz.h"
@@ -102,13 +103,10 @@ FrmScmxz* FrmSczz::post(int row, bool byDoubleClick)
         return nullptr;
     }
     const QString item = Adodc1->value(row, QStringLiteral("货号")).toString();
-    QString inner;
-    try {
-        inner = ProductionStore(Adodc1->db()).innerPacking(item);
-    } catch (const DbError& e) {
-        msg::critical(this, e.boxText(), QStringLiteral("错误"));
+    const auto inner =
+        cc::ui::attempt(this, [&] { return ProductionStore(Adodc1->db()).innerPacking(item); }, QStringLiteral("错误"));
+    if (!inner)
         return nullptr;
-    }
     const QString unit = Adodc1->value(row, QStringLiteral("单位")).toString();
     // Opened through the window registry, which checks the entry window's
     // right as on every other path.
@@ -116,7 +114,7 @@ FrmScmxz* FrmSczz::post(int row, bool byDoubleClick)
     if (!w)
         return nullptr;
     w->postLine(Adodc1->value(row, QStringLiteral("单号")).toString(), item, unit,
-                Adodc1->value(row, QStringLiteral("数量")).toDouble(), inner);
+                Adodc1->value(row, QStringLiteral("数量")).toDouble(), *inner);
     // Closing the entry window reads the list again under the filter in force.
     connect(w, &FrmScmxz::closed, this, [this] { Adodc1->requery(); });
     return w;
@@ -132,12 +130,9 @@ void FrmSczz::deleteCurrent()
                              Adodc1->value(row, QStringLiteral("货号")).toString().trimmed() + QStringLiteral("的数据吗？");
     if (!msg::ask(this, question))
         return;
-    try {
-        OrderStore(Adodc1->db()).deleteLedgerLine(Adodc1->rowId(row));
-    } catch (const DbError& e) {
-        msg::critical(this, e.boxText(), QStringLiteral("错误"));
+    const auto remove = [&] { OrderStore(Adodc1->db()).deleteLedgerLine(Adodc1->rowId(row)); };
+    if (!cc::ui::attempt(this, remove, QStringLiteral("错误")))
         return;
-    }
     Adodc1->requery();
 }
 

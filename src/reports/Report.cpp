@@ -9,6 +9,7 @@
 
 #include "reports/FrmRpt.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "core/ProgramFolder.h"
 #include "reports/ReportLayout.h"
 
@@ -63,14 +64,10 @@ ResultSet readRequest(const Db& db, const Request& request)
 
 FrmRpt* printRequest(QWidget* parent, const Db& db, const Request& request)
 {
-    ResultSet rows;
-    try {
-        rows = readRequest(db, request);
-    } catch (const DbError& e) {
-        msg::critical(parent, e.boxText(), QStringLiteral("打开记录集错误"));
+    auto rows = ui::attempt(parent, [&] { return readRequest(db, request); }, QStringLiteral("打开记录集错误"));
+    if (!rows)
         return nullptr;
-    }
-    return FrmRpt::showRequest(parent, request, std::move(rows));
+    return FrmRpt::showRequest(parent, request, std::move(*rows));
 }
 
 QString layoutPath(const QString& rptFile) { return programPath(QStringLiteral("CReport/") + rptFile); }

@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "core/Db.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 
 namespace cc {
 
@@ -17,24 +17,16 @@ namespace cc {
 inline bool clearWholeList(QWidget* parent, const std::function<bool()>& isEmpty, const std::function<void()>& clear,
                            const QString& question)
 {
-    try {
-        if (isEmpty()) {
-            msg::warn(parent, QStringLiteral("数据库中无任何数据！！"));
-            return false;
-        }
-    } catch (const DbError& e) {
-        msg::dbError(parent, e, QStringLiteral("错误"));
+    const auto empty = cc::ui::attempt(parent, isEmpty, QStringLiteral("错误"));
+    if (!empty)
+        return false;
+    if (*empty) {
+        msg::warn(parent, QStringLiteral("数据库中无任何数据！！"));
         return false;
     }
     if (!msg::ask(parent, question))
         return false;
-    try {
-        clear();
-    } catch (const DbError& e) {
-        msg::dbError(parent, e, QStringLiteral("错误"));
-        return false;
-    }
-    return true;
+    return cc::ui::attempt(parent, clear, QStringLiteral("错误"));
 }
 
 }  // namespace cc

@@ -10,6 +10,7 @@
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "core/Numbers.h"
 #include "reports/Report.h"
 #include "sales/CustomerList.h"
@@ -173,6 +174,7 @@ bool FrmDd::askAboutRepeat()
     try {
         stored = orderStore().firstLineWithItem(base, item);
     } catch (const DbError&) {
+        // Nothing to ask about when the lines cannot be read; storing tells its own failure.
         return true;
     }
     if (!stored)
@@ -216,13 +218,10 @@ void FrmDd::orderNoLeft()
 {
     if (!ui->TxtDh->isEnabled() || repeatConfirmed_)
         return;
-    try {
-        const QString ruled = orderStore().withYearRule(ui->TxtDh->text());
-        if (ruled != ui->TxtDh->text())
-            ui->TxtDh->setText(ruled);
-    } catch (const DbError& e) {
-        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
-    }
+    const auto ruled =
+        cc::ui::attempt(this, [&] { return orderStore().withYearRule(ui->TxtDh->text()); }, QStringLiteral("错误"));
+    if (ruled && *ruled != ui->TxtDh->text())
+        ui->TxtDh->setText(*ruled);
 }
 
 bool FrmDd::eventFilter(QObject* watched, QEvent* event)
@@ -299,15 +298,12 @@ void FrmDd::store()
     }
     if (!askAboutRepeat())
         return;
-    OrderStore::Stored stored;
-    try {
-        stored = orderStore().store(typedLine(), OrderPzh);
-    } catch (const DbError& e) {
-        // Nothing was stored; the typed line stays for another try.
-        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+    // On failure nothing was stored; the typed line stays for another try.
+    const auto stored =
+        cc::ui::attempt(this, [&] { return orderStore().store(typedLine(), OrderPzh); }, QStringLiteral("错误"));
+    if (!stored)
         return;
-    }
-    OrderPzh = stored.voucher;
+    OrderPzh = stored->voucher;
     if (BaseDh.isEmpty())
         BaseDh = typedLine().orderNo;
     repeatConfirmed_ = false;
@@ -327,16 +323,13 @@ void FrmDd::deleteLine()
     // The last line when no second one is listed: read from the rows at
     // hand, never by counting the order's lines.
     const bool lastLine = Adodc1->rowCount() < 2 && !Adodc1->canFetchMore();
-    OrderStore::DeleteResult result;
-    try {
-        result = orderStore().deleteLine(Adodc1->rowId(row));
-    } catch (const DbError& e) {
-        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+    const auto result =
+        cc::ui::attempt(this, [&] { return orderStore().deleteLine(Adodc1->rowId(row)); }, QStringLiteral("错误"));
+    if (!result)
         return;
-    }
     ui->Toolbar1->button(DataFormToolbar::Delete)->setEnabled(!lastLine);
     Adodc1->requery();
-    if (result == OrderStore::DeleteResult::DeletedWithoutLedger)
+    if (*result == OrderStore::DeleteResult::DeletedWithoutLedger)
         msg::box(this, QStringLiteral("生产总账中未发现相关信息！"));
 }
 

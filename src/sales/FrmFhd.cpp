@@ -8,6 +8,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
@@ -124,13 +125,15 @@ void FrmFhd::addOrStore()
         ui->TxtJe->setFocus();
         return;
     }
-    try {
-        DeliveryNoteStore(Adodc2->db())
-            .add({ui->DT1->date(), ui->TxtLtd->toPlainText(), num::val(ui->TxtJe->text()), ui->ChkHs->isChecked(), ui->ChkFk->isChecked()});
-    } catch (const DbError& e) {
-        msg::box(this, e.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+    if (!cc::ui::attempt(
+            this,
+            [&] {
+                DeliveryNoteStore(Adodc2->db())
+                    .add({ui->DT1->date(), ui->TxtLtd->toPlainText(), num::val(ui->TxtJe->text()),
+                          ui->ChkHs->isChecked(), ui->ChkFk->isChecked()});
+            },
+            QStringLiteral("错误")))
         return;
-    }
     entering_ = false;
     LockTxt();
     ui->CmdAdd->setText(QStringLiteral("添  加"));

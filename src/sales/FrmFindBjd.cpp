@@ -6,8 +6,7 @@
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/TypingPause.h"
-#include "masterdata/ProductPhoto.h"
-#include "sales/QuoteStore.h"
+#include "sales/QuotationList.h"
 #include "ui_FrmFindBjd.h"
 
 using namespace cc;
@@ -17,18 +16,14 @@ FrmFindBjd::FrmFindBjd(const Session& session, QWidget* parent)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    // The lines take two thirds of the width, the photo the rest.
-    ui->SplitTop->setStretchFactor(0, 2);
-    ui->SplitTop->setStretchFactor(1, 1);
-    ui->SplitTop->setSizes({2 * width(), width()});
 
-    Adodc1 = listSource(this, session.db, QStringLiteral("报价产品明细"));
+    lines_ = new QuotationList(this, session.db, QStringLiteral("报价产品明细"), ui->SplitTop, ui->DataGrid1,
+                               ui->imgFile);
+    Adodc1 = lines_->source();
     Adodc2 = listSource(this, session.db, QStringLiteral("报价单"));
 
-    ui->DataGrid1->setSource(Adodc1);
-    ui->DataGrid1->setShownColumns(QuoteStore::lineColumns());
+    QuotationList::showLineColumns(ui->DataGrid1);
     ui->DataGrid1->column(QStringLiteral("装箱率")).setCaption(QStringLiteral("装箱率(PCS/箱)"));
-    ui->DataGrid1->setForcedColumn(QStringLiteral("编号"));
 
     ui->DataGrid2->setSource(Adodc2);
     ui->DataGrid2->setShownColumns({QStringLiteral("单号"), QStringLiteral("客户编号"), QStringLiteral("公司名称"),
@@ -47,31 +42,23 @@ FrmFindBjd::FrmFindBjd(const Session& session, QWidget* parent)
     productPause_ = new TypingPause(this, [this] { productTyped(); });
     productPause_->watch(ui->TxtBh);
     connect(ui->DataGrid2, &DataGrid::rowDoubleClicked, this, &FrmFindBjd::headerChosen);
-    connect(ui->DataGrid1, &DataGrid::rowChanged, this, &FrmFindBjd::lineMoved);
     connect(ui->CmdQuit, &QPushButton::clicked, this, &QWidget::close);
 
     Adodc2->open(ListQuery::from(QStringLiteral("报价单")).orderBy({QStringLiteral("id")}));
-    Adodc1->open(ListQuery::from(QStringLiteral("报价产品明细")).orderBy({QStringLiteral("id")}));
+    Adodc1->open(lines_->rows());
     // The photo of the first product; with no product the picture stays empty.
-    try {
-        showPhoto(QuoteStore(Adodc1->db()).productIdContaining(QString()));
-    } catch (const DbError&) {
-        ui->imgFile->clear();
-    }
+    lines_->showPhotoContaining(QString());
 }
 
 FrmFindBjd::~FrmFindBjd() = default;
+
+QString FrmFindBjd::colBh() const { return lines_->number(); }
 
 bool FrmFindBjd::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->TxtDh && event->type() == QEvent::FocusIn)
         selDh_ = true;
     return QWidget::eventFilter(watched, event);
-}
-
-void FrmFindBjd::showPhoto(const QVariant& productId)
-{
-    masterdata::showProductPhoto(ui->imgFile, productId, Adodc1->db());
 }
 
 void FrmFindBjd::numberTyped(bool listHeaders)
@@ -86,7 +73,7 @@ void FrmFindBjd::numberTyped(bool listHeaders)
 
 void FrmFindBjd::productTyped()
 {
-    colBh_ = ui->TxtBh->text();
+    lines_->setNumber(ui->TxtBh->text());
     applyLineRule();
 }
 
@@ -110,30 +97,10 @@ void FrmFindBjd::applyLineRule()
     const QString byNumber = db.contains(QStringLiteral("单号"), ui->TxtDh->text(), params);
     const QString byProduct = db.contains(QStringLiteral("编号"), ui->TxtBh->text(), params);
     const QString product = ui->TxtBh->text();
-    Adodc1->openLater(ListQuery::from(QStringLiteral("报价产品明细"))
-                          .where(byNumber + QStringLiteral(" AND ") + byProduct, params)
-                          .orderBy({QStringLiteral("id")}),
-                      [this, db, product] {
-                          if (Adodc1->isEmpty()) {
-                              ui->imgFile->clear();
-                              return;
-                          }
-                          try {
-                              showPhoto(QuoteStore(db).productIdContaining(product));
-                          } catch (const DbError&) {
-                              ui->imgFile->clear();
-                          }
-                      });
-}
-
-void FrmFindBjd::lineMoved(int row)
-{
-    if (row < 0 || Adodc1->rowCount() == 0)
-        return;
-    colBh_ = Adodc1->value(row, QStringLiteral("编号")).toString();
-    try {
-        showPhoto(QuoteStore(Adodc1->db()).productIdEqual(colBh_));
-    } catch (const DbError&) {
-        ui->imgFile->clear();
-    }
+    Adodc1->openLater(lines_->rows(byNumber + QStringLiteral(" AND ") + byProduct, params), [this, product] {
+        if (Adodc1->isEmpty())
+            ui->imgFile->clear();
+        else
+            lines_->showPhotoContaining(product);
+    });
 }

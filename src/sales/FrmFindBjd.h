@@ -10,6 +10,7 @@
 #include <memory>
 
 namespace cc {
+class QuotationList;
 class RecordSource;
 class TypingPause;
 }
@@ -24,7 +25,7 @@ public:
     ~FrmFindBjd() override;
 
     // The product number of the last photo lookup.
-    QString colBh() const { return colBh_; }
+    QString colBh() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,18 +35,16 @@ private:
     void numberTyped(bool listHeaders);
     void productTyped();
     void headerChosen(int row);
-    void lineMoved(int row);
     // The lines of both boxes, and the photo of the first product matching
     // the product box (none without lines).
     void applyLineRule();
-    void showPhoto(const QVariant& productId);
 
     std::unique_ptr<Ui::FrmFindBjd> ui;
-    cc::RecordSource* Adodc1;  // 报价产品明细
-    cc::RecordSource* Adodc2;  // 报价单
+    cc::QuotationList* lines_;  // the lines beside their photo
+    cc::RecordSource* Adodc1;   // 报价产品明细, the lines' list
+    cc::RecordSource* Adodc2;   // 报价单
     cc::TypingPause* numberPause_;
     cc::TypingPause* productPause_;
-    QString colBh_;
     // Set once the number box had the focus: only typing filters the headers,
     // not a number put there by a double-click.
     bool selDh_ = false;

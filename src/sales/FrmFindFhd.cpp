@@ -8,6 +8,7 @@
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
@@ -139,11 +140,11 @@ void FrmFindFhd::JiSuan()
                                   ui->LabCount->setText(DeliveryNoteStore::sumLabelOf(r.first()));
                                   return;
                               }
-                              try {  // read again here, where the failure is told
-                                  ui->LabCount->setText(DeliveryNoteStore(db).sumLabel(f));
-                              } catch (const DbError& e) {
-                                  msg::dbError(this, e, QStringLiteral("错误"));
-                              }
+                              // Read again here, where the failure is told.
+                              const auto label = cc::ui::attempt(
+                                  this, [&] { return DeliveryNoteStore(db).sumLabel(f); }, QStringLiteral("错误"));
+                              if (label)
+                                  ui->LabCount->setText(*label);
                           });
 }
 

@@ -15,6 +15,7 @@
 #include "reports/Report.h"
 #include "sales/ClearList.h"
 #include "sales/FrmRHZD.h"
+#include "sales/ItemFirst.h"
 #include "shell/MainWindow.h"
 #include "shell/WindowRegistry.h"
 #include "ui_FrmHzd.h"
@@ -152,13 +153,8 @@ std::optional<qint16> FrmHzd::askBucketCount(const QString& prompt)
 
 void FrmHzd::quantityTyped()
 {
-    if (ui->TxtBh->text().isEmpty()) {
-        if (!ui->Txtsl->text().isEmpty()) {
-            msg::box(this, QStringLiteral("请先录入货号！"), msg::Icon::Information);
-            ui->TxtBh->setFocus();
-        }
+    if (!itemNumberFirst(this, ui->TxtBh, ui->Txtsl))
         return;
-    }
     const auto cartons = StatementStore::cartons(packing_, num::val(ui->Txtsl->text().trimmed()));
     ui->Txtjs->setText(cartons ? num::show(*cartons) : QString());
     recomputeAmount();

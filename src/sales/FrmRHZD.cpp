@@ -8,6 +8,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/MonthView.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "masterdata/PackingStore.h"
 #include "sales/StatementStore.h"
@@ -69,6 +70,7 @@ void FrmRHZD::quantityChanged()
         if (const auto c = StatementStore::cartons(packing::find(db_, TxtPet[Hh]->text()), quantity))
             TxtPet[Js]->setText(num::show(*c));
     } catch (const DbError&) {
+        // A lookup that fails while typing leaves the cartons as they are.
     }
     recomputeAmount();
 }
@@ -96,12 +98,8 @@ void FrmRHZD::confirm()
         }
         e.redate = d;
     }
-    try {
-        StatementStore(db_).edit(id_, e);
-    } catch (const DbError& err) {
-        msg::box(this, err.boxText(), msg::Icon::Critical, msg::Buttons::Ok, QStringLiteral("错误"));
+    if (!cc::ui::attempt(this, [&] { StatementStore(db_).edit(id_, e); }, QStringLiteral("错误")))
         return;
-    }
     accept();
 }
 

@@ -11,9 +11,11 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
 #include "sales/ClearList.h"
+#include "sales/ItemFirst.h"
 #include "ui_FrmWt.h"
 
 using namespace cc;
@@ -67,6 +69,7 @@ void FrmWt::itemTyped()
         if (packing_ && !packing::longerExists(db, item) && ui->TxtBh->hasFocus())
             ui->TxtBzhj->setFocus();
     } catch (const DbError&) {
+        // A lookup that fails while typing leaves the boxes as they are.
     }
     // The figures follow the item in hand; an emptied item box leaves none.
     if (item.isEmpty()) {
@@ -79,13 +82,8 @@ void FrmWt::itemTyped()
 
 void FrmWt::quantityTyped()
 {
-    if (ui->TxtBh->text().isEmpty()) {
-        if (!ui->TxtBzhj->text().isEmpty()) {
-            msg::box(this, QStringLiteral("请先录入货号！"), msg::Icon::Information);
-            ui->TxtBh->setFocus();
-        }
+    if (!itemNumberFirst(this, ui->TxtBh, ui->TxtBzhj))
         return;
-    }
     const ConsignmentFigures f = ConsignmentStore::figures(packing_, ui->TxtBzhj->text());
     ui->Txtjs->setText(f.cartons);
     ui->TxtMzhj->setText(f.gross);
@@ -123,12 +121,9 @@ void FrmWt::addLine()
         ui->TxtBh->setFocus();
         return;
     }
-    try {
-        store().add(ui->TxtBh->text(), *packing_, ui->TxtBzhj->text());
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    if (!cc::ui::attempt(this, [&] { store().add(ui->TxtBh->text(), *packing_, ui->TxtBzhj->text()); },
+                         QStringLiteral("错误")))
         return;
-    }
     ui->TxtBzhj->clear();
     ui->TxtBh->setFocus();
     Adodc1->requery();
@@ -142,12 +137,8 @@ void FrmWt::deleteItem()
     const QString item = Adodc1->value(row, QStringLiteral("货号")).toString();
     if (!msg::ask(this, QStringLiteral("确实要删除货号为：") + item + QStringLiteral("的数据吗？")))
         return;
-    try {
-        store().removeItem(item);
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    if (!cc::ui::attempt(this, [&] { store().removeItem(item); }, QStringLiteral("错误")))
         return;
-    }
     Adodc1->requery();
 }
 
@@ -206,16 +197,12 @@ Workbook FrmWt::workbookOf(const QList<QVariantMap>& lines)
 
 void FrmWt::exportWorkbook()
 {
-    QList<QVariantMap> lines;
-    try {
-        lines = store().lines();
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    const auto lines = cc::ui::attempt(this, [&] { return store().lines(); }, QStringLiteral("错误"));
+    if (!lines)
         return;
-    }
     const QString path = workbookPath();
     QString error;
-    if (!workbookOf(lines).save(path, &error)) {
+    if (!workbookOf(*lines).save(path, &error)) {
         msg::critical(this, error);
         return;
     }

@@ -9,10 +9,11 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "masterdata/FrmLtdZd.h"
-#include "masterdata/ProductPhoto.h"
 #include "reports/Report.h"
 #include "reports/Workbook.h"
+#include "sales/QuotationList.h"
 #include "sales/QuoteStore.h"
 #include "shell/DataEnvironment.h"
 #include "ui_Frm报价.h"
@@ -47,26 +48,20 @@ Frm报价::Frm报价(const Session& session, const QString& quoteNo, QWidget* pa
     setWindowTitle(firmName() + windowTitle());
     setAttribute(Qt::WA_DeleteOnClose);
     ui->LabDh->setText(quoteNo);
-    // The products take two thirds of the width, the photo the rest.
-    ui->SplitTop->setStretchFactor(0, 2);
-    ui->SplitTop->setStretchFactor(1, 1);
-    ui->SplitTop->setSizes({2 * width(), width()});
     ui->CmdExc->setShortcut(QKeySequence(Qt::Key_Escape));
 
-    Adodc1 = listSource(this, session.db, QStringLiteral("pet"));
+    products_ = new QuotationList(this, session.db, QStringLiteral("pet"), ui->SplitTop, ui->DataGrid1, ui->imgFile);
+    Adodc1 = products_->source();
     Adodc2 = listSource(this, session.db, QStringLiteral("lsbjd"));
 
-    ui->DataGrid1->setSource(Adodc1);
     ui->DataGrid1->column(QStringLiteral("id")).hide();  // read with the products, not shown
-    ui->DataGrid1->setForcedColumn(QStringLiteral("编号"));
     ui->DataGrid2->setSource(Adodc2);
-    ui->DataGrid2->setShownColumns(QuoteStore::lineColumns());
+    QuotationList::showLineColumns(ui->DataGrid2);
 
     ui->Text1->installEventFilter(this);
     ui->DataGrid1->viewport()->installEventFilter(this);
     connect(ui->Text1, &QLineEdit::textChanged, this, &Frm报价::productTyped);
     connect(ui->Text1, &QLineEdit::returnPressed, this, &Frm报价::addProduct);
-    connect(ui->DataGrid1, &DataGrid::rowChanged, this, &Frm报价::productMoved);
     connect(ui->DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int) { addProduct(); });
     connect(ui->CmdAddNew, &QPushButton::clicked, this, &Frm报价::addProduct);
     connect(ui->CmdBj, &QPushButton::clicked, this, &Frm报价::printQuote);
@@ -76,11 +71,7 @@ Frm报价::Frm报价(const Session& session, const QString& quoteNo, QWidget* pa
 
     openProducts(QString());
     // A new quotation starts from an empty scratch list.
-    try {
-        store().clearScratch();
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
-    }
+    cc::ui::attempt(this, [&] { store().clearScratch(); }, QStringLiteral("错误"));
     Adodc2->open(ListQuery::from(QStringLiteral("lsbjd")).orderBy({QStringLiteral("id")}));
     enableLineButtons(false);
 }
@@ -91,15 +82,13 @@ QuoteStore Frm报价::store() const { return QuoteStore(Adodc2->db()); }
 
 void Frm报价::openProducts(const QString& exactNumber)
 {
-    ListQuery q = ListQuery::from(QStringLiteral("pet")).select(productColumns + QStringList{QStringLiteral("id")});
+    ListQuery q = products_->rows().select(productColumns + QStringList{QStringLiteral("id")});
     if (!exactNumber.isEmpty())
         q.where(QStringLiteral("编号 = ?"), {exactNumber});
-    Adodc1->open(q.orderBy({QStringLiteral("id")}));
+    Adodc1->open(q);
     if (Adodc1->isEmpty())
         ui->imgFile->clear();
 }
-
-void Frm报价::showPhoto(const QVariant& productId) { masterdata::showProductPhoto(ui->imgFile, productId, Adodc1->db()); }
 
 bool Frm报价::eventFilter(QObject* watched, QEvent* event)
 {
@@ -119,26 +108,9 @@ void Frm报价::productTyped()
     if (!js_)
         return;
     const QString number = ui->Text1->text();
-    if (!number.isEmpty()) {
-        try {
-            showPhoto(store().productIdEqual(number));
-        } catch (const DbError&) {
-            ui->imgFile->clear();
-        }
-    }
+    if (!number.isEmpty())
+        products_->showPhotoOf(number);
     openProducts(number);
-}
-
-void Frm报价::productMoved(int row)
-{
-    if (row < 0 || Adodc1->rowCount() == 0)
-        return;
-    colBh_ = Adodc1->value(row, QStringLiteral("编号")).toString();
-    try {
-        showPhoto(store().productIdEqual(colBh_));
-    } catch (const DbError&) {
-        ui->imgFile->clear();
-    }
 }
 
 void Frm报价::enableLineButtons(bool on)
@@ -151,15 +123,13 @@ void Frm报价::addProduct()
 {
     const int row = Adodc1->currentRow();
     if (row >= 0 && Adodc1->rowCount() > 0) {
-        bool added = false;
-        try {
-            added = store().addScratch(ui->LabDh->text(), Adodc1->rowId(row));
-        } catch (const DbError& e) {
-            msg::dbError(this, e, QStringLiteral("错误"));
+        const auto added = cc::ui::attempt(
+            this, [&] { return store().addScratch(ui->LabDh->text(), Adodc1->rowId(row)); }, QStringLiteral("错误"));
+        if (!added) {
             Adodc2->requery();
             return;
         }
-        if (!added)
+        if (!*added)
             msg::box(this, QuoteStore::DuplicateMessage);
         ui->Text1->clear();
         ui->DataGrid1->setFocus();
@@ -171,13 +141,8 @@ void Frm报价::addProduct()
 void Frm报价::deleteLine()
 {
     const int row = Adodc2->currentRow();
-    if (row >= 0) {
-        try {
-            store().removeScratch(Adodc2->rowId(row));
-        } catch (const DbError& e) {
-            msg::dbError(this, e, QStringLiteral("错误"));
-        }
-    }
+    if (row >= 0)
+        cc::ui::attempt(this, [&] { store().removeScratch(Adodc2->rowId(row)); }, QStringLiteral("错误"));
     Adodc2->requery();
     if (Adodc2->isEmpty())
         enableLineButtons(false);
@@ -189,18 +154,14 @@ void Frm报价::printQuote()
 {
     registerReport();
     const QString number = ui->LabDh->text();
-    QVariantMap header;
-    try {
-        header = store().header(number);
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    const auto header = cc::ui::attempt(this, [&] { return store().header(number); }, QStringLiteral("错误"));
+    if (!header)
         return;
-    }
     // Without a stored header the quotation prints with empty addressee and place.
     QVariantMap fields = FrmLtdZd::firmFields();
     fields.insert(QStringLiteral("PassDh"), number);
-    fields.insert(QStringLiteral("BjdCompany"), header.value(QStringLiteral("公司名称")).toString());
-    fields.insert(QStringLiteral("BjdPlace"), header.value(QStringLiteral("交货地点")).toString());
+    fields.insert(QStringLiteral("BjdCompany"), header->value(QStringLiteral("公司名称")).toString());
+    fields.insert(QStringLiteral("BjdPlace"), header->value(QStringLiteral("交货地点")).toString());
     DataEnvironment& de = Data1();
     de.setCommandText(QStringLiteral("CmdBjMx"), QuoteStore::reportStatement());
     de.showReport(this, QStringLiteral("Dcpbjd"), {number, number}, fields);
@@ -237,15 +198,11 @@ void Frm报价::exportLines()
         return;
     if (QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".xlsx");
-    QList<QVariantMap> lines;
-    try {
-        lines = store().scratchLines();
-    } catch (const DbError& e) {
-        msg::dbError(this, e, QStringLiteral("错误"));
+    const auto lines = cc::ui::attempt(this, [&] { return store().scratchLines(); }, QStringLiteral("错误"));
+    if (!lines)
         return;
-    }
     QString error;
-    if (!workbookOf(lines).save(path, &error))
+    if (!workbookOf(*lines).save(path, &error))
         msg::critical(this, error);
 }
 
@@ -254,12 +211,8 @@ void Frm报价::closeEvent(QCloseEvent* event)
     // The collected lines join the quotation's lines, once.
     if (!copied_) {
         copied_ = true;
-        try {
-            store().copyScratchToLines();
-        } catch (const DbError& e) {
-            // The lines stay in the scratch list; the user is told.
-            msg::dbError(this, e, QStringLiteral("错误"));
-        }
+        // On failure the lines stay in the scratch list; the user is told.
+        cc::ui::attempt(this, [&] { store().copyScratchToLines(); }, QStringLiteral("错误"));
     }
     QWidget::closeEvent(event);
 }

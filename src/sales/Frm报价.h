@@ -13,6 +13,7 @@
 class QCloseEvent;
 namespace cc {
 class RecordSource;
+class QuotationList;
 class QuoteStore;
 class Workbook;
 }
@@ -42,15 +43,13 @@ protected:
 private:
     cc::QuoteStore store() const;
     void productTyped();
-    void productMoved(int row);
-    void showPhoto(const QVariant& productId);
     void enableLineButtons(bool on);
     void openProducts(const QString& exactNumber);
 
     std::unique_ptr<Ui::Frm报价> ui;
-    cc::RecordSource* Adodc1;  // pet
-    cc::RecordSource* Adodc2;  // lsbjd
-    QString colBh_;
+    cc::QuotationList* products_;  // the products beside their photo
+    cc::RecordSource* Adodc1;      // pet, the products' list
+    cc::RecordSource* Adodc2;      // lsbjd
     // Set once the product box had the focus, cleared by a click on the
     // product grid: only typing filters the products.
     bool js_ = false;

@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 
 #include "reports/FrmRpt.h"
-#include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "reports/Report.h"
 #include "core/SharedState.h"
 
@@ -100,17 +100,17 @@ FrmRpt* DataEnvironment::showReport(QWidget* parent, const QString& reportName, 
                                     const QVariantMap& fields)
 {
     const report::BuiltIn* rpt = report::builtInReport(reportName);
-    ResultSet rows;
-    try {
+    const auto read = [&] {
         if (!rpt)
             throw DbError(QStringLiteral("找不到报表：") + reportName);
-        rows = runCommand(rpt->command, params);
-    } catch (const DbError& e) {
+        return runCommand(rpt->command, params);
+    };
+    const auto rows = ui::attempt(parent, read, QStringLiteral("打开记录集错误"));
+    if (!rows) {
         conn.Close();
-        msg::critical(parent, e.boxText(), QStringLiteral("打开记录集错误"));
         return nullptr;
     }
-    return FrmRpt::showBuiltIn(parent, *rpt, rows, fields, [this] { conn.Close(); });
+    return FrmRpt::showBuiltIn(parent, *rpt, *rows, fields, [this] { conn.Close(); });
 }
 
 DataEnvironment& Data1()

@@ -137,6 +137,7 @@ QString FrmSysIni::testConnection(const ConnectionSettings& dbSettings)
         if (ui->Text1->text().isEmpty())
             reason = QStringLiteral("系统人员表中没有用户。");
     } catch (const DbError& e) {
+        // Not told here: the caller tells the reason under its own failure text.
         ui->Text1->clear();
         reason = e.description().trimmed();
     }

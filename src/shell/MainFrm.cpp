@@ -25,6 +25,7 @@
 #include "core/Db.h"
 #include "shell/FrmBk.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "core/ProgramFolder.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
@@ -244,12 +245,8 @@ void MainFrm::load(const Session& session)
     const auto& user = session_.user;
     // The rights row is the row of the user who logged in, found by login name
     // as the login found it; without a row no right switches anything off.
-    try {
-        session_.readRights();
-    } catch (const DbError& e) {
+    if (!cc::ui::attempt(this, [&] { session_.readRights(); }, QStringLiteral("打开记录集错误")))
         session_.rights.clear();
-        msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
-    }
     windows().setSession(session_);
 
     setStatusText(QStringLiteral("澄川ERP管理"), 1);
@@ -297,18 +294,18 @@ void MainFrm::TvDir()
 
 void MainFrm::UserTools()
 {
-    QVariantMap choice;
-    try {
+    const auto readChoice = [this] {
         const Db& db = session_.db;
         if (!db.isValid())
             throw DbError(QStringLiteral("未连接数据库"));
         // The owner is stored trimmed (自定义工具栏 dialog): compared trimmed.
-        choice = db.firstRow(
+        return db.firstRow(
             db.firstRowOnly(QStringLiteral("SELECT * FROM 自定义工具栏 WHERE TRIM(使用者) = ? ORDER BY id")),
             {session_.user.CurUserName.trimmed()});
-    } catch (const DbError& e) {
-        msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
-    }
+    };
+    // A choice that cannot be read shows no user button.
+    const QVariantMap choice =
+        cc::ui::attempt(this, readChoice, QStringLiteral("打开记录集错误")).value_or(QVariantMap());
     const QStringList& flags = schema::toolbarFlagColumns();
     for (int i = 0; i < flags.size(); ++i) {
         // An empty flag counts as not chosen.

@@ -16,6 +16,7 @@
 #include "core/Db.h"
 #include "core/Ini.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "core/Secrets.h"
 #include "core/SharedState.h"
 #include "datacontrols/Ui.h"
@@ -102,6 +103,7 @@ bool frmLogin::Set_Dabase()
         const QVariantMap first = db.firstRow(db.firstRowOnly(QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id")));
         return !first.isEmpty() && !first.value(QStringLiteral("用户名")).isNull();
     } catch (const DbError& e) {
+        // Not told here: showLogin tells it under the request to set the connection anew.
         newerDatabase_ = e.code() == NewerDatabaseCode;
         connectFailure_ = e.description().trimmed();
         return false;
@@ -111,12 +113,11 @@ bool frmLogin::Set_Dabase()
 void frmLogin::fillNames()
 {
     const QSignalBlocker block(ui->DCName);
-    try {
+    const auto fill = [this] {
         ui->DCName->fill(Db::forConnStr(modMain::DbSettings.ConnStr), QStringLiteral("SELECT 用户名 FROM 系统人员 ORDER BY id"));
-    } catch (const DbError& e) {
+    };
+    if (!cc::ui::attempt(ui->DCName, fill, QStringLiteral("打开记录集错误")))
         ui->DCName->clear();
-        msg::critical(ui->DCName, e.boxText(), QStringLiteral("打开记录集错误"));
-    }
     ui->DCName->setEditText(QString());
 }
 
@@ -143,6 +144,7 @@ void frmLogin::DefaultPS()
             remembered = opened.value_or(QString());
         }
     } catch (const DbError&) {
+        // Nothing is filled in then; logging in tells the database's error.
         refill = false;
     }
     ui->Password->setText(refill ? remembered : QString());
@@ -167,17 +169,15 @@ void frmLogin::logIn()
     // The login context: the connection the user logged in on, and the user.
     Session session;
     if (!name.isEmpty()) {
-        try {
+        const auto check = [&] {
             session.db = Db::forConnStr(modMain::DbSettings.ConnStr);
             const Db& db = session.db;
             user = db.firstRow(
                 db.firstRowOnly(QStringLiteral("SELECT 用户名, 姓名, 口令, CK FROM 系统人员 WHERE 用户名 = ? ORDER BY id")),
                 {name});
-            ok = !user.isEmpty() && passwords::verify(user.value(QStringLiteral("口令")).toString(), ui->Password->text());
-        } catch (const DbError& e) {
-            msg::critical(this, e.boxText(), QStringLiteral("打开记录集错误"));
-            ok = false;
-        }
+            return !user.isEmpty() && passwords::verify(user.value(QStringLiteral("口令")).toString(), ui->Password->text());
+        };
+        ok = cc::ui::attempt(this, check, QStringLiteral("打开记录集错误")).value_or(false);
     }
     if (!ok) {
         msg::critical(this, QStringLiteral("用户名或密码错误，请重新输入！"), QStringLiteral("登陆失败"));

@@ -14,6 +14,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/Report.h"
@@ -52,12 +53,10 @@ FrmWorkerCount::FrmWorkerCount(const Session& session, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::FrmWorkerCount>()), session_(session)
 {
     // This workstation's summary rows of an earlier opening go; other
-    // workstations' rows stay.
-    try {
-        AttendanceStore(session_.db).clearSummaries(AttendanceStore::thisWorkstation());
-    } catch (const DbError& e) {
-        msg::critical(this, e.boxText(), QStringLiteral("错误"));
-    }
+    // workstations' rows stay. A failure is told; the window opens all the same.
+    cc::ui::attempt(
+        this, [&] { AttendanceStore(session_.db).clearSummaries(AttendanceStore::thisWorkstation()); },
+        QStringLiteral("错误"));
     ui->setupUi(this);
     months = new MonthChooser(ui->LabYear, ui->Comb1, this);
     lookup_ = new StaffLookup(ui->TxtName, session_);
@@ -140,12 +139,8 @@ void FrmWorkerCount::findOne()
     ui->DataGrid1->show();
     ui->DataGrid2->hide();
     MonthKey = months->monthKey();
-    lookup_->settle();
-    if (lookup_->isEmpty()) {
-        msg::warn(this, QStringLiteral("系统中不存在此姓名，请查证！"));
+    if (!lookup_->settleOnFirst(this))
         return;
-    }
-    ui->TxtName->setText(lookup_->firstName());
     const QString name = ui->TxtName->text().trimmed();
     Adodc1->open(detailList(name, MonthKey));
     shownName_ = name;
@@ -162,17 +157,14 @@ void FrmWorkerCount::findOne()
 
 void FrmWorkerCount::JiSuan(const QString& name)
 {
-    AttendanceTotals t;
-    try {
-        t = AttendanceStore(session_.db).totals(name, MonthKey);
-    } catch (const DbError& e) {
-        msg::critical(this, e.boxText(), QStringLiteral("错误"));
+    const auto t = cc::ui::attempt(
+        this, [&] { return AttendanceStore(session_.db).totals(name, MonthKey); }, QStringLiteral("错误"));
+    if (!t)
         return;
-    }
-    WorkDays = num::show(t.workDays());
+    WorkDays = num::show(t->workDays());
     ui->LabName->setText(QStringLiteral("员工：") + name);
     ui->LabYf->setText(monthLine());
-    ui->LabCount->setPlainText(AttendanceStore::monthSummary(MonthKey, t));
+    ui->LabCount->setPlainText(AttendanceStore::monthSummary(MonthKey, *t));
 }
 
 void FrmWorkerCount::findAll()
@@ -182,12 +174,12 @@ void FrmWorkerCount::findAll()
     ui->DataGrid2->show();
     MonthKey = months->monthKey();
     AttendanceStore::RunResult r;
-    try {
-        r = AttendanceStore(session_.db).runAll(MonthKey, AttendanceStore::thisWorkstation());
-    } catch (const DbError& e) {
-        // Nothing of the month was stored.
+    const Outcome run =
+        Outcome::of([&] { r = AttendanceStore(session_.db).runAll(MonthKey, AttendanceStore::thisWorkstation()); });
+    if (!run.done()) {
+        // Nothing of the month was stored: the list is read again before the failure is told.
         openSummaryList();
-        msg::critical(this, e.boxText(), QStringLiteral("错误"));
+        cc::ui::show(this, run, QStringLiteral("错误"));
         return;
     }
     if (r.kind == AttendanceStore::RunResult::NoStaff)
@@ -231,16 +223,14 @@ void FrmWorkerCount::print()
                        {QStringLiteral("LabXw"), QStringLiteral("0")},
                        {QStringLiteral("LabZj"), QStringLiteral("总结：")}};
     if (shownRows_) {
-        AttendTotals a;
-        try {
-            a = AttendanceStore(session_.db).monthTotals(shownName_, shownMonth_);
-        } catch (const DbError& e) {
-            msg::critical(this, e.boxText(), QStringLiteral("错误"));
+        const auto a = cc::ui::attempt(
+            this, [&] { return AttendanceStore(session_.db).monthTotals(shownName_, shownMonth_); },
+            QStringLiteral("错误"));
+        if (!a)
             return;
-        }
-        fields[QStringLiteral("LabSW")] = num::show(a.totals.amHalfDays / 2);
-        fields[QStringLiteral("LabXw")] = num::show(a.totals.pmHalfDays / 2);
-        fields[QStringLiteral("LabZj")] = QStringLiteral("总结：") + a.monthSummary;
+        fields[QStringLiteral("LabSW")] = num::show(a->totals.amHalfDays / 2);
+        fields[QStringLiteral("LabXw")] = num::show(a->totals.pmHalfDays / 2);
+        fields[QStringLiteral("LabZj")] = QStringLiteral("总结：") + a->monthSummary;
     }
     de.setCommandText(QStringLiteral("CmdWorkJl"),
                       QStringLiteral("SELECT * FROM 工时记录 WHERE 月份 = ? AND 姓名 = ? ORDER BY 日期"));

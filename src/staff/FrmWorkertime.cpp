@@ -11,6 +11,7 @@
 #include "core/MonthKey.h"
 #include "core/ProgramFolder.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "staff/StaffPickers.h"
 #include "ui_FrmWorkertime.h"
 
@@ -227,20 +228,14 @@ void FrmWorkertime::find()
         return;
     }
     const QString key = months->monthKey();
-    lookup_->settle();
-    if (lookup_->isEmpty()) {
-        msg::warn(this, QStringLiteral("系统中不存在此姓名，请查证！"));
+    if (!lookup_->settleOnFirst(this))
         return;
-    }
-    ui->TxtName->setText(lookup_->firstName());
-    bool entered = false;
-    try {
-        entered = AttendanceStore(session_.db).monthEntered(ui->TxtName->text(), key);
-    } catch (const DbError& e) {
-        msg::critical(this, e.boxText(), QStringLiteral("错误"));
+    const auto entered = cc::ui::attempt(
+        this, [&] { return AttendanceStore(session_.db).monthEntered(ui->TxtName->text(), key); },
+        QStringLiteral("错误"));
+    if (!entered)
         return;
-    }
-    if (entered)
+    if (*entered)
         return;  // entered before: the screen stays as it is
     fixedName_ = ui->TxtName->text();
     fixedYear_ = months->year();
@@ -266,18 +261,19 @@ void FrmWorkertime::save()
     MonthEntry month{fixedName_, fixedYear_, fixedMonth_, {}};
     for (int i = 0; i < DayRows; ++i)
         month.days << dayEntry(i);
-    AttendanceStore::SaveResult result = AttendanceStore::SaveResult::Saved;
-    try {
-        AttendanceStore store(session_.db);
-        store.afterRow = afterSavedRow;
-        result = store.saveMonth(month);
-    } catch (const DbError& e) {
-        // Nothing was stored: what was typed stays and the save can be tried again.
-        msg::critical(this, e.boxText(), QStringLiteral("错误"));
+    const auto result = cc::ui::attempt(
+        this,
+        [&] {
+            AttendanceStore store(session_.db);
+            store.afterRow = afterSavedRow;
+            return store.saveMonth(month);
+        },
+        QStringLiteral("错误"));
+    // A failure stores nothing: what was typed stays and the save can be tried again.
+    if (!result)
         return;
-    }
     ui->CmdFull->setEnabled(false);
     ui->CmdSave->setEnabled(false);
-    if (result == AttendanceStore::SaveResult::AlreadyEntered)
+    if (*result == AttendanceStore::SaveResult::AlreadyEntered)
         msg::warn(this, AttendanceStore::AlreadyEnteredMessage);
 }

@@ -1,6 +1,6 @@
 #include "staff/Frmdc.h"
 
-#include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
 #include "staff/StaffPickers.h"
@@ -14,16 +14,16 @@ Frmdc::Frmdc(const Session& session, QWidget* parent) : QWidget(parent), ui(std:
     connect(ui->Command1, &QPushButton::clicked, this, &Frmdc::printUsers);
     connect(ui->cmdRun, &QPushButton::clicked, this, &QWidget::close);
 
-    try {
-        const Db db = session_.db;
-        const QVariantMap first =
-            db.firstRow(db.firstRowOnly(QStringLiteral("SELECT 用户名, 姓名 FROM 系统人员 ORDER BY id")));
-        hasUser_ = !first.isEmpty();
-        login_ = first.value(QStringLiteral("用户名")).toString();
-        name_ = first.value(QStringLiteral("姓名")).toString();
-    } catch (const DbError& e) {
-        msg::critical(this, e.boxText(), QStringLiteral("错误"));
-    }
+    // The first user of the list is what the window prints; a failed read is told and leaves none.
+    const Db db = session_.db;
+    const auto first = cc::ui::attempt(
+        this, [&] { return db.firstRow(db.firstRowOnly(QStringLiteral("SELECT 用户名, 姓名 FROM 系统人员 ORDER BY id"))); },
+        QStringLiteral("错误"));
+    if (!first)
+        return;
+    hasUser_ = !first->isEmpty();
+    login_ = first->value(QStringLiteral("用户名")).toString();
+    name_ = first->value(QStringLiteral("姓名")).toString();
 }
 
 Frmdc::~Frmdc() = default;

@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/MonthKey.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/TypingPause.h"
 #include "staff/AttendanceStore.h"
 
@@ -76,12 +77,12 @@ void StaffLookup::refresh()
             for (const QVector<QVariant>& row : r.rows)
                 rows_ << QVariantMap{{QStringLiteral("姓名"), row.value(0)}, {QStringLiteral("id"), row.value(1)}};
         } else {
-            try {  // read again here, where the failure is told
-                rows_ = db.rows(sql, params);
-            } catch (const DbError& e) {
-                msg::critical(box_->window(), e.boxText(), QStringLiteral("错误"));
+            // Read again here, where the failure is told.
+            const auto rows =
+                cc::ui::attempt(box_->window(), [&] { return db.rows(sql, params); }, QStringLiteral("错误"));
+            if (!rows)
                 return;
-            }
+            rows_ = *rows;
         }
         if (rows_.size() == 1)
             box_->setText(firstName());
@@ -89,6 +90,17 @@ void StaffLookup::refresh()
 }
 
 void StaffLookup::settle() { pause_->flush(); }
+
+bool StaffLookup::settleOnFirst(QWidget* parent)
+{
+    settle();
+    if (isEmpty()) {
+        msg::warn(parent, QStringLiteral("系统中不存在此姓名，请查证！"));
+        return false;
+    }
+    box_->setText(firstName());
+    return true;
+}
 
 QString StaffLookup::firstName() const
 {

@@ -69,6 +69,10 @@ public:
     void refresh();
     // Finishes a lookup still waiting for the typing pause or its read.
     void settle();
+    // Settles the lookup and puts the first match's name into the box (what
+    // a search by name starts with); without a match tells parent that the
+    // name is unknown and returns false.
+    bool settleOnFirst(QWidget* parent);
 
 private:
     QLineEdit* box_;

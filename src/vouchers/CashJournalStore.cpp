@@ -1,5 +1,4 @@
 #include "vouchers/CashJournalStore.h"
-#include "core/BackgroundRead.h"
 #include "core/Clock.h"
 #include "vouchers/VoucherListStore.h"
 #include "vouchers/VoucherStore.h"
@@ -33,11 +32,6 @@ qint64 wholeHalfEven(num::Money m)
     if (2 * r > s || (2 * r == s && (q % 2 != 0)))
         ++q;
     return q;
-}
-
-void addTo(std::optional<num::Money>& sum, num::Money m)
-{
-    sum = sum.value_or(num::Money()) + m;
 }
 
 }  // namespace
@@ -88,73 +82,29 @@ Totals tally(const Db& db, const ListQuery& selection, const Progress& progress,
 {
     // The database sums the selection part by part, each part a range of
     // ids of the journal, several parts at once: the rows never travel, the
-    // bar moves after each part and a cancel is seen after each. The
-    // journal's first and last id come from its key at once; the
-    // selection's own would need a walk over its rows before the first part.
-    constexpr qint64 MostParts = 32, LeastIdsPerPart = 1024;
-    const QString id = db.id(QStringLiteral("id"));
-    const QVariant first = db.scalar(QStringLiteral("SELECT MIN(%1) FROM %2").arg(id, db.id(Journal)));
-    const QVariant last = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(id, db.id(Journal)));
-    const qint64 from = first.isNull() ? 0 : first.toLongLong();
-    const qint64 span = last.isNull() ? 0 : last.toLongLong() - from + 1;
-    const qint64 parts = std::clamp<qint64>(span / LeastIdsPerPart, 1, MostParts);
-
-    const QStringList sums{vouchers::millionthsSum(db, QStringLiteral("收入")),
-                           vouchers::millionthsSum(db, QStringLiteral("材料费")),
-                           vouchers::millionthsSum(db, QStringLiteral("加工费")),
-                           vouchers::millionthsSum(db, QStringLiteral("员工工资")),
-                           vouchers::millionthsSum(db, QStringLiteral("管理费用")),
-                           vouchers::millionthsSum(db, QStringLiteral("税金")),
-                           vouchers::millionthsSum(db, QStringLiteral("易耗品"))};
-    // Each part's count and sums, kept by the lane that reads it.
-    struct Part {
-        qint64 rows = 0;
-        num::Money sum[7];
-    };
-    std::vector<Part> read(static_cast<size_t>(parts));
-    auto readPart = [&](const Db& conn, int k) {
-        ListQuery part = selection;
-        part.where(QStringLiteral("%1 >= ? AND %1 < ?").arg(id), {from + span * k / parts, from + span * (k + 1) / parts});
-        QVariantList params;
-        QSqlQuery q = conn.query(vouchers::totalsSql(conn, part, sums, params), params);
-        if (!q.next())
-            throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
-        Part& p = read[static_cast<size_t>(k)];
-        p.rows = q.value(0).toLongLong();
-        for (int c = 0; c < 7; ++c)
-            p.sum[c] = vouchers::millionthsOf(q.value(c + 1));
-    };
-
+    // bar moves after each part and a cancel is seen after each.
+    QStringList sums;
+    for (const char* c : {"收入", "材料费", "加工费", "员工工资", "管理费用", "税金", "易耗品"})
+        sums << vouchers::millionthsSum(db, QString::fromUtf8(c));
+    const vouchers::PartedTotals p = vouchers::totalsInParts(
+        db, selection, sums, vouchers::millionthsOf, [&](qint64 done, qint64 parts) {
+            if (progress)
+                progress(done, parts);
+            return !(cancelled && done < parts && cancelled());
+        });
+    // Cancelled: the figures of the parts read before.
     Totals t;
-    if (progress)
-        progress(0, parts);
-    if (cancelled && cancelled()) {
-        t.cancelled = true;
-        return t;
+    t.cancelled = p.stopped;
+    t.rows = p.rows;
+    t.income = p.sums[0];
+    t.consumables = p.sums[6];
+    if (p.rows > 0) {
+        t.material = p.sums[1];
+        t.processing = p.sums[2];
+        t.wages = p.sums[3];
+        t.administration = p.sums[4];
+        t.tax = p.sums[5];
     }
-    qint64 done = 0;
-    // A statement is summed on one core (SQLite always): four at once.
-    const bool whole = BackgroundRead::readParts(db, int(parts), 4, readPart, [&](int k) {
-        const Part& p = read[static_cast<size_t>(k)];
-        if (p.rows > 0) {
-            vouchers::exactly([&] {
-                t.income += p.sum[0];
-                addTo(t.material, p.sum[1]);
-                addTo(t.processing, p.sum[2]);
-                addTo(t.wages, p.sum[3]);
-                addTo(t.administration, p.sum[4]);
-                addTo(t.tax, p.sum[5]);
-                t.consumables += p.sum[6];
-                return 0;
-            });
-            t.rows += p.rows;
-        }
-        ++done;
-        if (progress)
-            progress(done, parts);
-        return !(cancelled && done < parts && cancelled());
-    });
-    t.cancelled = !whole;
     return t;
 }
 

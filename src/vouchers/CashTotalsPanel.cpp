@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "core/BackgroundRead.h"
-#include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "ui_CashTotalsPanel.h"
 
 using namespace cc;
@@ -18,19 +18,8 @@ using namespace cc;
 CashTotalsPanel::CashTotalsPanel(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::CashTotalsPanel>())
 {
     ui->setupUi(this);
-    TxtSr = ui->TxtSr;
-    TxtCl = ui->TxtCl;
-    TxtJg = ui->TxtJg;
-    TxtGz = ui->TxtGz;
-    TxtGl = ui->TxtGl;
-    TxtSj = ui->TxtSj;
-    TxtYhp = ui->TxtYhp;
-    LabZc = ui->LabZc;
-    Label16 = ui->Label16;
-    Labbfb = ui->Labbfb;
-    PBar1 = ui->PBar1;
     // The percentage keeps its room from "0%" to "100%", so the bar does not jump.
-    Labbfb->setMinimumWidth(Labbfb->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    ui->Labbfb->setMinimumWidth(ui->Labbfb->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
 }
 
 void CashTotalsPanel::setIncomeCaption(const QString& caption) { ui->LabSrCaption->setText(caption); }
@@ -38,13 +27,13 @@ void CashTotalsPanel::setIncomeCaption(const QString& caption) { ui->LabSrCaptio
 bool CashTotalsPanel::run(const Db& db, const ListQuery& selection)
 {
     const QString red = QStringLiteral("color: red");
-    Label16->setStyleSheet(red);
-    Labbfb->setStyleSheet(red);
+    ui->Label16->setStyleSheet(red);
+    ui->Labbfb->setStyleSheet(red);
     QPointer<CashTotalsPanel> alive(this);
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     std::optional<cash::Totals> totals;
-    try {
+    const Outcome outcome = Outcome::of([&] {
         totals = cash::tally(db, selection, [&](qint64 done, qint64 total) {
             if (!alive)
                 return;
@@ -54,19 +43,14 @@ bool CashTotalsPanel::run(const Db& db, const ListQuery& selection)
                 sinceEvents.restart();
             }
         });
-    } catch (const DbError& e) {
-        if (alive) {
-            Label16->setStyleSheet({});
-            Labbfb->setStyleSheet({});
-            msg::dbError(window(), e);
-        }
-        return false;
-    }
+    });
     if (!alive)
+        return false;  // closed meanwhile: nothing to tell
+    ui->Label16->setStyleSheet({});
+    ui->Labbfb->setStyleSheet({});
+    if (!cc::ui::show(window(), outcome))
         return false;
     show(*totals);
-    Label16->setStyleSheet({});
-    Labbfb->setStyleSheet({});
     return true;
 }
 
@@ -82,9 +66,9 @@ void CashTotalsPanel::progressed(qint64 done, qint64 total)
     // shows it with the sums, counting the rows.
     if (done >= total)
         return;
-    PBar1->setRange(0, int(total));
-    PBar1->setValue(int(done));
-    Labbfb->setText(QString::number(done * 100 / total) + QLatin1Char('%'));
+    ui->PBar1->setRange(0, int(total));
+    ui->PBar1->setValue(int(done));
+    ui->Labbfb->setText(QString::number(done * 100 / total) + QLatin1Char('%'));
 }
 
 void CashTotalsPanel::cancel()
@@ -94,11 +78,11 @@ void CashTotalsPanel::cancel()
     if (running_ == 0)
         return;
     running_ = 0;
-    Label16->setStyleSheet({});
-    Labbfb->setStyleSheet({});
-    PBar1->setRange(0, 100);
-    PBar1->setValue(0);
-    Labbfb->setText(QStringLiteral("0%"));
+    ui->Label16->setStyleSheet({});
+    ui->Labbfb->setStyleSheet({});
+    ui->PBar1->setRange(0, 100);
+    ui->PBar1->setValue(0);
+    ui->Labbfb->setText(QStringLiteral("0%"));
 }
 
 void CashTotalsPanel::start(const Db& db, const ListQuery& selection, std::function<void(bool)> done)
@@ -109,36 +93,38 @@ void CashTotalsPanel::start(const Db& db, const ListQuery& selection, std::funct
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     cancelled_ = cancelled;
     const QString red = QStringLiteral("color: red");
-    Label16->setStyleSheet(red);
-    Labbfb->setStyleSheet(red);
+    ui->Label16->setStyleSheet(red);
+    ui->Labbfb->setStyleSheet(red);
     // Shown at once, before the rows are even counted: the bar runs busy.
-    PBar1->setRange(0, 0);
-    Labbfb->setText(QStringLiteral("0%"));
+    ui->PBar1->setRange(0, 0);
+    ui->Labbfb->setText(QStringLiteral("0%"));
 
-    struct Outcome {
+    struct Run {
         std::optional<cash::Totals> totals;
-        std::optional<DbError> error;
+        Outcome outcome;
     };
-    auto out = std::make_shared<Outcome>();
+    auto out = std::make_shared<Run>();
     QPointer<QObject> me = this;
     BackgroundRead::run(
         db, this,
         [selection, cancelled, out, me, mine](const Db& conn) {
+            // Nothing may escape the worker's thread: any other failure is
+            // told as a database error is.
             try {
-                out->totals = cash::tally(
-                    conn, selection,
-                    [me, mine](qint64 d, qint64 t) {
-                        BackgroundRead::post(me, [me, mine, d, t] {
-                            auto* panel = static_cast<CashTotalsPanel*>(me.data());
-                            if (panel->running_ == mine)
-                                panel->progressed(d, t);
-                        });
-                    },
-                    [cancelled] { return cancelled->load(); });
-            } catch (const DbError& e) {
-                out->error = e;
+                out->outcome = Outcome::of([&] {
+                    out->totals = cash::tally(
+                        conn, selection,
+                        [me, mine](qint64 d, qint64 t) {
+                            BackgroundRead::post(me, [me, mine, d, t] {
+                                auto* panel = static_cast<CashTotalsPanel*>(me.data());
+                                if (panel->running_ == mine)
+                                    panel->progressed(d, t);
+                            });
+                        },
+                        [cancelled] { return cancelled->load(); });
+                });
             } catch (const std::exception& e) {
-                out->error = DbError(QString::fromUtf8(e.what()));
+                out->outcome = Outcome(DbError(QString::fromUtf8(e.what())));
             }
         },
         [this, mine, out, done = std::move(done)] {
@@ -149,13 +135,13 @@ void CashTotalsPanel::start(const Db& db, const ListQuery& selection, std::funct
                 return;
             }
             running_ = 0;
-            Label16->setStyleSheet({});
-            Labbfb->setStyleSheet({});
+            ui->Label16->setStyleSheet({});
+            ui->Labbfb->setStyleSheet({});
             bool shown = false;
-            if (out->error) {
-                PBar1->setRange(0, 100);
-                PBar1->setValue(0);
-                msg::dbError(window(), *out->error);
+            if (!out->outcome.done()) {
+                ui->PBar1->setRange(0, 100);
+                ui->PBar1->setValue(0);
+                cc::ui::show(window(), out->outcome);
             } else if (out->totals && !out->totals->cancelled) {
                 show(*out->totals);
                 shown = true;
@@ -167,24 +153,24 @@ void CashTotalsPanel::start(const Db& db, const ListQuery& selection, std::funct
 
 void CashTotalsPanel::show(const cash::Totals& t)
 {
-    TxtSr->setText(t.income.show());
-    TxtCl->setText(cash::Totals::boxText(t.material));
-    TxtJg->setText(cash::Totals::boxText(t.processing));
-    TxtGz->setText(cash::Totals::boxText(t.wages));
-    TxtGl->setText(cash::Totals::boxText(t.administration));
-    TxtSj->setText(cash::Totals::boxText(t.tax));
-    TxtYhp->setText(t.consumables.show());
-    LabZc->setText(t.expenseText());
+    ui->TxtSr->setText(t.income.show());
+    ui->TxtCl->setText(cash::Totals::boxText(t.material));
+    ui->TxtJg->setText(cash::Totals::boxText(t.processing));
+    ui->TxtGz->setText(cash::Totals::boxText(t.wages));
+    ui->TxtGl->setText(cash::Totals::boxText(t.administration));
+    ui->TxtSj->setText(cash::Totals::boxText(t.tax));
+    ui->TxtYhp->setText(t.consumables.show());
+    ui->LabZc->setText(t.expenseText());
     // The bar full, counting the rows, and the percentage with it: a run
     // without rows is done as well, so it reads "100%" beside its full bar. A
     // run longer than the bar can count fills it in proportion.
     constexpr qint64 BarLimit = 1000000000;
-    Labbfb->setText(QStringLiteral("100%"));
+    ui->Labbfb->setText(QStringLiteral("100%"));
     if (t.rows == 0) {
-        PBar1->setRange(0, 100);
-        PBar1->setValue(100);
+        ui->PBar1->setRange(0, 100);
+        ui->PBar1->setValue(100);
         return;
     }
-    PBar1->setRange(0, int(std::min(t.rows, BarLimit)));
-    PBar1->setValue(PBar1->maximum());
+    ui->PBar1->setRange(0, int(std::min(t.rows, BarLimit)));
+    ui->PBar1->setValue(ui->PBar1->maximum());
 }

@@ -15,9 +15,6 @@
 #include "core/ListQuery.h"
 #include "vouchers/CashJournalStore.h"
 
-class QLabel;
-class QLineEdit;
-class QProgressBar;
 namespace Ui {
 class CashTotalsPanel;
 }
@@ -40,11 +37,6 @@ public:
     void start(const cc::Db& db, const cc::ListQuery& selection, std::function<void(bool shown)> done = {});
     void cancel();
     bool isRunning() const { return running_ != 0; }
-
-    // The form's boxes, as the windows and their tests read them.
-    QLineEdit *TxtSr, *TxtCl, *TxtJg, *TxtGz, *TxtGl, *TxtSj, *TxtYhp;
-    QLabel *LabZc, *Label16, *Labbfb;
-    QProgressBar* PBar1;
 
 private:
     void show(const cc::cash::Totals& t);

@@ -8,13 +8,13 @@
 #include <QTimer>
 
 #include <memory>
-#include <optional>
 
 #include "core/BackgroundRead.h"
 #include "core/ListQuery.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
@@ -32,20 +32,8 @@ FrmCK::FrmCK(const Session& session, QWidget* parent)
     for (QRadioButton* o : {ui->Opt1, ui->Opt2, ui->Opt3})
         connect(o, &QRadioButton::clicked, this, &FrmCK::viewChosen);
 
-    // The row identity is read from the sources, never shown.
-    grids_ = vouchers::makeLineGrids(
-        this, session, {ui->DGCg, ui->DGJg, ui->DGKc},
-        {QStringList{"单号", "采购日期", "供应商编号", "供应商名称", "货号", "数量", "单位", "单价", "采购方式", "是否开单",
-                     "备注", "凭证号", "审核人", "CK"},
-         QStringList{"日期", "单号", "货号", "订单数量", "内包装", "加工户", "加工数量", "单位", "单价", "提成", "是否开单",
-                     "生产流程", "备注", "凭证号", "审核人", "CK", "换算合计"},
-         QStringList{"日期", "单号", "品名", "加工户", "数量", "单位", "单价", "提成", "是否开单", "备注", "凭证号",
-                     "审核人", "主管", "CK"}},
-        true);
+    grids_ = vouchers::makeLineGrids(this, session, {ui->DGCg, ui->DGJg, ui->DGKc}, vouchers::LineView::Review);
     for (const vouchers::LineGrid& g : grids_) {
-        g.grid->setEditable(true);
-        RecordSource* src = g.source;
-        g.grid->setRowEditable([src](int row) { return src->value(row, QStringLiteral("CK")).toInt() == 0; });
         connect(g.grid, &DataGrid::keyRefused, this, [this] {
             msg::box(this, QStringLiteral("此单已通过审核，需要反审核后才能修改相应内容。"));
         });
@@ -78,12 +66,7 @@ const vouchers::LineGrid& FrmCK::current() const
 void FrmCK::Vsb(bool now)
 {
     const vouchers::LineGrid& g = current();
-    for (const vouchers::LineGrid& other : grids_)
-        other.grid->setVisible(other.grid == g.grid);
-    ui->LabName->setText(vouchers::partyCaption(*g.kind));
-    QVariantList params;
-    const QString party = g.source->db().contains(g.kind->table, g.kind->partyColumn, ui->TxtName->text(), params);
-    ListQuery list = ListQuery::from(g.kind->table).where(party, params);
+    ListQuery list = vouchers::showLines(grids_, g, ui->LabName, ui->TxtName->text());
     switch (filter_) {
     case Filter::Unreviewed: list.where(QStringLiteral("CK = 0")); break;
     case Filter::Reviewed: list.where(QStringLiteral("CK = 1")); break;
@@ -139,36 +122,27 @@ void FrmCK::review()
     const bool unread = vouchers::hasUnreadRows(g.source);
     const ListQuery list = g.source->query();
     const QString reviewer = session_.user.CurReviewer.trimmed();
-    struct Outcome {
-        bool stale = false;
-        std::optional<DbError> error;
-    };
     auto out = std::make_shared<Outcome>();
     BackgroundRead::run(
         g.source->db(), this,
         [kind, read, unread, list, reviewer, out](const Db& conn) {
-            try {
+            *out = Outcome::of([&] {
                 VoucherStore(conn).review(*kind, unread ? vouchers::allIds(conn, list, read) : read, reviewer);
-            } catch (const Refused&) {
-                out->stale = true;
-            } catch (const DbError& e) {
-                out->error = e;
-            }
+            });
         },
-        [this, kind, party, read, reviewer, out] { reviewed(*kind, party, read, reviewer, out->stale, out->error); });
+        [this, kind, party, read, reviewer, out] { reviewed(*kind, party, read, reviewer, *out); });
 }
 
 void FrmCK::reviewed(const VoucherKind& kind, const QString& party, const QVariantList& ids, const QString& reviewer,
-                     bool stale, const std::optional<DbError>& error)
+                     const Outcome& outcome)
 {
-    if (error) {
-        msg::dbError(this, *error);
-        setButtons();
-        return;
-    }
-    if (stale) {
-        msg::warn(this, RecordSource::StaleRowMessage);
+    // Lines changed meanwhile: told, and the list read again at once.
+    const bool done = cc::ui::show(this, outcome, {}, [this](const Refused& r) {
+        msg::warn(this, cc::ui::refusalText(r));
         Vsb(true);
+    });
+    if (!done) {
+        setButtons();  // the button waited for the review
         return;
     }
     // The list keeps its rows and shows them reviewed; a list longer than
@@ -202,17 +176,14 @@ void FrmCK::reverseReview()
         return;
     }
     const VoucherStore store(g.source->db());
-    int voided = 0;
-    try {
-        const VoucherStore::Payments paid = store.paymentsOf(number);
-        if (paid.count > 0 && !msg::ask(this, VoucherStore::reversePaymentsQuestion(number, paid)))
-            return;
-        voided = store.reverseReview(*g.kind, number, ui->TxtName->text());
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
+    const auto paid = cc::ui::attempt(this, [&] { return store.paymentsOf(number); });
+    if (!paid || (paid->count > 0 && !msg::ask(this, VoucherStore::reversePaymentsQuestion(number, *paid))))
         return;
-    }
-    if (voided > 0)
+    const QString party = ui->TxtName->text();
+    const auto voided = cc::ui::attempt(this, [&] { return store.reverseReview(*g.kind, number, party); });
+    if (!voided)
+        return;
+    if (*voided > 0)
         msg::box(this, QStringLiteral("已撤销审核，原凭证号作废，并已消除应收应付账！"));
     ui->CmdCk->setEnabled(false);
     ui->CmdNotCK->setEnabled(true);

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
+#include "core/Outcome.h"
 #include "core/Session.h"
 #include "vouchers/LineGrids.h"
 
@@ -43,7 +43,7 @@ private:
     void deleteCurrent();
     // What "审核通过" shows once the lines are reviewed (or refused, or failed).
     void reviewed(const cc::VoucherKind& kind, const QString& party, const QVariantList& ids, const QString& reviewer,
-                  bool stale, const std::optional<cc::DbError>& error);
+                  const cc::Outcome& outcome);
     // A list of at most this many rows is read whole before a review and
     // shows its rows reviewed in place.
     static constexpr int ShownInPlaceRows = 1000;

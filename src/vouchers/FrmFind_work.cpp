@@ -10,24 +10,18 @@
 
 #include "core/Clock.h"
 #include "datacontrols/DataGrid.h"
-#include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "ui_FrmFind_work.h"
 #include "vouchers/AccountQueryStore.h"
+#include "vouchers/LineGrids.h"
 
 using namespace cc;
 
 namespace {
 const char* const Letters = "JCK";
-QStringList names(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* c : list)
-        out << QString::fromUtf8(c);
-    return out;
-}
 }  // namespace
 
 FrmFind_work::FrmFind_work(const Session& session, QWidget* parent)
@@ -35,43 +29,23 @@ FrmFind_work::FrmFind_work(const Session& session, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     ui->setupUi(this);
-    Opt1 = ui->Opt1;
-    Opt2 = ui->Opt2;
-    Opt3 = ui->Opt3;
-    TxtTj = ui->TxtTj;
-    DT1 = ui->DT1;
-    DT2 = ui->DT2;
-    CmdFind = ui->CmdFind;
-    CmdExit = ui->CmdExit;
-    LabPrint = ui->LabPrint;
-    DG1 = ui->DG1;
-    DG2 = ui->DG2;
-    DG3 = ui->DG3;
-    DT1->setDate(clock::today().addDays(-150));
-    DT2->setDate(clock::today());
-    TxtTj->installEventFilter(this);
-    for (QRadioButton* o : {Opt1, Opt2, Opt3})
+    ui->DT1->setDate(clock::today().addDays(-150));
+    ui->DT2->setDate(clock::today());
+    ui->TxtTj->installEventFilter(this);
+    for (QRadioButton* o : {ui->Opt1, ui->Opt2, ui->Opt3})
         connect(o, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 showChosen();
         });
-    connect(CmdFind, &QPushButton::clicked, this, &FrmFind_work::find);
-    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->CmdFind, &QPushButton::clicked, this, &FrmFind_work::find);
+    connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
-    // The row identity is read from the sources, never shown.
-    const QList<QStringList> columns{
-        names({"日期", "单号", "货号", "订单数量", "内包装", "加工户", "加工数量", "单位", "单价", "提成", "是否开单",
-               "生产流程", "备注", "凭证号", "审核人", "CK", "换算合计"}),
-        names({"单号", "采购日期", "供应商编号", "供应商名称", "货号", "数量", "单位", "单价", "采购方式", "是否开单",
-               "备注", "凭证号", "审核人", "CK"}),
-        names({"日期", "单号", "品名", "加工户", "数量", "单位", "单价", "提成", "是否开单", "备注", "凭证号", "审核人",
-               "主管", "CK"})};
-    RecordSource** sources[] = {&Adodc1, &Adodc2, &Adodc3};
-    DataGrid* grids[] = {DG1, DG2, DG3};
+    // The lists as the review window shows them.
     for (int i = 0; i < 3; ++i) {
-        auto* s = *sources[i] = listSource(this, session.db, vouchers::ofNumber(QString(QLatin1Char(Letters[i])))->table);
-        grids[i]->setSource(s);
-        grids[i]->setShownColumns(columns[i]);
+        DataGrid* g = grids().at(i);
+        const VoucherKind& k = *vouchers::ofNumber(QString(QLatin1Char(Letters[i])));
+        g->setSource(listSource(this, session.db, k.table));
+        g->setShownColumns(vouchers::lineColumns(k, vouchers::LineView::Review));
     }
     showChosen();
     resize(cc::ui::px(15000), cc::ui::px(9000));
@@ -79,40 +53,39 @@ FrmFind_work::FrmFind_work(const Session& session, QWidget* parent)
 
 FrmFind_work::~FrmFind_work() = default;
 
-int FrmFind_work::chosen() const { return Opt2->isChecked() ? 1 : Opt3->isChecked() ? 2 : 0; }
+int FrmFind_work::chosen() const { return ui->Opt2->isChecked() ? 1 : ui->Opt3->isChecked() ? 2 : 0; }
 
 const VoucherKind& FrmFind_work::kind() const
 {
     return *vouchers::ofNumber(QString(QLatin1Char(Letters[chosen()])));
 }
 
+QList<DataGrid*> FrmFind_work::grids() const { return {ui->DG1, ui->DG2, ui->DG3}; }
+
+DataGrid* FrmFind_work::grid() const { return grids()[chosen()]; }
+
 void FrmFind_work::showChosen()
 {
-    DG1->setVisible(chosen() == 0);
-    DG2->setVisible(chosen() == 1);
-    DG3->setVisible(chosen() == 2);
+    for (DataGrid* g : grids())
+        g->setVisible(g == grid());
 }
 
 void FrmFind_work::find()
 {
-    RecordSource* s = chosen() == 0 ? Adodc1 : chosen() == 1 ? Adodc2 : Adodc3;
-    s->open(accounts::lines(kind(), TxtTj->text(), DT1->date(), DT2->date()));
+    grid()->source()->open(accounts::lines(kind(), ui->TxtTj->text(), ui->DT1->date(), ui->DT2->date()));
     Data_Analysis();
 }
 
 void FrmFind_work::Data_Analysis()
 {
-    RecordSource* s = chosen() == 0 ? Adodc1 : chosen() == 1 ? Adodc2 : Adodc3;
-    try {
-        LabPrint->setText(accounts::analyse(s->db(), kind(), s->query()).text());
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
-    }
+    const RecordSource* s = grid()->source();
+    if (const auto analysis = cc::ui::attempt(this, [&] { return accounts::analyse(s->db(), kind(), s->query()); }))
+        ui->LabPrint->setText(analysis->text());
 }
 
 bool FrmFind_work::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == TxtTj && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, TxtTj, &QLineEdit::selectAll);
+    if (watched == ui->TxtTj && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, ui->TxtTj, &QLineEdit::selectAll);
     return QWidget::eventFilter(watched, event);
 }

@@ -9,11 +9,6 @@
 
 #include "core/Session.h"
 
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 namespace cc {
 class DataGrid;
 class RecordSource;
@@ -33,21 +28,14 @@ public:
     void find();           // "查询"
     void Data_Analysis();  // the analysis of the listed lines into LabPrint
 
-    // The form's controls, as callers and tests reach them.
-    QRadioButton *Opt1, *Opt2, *Opt3;
-    QLineEdit* TxtTj;
-    QDateEdit *DT1, *DT2;
-    QPushButton *CmdFind, *CmdExit;
-    QLabel* LabPrint;
-    cc::DataGrid *DG1, *DG2, *DG3;
-    cc::RecordSource *Adodc1, *Adodc2, *Adodc3;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<Ui::FrmFind_work> ui;
-    int chosen() const;  // 0, 1, 2
+    int chosen() const;  // 0, 1, 2: DG1 (processing), DG2 (purchase), DG3 (stock)
     const cc::VoucherKind& kind() const;
+    QList<cc::DataGrid*> grids() const;
+    cc::DataGrid* grid() const;  // the chosen one
     void showChosen();
 };

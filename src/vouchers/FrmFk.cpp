@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "ui_FrmFk.h"
 #include "shell/MainWindow.h"
@@ -54,21 +55,17 @@ FrmFk::~FrmFk() = default;
 
 FrmFk* FrmFk::openFor(QWidget* parent, const Session& session, const QString& number, const QString& party)
 {
-    std::optional<VoucherStore::Open> open;
-    try {
-        open = VoucherStore(session.db).openAmount(number);
-    } catch (const DbError& e) {
-        msg::dbError(parent, e);
+    // The amount read here is the one shown: a read that fails shows its
+    // error and opens nothing.
+    const auto open = cc::ui::attempt(parent, [&] { return VoucherStore(session.db).openAmount(number); });
+    if (!open)
         return nullptr;
-    }
-    if (!open) {
+    if (!*open) {
         msg::warn(parent, vouchers::SettledMessage);
         return nullptr;
     }
-    // The amount read here is the one shown: a read that fails has shown its
-    // error above and opened nothing.
     auto* w = new FrmFk(session, number, party);
-    w->open_ = open->amount;
+    w->open_ = (*open)->amount;
     w->ui->TxtQk->setText(w->open_.show());
     w->setParent(cc::dialogParent(), Qt::Dialog);
     cc::ui::showModal(w);
@@ -112,29 +109,23 @@ bool FrmFk::settle()
         msg::critical(this, num::outOfRangeMessage());
         return false;
     }
-    QString refused;
-    try {
-        VoucherStore(session_.db).pay(number_, amount, party_);
-    } catch (const Refused& r) {
-        refused = r.text;
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
+    const bool paid = cc::ui::attempt(
+        this, [&] { VoucherStore(session_.db).pay(number_, amount, party_); }, {},
+        [this, amount](const Refused& r) {
+            // Above an open amount no greater than the one shown: paid meanwhile
+            // on another workstation, as a row that is gone.
+            const bool paidMeanwhile =
+                (r.text == vouchers::PaymentOverMessage || r.text == vouchers::ReceiptOverMessage) && amount <= open_;
+            if (r.text == vouchers::SettledMessage || paidMeanwhile) {
+                // Changed elsewhere: back to the list.
+                msg::warn(this, vouchers::SettledMessage);
+                close();
+                return;
+            }
+            msg::critical(this, cc::ui::refusalText(r));
+        });
+    if (!paid)
         return false;
-    }
-    // Above an open amount no greater than the one shown: paid meanwhile on
-    // another workstation, as a row that is gone.
-    const bool paidMeanwhile =
-        (refused == vouchers::PaymentOverMessage || refused == vouchers::ReceiptOverMessage) && amount <= open_;
-    if (refused == vouchers::SettledMessage || paidMeanwhile) {
-        // Changed elsewhere: back to the list.
-        msg::warn(this, vouchers::SettledMessage);
-        close();
-        return false;
-    }
-    if (!refused.isEmpty()) {
-        msg::critical(this, refused);
-        return false;
-    }
     msg::box(this, QStringLiteral("打款成功！"));
     return true;
 }

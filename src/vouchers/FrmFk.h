@@ -10,11 +10,6 @@
 #include "core/Numbers.h"
 #include "core/Session.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
 namespace Ui {
 class FrmFk;
 }

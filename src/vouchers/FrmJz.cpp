@@ -5,10 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "core/Clock.h"
 #include "datacontrols/FixedChild.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/MonthView.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "ui_FrmJz.h"
 #include "shell/WindowRegistry.h"
@@ -27,43 +30,31 @@ FrmJz::FrmJz(const Session& session, QWidget* parent)
     ui::scrollable(this, *ui);
     // A fixed frame without minimise or maximise, centred in the workspace 500 twips from its top.
     ui::placeAsFixedChild(this, 500);
-    TxtRq = ui->TxtRq;
-    TxtSr = ui->TxtSr;
-    TxtZy = ui->TxtZy;
-    TxtCl = ui->TxtCl;  // material and processing fees come from payments
-    TxtJg = ui->TxtJg;
-    TxtGz = ui->TxtGz;
-    TxtGl = ui->TxtGl;
-    TxtSj = ui->TxtSj;
-    TxtYhp = ui->TxtYhp;
-    LabZc = ui->LabZc;
-    LabYe = ui->LabYe;
-    CmdRq = ui->CmdRq;
-    CmdSave = ui->CmdSave;
-    CmdDj = ui->CmdDj;
-    CmdClose = ui->CmdClose;
-    for (QLineEdit* t : {TxtRq, TxtSr, TxtZy, TxtCl, TxtJg, TxtGz, TxtGl, TxtSj, TxtYhp})
+    for (QLineEdit* t :
+         {ui->TxtRq, ui->TxtSr, ui->TxtZy, ui->TxtCl, ui->TxtJg, ui->TxtGz, ui->TxtGl, ui->TxtSj, ui->TxtYhp})
         t->installEventFilter(this);
-    TxtRq->setText(MonthView::dateText(clock::today()));
-    connect(CmdSave, &QPushButton::clicked, this, &FrmJz::save);
-    connect(CmdDj, &QPushButton::clicked, this, &FrmJz::print);
-    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
+    ui->TxtRq->setText(MonthView::dateText(clock::today()));
+    connect(ui->CmdSave, &QPushButton::clicked, this, &FrmJz::save);
+    connect(ui->CmdDj, &QPushButton::clicked, this, &FrmJz::print);
+    connect(ui->CmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     // The calendar opens over the window below the date box, as a pop-up of its own.
-    MonthView1 = new MonthView(this);
-    MonthView1->setObjectName(QStringLiteral("MonthView1"));
-    MonthView1->hide();
-    connect(CmdRq, &QPushButton::clicked, this, [this] { MonthView1->showAt(TxtRq->mapTo(this, QPoint(0, TxtRq->height()))); });
-    connect(MonthView1, &MonthView::picked, this, [this](const QDate& d) { TxtRq->setText(MonthView::dateText(d)); });
+    calendar_ = new MonthView(this);  // "MonthView1", hidden until asked for
+    connect(ui->CmdRq, &QPushButton::clicked, this,
+            [this] { calendar_->showAt(ui->TxtRq->mapTo(this, QPoint(0, ui->TxtRq->height()))); });
+    connect(calendar_, &MonthView::picked, this,
+            [this](const QDate& d) { ui->TxtRq->setText(MonthView::dateText(d)); });
 
+    // The balance the entry starts from; unread, it starts from zero (保存
+    // books the stored balance whatever is shown here).
     try {
         previous_ = CashJournalStore(db()).balance();
     } catch (const DbError&) {
         previous_ = {};
     }
     Pet_Ye = previous_;
-    LabYe->setText(previous_.isZero() ? QStringLiteral("余    额：0元。")
-                                      : QStringLiteral("余额：") + previous_.show() + QStringLiteral("元。"));
+    ui->LabYe->setText(previous_.isZero() ? QStringLiteral("余    额：0元。")
+                                          : QStringLiteral("余额：") + previous_.show() + QStringLiteral("元。"));
 }
 
 FrmJz::~FrmJz() = default;
@@ -81,13 +72,13 @@ void FrmJz::js()
 cash::Entry FrmJz::typedAmounts() const
 {
     cash::Entry e;
-    e.income = typed(TxtSr);
-    e.material = typed(TxtCl);
-    e.processing = typed(TxtJg);
-    e.wages = typed(TxtGz);
-    e.administration = typed(TxtGl);
-    e.tax = typed(TxtSj);
-    e.consumables = typed(TxtYhp);
+    e.income = typed(ui->TxtSr);
+    e.material = typed(ui->TxtCl);
+    e.processing = typed(ui->TxtJg);
+    e.wages = typed(ui->TxtGz);
+    e.administration = typed(ui->TxtGl);
+    e.tax = typed(ui->TxtSj);
+    e.consumables = typed(ui->TxtYhp);
     return e;
 }
 
@@ -95,33 +86,32 @@ void FrmJz::showTotals()
 {
     const cash::Entry e = typedAmounts();
     Pet_Zc = cash::dayExpense(e);
-    LabZc->setText(QStringLiteral("支出合计：") + QString::number(Pet_Zc) + QStringLiteral("元。"));
-    Pet_Ye = previous_ + typed(TxtSr) - num::Money::fromUnits(Pet_Zc * num::Money::Scale);
-    LabYe->setText(QStringLiteral("余额：") + Pet_Ye.show() + QStringLiteral("元。"));
+    ui->LabZc->setText(QStringLiteral("支出合计：") + QString::number(Pet_Zc) + QStringLiteral("元。"));
+    Pet_Ye = previous_ + typed(ui->TxtSr) - num::Money::fromUnits(Pet_Zc * num::Money::Scale);
+    ui->LabYe->setText(QStringLiteral("余额：") + Pet_Ye.show() + QStringLiteral("元。"));
 }
 
 bool FrmJz::save()
 {
-    CashJournalStore::Saved saved;
+    cash::Entry e;
     try {
-        cash::Entry e = typedAmounts();
-        e.date = MonthView::fromText(TxtRq->text());
-        e.summary = TxtZy->text();
-        saved = CashJournalStore(db()).append(e);
-    } catch (const DbError& err) {
-        msg::dbError(this, err);
-        return false;
+        e = typedAmounts();
     } catch (const std::overflow_error&) {
         msg::critical(this, num::outOfRangeMessage());
         return false;
     }
+    e.date = MonthView::fromText(ui->TxtRq->text());
+    e.summary = ui->TxtZy->text();
+    const auto saved = cc::ui::attempt(this, [&] { return CashJournalStore(db()).append(e); });
+    if (!saved)
+        return false;
     // The balance as stored: it follows whatever other workstations saved.
-    previous_ = saved.balance;
-    Pet_Ye = saved.balance;
-    Pet_Zc = saved.expense;
-    LabZc->setText(QStringLiteral("支出合计：") + QString::number(saved.expense) + QStringLiteral("元。"));
-    LabYe->setText(QStringLiteral("余额：") + saved.balance.show() + QStringLiteral("元。"));
-    for (QLineEdit* b : {TxtSr, TxtZy, TxtCl, TxtJg, TxtGz, TxtGl, TxtSj, TxtYhp})
+    previous_ = saved->balance;
+    Pet_Ye = saved->balance;
+    Pet_Zc = saved->expense;
+    ui->LabZc->setText(QStringLiteral("支出合计：") + QString::number(saved->expense) + QStringLiteral("元。"));
+    ui->LabYe->setText(QStringLiteral("余额：") + saved->balance.show() + QStringLiteral("元。"));
+    for (QLineEdit* b : {ui->TxtSr, ui->TxtZy, ui->TxtCl, ui->TxtJg, ui->TxtGz, ui->TxtGl, ui->TxtSj, ui->TxtYhp})
         b->clear();
     return true;
 }
@@ -135,13 +125,10 @@ QWidget* FrmJz::print() { return windows().open(QStringLiteral("FrmXjzd")); }
 
 bool FrmJz::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == TxtSr) {
-            js();
-        } else if (watched == TxtCl || watched == TxtJg || watched == TxtGz || watched == TxtGl || watched == TxtSj ||
-                   watched == TxtYhp) {
-            js();
-        }
-    }
+    // Leaving the income or an expense box shows the totals again.
+    const std::initializer_list<QObject*> amounts{ui->TxtSr, ui->TxtCl, ui->TxtJg, ui->TxtGz,
+                                                  ui->TxtGl, ui->TxtSj, ui->TxtYhp};
+    if (event->type() == QEvent::FocusOut && std::find(amounts.begin(), amounts.end(), watched) != amounts.end())
+        js();
     return QWidget::eventFilter(watched, event);
 }

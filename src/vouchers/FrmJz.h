@@ -10,9 +10,6 @@
 #include "core/Session.h"
 #include "vouchers/CashJournalStore.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 namespace cc {
 class MonthView;
 }
@@ -31,12 +28,6 @@ public:
     bool save();        // "保存[&S]"
     QWidget* print();   // "单据打印[&P]": the cash journal query
 
-    // The form's controls, as callers and tests reach them.
-    QLineEdit *TxtRq, *TxtSr, *TxtZy, *TxtCl, *TxtJg, *TxtGz, *TxtGl, *TxtSj, *TxtYhp;
-    QLabel *LabZc, *LabYe;
-    QPushButton *CmdRq, *CmdSave, *CmdDj, *CmdClose;
-    cc::MonthView* MonthView1;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -47,6 +38,7 @@ private:
     cc::Db db() const;
 
     cc::Session session_;
+    cc::MonthView* calendar_ = nullptr;  // opened by CmdRq
     qint64 Pet_Zc = 0;
     cc::num::Money previous_;  // the balance the entry starts from
     cc::num::Money Pet_Ye;

@@ -10,6 +10,7 @@
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/TypingPause.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
@@ -32,20 +33,8 @@ FrmKd::FrmKd(const Session& session, QWidget* parent)
     filter_->watch(ui->TxtName);
     connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
-    // The row identity is read from the sources, never shown.
-    grids_ = vouchers::makeLineGrids(
-        this, session, {ui->DGCg, ui->DGJg, ui->DGKc},
-        {QStringList{"单号", "采购日期", "供应商编号", "供应商名称", "货号", "数量", "单位", "单价", "采购方式", "是否开单",
-                     "备注", "凭证号", "审核人", "CK"},
-         QStringList{"日期", "单号", "货号", "订单数量", "内包装", "加工户", "加工数量", "单位", "单价", "提成", "是否开单",
-                     "生产流程", "备注", "凭证号", "换算合计", "CK"},
-         QStringList{"日期", "单号", "品名", "加工户", "数量", "单位", "单价", "提成", "是否开单", "备注", "凭证号",
-                     "审核人", "主管", "CK"}},
-        false);
+    grids_ = vouchers::makeLineGrids(this, session, {ui->DGCg, ui->DGJg, ui->DGKc}, vouchers::LineView::Issue);
     for (const vouchers::LineGrid& g : grids_) {
-        g.grid->setEditable(true);
-        RecordSource* src = g.source;
-        g.grid->setRowEditable([src](int row) { return src->value(row, QStringLiteral("CK")).toInt() == 0; });
         if (g.kind->letter != QLatin1Char('K'))
             connect(g.grid, &DataGrid::keyRefused, this,
                     [this] { msg::critical(this, QStringLiteral("此单已经审核，不能再进行修改！")); });
@@ -72,12 +61,7 @@ void FrmKd::showFor(const VoucherKind& kind, const QString& party)
 void FrmKd::Vsb()
 {
     const vouchers::LineGrid& g = current();
-    for (const vouchers::LineGrid& other : grids_)
-        other.grid->setVisible(other.grid == g.grid);
-    ui->LabName->setText(vouchers::partyCaption(*g.kind));
-    QVariantList params;
-    const QString party = g.source->db().contains(g.kind->table, g.kind->partyColumn, ui->TxtName->text(), params);
-    ListQuery list = ListQuery::from(g.kind->table).where(party, params);
+    ListQuery list = vouchers::showLines(grids_, g, ui->LabName, ui->TxtName->text());
     if (ui->Opt2->isChecked())
         list.where(QStringLiteral("是否开单 = 1"));
     else if (ui->Opt3->isChecked())
@@ -92,16 +76,30 @@ void FrmKd::Vsb()
 void FrmKd::JiSuan(const ListQuery& listed)
 {
     // Each line at the money its voucher books (提成 included where it
-    // counts), summed exactly by the database over the listed lines.
+    // counts), summed exactly by the database over the listed lines. SQLite
+    // sums one statement on one core: there the whole list is summed in
+    // parts of its ids on several connections at once. PostgreSQL sums one
+    // statement on workers of its own already, and a party typed is found
+    // through its index: one statement then.
     const vouchers::LineGrid& g = current();
-    const Db db = g.source->db();
-    QVariantList params;
-    const QString sql = vouchers::totalsSql(db, listed, {vouchers::lineAmountSum(db, *g.kind)}, params);
-    totals_.start(this, db, sql, params, [this, db](const QVector<QVariant>& r) {
-        total_ = vouchers::sumOf(db, r.value(1));
-        ui->LabBg->setText(QStringLiteral("检索报告：符合条件的有") + QString::number(r.value(0).toLongLong()) +
-                       QStringLiteral("条数据，金额合计 ") + total_.show() + QStringLiteral(" 元。"));
-    });
+    const VoucherKind kind = *g.kind;
+    vouchers::Parting parting;
+    if (!ui->TxtName->text().isEmpty() || g.source->db().engine() == Engine::Postgres)
+        parting.mostParts = 1;
+    auto read = std::make_shared<vouchers::PartedTotals>();
+    totals_.start(
+        this, g.source->db(),
+        [listed, kind, parting, read](const Db& conn, const std::function<bool()>& overtaken) {
+            *read = vouchers::totalsInParts(
+                conn, listed, {vouchers::lineAmountSum(conn, kind)},
+                [conn](const QVariant& v) { return vouchers::sumOf(conn, v); },
+                [&overtaken](qint64, qint64) { return !overtaken(); }, parting);
+        },
+        [this, read] {
+            total_ = read->sums.value(0);
+            ui->LabBg->setText(QStringLiteral("检索报告：符合条件的有") + QString::number(read->rows) +
+                               QStringLiteral("条数据，金额合计 ") + total_.show() + QStringLiteral(" 元。"));
+        });
 }
 
 FrmRpt* FrmKd::issue(int row)
@@ -119,22 +117,21 @@ FrmRpt* FrmKd::issue(int row)
         return nullptr;
     Session s = session_;
     s.db = g.source->db();
-    VoucherStore::Issue voucher;
-    bool stale = false;
-    try {
-        voucher = VoucherStore(s.db).prepare(*g.kind, g.source->rowId(row), reprint, session_.user.CurUserName, ui->CK->isChecked());
-    } catch (const Refused&) {
-        stale = true;
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
+    // A line changed or gone meanwhile: told, and the list read again.
+    const auto voucher = cc::ui::attempt(
+        this,
+        [&] {
+            return VoucherStore(s.db).prepare(*g.kind, g.source->rowId(row), reprint, session_.user.CurUserName,
+                                              ui->CK->isChecked());
+        },
+        {},
+        [this](const Refused& r) {
+            msg::warn(this, cc::ui::refusalText(r));
+            Vsb();
+        });
+    if (!voucher)
         return nullptr;
-    }
-    if (stale) {
-        msg::warn(this, RecordSource::StaleRowMessage);
-        Vsb();
-        return nullptr;
-    }
     QWidget* owner = cc::dialogParent();
     close();
-    return vouchers::showPreview(owner, s, voucher);
+    return vouchers::showPreview(owner, s, *voucher);
 }

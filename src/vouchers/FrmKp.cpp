@@ -6,7 +6,7 @@
 
 #include "core/Ini.h"
 #include "core/ProgramFolder.h"
-#include "datacontrols/MessageBox.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "ui_FrmKp.h"
 #include "reports/FrmRpt.h"
@@ -29,30 +29,27 @@ FrmKp::FrmKp(const Session& session, const QString& billKind, const QString& par
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     ui->setupUi(this);
-    LabNumber = ui->LabNumber;
-    LabKpr = ui->LabKpr;
-    CmdOk = ui->CmdOk;
-    CmdCancel = ui->CmdCancel;  // no action
     kind_ = billKind == QStringLiteral("生产明细账") ? QStringLiteral("加工单") : QString();
     if (vouchers::named(billKind))
         kind_ = billKind;
     ui->LabTitle->setText(firmName() + QStringLiteral("加工凭证"));
-    connect(CmdOk, &QPushButton::clicked, this, &FrmKp::preview);
+    connect(ui->CmdOk, &QPushButton::clicked, this, &FrmKp::preview);  // CmdCancel has no action
 
-    LabKpr->setText(session_.user.CurUserName);
+    ui->LabKpr->setText(session_.user.CurUserName);
     if (const VoucherKind* k = vouchers::named(kind_)) {
+        // The number the preview will take (it takes it as it opens); shown
+        // only as a hint, so a failed read leaves the label empty.
         try {
-            // The number the preview will take (it takes it as it opens).
-            LabNumber->setText(DocumentNumbers::nextToReserve(session_.db, k->numbers()));
+            ui->LabNumber->setText(DocumentNumbers::nextToReserve(session_.db, k->numbers()));
         } catch (const DbError&) {
         }
     }
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &FrmKp::preview);
-    Timer1->start();
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setInterval(500);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &FrmKp::preview);
+    timer_->start();
     resize(cc::ui::px(8200), cc::ui::px(4000));
 }
 
@@ -63,23 +60,19 @@ FrmRpt* FrmKp::preview()
     if (done_)
         return nullptr;
     done_ = true;
-    Timer1->stop();
+    timer_->stop();
     const VoucherKind* k = vouchers::named(kind_);
     QWidget* parent = parentWidget();
     close();
     if (!k)
         return nullptr;  // no kind: nothing to prepare
     const Session& s = session_;
-    VoucherStore::Issue issue;
-    try {
-        issue = VoucherStore(s.db).prepareForParty(*k, party_, s.user.CurUserName, s.user.CurReviewer);
-    } catch (const Refused&) {
+    const auto issue = cc::ui::attempt(
+        parent, [&] { return VoucherStore(s.db).prepareForParty(*k, party_, s.user.CurUserName, s.user.CurReviewer); },
+        {}, [](const Refused&) {});  // the party has no line to issue: the splash just closes
+    if (!issue)
         return nullptr;
-    } catch (const DbError& e) {
-        msg::dbError(parent, e);
-        return nullptr;
-    }
-    return vouchers::showPreview(parent, s, issue);
+    return vouchers::showPreview(parent, s, *issue);
 }
 
 void FrmKp::showEvent(QShowEvent* event)

@@ -13,8 +13,6 @@
 
 #include "core/Session.h"
 
-class QLabel;
-class QPushButton;
 class QTimer;
 class FrmRpt;
 
@@ -33,11 +31,6 @@ public:
     // nullptr when there is nothing to issue.
     FrmRpt* preview();
 
-    // The form's controls, as callers and tests reach them.
-    QLabel *LabNumber, *LabKpr;
-    QPushButton *CmdOk, *CmdCancel;
-    QTimer* Timer1;
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -46,5 +39,6 @@ private:
     cc::Session session_;
     QString kind_;  // "采购单", "加工单", "库存单" or empty
     QString party_;
+    QTimer* timer_ = nullptr;  // "Timer1": the preview half a second after opening
     bool done_ = false;
 };

@@ -36,23 +36,15 @@ FrmRtj::FrmRtj(const Session& session, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     ui->setupUi(this);
-    DataGrid1 = ui->DataGrid1;
-    TxtName = ui->TxtName;
-    DT1 = ui->DT1;
-    DT2 = ui->DT2;
-    CmdCont = ui->CmdCont;
-    CmdPrint = ui->CmdPrint;  // no action
-    CmdExit = ui->CmdExit;
-    Totals = ui->Totals;
-    DT1->setDate(clock::today().addDays(-150));
-    DT2->setDate(clock::today());
+    ui->DT1->setDate(clock::today().addDays(-150));
+    ui->DT2->setDate(clock::today());
 
     Adodc1 = listSource(this, session.db, QStringLiteral("现金日记账"));
-    DataGrid1->setSource(Adodc1);
-    showCashColumns(DataGrid1);
-    connect(DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int row) { details(row); });
-    connect(CmdCont, &QPushButton::clicked, this, &FrmRtj::count);
-    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    ui->DataGrid1->setSource(Adodc1);
+    showCashColumns(ui->DataGrid1);
+    connect(ui->DataGrid1, &DataGrid::rowDoubleClicked, this, [this](int row) { details(row); });
+    connect(ui->CmdCont, &QPushButton::clicked, this, &FrmRtj::count);
+    connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
     Adodc1->openLater(cash::everything());
     resize(cc::ui::px(16500), cc::ui::px(9000));
@@ -64,23 +56,20 @@ FrmRtj::~FrmRtj() = default;
 void FrmRtj::count()
 {
     // While a run goes on, the button cancels it.
-    if (Totals->isRunning()) {
-        Totals->cancel();
-        CmdCont->setText(CountCaption);
+    if (ui->Totals->isRunning()) {
+        ui->Totals->cancel();
+        ui->CmdCont->setText(CountCaption);
         return;
     }
-    const ListQuery selection = cash::byKeyword(Adodc1->db(), TxtName->text(), DT1->date(), DT2->date());
+    const ListQuery selection = cash::byKeyword(Adodc1->db(), ui->TxtName->text(), ui->DT1->date(), ui->DT2->date());
     // The list and the sums are read off the window's thread.
     Adodc1->openLater(selection);
-    CmdCont->setText(CancelCaption);
-    Totals->start(Adodc1->db(), selection, [this](bool) { CmdCont->setText(Totals->isRunning() ? CancelCaption : CountCaption); });
+    ui->CmdCont->setText(CancelCaption);
+    ui->Totals->start(Adodc1->db(), selection,
+                      [this](bool) { ui->CmdCont->setText(ui->Totals->isRunning() ? CancelCaption : CountCaption); });
 }
 
 QWidget* FrmRtj::details(int row)
 {
-    if (row < 0 || Adodc1->isEmpty())
-        return nullptr;
-    Session s = session_;
-    s.db = Adodc1->db();
-    return FrmZmxq::openFor(this, s, Adodc1->value(row, QStringLiteral("凭证号")).toString());
+    return FrmZmxq::openForRow(this, session_, Adodc1, row);
 }

@@ -9,10 +9,6 @@
 
 #include "core/Session.h"
 
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-class CashTotalsPanel;
 namespace Ui {
 class FrmRtj;
 }
@@ -33,17 +29,10 @@ public:
     static const QString CountCaption, CancelCaption;
     QWidget* details(int row);        // the double-click: "账目详情" of the row's voucher
 
-    cc::RecordSource* Adodc1;
-    // The form's controls, as callers and tests reach them.
-    cc::DataGrid* DataGrid1;
-    QLineEdit* TxtName;
-    QDateEdit *DT1, *DT2;
-    QPushButton *CmdCont, *CmdPrint, *CmdExit;
-    CashTotalsPanel* Totals;
-
 private:
     std::unique_ptr<Ui::FrmRtj> ui;
     cc::Session session_;
+    cc::RecordSource* Adodc1;
 };
 
 // The journal list as the statistics windows show it.

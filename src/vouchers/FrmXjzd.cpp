@@ -9,9 +9,9 @@
 
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/ListSetup.h"
-#include "datacontrols/MessageBox.h"
 #include "datacontrols/MonthView.h"
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "ui_FrmXjzd.h"
 #include "datacontrols/WheelPaging.h"
@@ -25,41 +25,30 @@ FrmXjzd::FrmXjzd(const Session& session, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     ui->setupUi(this);
-    DataGrid1 = ui->DataGrid1;
-    TxtRq = ui->TxtRq;
-    TxtRq2 = ui->TxtRq2;
-    Check1 = ui->Check1;
-    CmdSelect = ui->CmdSelect;
-    CmdPrint = ui->CmdPrint;
-    CmdExcel = ui->CmdExcel;  // no action
-    CmdClose = ui->CmdClose;
-
     DataGrid1Source = listSource(this, session.db, QStringLiteral("现金日记账"));
-    DataGrid1->setSource(DataGrid1Source);
-    DataGrid1->setShownColumns({QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("摘要"),
-                                QStringLiteral("材料费"), QStringLiteral("加工费"), QStringLiteral("员工工资"),
-                                QStringLiteral("税金"), QStringLiteral("管理费用"), QStringLiteral("易耗品"),
-                                QStringLiteral("今日支出"), QStringLiteral("余额")});
-    DataGrid1->column(QStringLiteral("日期")).displayFormat(QStringLiteral("yyyy-M-d"));
+    ui->DataGrid1->setSource(DataGrid1Source);
+    ui->DataGrid1->setShownColumns({QStringLiteral("日期"), QStringLiteral("收入"), QStringLiteral("摘要"),
+                                    QStringLiteral("材料费"), QStringLiteral("加工费"), QStringLiteral("员工工资"),
+                                    QStringLiteral("税金"), QStringLiteral("管理费用"), QStringLiteral("易耗品"),
+                                    QStringLiteral("今日支出"), QStringLiteral("余额")});
+    ui->DataGrid1->column(QStringLiteral("日期")).displayFormat(QStringLiteral("yyyy-M-d"));
     for (const char* c : {"收入", "材料费", "加工费", "员工工资", "税金", "管理费用", "易耗品", "今日支出", "余额"})
-        DataGrid1->column(QString::fromUtf8(c)).displayFormat(QStringLiteral("\"￥\"#,##0.00"));
+        ui->DataGrid1->column(QString::fromUtf8(c)).displayFormat(QStringLiteral("\"￥\"#,##0.00"));
 
-    for (QLineEdit* t : {TxtRq, TxtRq2})
+    for (QLineEdit* t : {ui->TxtRq, ui->TxtRq2})
         t->installEventFilter(this);
-    connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
-        for (QWidget* w : std::initializer_list<QWidget*>{TxtRq, TxtRq2, ui->LabRq, ui->LabTo})
+    connect(ui->Check1, &QCheckBox::toggled, this, [this](bool on) {
+        for (QWidget* w : std::initializer_list<QWidget*>{ui->TxtRq, ui->TxtRq2, ui->LabRq, ui->LabTo})
             w->setEnabled(!on);
     });
-    connect(CmdSelect, &QPushButton::clicked, this, &FrmXjzd::select);
-    connect(CmdPrint, &QPushButton::clicked, this, &FrmXjzd::print);
-    connect(CmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->CmdSelect, &QPushButton::clicked, this, &FrmXjzd::select);
+    connect(ui->CmdPrint, &QPushButton::clicked, this, &FrmXjzd::print);
+    connect(ui->CmdClose, &QPushButton::clicked, this, &QWidget::close);
 
     // The calendar opens over the window below the date box clicked, as a pop-up of its own.
-    MonthView1 = new MonthView(this);
-    MonthView1->setObjectName(QStringLiteral("MonthView1"));
-    MonthView1->hide();
-    connect(MonthView1, &MonthView::picked, this,
-            [this](const QDate& d) { (Rq ? TxtRq : TxtRq2)->setText(MonthView::dateText(d)); });
+    calendar_ = new MonthView(this);  // "MonthView1", hidden until asked for
+    connect(calendar_, &MonthView::picked, this,
+            [this](const QDate& d) { (Rq ? ui->TxtRq : ui->TxtRq2)->setText(MonthView::dateText(d)); });
 
     // The list reads the journal itself; the print table is filled only
     // when this workstation prints.
@@ -72,8 +61,8 @@ FrmXjzd::~FrmXjzd() = default;
 
 cash::Period FrmXjzd::period() const
 {
-    const QDate a = MonthView::fromText(TxtRq->text()), b = MonthView::fromText(TxtRq2->text());
-    if (Check1->isChecked() || (!a.isValid() && !b.isValid()))
+    const QDate a = MonthView::fromText(ui->TxtRq->text()), b = MonthView::fromText(ui->TxtRq2->text());
+    if (ui->Check1->isChecked() || (!a.isValid() && !b.isValid()))
         return cash::Period::everything();
     if (a.isValid() && b.isValid())
         return cash::Period::range(a, b);
@@ -83,13 +72,13 @@ cash::Period FrmXjzd::period() const
 void FrmXjzd::select()
 {
     listed_ = period();
-    CmdPrint->setEnabled(false);
-    CmdExcel->setEnabled(false);
+    ui->CmdPrint->setEnabled(false);
+    ui->CmdExcel->setEnabled(false);
     // Read off the window's thread; the print buttons follow the rows listed.
     DataGrid1Source->openLater(cash::journalOf(listed_), [this] {
         const bool rows = !DataGrid1Source->isEmpty();
-        CmdPrint->setEnabled(rows);
-        CmdExcel->setEnabled(rows);
+        ui->CmdPrint->setEnabled(rows);
+        ui->CmdExcel->setEnabled(rows);
     });
 }
 
@@ -105,26 +94,24 @@ FrmRpt* FrmXjzd::print()
     // meanwhile; the balance as it stands now.
     const Db db = DataGrid1Source->db();
     const QString run = CashJournalStore::newPrintRun();
-    num::Money balance;
-    try {
-        const CashJournalStore store(db);
-        store.fillPrintTable(listed_, run, printRun_);
-        printRun_ = run;
-        balance = store.balance();
-    } catch (const DbError& e) {
-        msg::dbError(this, e);
+    const CashJournalStore store(db);
+    if (!cc::ui::attempt(this, [&] { store.fillPrintTable(listed_, run, printRun_); }))
         return nullptr;
-    }
+    printRun_ = run;
+    const auto balance = cc::ui::attempt(this, [&] { return store.balance(); });
+    if (!balance)
+        return nullptr;
     Data1().setCommandText(QStringLiteral("CmdRjz"), CashJournalStore::printRowsSql());
-    return Data1().showReport(this, QStringLiteral("DXjjzd"), {run}, {{QStringLiteral("LabYe"), balanceText(balance)}});
+    return Data1().showReport(this, QStringLiteral("DXjjzd"), {run},
+                              {{QStringLiteral("LabYe"), balanceText(*balance)}});
 }
 
 bool FrmXjzd::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == TxtRq || watched == TxtRq2) && event->type() == QEvent::MouseButtonPress) {
-        Rq = watched == TxtRq;
+    if ((watched == ui->TxtRq || watched == ui->TxtRq2) && event->type() == QEvent::MouseButtonPress) {
+        Rq = watched == ui->TxtRq;
         auto* box = static_cast<QWidget*>(watched);
-        MonthView1->showAt(box->mapTo(this, QPoint(0, box->height())));
+        calendar_->showAt(box->mapTo(this, QPoint(0, box->height())));
     }
     return QWidget::eventFilter(watched, event);
 }

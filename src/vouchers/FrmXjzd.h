@@ -10,12 +10,8 @@
 #include "core/Session.h"
 #include "vouchers/CashJournalStore.h"
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
 class FrmRpt;
 namespace cc {
-class DataGrid;
 class MonthView;
 class RecordSource;
 }  // namespace cc
@@ -35,14 +31,6 @@ public:
     // The balance line of the report's footer: "￥1234.56".
     static QString balanceText(cc::num::Money balance);
 
-    cc::RecordSource* DataGrid1Source;
-    // The form's controls, as callers and tests reach them.
-    cc::DataGrid* DataGrid1;
-    QLineEdit *TxtRq, *TxtRq2;
-    QCheckBox* Check1;
-    QPushButton *CmdSelect, *CmdPrint, *CmdExcel, *CmdClose;
-    cc::MonthView* MonthView1;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -51,6 +39,8 @@ private:
     cc::cash::Period period() const;
 
     cc::Session session_;
+    cc::RecordSource* DataGrid1Source;
+    cc::MonthView* calendar_ = nullptr;  // opened under the date box clicked
     bool Rq = true;  // the calendar fills TxtRq (else TxtRq2)
     cc::cash::Period listed_;
     QString printRun_;  // the key of this window's last print run in 帐单

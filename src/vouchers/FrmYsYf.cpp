@@ -100,24 +100,34 @@ void FrmYsYf::select()
 
 void FrmYsYf::JiSuan(const ListQuery& listed)
 {
+    // Summed exactly by the database over the listed rows. On SQLite, which
+    // sums one statement on one core, a whole list is summed in parts of its
+    // ids on several connections at once; PostgreSQL sums one statement on
+    // workers of its own, and a voucher number typed is found through its
+    // index: one statement then.
     const Db db = Adodc1->db();
     QStringList sums;
     for (const char* c : {"数量", "金额", "应收", "应付"})
         sums << vouchers::moneySum(db, QString::fromUtf8(c));
-    QVariantList params;
-    const QString sql = vouchers::totalsSql(db, listed, sums, params);
+    vouchers::Parting parting;
+    if (byNumber_ || db.engine() == Engine::Postgres)
+        parting.mostParts = 1;
     ui->PB1->setMaximum(1);
     ui->PB1->setValue(0);
-    totals_.start(this, db, sql, params, [this, db](const QVector<QVariant>& r) {
-        QLabel* labels[4] = {ui->LabSL, ui->LabJE, ui->LabYS, ui->LabYF};
-        try {
+    auto read = std::make_shared<vouchers::PartedTotals>();
+    totals_.start(
+        this, db,
+        [listed, sums, parting, read](const Db& conn, const std::function<bool()>& overtaken) {
+            *read = vouchers::totalsInParts(
+                conn, listed, sums, [conn](const QVariant& v) { return vouchers::sumOf(conn, v); },
+                [&overtaken](qint64, qint64) { return !overtaken(); }, parting);
+        },
+        [this, read] {
+            QLabel* labels[4] = {ui->LabSL, ui->LabJE, ui->LabYS, ui->LabYF};
             for (int i = 0; i < 4; ++i)
-                labels[i]->setText(vouchers::sumOf(db, r.value(i + 1)).show());
-        } catch (const std::overflow_error&) {
-            msg::critical(this, num::outOfRangeMessage());
-        }
-        ui->PB1->setValue(1);
-    });
+                labels[i]->setText(read->sums.value(i).show());
+            ui->PB1->setValue(1);
+        });
 }
 
 QWidget* FrmYsYf::pay(int row)
@@ -139,11 +149,7 @@ QWidget* FrmYsYf::pay(int row)
 
 QWidget* FrmYsYf::details(int row)
 {
-    if (row < 0 || Adodc1->isEmpty())
-        return nullptr;
-    Session s = session_;
-    s.db = Adodc1->db();
-    return FrmZmxq::openFor(this, s, Adodc1->value(row, QStringLiteral("凭证号")).toString());
+    return FrmZmxq::openForRow(this, session_, Adodc1, row);
 }
 
 bool FrmYsYf::eventFilter(QObject* watched, QEvent* event)

@@ -25,29 +25,22 @@ CashPeriodWindow::CashPeriodWindow(const Session& session, bool yearly, QWidget*
     setAttribute(Qt::WA_DeleteOnClose);
     // One form for both windows: the yearly one hides the month.
     ui->setupUi(this);
-    DataGrid1 = ui->DataGrid1;
-    ComNf = ui->ComNf;
-    ComYf = ui->ComYf;
-    CmdCont = ui->CmdCont;
-    CmdPrint = ui->CmdPrint;  // no action
-    CmdExit = ui->CmdExit;
-    Totals = ui->Totals;
-    Totals->setIncomeCaption(QStringLiteral("本月收入累计："));
+    ui->Totals->setIncomeCaption(QStringLiteral("本月收入累计："));
 
     Adodc1 = listSource(this, session.db, QStringLiteral("现金日记账"));
-    DataGrid1->setSource(Adodc1);
-    showCashColumns(DataGrid1);
+    ui->DataGrid1->setSource(Adodc1);
+    showCashColumns(ui->DataGrid1);
 
     for (int y = 2000; y <= clock::today().year(); ++y)
-        ComNf->addItem(QString::number(y));
-    ComNf->setCurrentIndex(ComNf->count() - 1);
+        ui->ComNf->addItem(QString::number(y));
+    ui->ComNf->setCurrentIndex(ui->ComNf->count() - 1);
     for (int m = 1; m <= 12; ++m)
-        ComYf->addItem(QString::number(m));
-    ComYf->setCurrentIndex(-1);
+        ui->ComYf->addItem(QString::number(m));
+    ui->ComYf->setCurrentIndex(-1);
     ui->LabYf->setVisible(!yearly);
-    ComYf->setVisible(!yearly);
-    connect(CmdCont, &QPushButton::clicked, this, &CashPeriodWindow::count);
-    connect(CmdExit, &QPushButton::clicked, this, &QWidget::close);
+    ui->ComYf->setVisible(!yearly);
+    connect(ui->CmdCont, &QPushButton::clicked, this, &CashPeriodWindow::count);
+    connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
     Adodc1->open(cash::everything());
     resize(cc::ui::px(16500), cc::ui::px(9000));
@@ -57,18 +50,18 @@ CashPeriodWindow::~CashPeriodWindow() = default;
 
 void CashPeriodWindow::count()
 {
-    QComboBox* choice = yearly_ ? ComNf : ComYf;
-    if (choice->currentIndex() < 0 || ComNf->currentIndex() < 0) {
+    QComboBox* choice = yearly_ ? ui->ComNf : ui->ComYf;
+    if (choice->currentIndex() < 0 || ui->ComNf->currentIndex() < 0) {
         msg::box(this, QStringLiteral("请选择预统计月份！"), msg::Icon::Exclamation);
         choice->setFocus();
         return;
     }
-    const int year = ComNf->currentText().toInt();
-    const ListQuery selection = yearly_ ? cash::byYear(year) : cash::byMonth(year, ComYf->currentText().toInt());
+    const int year = ui->ComNf->currentText().toInt();
+    const ListQuery selection = yearly_ ? cash::byYear(year) : cash::byMonth(year, ui->ComYf->currentText().toInt());
     Adodc1->open(selection);
-    CmdCont->setEnabled(false);
-    Totals->run(Adodc1->db(), selection);
-    CmdCont->setEnabled(true);
+    ui->CmdCont->setEnabled(false);
+    ui->Totals->run(Adodc1->db(), selection);
+    ui->CmdCont->setEnabled(true);
 }
 
 void CashPeriodWindow::keyPressEvent(QKeyEvent* event)

@@ -9,30 +9,18 @@
 
 #include "core/Session.h"
 
-class QComboBox;
-class QPushButton;
-class CashTotalsPanel;
 namespace Ui {
 class FrmYtj;
 }
 namespace cc {
-class DataGrid;
 class RecordSource;
-}  // namespace cc
+}
 
 class CashPeriodWindow : public QWidget {
     Q_OBJECT
 public:
     ~CashPeriodWindow() override;
-    void count();  // "统  计[&C]"
-
-    cc::RecordSource* Adodc1;
-    // The form's controls, as callers and tests reach them.
-    cc::DataGrid* DataGrid1;
-    QComboBox* ComNf;  // the year
-    QComboBox* ComYf;  // the month (hidden in the yearly window)
-    QPushButton *CmdCont, *CmdPrint, *CmdExit;
-    CashTotalsPanel* Totals;
+    void count();  // "统  计[&C]": the year ComNf, the month ComYf (hidden in the yearly window)
 
 protected:
     CashPeriodWindow(const cc::Session& session, bool yearly, QWidget* parent);
@@ -41,6 +29,7 @@ protected:
 private:
     std::unique_ptr<Ui::FrmYtj> ui;
     bool yearly_;
+    cc::RecordSource* Adodc1;
 };
 
 class FrmYtj : public CashPeriodWindow {

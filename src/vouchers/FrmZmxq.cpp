@@ -5,9 +5,9 @@
 
 #include "core/ListQuery.h"
 #include "datacontrols/DataGrid.h"
-#include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/StoreCall.h"
 #include "datacontrols/Ui.h"
 #include "datacontrols/WheelPaging.h"
 #include "shell/MainWindow.h"
@@ -66,23 +66,29 @@ FrmZmxq* FrmZmxq::openFor(QWidget* parent, const Session& session, const QString
     return w;
 }
 
+FrmZmxq* FrmZmxq::openForRow(QWidget* parent, const Session& session, RecordSource* list, int row)
+{
+    if (row < 0 || list->isEmpty())
+        return nullptr;
+    Session s = session;
+    s.db = list->db();
+    return openFor(parent, s, list->value(row, QStringLiteral("凭证号")).toString());
+}
+
 void FrmZmxq::js()
 {
     const VoucherKind* kind = vouchers::ofNumber(number_);
     QString total;
     if (kind && kind->isLineVoucher() && Adodc1->isOpen()) {
-        num::Money sum;
-        bool any = false;
-        try {
-            for (const QVariantMap& r : Adodc1->db().rows(Adodc1->statement(), Adodc1->parameters())) {
-                sum += vouchers::lineAmount(*kind, r);
-                any = true;
-            }
-        } catch (const DbError& e) {
-            msg::dbError(this, e);
-        }
-        if (any)
-            total = sum.show();
+        // The total of the lines; none without lines (or when they could not be read).
+        const auto sum = cc::ui::attempt(this, [&] {
+            std::optional<num::Money> sum;
+            for (const QVariantMap& r : Adodc1->db().rows(Adodc1->statement(), Adodc1->parameters()))
+                sum = sum.value_or(num::Money()) + vouchers::lineAmount(*kind, r);
+            return sum;
+        });
+        if (sum && *sum)
+            total = (*sum)->show();
     }
     ui->LabPzh->setText(QStringLiteral("凭证号：") + number_ + QStringLiteral("，累计金额：") + total + QStringLiteral("元"));
 }

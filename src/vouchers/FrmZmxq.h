@@ -25,6 +25,9 @@ public:
     ~FrmZmxq() override;
     // Shows the details of a voucher modally; an empty number opens nothing.
     static FrmZmxq* openFor(QWidget* parent, const cc::Session& session, const QString& number);
+    // The details of the voucher of a list's row (its 凭证号), read on the
+    // list's connection; nullptr for no row.
+    static FrmZmxq* openForRow(QWidget* parent, const cc::Session& session, cc::RecordSource* list, int row);
 
     void js();  // the total and the result line
     QString resultText() const;

@@ -1,21 +1,41 @@
 #include "vouchers/LineGrids.h"
 
+#include <QLabel>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include "core/BackgroundRead.h"
-#include "datacontrols/MessageBox.h"
-
 #include "datacontrols/DataGrid.h"
-#include "datacontrols/RecordSource.h"
 #include "datacontrols/ListSetup.h"
+#include "datacontrols/RecordSource.h"
+#include "datacontrols/StoreCall.h"
 
 namespace cc::vouchers {
 
-QList<LineGrid> makeLineGrids(QWidget* window, const Session& session, const QList<DataGrid*>& grids,
-                              const QList<QStringList>& shownColumns, bool reviewFormats)
+QStringList lineColumns(const VoucherKind& kind, LineView view)
 {
+    QStringList columns;
+    switch (kind.letter.unicode()) {
+    case 'C':
+        columns = {"单号", "采购日期", "供应商编号", "供应商名称", "货号", "数量", "单位", "单价", "采购方式", "是否开单",
+                   "备注", "凭证号", "审核人", "CK"};
+        break;
+    case 'J':
+        columns = {"日期", "单号", "货号", "订单数量", "内包装", "加工户", "加工数量", "单位", "单价", "提成", "是否开单",
+                   "生产流程", "备注", "凭证号"};
+        columns << (view == LineView::Review ? QStringList{"审核人", "CK", "换算合计"} : QStringList{"换算合计", "CK"});
+        break;
+    default:
+        columns = {"日期", "单号", "品名", "加工户", "数量", "单位", "单价", "提成", "是否开单", "备注", "凭证号",
+                   "审核人", "主管", "CK"};
+    }
+    return columns;
+}
+
+QList<LineGrid> makeLineGrids(QWidget* window, const Session& session, const QList<DataGrid*>& grids, LineView view)
+{
+    const bool reviewFormats = view == LineView::Review;
     QList<LineGrid> out;
     for (int i = 0; i < 3; ++i) {
         LineGrid g;
@@ -23,7 +43,7 @@ QList<LineGrid> makeLineGrids(QWidget* window, const Session& session, const QLi
         g.source = listSource(window, session.db, g.kind->table);
         g.grid = grids.at(i);
         g.grid->setSource(g.source);
-        g.grid->setShownColumns(shownColumns.value(i));
+        g.grid->setShownColumns(lineColumns(*g.kind, view));
         g.grid->column(QStringLiteral("是否开单")).displayFormat(QStringLiteral("map:1=是;0=否"));
         const bool stock = g.kind->letter == QLatin1Char('K');
         // CK reads True or False in the review window's purchase and
@@ -44,6 +64,9 @@ QList<LineGrid> makeLineGrids(QWidget* window, const Session& session, const QLi
         // Edits only while a line is neither reviewed nor issued, checked
         // again when written (a line reviewed meanwhile elsewhere is refused).
         g.source->setWriteCondition(QStringLiteral("CK = 0 AND 是否开单 = 0"));
+        g.grid->setEditable(true);
+        RecordSource* source = g.source;
+        g.grid->setRowEditable([source](int row) { return source->value(row, QStringLiteral("CK")).toInt() == 0; });
         out << g;
     }
     return out;
@@ -52,6 +75,16 @@ QList<LineGrid> makeLineGrids(QWidget* window, const Session& session, const QLi
 QString partyCaption(const VoucherKind& kind)
 {
     return kind.letter == QLatin1Char('C') ? QStringLiteral("供应商名称") : QStringLiteral("加工户姓名");
+}
+
+ListQuery showLines(const QList<LineGrid>& grids, const LineGrid& shown, QLabel* partyLabel, const QString& party)
+{
+    for (const LineGrid& other : grids)
+        other.grid->setVisible(other.grid == shown.grid);
+    partyLabel->setText(partyCaption(*shown.kind));
+    QVariantList params;
+    const QString contains = shown.source->db().contains(shown.kind->table, shown.kind->partyColumn, party, params);
+    return ListQuery::from(shown.kind->table).where(contains, params);
 }
 
 QVariantList idsRead(RecordSource* source)
@@ -112,20 +145,43 @@ void NewestRead::start(QWidget* owner, const Db& db, const QString& sql, const Q
             awaited_ = 0;
             QVector<QVariant> row = r.rows.value(0);
             if (!r.ok) {
-                try {
+                const auto again = ui::attempt(owner, [&] {
+                    QVector<QVariant> read;
                     QSqlQuery q = db.query(sql, params);
-                    row.clear();
                     if (q.next())
                         for (int i = 0; i < q.record().count(); ++i)
-                            row << q.value(i);
-                } catch (const DbError& e) {
-                    msg::dbError(owner, e);
+                            read << q.value(i);
+                    return read;
+                });
+                if (!again)
                     return;
-                }
+                row = *again;
             }
             show(row);
         },
         [last, mine] { return *last == mine; });
+}
+
+void NewestRead::start(QWidget* owner, const Db& db,
+                       std::function<void(const Db&, const std::function<bool()>& overtaken)> job,
+                       std::function<void()> show)
+{
+    const quint64 mine = ++*last_;
+    awaited_ = mine;
+    const auto last = last_;
+    auto outcome = std::make_shared<Outcome>();
+    BackgroundRead::run(
+        db, owner,
+        [job = std::move(job), last, mine, outcome](const Db& conn) {
+            *outcome = Outcome::of([&] { job(conn, [last, mine] { return *last != mine; }); });
+        },
+        [this, owner, mine, outcome, show = std::move(show)] {
+            if (*last_ != mine)
+                return;  // a newer reading follows
+            awaited_ = 0;
+            if (ui::show(owner, *outcome))
+                show();
+        });
 }
 
 }  // namespace cc::vouchers

@@ -18,6 +18,7 @@
 #include "core/Session.h"
 #include "vouchers/VoucherStore.h"
 
+class QLabel;
 class QWidget;
 namespace cc {
 class DataGrid;
@@ -32,11 +33,22 @@ struct LineGrid {
     DataGrid* grid = nullptr;
 };
 
+// Which window's lists: the review window's ("准开单审核") or the issuing
+// window's ("开单管理"). They differ in the processing list's columns and in
+// some money formats.
+enum class LineView { Review, Issue };
+
+// The columns the list of a kind's lines shows (the row identity is read from
+// the source, never shown); FrmFind_work shows the review window's.
+QStringList lineColumns(const VoucherKind& kind, LineView view);
 // Sets up the three grids of a window's form ("C", "J", "K" in that order:
-// DGCg, DGJg, DGKc) with their sources and columns; money formats of the
-// review window when reviewFormats, else of the issuing window.
-QList<LineGrid> makeLineGrids(QWidget* window, const Session& session, const QList<DataGrid*>& grids,
-                              const QList<QStringList>& shownColumns, bool reviewFormats);
+// DGCg, DGJg, DGKc) with their sources, columns and formats. A line is edited
+// in place only while it is not reviewed (the grid's keyRefused tells the
+// window the user tried).
+QList<LineGrid> makeLineGrids(QWidget* window, const Session& session, const QList<DataGrid*>& grids, LineView view);
+// Shows shown's grid alone among grids, its party caption in partyLabel, and
+// returns its list of lines whose party contains the typed party.
+ListQuery showLines(const QList<LineGrid>& grids, const LineGrid& shown, QLabel* partyLabel, const QString& party);
 // The party label: "供应商名称" for purchase lines, "加工户姓名" otherwise.
 QString partyCaption(const VoucherKind& kind);
 // The ids of the rows of the source's list read so far, as they were
@@ -51,11 +63,18 @@ QVariantList allIds(const Db& db, const ListQuery& list, const QVariantList& rea
 // One row of totals over a list (a count, sums), read off the window's
 // thread; of several readings started, only the last one is shown. A
 // failed read is read again on the window's thread, where its failure is
-// shown (msg::dbError) and show is not called.
+// shown (ui::attempt) and show is not called.
 class NewestRead {
 public:
     void start(QWidget* owner, const Db& db, const QString& sql, const QVariantList& params,
                std::function<void(const QVector<QVariant>&)> show);
+    // A reading made by job (totals read in parts): job runs on a thread and
+    // a connection of its own and keeps what it read where show finds it;
+    // overtaken, safe to ask there, tells it a newer reading has started (it
+    // may stop early, show is not called then). A failure job throws is
+    // told (ui::show) in place of show.
+    void start(QWidget* owner, const Db& db, std::function<void(const Db&, const std::function<bool()>& overtaken)> job,
+               std::function<void()> show);
     // A reading started and not shown yet.
     bool isReading() const { return awaited_ != 0; }
 

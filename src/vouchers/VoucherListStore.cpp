@@ -1,4 +1,11 @@
 #include "vouchers/VoucherListStore.h"
+#include "core/BackgroundRead.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <vector>
 
 namespace cc::vouchers {
 
@@ -92,6 +99,68 @@ num::Money sumOf(const Db& db, const QVariant& value)
     if (db.engine() == Engine::Postgres)
         return num::Money::fromText(value.toString());
     return num::Money::fromUnits(value.toLongLong());
+}
+
+PartedTotals totalsInParts(const Db& db, const ListQuery& list, const QStringList& sums,
+                           const std::function<num::Money(const QVariant&)>& readBack,
+                           const std::function<bool(qint64, qint64)>& afterPart, const Parting& parting)
+{
+    // The table's first and last id come from its key at once; the list's
+    // own would need a read over its rows before the first part (measured:
+    // slower for the whole table and no faster for a period's rows). One
+    // part is the list's own statement, no range of ids added (a range could
+    // turn PostgreSQL from its parallel reading of the whole table).
+    const QString id = db.id(QStringLiteral("id"));
+    const QString idOfList = list.alias.isEmpty() ? id : list.alias + QLatin1Char('.') + id;
+    const bool single = parting.mostParts <= 1;
+    QVariant first, last;
+    if (!single) {
+        first = db.scalar(QStringLiteral("SELECT MIN(%1) FROM %2").arg(id, db.id(list.table)));
+        last = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(id, db.id(list.table)));
+    }
+    const qint64 from = first.isNull() ? 0 : first.toLongLong();
+    const qint64 span = last.isNull() ? 0 : last.toLongLong() - from + 1;
+    const qint64 parts = std::clamp<qint64>(span / std::max<qint64>(parting.leastIdsPerPart, 1), 1,
+                                            std::max(parting.mostParts, 1));
+
+    // Each part's count and sums, kept by the lane that reads it.
+    struct Part {
+        qint64 rows = 0;
+        QVector<num::Money> sum;
+    };
+    std::vector<Part> read(static_cast<size_t>(parts));
+    auto readPart = [&](const Db& conn, int k) {
+        ListQuery part = list;
+        if (!single)
+            part.where(QStringLiteral("%1 >= ? AND %1 < ?").arg(idOfList),
+                       {from + span * k / parts, from + span * (k + 1) / parts});
+        QVariantList params;
+        QSqlQuery q = conn.query(totalsSql(conn, part, sums, params), params);
+        if (!q.next())
+            throw DbError(q.lastError().text(), q.lastError().nativeErrorCode());
+        Part& p = read[static_cast<size_t>(k)];
+        p.rows = q.value(0).toLongLong();
+        for (int c = 0; c < sums.size(); ++c)
+            p.sum << exactly([&] { return readBack(q.value(c + 1)); });
+    };
+
+    PartedTotals t;
+    t.sums.resize(sums.size());
+    if (afterPart && !afterPart(0, parts)) {
+        t.stopped = true;
+        return t;
+    }
+    qint64 done = 0;
+    const bool whole = BackgroundRead::readParts(db, int(parts), parting.lanes, readPart, [&](int k) {
+        const Part& p = read[static_cast<size_t>(k)];
+        t.rows += p.rows;
+        for (int c = 0; c < sums.size(); ++c)
+            t.sums[c] = exactly([&] { return t.sums[c] + p.sum.value(c); });
+        ++done;
+        return !afterPart || afterPart(done, parts);
+    });
+    t.stopped = !whole;
+    return t;
 }
 
 }  // namespace cc::vouchers

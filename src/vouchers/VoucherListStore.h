@@ -15,6 +15,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
+
+#include <functional>
 
 #include "core/Db.h"
 #include "core/ListQuery.h"
@@ -39,5 +42,29 @@ QString lineAmountSum(const Db& db, const VoucherKind& kind);
 QString totalsSql(const Db& db, const ListQuery& list, const QStringList& sums, QVariantList& params);
 // A sum read back (NULL, over no rows, is 0).
 num::Money sumOf(const Db& db, const QVariant& value);
+
+// ---- totals read in parts
+// One statement is summed on one core, so over a whole table the count and
+// sums of totalsSql are read in parts, each part the list's rows within a
+// range of its table's ids, several parts at once on connections of their
+// own (BackgroundRead::readParts), and the parts' exact sums added.
+struct Parting {
+    int mostParts = 32;
+    qint64 leastIdsPerPart = 1024;
+    int lanes = 4;  // parts read at once
+};
+struct PartedTotals {
+    qint64 rows = 0;
+    QVector<num::Money> sums;  // each over every part read; 0 over no rows
+    bool stopped = false;      // afterPart stopped the read: the figures are partial
+};
+// readBack turns a part's sum into money (sumOf or millionthsOf, by how the
+// sum is written). afterPart(done, parts) runs on the calling thread once the
+// number of parts is known (done 0) and after each part; returning false
+// stops the read. Call it off the window's thread. Throws DbError.
+PartedTotals totalsInParts(const Db& db, const ListQuery& list, const QStringList& sums,
+                           const std::function<num::Money(const QVariant&)>& readBack,
+                           const std::function<bool(qint64 done, qint64 parts)>& afterPart = {},
+                           const Parting& parting = {});
 
 }  // namespace cc::vouchers

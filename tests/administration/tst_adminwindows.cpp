@@ -53,15 +53,6 @@ using testing::TestHome;
 
 namespace {
 
-// A control of a window, found by its name as the form names it.
-template <class T>
-T* control(const QObject* window, const QString& name)
-{
-    T* c = window->findChild<T*>(name);
-    if (!c)
-        qFatal("no control %s in %s", qPrintable(name), qPrintable(window->objectName()));
-    return c;
-}
 
 // Readable and writable by its owner, by no one else.
 bool ownerOnly(const QString& path)
@@ -103,19 +94,19 @@ private slots:
         s.user.CurLoginName = login;
         QCOMPARE(s.isAdministrator(), admin);
         FrmYhgl users(s);
-        QCOMPARE(control<QPushButton>(&users, QStringLiteral("CmdDel"))->isEnabled(), admin);
-        QCOMPARE(control<QPushButton>(&users, QStringLiteral("CmdSys"))->isEnabled(), admin);
+        QCOMPARE(testing::child<QPushButton>(&users, "CmdDel")->isEnabled(), admin);
+        QCOMPARE(testing::child<QPushButton>(&users, "CmdSys")->isEnabled(), admin);
         FrmDatabaseSet check(s);
-        QCOMPARE(control<QPushButton>(&check, QStringLiteral("LblDelete"))->isEnabled(), admin);
+        QCOMPARE(testing::child<QPushButton>(&check, "LblDelete")->isEnabled(), admin);
         // Checked again on click: a refused user deletes nothing.
         const int before = home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt();
         home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"));
         users.RefDS();
-        QVERIFY(control<DataGrid>(&users, QStringLiteral("DataGrid1"))->model()->rowCount() == before + 1);
+        QVERIFY(testing::child<DataGrid>(&users, "DataGrid1")->model()->rowCount() == before + 1);
         const int rowOfLi = before;
-        control<DataGrid>(&users, QStringLiteral("DataGrid1"))->selectRow(rowOfLi);
+        testing::child<DataGrid>(&users, "DataGrid1")->selectRow(rowOfLi);
         msg::script::clear();
-        QMetaObject::invokeMethod(control<QPushButton>(&users, QStringLiteral("CmdDel")), "clicked");
+        QMetaObject::invokeMethod(testing::child<QPushButton>(&users, "CmdDel"), "clicked");
         const int after = home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 系统人员")).toInt();
         if (admin) {
             QCOMPARE(after, before);
@@ -137,18 +128,18 @@ private slots:
         QPointer<MainFrm> main = MainFrm::showMain(s);
         auto* users = qobject_cast<FrmYhgl*>(windows().open(QStringLiteral("FrmYhgl")));
         QVERIFY(users);
-        const int rows = control<DataGrid>(users, QStringLiteral("DataGrid1"))->model()->rowCount();
-        control<QPushButton>(users, QStringLiteral("CmdAdd"))->click();
+        const int rows = testing::child<DataGrid>(users, "DataGrid1")->model()->rowCount();
+        testing::child<QPushButton>(users, "CmdAdd")->click();
         auto* dialog = windows().find<FrmAddUser>(QStringLiteral("FrmAddUser"));
         QVERIFY(dialog && dialog->isModal());
-        control<QLineEdit>(dialog, QStringLiteral("TxtUser"))->setText(QStringLiteral("ADMIN"));
-        control<QLineEdit>(dialog, QStringLiteral("TxtName"))->setText(QStringLiteral("新人"));
-        control<QPushButton>(dialog, QStringLiteral("CmdOk"))->click();
+        testing::child<QLineEdit>(dialog, "TxtUser")->setText(QStringLiteral("ADMIN"));
+        testing::child<QLineEdit>(dialog, "TxtName")->setText(QStringLiteral("新人"));
+        testing::child<QPushButton>(dialog, "CmdOk")->click();
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("此登录名已经存在！")});
-        control<QLineEdit>(dialog, QStringLiteral("TxtUser"))->setText(QStringLiteral("xin"));
-        control<QLineEdit>(dialog, QStringLiteral("TxtPS"))->setText(QStringLiteral(" pw "));
-        control<QPushButton>(dialog, QStringLiteral("CmdOk"))->click();
-        QCOMPARE(control<DataGrid>(users, QStringLiteral("DataGrid1"))->model()->rowCount(), rows + 1);
+        testing::child<QLineEdit>(dialog, "TxtUser")->setText(QStringLiteral("xin"));
+        testing::child<QLineEdit>(dialog, "TxtPS")->setText(QStringLiteral(" pw "));
+        testing::child<QPushButton>(dialog, "CmdOk")->click();
+        QCOMPARE(testing::child<DataGrid>(users, "DataGrid1")->model()->rowCount(), rows + 1);
         QTRY_VERIFY(!windows().find(QStringLiteral("FrmAddUser")));
     }
 
@@ -167,16 +158,16 @@ private slots:
                                          {{QStringLiteral("S2"), 1}, {QStringLiteral("A1"), 0}});
         FrmUse editor(home.session());
         editor.chooseLogin(QStringLiteral(" li "));
-        QCOMPARE(control<QLineEdit>(&editor, QStringLiteral("TxtName"))->text(), QStringLiteral("李一"));
-        QVERIFY(!control<QComboBox>(&editor, QStringLiteral("DcCzy"))->isEnabled());
-        control<QComboBox>(&editor, QStringLiteral("CmbGnlx"))->setCurrentIndex(3);
+        QCOMPARE(testing::child<QLineEdit>(&editor, "TxtName")->text(), QStringLiteral("李一"));
+        QVERIFY(!testing::child<QComboBox>(&editor, "DcCzy")->isEnabled());
+        testing::child<QComboBox>(&editor, "CmbGnlx")->setCurrentIndex(3);
         QVERIFY(editor.listedCodes().contains(QStringLiteral("CK")));
-        control<QComboBox>(&editor, QStringLiteral("CmbGnlx"))->setCurrentIndex(4);
+        testing::child<QComboBox>(&editor, "CmbGnlx")->setCurrentIndex(4);
         QVERIFY(!editor.listedCodes().contains(QStringLiteral("CK")));
         // Granted under 基础资料A, then saved while 系统管理S is listed.
-        control<QComboBox>(&editor, QStringLiteral("CmbGnlx"))->setCurrentIndex(2);
+        testing::child<QComboBox>(&editor, "CmbGnlx")->setCurrentIndex(2);
         editor.toggle(int(editor.listedCodes().indexOf(QStringLiteral("A1"))));
-        control<QComboBox>(&editor, QStringLiteral("CmbGnlx"))->setCurrentIndex(1);
+        testing::child<QComboBox>(&editor, "CmbGnlx")->setCurrentIndex(1);
         editor.toggle(int(editor.listedCodes().indexOf(QStringLiteral("S2"))));
         QVERIFY(editor.save());
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("设置成功")});
@@ -191,7 +182,7 @@ private slots:
                                          {{QStringLiteral("B1"), 1}, {QStringLiteral("B3"), 1}});
         FrmUse editor(home.session(), admin::UserRef{li, QStringLiteral("li"), QStringLiteral("李一")});
         editor.toggle(int(editor.listedCodes().indexOf(QStringLiteral("B1"))));
-        control<QPushButton>(&editor, QStringLiteral("CmdLookSet"))->click();
+        testing::child<QPushButton>(&editor, "CmdLookSet")->click();
         QVERIFY(!editor.listedCodes().contains(QStringLiteral("B1")));
         QVERIFY(editor.listedCodes().contains(QStringLiteral("B3")));
         QVERIFY(editor.save());
@@ -253,11 +244,11 @@ private slots:
         }
         FrmModifyPS dialog(home.session());
         dialog.show();
-        control<QLineEdit>(&dialog, QStringLiteral("TxtUsername"))->setText(QStringLiteral("li"));
-        control<QLineEdit>(&dialog, QStringLiteral("TxtOldPs"))->setText(QStringLiteral("old"));
-        control<QLineEdit>(&dialog, QStringLiteral("TxtNewPs"))->setText(QStringLiteral("n"));
-        control<QLineEdit>(&dialog, QStringLiteral("TxtNewPs2"))->setText(QStringLiteral("n"));
-        control<QPushButton>(&dialog, QStringLiteral("CmdOk"))->click();
+        testing::child<QLineEdit>(&dialog, "TxtUsername")->setText(QStringLiteral("li"));
+        testing::child<QLineEdit>(&dialog, "TxtOldPs")->setText(QStringLiteral("old"));
+        testing::child<QLineEdit>(&dialog, "TxtNewPs")->setText(QStringLiteral("n"));
+        testing::child<QLineEdit>(&dialog, "TxtNewPs2")->setText(QStringLiteral("n"));
+        testing::child<QPushButton>(&dialog, "CmdOk")->click();
         QCOMPARE(msg::script::shown().size(), 1);
         QVERIFY(msg::script::texts().first().startsWith(QStringLiteral("错误描述:")));
         QVERIFY(dialog.isVisible());
@@ -274,11 +265,11 @@ private slots:
         // Box i stands for flag column i and is captioned by it.
         const QStringList& columns = schema::toolbarFlagColumns();
         for (int i = 0; i < columns.size(); ++i)
-            QCOMPARE(control<QCheckBox>(dialog, QStringLiteral("Check1_%1").arg(i))->text(), columns[i]);
-        control<QCheckBox>(dialog, QStringLiteral("Check1_2"))->setChecked(true);
-        control<QCheckBox>(dialog, QStringLiteral("Check1_5"))->setChecked(true);
-        control<QCheckBox>(dialog, QStringLiteral("Check1_5"))->setChecked(false);
-        control<QPushButton>(dialog, QStringLiteral("CmdOk"))->click();
+            QCOMPARE(testing::child<QCheckBox>(dialog, QStringLiteral("Check1_%1").arg(i))->text(), columns[i]);
+        testing::child<QCheckBox>(dialog, "Check1_2")->setChecked(true);
+        testing::child<QCheckBox>(dialog, "Check1_5")->setChecked(true);
+        testing::child<QCheckBox>(dialog, "Check1_5")->setChecked(false);
+        testing::child<QPushButton>(dialog, "CmdOk")->click();
         QVERIFY(MainFrm::toolbar2Visible());
         QVERIFY(main->toolButton(6)->isVisible());
         QVERIFY(!main->toolButton(9)->isVisible());
@@ -291,7 +282,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(home.path(QStringLiteral("Backup"))));  // made by the backup
         FrmBack dialog(home.session());
         QSignalSpy ended(&dialog, &FrmBack::backupEnded);
-        control<QPushButton>(&dialog, QStringLiteral("mnuDBbackup"))->click();
+        testing::child<QPushButton>(&dialog, "mnuDBbackup")->click();
         QVERIFY(ended.count() == 1 || ended.wait(60000));
         QCOMPARE(ended.first().first().toBool(), true);
         QCOMPARE(msg::script::texts().size(), 2);
@@ -324,7 +315,7 @@ private slots:
         dialog->show();
         QSignalSpy ended(dialog, &FrmBack::restoreEnded);
         msg::script::answer(yes ? msg::Answer::Yes : msg::Answer::No);
-        QVERIFY(testing::programGoesOnAfter([dialog] { control<QPushButton>(dialog, QStringLiteral("mnuDBrestore"))->click(); }));
+        QVERIFY(testing::programGoesOnAfter([dialog] { testing::child<QPushButton>(dialog, "mnuDBrestore")->click(); }));
 
         // The question names the file and its time, says what is lost, and defaults to No.
         const msg::script::Shown asked = msg::script::shown().value(0);
@@ -378,14 +369,14 @@ private slots:
         modMain::DbSettings.DbName = name;
         FrmBack dialog(home.session());
         QSignalSpy ended(&dialog, &FrmBack::backupEnded);
-        control<QPushButton>(&dialog, QStringLiteral("mnuDBbackup"))->click();
+        testing::child<QPushButton>(&dialog, "mnuDBbackup")->click();
         QVERIFY(ended.count() == 1 || ended.wait(60000));
         if (TestHome::isPostgres())
             home.db().exec(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name));
         QCOMPARE(ended.first().first().toBool(), false);
         QCOMPARE(msg::script::texts(),
                  QStringList{QStringLiteral("数据备份失败！请检查数据库是否正在打开！\n数据库名“%1”不能用作备份文件名：不能含有路径分隔符或“..”。").arg(name)});
-        QVERIFY(control<QPushButton>(&dialog, QStringLiteral("mnuDBbackup"))->isEnabled());
+        QVERIFY(testing::child<QPushButton>(&dialog, "mnuDBbackup")->isEnabled());
         QDirIterator written(home.dir(), {QStringLiteral("*.BAK*")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         QVERIFY2(!written.hasNext(), qPrintable(written.hasNext() ? written.next() : QString()));
         QVERIFY(!QFileInfo::exists(QFileInfo(home.dir()).absolutePath() + QStringLiteral("/esc.BAK")));
@@ -401,21 +392,21 @@ private slots:
         db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), QStringLiteral("C")}, {QStringLiteral("备注"), QStringLiteral("x")}});
         FrmErr repair(home.session(QStringLiteral("admin")));
         // The condition 空值 stays chosen whichever table is chosen.
-        control<QRadioButton>(&repair, QStringLiteral("Opt2"))->setChecked(true);
-        QVERIFY(!control<QRadioButton>(&repair, QStringLiteral("Opt1"))->isChecked());
-        QVERIFY(control<QRadioButton>(&repair, QStringLiteral("OptTj1"))->isChecked());
-        control<QRadioButton>(&repair, QStringLiteral("Opt1"))->setChecked(true);
-        QVERIFY(control<QRadioButton>(&repair, QStringLiteral("OptTj1"))->isChecked());
-        control<QComboBox>(&repair, QStringLiteral("TxtTj"))->setEditText(QStringLiteral("备注 IS NULL OR 1=1"));
+        testing::child<QRadioButton>(&repair, "Opt2")->setChecked(true);
+        QVERIFY(!testing::child<QRadioButton>(&repair, "Opt1")->isChecked());
+        QVERIFY(testing::child<QRadioButton>(&repair, "OptTj1")->isChecked());
+        testing::child<QRadioButton>(&repair, "Opt1")->setChecked(true);
+        QVERIFY(testing::child<QRadioButton>(&repair, "OptTj1")->isChecked());
+        testing::child<QComboBox>(&repair, "TxtTj")->setEditText(QStringLiteral("备注 IS NULL OR 1=1"));
         repair.find();
-        QCOMPARE(control<QLabel>(&repair, QStringLiteral("LabPrint"))->text(), QStringLiteral("提示："));
-        QVERIFY(!control<QPushButton>(&repair, QStringLiteral("CmdDelete"))->isEnabled());
-        control<QComboBox>(&repair, QStringLiteral("TxtTj"))->setEditText(QStringLiteral("备注"));
+        QCOMPARE(testing::child<QLabel>(&repair, "LabPrint")->text(), QStringLiteral("提示："));
+        QVERIFY(!testing::child<QPushButton>(&repair, "CmdDelete")->isEnabled());
+        testing::child<QComboBox>(&repair, "TxtTj")->setEditText(QStringLiteral("备注"));
         repair.find();
-        QCOMPARE(control<QLabel>(&repair, QStringLiteral("LabPrint"))->text(), QStringLiteral("提示：共找到2条符合条件的数据！"));
-        QVERIFY(control<QPushButton>(&repair, QStringLiteral("CmdDelete"))->isEnabled());
+        QCOMPARE(testing::child<QLabel>(&repair, "LabPrint")->text(), QStringLiteral("提示：共找到2条符合条件的数据！"));
+        QVERIFY(testing::child<QPushButton>(&repair, "CmdDelete")->isEnabled());
         // The list shows the found rows, not their row identity.
-        auto* list = control<DataGrid>(&repair, QStringLiteral("DG1"));
+        auto* list = testing::child<DataGrid>(&repair, "DG1");
         QCOMPARE(list->model()->rowCount(), 2);
         const int id = list->columnOf(QStringLiteral("id"));
         QVERIFY(id < 0 || list->isColumnHidden(id));
@@ -475,7 +466,7 @@ private slots:
         TestHome home;
         Frmjsq w(home.session());
         w.show();
-        QCOMPARE(control<QLineEdit>(&w, QStringLiteral("Text1"))->text(), QString());
+        QCOMPARE(testing::child<QLineEdit>(&w, "Text1")->text(), QString());
         for (const QString& k : keys) {
             QPushButton* b = w.button(k);
             QVERIFY2(b, qPrintable(k));
@@ -487,7 +478,7 @@ private slots:
             QVERIFY2(b->isVisible(), qPrintable(k));
             b->click();
         }
-        QCOMPARE(control<QLineEdit>(&w, QStringLiteral("Text1"))->text(), display);
+        QCOMPARE(testing::child<QLineEdit>(&w, "Text1")->text(), display);
         if (message.isEmpty()) {
             QVERIFY(msg::script::shown().isEmpty());
         } else {
@@ -528,11 +519,11 @@ private slots:
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<FrmModifyPS> alive = dialog;
         dialog->show();
-        control<QLineEdit>(dialog, QStringLiteral("TxtUsername"))->setText(user);
-        control<QLineEdit>(dialog, QStringLiteral("TxtOldPs"))->setText(old);
-        control<QLineEdit>(dialog, QStringLiteral("TxtNewPs"))->setText(typed);
-        control<QLineEdit>(dialog, QStringLiteral("TxtNewPs2"))->setText(again);
-        control<QPushButton>(dialog, QStringLiteral("CmdOk"))->click();
+        testing::child<QLineEdit>(dialog, "TxtUsername")->setText(user);
+        testing::child<QLineEdit>(dialog, "TxtOldPs")->setText(old);
+        testing::child<QLineEdit>(dialog, "TxtNewPs")->setText(typed);
+        testing::child<QLineEdit>(dialog, "TxtNewPs2")->setText(again);
+        testing::child<QPushButton>(dialog, "CmdOk")->click();
         QCOMPARE(msg::script::texts(), QStringList{message});
         const QString hash = right(home.db(), li, QStringLiteral("口令")).toString();
         if (focus.isEmpty()) {
@@ -556,17 +547,17 @@ private slots:
         FrmDatabaseSet check(home.session(QStringLiteral("admin")));
         check.setDsys(admin::dsysSettings(home.dbSettings(), QStringLiteral("cc_no_such_db")));
         check.show();
-        control<QCheckBox>(&check, QStringLiteral("Check1"))->setChecked(true);
+        testing::child<QCheckBox>(&check, "Check1")->setChecked(true);
         const QString prefix = QStringLiteral("无法连接数据库Dsys：");
-        control<QPushButton>(&check, QStringLiteral("LblOK"))->click();
+        testing::child<QPushButton>(&check, "LblOK")->click();
         QCOMPARE(msg::script::shown().size(), 1);
         QVERIFY(msg::script::texts().first().startsWith(prefix));
         QVERIFY(msg::script::texts().first().size() > prefix.size());
-        QCOMPARE(control<QListWidget>(&check, QStringLiteral("List2"))->count(), 0);
+        QCOMPARE(testing::child<QListWidget>(&check, "List2")->count(), 0);
         // Clearing the ticked tables: the same single message.
         msg::script::clear();
         msg::script::answer(msg::Answer::Yes);
-        control<QPushButton>(&check, QStringLiteral("LblDelete"))->click();
+        testing::child<QPushButton>(&check, "LblDelete")->click();
         QCOMPARE(msg::script::shown().size(), 2);
         QVERIFY(msg::script::texts().last().startsWith(prefix));
     }
@@ -576,8 +567,8 @@ private slots:
         TestHome home;
         frmAbout about(home.session());
         about.show();
-        QCOMPARE(control<QLabel>(&about, QStringLiteral("lblVersion"))->text(), QStringLiteral("版本 3.2.0"));
-        control<QPushButton>(&about, QStringLiteral("cmdSysInfo"))->click();
+        QCOMPARE(testing::child<QLabel>(&about, "lblVersion")->text(), QStringLiteral("版本 3.2.0"));
+        testing::child<QPushButton>(&about, "cmdSysInfo")->click();
         QCOMPARE(msg::script::shown().size(), 1);
         const QString facts = msg::script::texts().first();
         for (const QString& fact : {QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion(),
@@ -594,7 +585,7 @@ private slots:
         auto* dialog = new FrmUnload(home.session());
         dialog->show();
         QVERIFY(!QFile::exists(programPath(QStringLiteral("Dsys.ASS"))));
-        QVERIFY(testing::programGoesOnAfter([dialog] { control<QPushButton>(dialog, QStringLiteral("CmdBackUp"))->click(); }));
+        QVERIFY(testing::programGoesOnAfter([dialog] { testing::child<QPushButton>(dialog, "CmdBackUp")->click(); }));
         QCOMPARE(msg::script::shown().size(), 1);
         QVERIFY(msg::script::texts().first().contains(QStringLiteral("Dsys.ASS")));
         QVERIFY(dialog->isVisible());
@@ -609,7 +600,7 @@ private slots:
         source.close();
         QVERIFY(source.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                       QFileDevice::ReadOther));
-        QVERIFY(!testing::programGoesOnAfter([dialog] { control<QPushButton>(dialog, QStringLiteral("CmdBackUp"))->click(); }));
+        QVERIFY(!testing::programGoesOnAfter([dialog] { testing::child<QPushButton>(dialog, "CmdBackUp")->click(); }));
         QFile copy(programPath(QStringLiteral("Backup/dbbackup.DBS")));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), QByteArray("dsys"));

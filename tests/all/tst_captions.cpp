@@ -74,6 +74,7 @@
 #include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
 #include "shell/frmLogin.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 #include "vouchers/FrmZmxq.h"
 
@@ -739,12 +740,6 @@ void settle()
 // A window that another window opens, built as its opener builds it.
 using Opener = std::function<QWidget*(const TestHome& home, const Session& session)>;
 
-QVariant addProduct(const TestHome& home)
-{
-    return home.db().insert(QStringLiteral("pet"), {{QStringLiteral("编号"), QStringLiteral("HX-2008")},
-                                                    {QStringLiteral("类别"), QStringLiteral("其他")}});
-}
-
 const QList<std::pair<const char*, Opener>>& openedByOthers()
 {
     static const QList<std::pair<const char*, Opener>> list = {
@@ -767,7 +762,9 @@ const QList<std::pair<const char*, Opener>>& openedByOthers()
          }},
         {"FrmRevise",
          [](const TestHome& home, const Session&) -> QWidget* {
-             return FrmRevise::showFor(nullptr, home.db(), addProduct(home), QStringLiteral("HX-2008"), {});
+             const QVariant id =
+                 testing::addProduct(home.db(), QStringLiteral("HX-2008"), {}, {.category = QStringLiteral("其他")});
+             return FrmRevise::showFor(nullptr, home.db(), id, QStringLiteral("HX-2008"), {});
          }},
         {"FrmFindhh",
          [](const TestHome& home, const Session&) -> QWidget* {

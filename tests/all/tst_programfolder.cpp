@@ -34,14 +34,6 @@ namespace script = cc::msg::script;
 
 namespace {
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
 
 QByteArray contents(const QString& path)
 {
@@ -82,11 +74,11 @@ QString printCustomers(PdfPrints& prints)
     auto* search = qobject_cast<FrmFindKh*>(windows().open(QStringLiteral("FrmFindKh")));
     if (!search)
         return {};
-    child<QPushButton>(search, "CmdPrint")->click();
+    testing::child<QPushButton>(search, "CmdPrint")->click();
     FrmRpt* preview = testing::openWindow<FrmRpt>();
     if (!preview)
         return {};
-    child<QPushButton>(preview, "CmdPrint")->click();
+    testing::child<QPushButton>(preview, "CmdPrint")->click();
     search->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return pdfText(prints.file);
@@ -97,9 +89,9 @@ void logIn()
 {
     QTRY_VERIFY(testing::openWindow<frmLogin>());
     frmLogin* login = testing::openWindow<frmLogin>();
-    child<QComboBox>(login, "DCName")->setEditText(QStringLiteral("admin"));
-    child<QLineEdit>(login, "Password")->setText(testing::AdminPassword);
-    child<QPushButton>(login, "CmdOk")->click();
+    testing::child<QComboBox>(login, "DCName")->setEditText(QStringLiteral("admin"));
+    testing::child<QLineEdit>(login, "Password")->setText(testing::AdminPassword);
+    testing::child<QPushButton>(login, "CmdOk")->click();
     QVERIFY(MainFrm::instance());
 }
 
@@ -139,10 +131,10 @@ private slots:
         script::clear();
         auto* settings = testing::openWindow<FrmSysIni>();
         QVERIFY(settings);
-        child<QLineEdit>(settings, "TxtServer")->setText(QStringLiteral("sqlite"));
-        child<QLineEdit>(settings, "TxtDataBase")->setText(QStringLiteral("pet_data"));
+        testing::child<QLineEdit>(settings, "TxtServer")->setText(QStringLiteral("sqlite"));
+        testing::child<QLineEdit>(settings, "TxtDataBase")->setText(QStringLiteral("pet_data"));
         script::answer(msg::Answer::Yes);  // make the new embedded database
-        QVERIFY(testing::programGoesOnAfter([settings] { child<QPushButton>(settings, "LblSet")->click(); }));
+        QVERIFY(testing::programGoesOnAfter([settings] { testing::child<QPushButton>(settings, "LblSet")->click(); }));
         QCOMPARE(script::texts().last(), QStringLiteral("设置成功,按确定键启动系统!"));
         logIn();
         if (QTest::currentTestFailed())
@@ -166,7 +158,7 @@ private slots:
         auto* backup = qobject_cast<FrmBack*>(windows().open(QStringLiteral("FrmBack")));
         QVERIFY(backup);
         QSignalSpy ended(backup, &FrmBack::backupEnded);
-        child<QPushButton>(backup, "mnuDBbackup")->click();
+        testing::child<QPushButton>(backup, "mnuDBbackup")->click();
         QVERIFY(ended.count() == 1 || ended.wait(60000));
         QCOMPARE(ended.first().first().toBool(), true);
         QCOMPARE(script::texts().first(), QStringLiteral("数据备份成功！"));

@@ -16,26 +16,15 @@ using testing::TestHome;
 
 namespace {
 
-QByteArray jpeg(int w, int h, QColor colour)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(colour);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG");
-    return bytes;
-}
-
 // A small product table of the test's own with a photo column.
 void createProducts(const Db& db)
 {
     const QString blob = TestHome::isPostgres() ? QStringLiteral("bytea") : QStringLiteral("blob");
     db.exec(QStringLiteral("CREATE TABLE photo_products (编号 varchar(20), photo %1)").arg(blob));
-    const QList<QPair<QString, QVariant>> rows{{QStringLiteral("P1"), jpeg(40, 30, Qt::red)},
+    const QList<QPair<QString, QVariant>> rows{{QStringLiteral("P1"), testing::pictureBytes(40, 30, Qt::red)},
                                                {QStringLiteral("P2"), QVariant(QMetaType(QMetaType::QByteArray))},
                                                {QStringLiteral("P3"), QByteArray("not a picture")},
-                                               {QStringLiteral("P4"), jpeg(20, 10, Qt::blue)}};
+                                               {QStringLiteral("P4"), testing::pictureBytes(20, 10, Qt::blue)}};
     for (const auto& [number, photo] : rows)
         db.exec(QStringLiteral("INSERT INTO photo_products (编号, photo) VALUES (?, ?)"), {number, photo});
 }

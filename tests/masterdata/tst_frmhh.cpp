@@ -17,21 +17,16 @@
 #include "masterdata/FrmFindhh.h"
 #include "masterdata/FrmHh.h"
 #include "masterdata/PackingStore.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
+using testing::addPacking;
 using testing::TestHome;
 
 namespace {
 QLineEdit* box(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromUtf8(name)); }
 void press(FrmHh& w, DataFormToolbar::Button b) { w.findChild<DataFormToolbar*>()->button(b)->trigger(); }
-QVariant addPacking(const Db& db, const QString& hh, double bzl, const QString& nbz = {})
-{
-    QVariantMap v{{QStringLiteral("货号"), hh}, {QStringLiteral("包装率"), bzl}};
-    if (!nbz.isEmpty())
-        v.insert(QStringLiteral("内包装"), nbz);
-    return db.insert(QStringLiteral("包装明细"), v);
-}
 int rowsOf(const Db& db, const QString& hh)
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM 包装明细 WHERE 货号 = ?"), {hh}).toInt();
@@ -222,8 +217,8 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        addPacking(db, QStringLiteral("X1"), 6, QStringLiteral("first"));
-        const QVariant second = addPacking(db, QStringLiteral("X1"), 6, QStringLiteral("second"));
+        addPacking(db, QStringLiteral("X1"), 6, {.inner = QStringLiteral("first")});
+        const QVariant second = addPacking(db, QStringLiteral("X1"), 6, {.inner = QStringLiteral("second")});
         addPacking(db, QStringLiteral("X2"), 6);
         auto& w = *new FrmHh(home.session());
         w.show();
@@ -244,7 +239,7 @@ private slots:
     void rowDialogGetsTheItemNumberByArgument()
     {
         TestHome home;
-        addPacking(home.db(), QStringLiteral("H9"), 6, QStringLiteral("inner"));
+        addPacking(home.db(), QStringLiteral("H9"), 6, {.inner = QStringLiteral("inner")});
         addPacking(home.db(), QStringLiteral("H8"), 6);
         FrmFindhh* dlg = FrmFindhh::showFor(nullptr, QStringLiteral("H9"), false, home.db());
         QVERIFY(dlg);
@@ -287,8 +282,8 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        const QVariant first = addPacking(db, QStringLiteral("K7"), 6, QStringLiteral("first"));
-        const QVariant second = addPacking(db, QStringLiteral("K7"), 6, QStringLiteral("second"));
+        const QVariant first = addPacking(db, QStringLiteral("K7"), 6, {.inner = QStringLiteral("first")});
+        const QVariant second = addPacking(db, QStringLiteral("K7"), 6, {.inner = QStringLiteral("second")});
         auto& w = *new FrmHh(home.session());
         w.show();
         QVERIFY(w.source()->setCurrentRow(1));

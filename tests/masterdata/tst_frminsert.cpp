@@ -17,38 +17,24 @@
 #include "core/SharedState.h"
 #include "masterdata/FrmInsert.h"
 #include "masterdata/FrmRevise.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
+using testing::addProduct;
 using testing::TestHome;
 
 namespace {
 QLineEdit* pet(QWidget* w, int i) { return w->findChild<QLineEdit*>(QStringLiteral("TxtPet_%1").arg(i)); }
-QByteArray pngBytes(QColor colour)
-{
-    QImage img(8, 8, QImage::Format_RGB32);
-    img.fill(colour);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
-}
+// The category and unit of the products stored beforehand.
+const testing::ProductColumns Sample{.category = QStringLiteral("其他"), .unit = QStringLiteral("PCS")};
 QString writePicture(const TestHome& home, const QString& name)
 {
     const QString path = home.path(name);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(pngBytes(Qt::red));
+    f.write(testing::pictureBytes(8, 8, Qt::red, "PNG"));
     return path;
-}
-QVariant addProduct(const Db& db, const QString& number, double price, const QByteArray& photo = {})
-{
-    QVariantMap v{{QStringLiteral("编号"), number}, {QStringLiteral("单价"), price},
-                  {QStringLiteral("类别"), QStringLiteral("其他")}, {QStringLiteral("单位"), QStringLiteral("PCS")}};
-    if (!photo.isEmpty())
-        v.insert(QStringLiteral("photo"), photo);
-    return db.insert(QStringLiteral("pet"), v);
 }
 // The message boxes shown (the file dialogs left out).
 QStringList boxTexts()
@@ -166,7 +152,7 @@ private slots:
     void reviseDialogGetsTheProductNumberByArgument()
     {
         TestHome home;
-        const QVariant id = addProduct(home.db(), QStringLiteral("H1"), 4);
+        const QVariant id = addProduct(home.db(), QStringLiteral("H1"), 4, Sample);
         FrmRevise* dlg = FrmRevise::showFor(nullptr, home.db(), id, QStringLiteral("H1"), {});
         QVERIFY(dlg);
         QCOMPARE(dlg->windowTitle(), QStringLiteral("产品信息修改--【H1】"));
@@ -176,8 +162,9 @@ private slots:
     void photoOfTheChosenProductIsShownAndCleared()
     {
         TestHome home;
-        addProduct(home.db(), QStringLiteral("P1"), 1, pngBytes(Qt::blue));
-        addProduct(home.db(), QStringLiteral("P2"), 2);
+        addProduct(home.db(), QStringLiteral("P1"), 1,
+                   {.category = QStringLiteral("其他"), .unit = QStringLiteral("PCS"), .photo = testing::pictureBytes(8, 8, Qt::blue, "PNG")});
+        addProduct(home.db(), QStringLiteral("P2"), 2, Sample);
         auto& w = *new FrmInsert(home.session());
         w.show();
         QVERIFY(showsPicture(&w));
@@ -205,7 +192,7 @@ private slots:
     void listIsReadOnly()
     {
         TestHome home;
-        addProduct(home.db(), QStringLiteral("P1"), 1);
+        addProduct(home.db(), QStringLiteral("P1"), 1, Sample);
         auto& w = *new FrmInsert(home.session());
         w.show();
         auto* grid = w.findChild<DataGrid*>(QStringLiteral("DataGrid1"));
@@ -216,7 +203,7 @@ private slots:
     void listShowsTheProductColumnsWithoutWeightsAndSizes()
     {
         TestHome home;
-        addProduct(home.db(), QStringLiteral("P1"), 1);
+        addProduct(home.db(), QStringLiteral("P1"), 1, Sample);
         auto& w = *new FrmInsert(home.session());
         w.show();
         auto* grid = w.findChild<DataGrid*>(QStringLiteral("DataGrid1"));
@@ -230,9 +217,9 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        const QVariant first = addProduct(db, QStringLiteral("R1"), 1);
-        const QVariant second = addProduct(db, QStringLiteral("R1"), 2);
-        addProduct(db, QStringLiteral("R3"), 3);
+        const QVariant first = addProduct(db, QStringLiteral("R1"), 1, Sample);
+        const QVariant second = addProduct(db, QStringLiteral("R1"), 2, Sample);
+        addProduct(db, QStringLiteral("R3"), 3, Sample);
         auto& w = *new FrmInsert(home.session());
         w.show();
         QVERIFY(w.source()->setCurrentRow(1));

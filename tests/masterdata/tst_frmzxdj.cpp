@@ -29,15 +29,6 @@ QVariant addCarton(const Db& db, const QString& xh, const QString& mark, double 
                                                 {QStringLiteral("库存数量"), stock}});
 }
 int cartons(const Db& db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM 纸箱表")).toInt(); }
-// The shipped layout, installed in the test's program folder.
-void installShippedLayout(const QString& file)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    while (!dir.exists(QStringLiteral("CReport/") + file) && dir.cdUp()) {
-    }
-    QDir().mkpath(programPath(QStringLiteral("CReport")));
-    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("CReport/") + file), report::layoutPath(file)));
-}
 }  // namespace
 
 class TestFrmZxdj : public QObject {
@@ -134,7 +125,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        installShippedLayout(QStringLiteral("纸箱明细表.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("纸箱明细表.rpt")));
         addCarton(db, QStringLiteral("1"), QStringLiteral("唛头甲"), 100);
         addCarton(db, QStringLiteral("2"), QStringLiteral("唛头乙"), 50);
         QTemporaryDir out;

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "masterdata/PackingStore.h"
+#include "support/Rows.h"
 #include "support/TestHome.h"
 
 using namespace cc;
@@ -16,9 +17,7 @@ class TestPackingStore : public QObject {
     {
         db.transaction([&] {
             for (const QString& item : items)
-                db.insert(QStringLiteral("包装明细"), {{QStringLiteral("货号"), item},
-                                                      {QStringLiteral("单位"), QStringLiteral("PCS")},
-                                                      {QStringLiteral("包装率"), 12.0}});
+                testing::addPacking(db, item, 12.0, {.unit = QStringLiteral("PCS")});
         });
     }
 

@@ -23,9 +23,12 @@
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
 #include "shell/WindowRegistry.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
+using testing::addPacking;
+using testing::addProductionLine;
 using testing::TestHome;
 namespace script = cc::msg::script;
 
@@ -45,23 +48,8 @@ FrmScd* openOrders()
 {
     return qobject_cast<FrmScd*>(windows().open(QStringLiteral("FrmScd")));
 }
-void addPacking(const Db& db, const QString& item, const QVariant& rate, const QString& staff1 = {},
-                const QString& staff2 = {}, const QString& staff3 = {})
-{
-    QVariantMap row{{QStringLiteral("货号"), item}, {QStringLiteral("单位"), QStringLiteral("PCS")}, {QStringLiteral("包装率"), rate}};
-    if (!staff1.isEmpty())
-        row.insert(QStringLiteral("负责人1"), staff1);
-    if (!staff2.isEmpty())
-        row.insert(QStringLiteral("负责人2"), staff2);
-    if (!staff3.isEmpty())
-        row.insert(QStringLiteral("负责人3"), staff3);
-    db.insert(QStringLiteral("包装明细"), row);
-}
-QVariant addLine(const Db& db, const QString& number, const QString& item, double quantity = 10)
-{
-    return db.insert(QStringLiteral("生产单"), {{QStringLiteral("单号"), number}, {QStringLiteral("货号"), item},
-                                               {QStringLiteral("日期"), QDate(2013, 4, 1)}, {QStringLiteral("数量"), quantity}});
-}
+// The day of the order lines these tests store beforehand.
+const QDate LineDay(2013, 4, 1);
 int lines(const Db& db) { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM 生产单")).toInt(); }
 void addItemLine(FrmScd* w, const QString& item, const QString& quantity)
 {
@@ -92,7 +80,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         windows().setSession(home.session());
-        addPacking(db, QStringLiteral("A1"), 24, QStringLiteral("张三"));
+        addPacking(db, QStringLiteral("A1"), 24, {.unit = QStringLiteral("PCS"), .heads = {QStringLiteral("张三")}});
         FrmScd* w = openOrders();
         QVERIFY(w);
         click(w, "CmdDh");
@@ -136,7 +124,7 @@ private slots:
         // A number taken elsewhere meanwhile: the line goes under the next free one.
         w->pickDate(QDate(2013, 4, 2));
         QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("1342"));
-        addLine(home.otherWorkstation(), QStringLiteral("1342"), QStringLiteral("Z9"));
+        addProductionLine(home.otherWorkstation(), QStringLiteral("1342"), QStringLiteral("Z9"), 10, LineDay);
         script::clear();
         addItemLine(w, QStringLiteral("A1"), QStringLiteral("7"));
         QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("1342-1"));
@@ -152,7 +140,7 @@ private slots:
         windows().setSession(home.session());
         for (const QString& n : {QStringLiteral("1341"), QStringLiteral("1341-1"), QStringLiteral("1341-2"),
                                  QStringLiteral("1341-3"), QStringLiteral("1341-4"), QStringLiteral("1341-5")})
-            addLine(db, n, QStringLiteral("Z9"));
+            addProductionLine(db, n, QStringLiteral("Z9"), 10, LineDay);
         FrmScd* w = openOrders();
         w->lineClicked(0);
         QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("1341"));
@@ -170,7 +158,7 @@ private slots:
     {
         TestHome home;
         windows().setSession(home.session());
-        addLine(home.db(), QStringLiteral("1341"), QStringLiteral("A1"), 1);
+        addProductionLine(home.db(), QStringLiteral("1341"), QStringLiteral("A1"), 1, LineDay);
         FrmScd* w = openOrders();
         auto* grid = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
         QVERIFY(grid->model()->rowCount() > 0);
@@ -196,7 +184,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         windows().setSession(home.session());
-        addPacking(db, QStringLiteral("B2"), 0);
+        addPacking(db, QStringLiteral("B2"), 0, {.unit = QStringLiteral("PCS")});
         FrmScd* w = openOrders();
         w->pickDate(QDate(2013, 4, 1));
         type(box(w, "TxtBh"), QStringLiteral("B2"));
@@ -234,9 +222,9 @@ private slots:
         }
         QDir().mkpath(programPath(QStringLiteral("CReport")));
         QVERIFY(QFile::copy(dir.filePath(QStringLiteral("CReport/生产单.rpt")), report::layoutPath(QStringLiteral("生产单.rpt"))));
-        addLine(db, QStringLiteral("1341"), QStringLiteral("ITEM-A"));
-        addLine(db, QStringLiteral("1341"), QStringLiteral("ITEM-B"));
-        addLine(db, QStringLiteral("1341-1"), QStringLiteral("ITEM-C"));
+        addProductionLine(db, QStringLiteral("1341"), QStringLiteral("ITEM-A"), 10, LineDay);
+        addProductionLine(db, QStringLiteral("1341"), QStringLiteral("ITEM-B"), 10, LineDay);
+        addProductionLine(db, QStringLiteral("1341-1"), QStringLiteral("ITEM-C"), 10, LineDay);
         FrmScd* w = openOrders();
         click(w, "CmdPrint");
         box(w, "TxtDh")->setText(QStringLiteral("1399"));
@@ -263,10 +251,11 @@ private slots:
         TestHome home;
         const Db db = home.db();
         windows().setSession(home.session());
-        addLine(db, QStringLiteral("1341"), QStringLiteral(" A1 "), 1);
-        const QVariant second = addLine(db, QStringLiteral("1341"), QStringLiteral("A1"), 2);
-        addLine(db, QStringLiteral("1341"), QStringLiteral("B2"), 3);
-        addPacking(db, QStringLiteral("A1"), 24, QStringLiteral("张三"), QString(), QStringLiteral("赵六"));
+        addProductionLine(db, QStringLiteral("1341"), QStringLiteral(" A1 "), 1, LineDay);
+        const QVariant second = addProductionLine(db, QStringLiteral("1341"), QStringLiteral("A1"), 2, LineDay);
+        addProductionLine(db, QStringLiteral("1341"), QStringLiteral("B2"), 3, LineDay);
+        addPacking(db, QStringLiteral("A1"), 24,
+                   {.unit = QStringLiteral("PCS"), .heads = {QStringLiteral("张三"), QString(), QStringLiteral("赵六")}});
         FrmScd* w = openOrders();
         FrmModiyScd* e = w->lineDoubleClicked(1);
         QVERIFY(e);
@@ -320,8 +309,8 @@ private slots:
         TestHome home;
         const Db db = home.db();
         windows().setSession(home.session());
-        addLine(db, QStringLiteral("1341"), QStringLiteral("A1"), 1);
-        addLine(db, QStringLiteral("1341"), QStringLiteral("A1"), 2);
+        addProductionLine(db, QStringLiteral("1341"), QStringLiteral("A1"), 1, LineDay);
+        addProductionLine(db, QStringLiteral("1341"), QStringLiteral("A1"), 2, LineDay);
         FrmScd* w = openOrders();
         FrmModiyScd* e = w->lineDoubleClicked(0);
         script::answer(msg::Answer::Yes);

@@ -28,9 +28,11 @@
 #include "schema/Rights.h"
 #include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
+using testing::addStepEntry;
 using testing::TestHome;
 namespace script = cc::msg::script;
 
@@ -65,14 +67,6 @@ class TestFrmSczz : public QObject {
     {
         l->findChild<QPushButton*>(QStringLiteral("CmdAdd"))->click();
         return windows().find<FrmScmxz>(QStringLiteral("FrmScmxz"));
-    }
-    static QVariant addEntry(const Db& db, const QString& step, double total, const QString& household = QStringLiteral("张三"))
-    {
-        return db.insert(QStringLiteral("生产明细账"),
-                         {{QStringLiteral("单号"), QStringLiteral("S1")}, {QStringLiteral("货号"), QStringLiteral("A1")},
-                          {QStringLiteral("订单数量"), 1000}, {QStringLiteral("加工户"), household},
-                          {QStringLiteral("加工数量"), total}, {QStringLiteral("单位"), QStringLiteral("PCS")},
-                          {QStringLiteral("生产流程"), step}, {QStringLiteral("换算合计"), total}});
     }
     static int count(const Db& db, const char* table)
     {
@@ -460,7 +454,7 @@ private slots:
         windows().setSession(home.session());
         addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
         const QString step = production::Steps[option - 1];
-        addEntry(db, step, 600);
+        addStepEntry(db, step, 600, {.unit = QStringLiteral("PCS")});
         FrmScmxz* w = postOnly(ledger());
         type(box(w, "TxtDw"), QStringLiteral("PCS"));
         type(box(w, "TxtSl"), QStringLiteral("451"));  // nothing stored under 加工: accepted
@@ -561,8 +555,9 @@ private slots:
         TestHome home;
         const Db db = home.db();
         addLine(db, QStringLiteral("S1"), QStringLiteral("A1"), 1000, QStringLiteral("PCS"));
-        addEntry(db, QStringLiteral("加工"), 600);
-        const QVariant issued = addEntry(db, QStringLiteral("加工"), 400, QStringLiteral("王五"));
+        addStepEntry(db, QStringLiteral("加工"), 600, {.unit = QStringLiteral("PCS")});
+        const QVariant issued =
+            addStepEntry(db, QStringLiteral("加工"), 400, {.household = QStringLiteral("王五"), .unit = QStringLiteral("PCS")});
         FrmJgxq* d = details(home, QStringLiteral("审核员"));
         auto* grid = d->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
         const int household = int(grid->shownColumns().indexOf(QStringLiteral("加工户")));

@@ -4,17 +4,14 @@
 #include <QtTest>
 
 #include "production/ProductionOrderStore.h"
+#include "support/Rows.h"
 #include "support/TestHome.h"
 
 using namespace cc;
+using testing::addProductionLine;
 using testing::TestHome;
 
 namespace {
-
-void addLine(const Db& db, const QString& number)
-{
-    db.insert(QStringLiteral("生产单"), {{QStringLiteral("单号"), number}, {QStringLiteral("货号"), QStringLiteral("A1")}});
-}
 
 ProductionOrderLine line(const QString& number, const QDate& date)
 {
@@ -62,7 +59,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         for (const QString& n : taken)
-            addLine(db, n);
+            addProductionLine(db, n);
         QCOMPARE(ProductionOrderStore(db).newNumber(date), expected);
     }
 
@@ -112,7 +109,7 @@ private slots:
         const QDate d(2013, 4, 1);
         for (const QString& n : {QStringLiteral("1341"), QStringLiteral("1341-1"), QStringLiteral("1341-2"),
                                  QStringLiteral("1341-3"), QStringLiteral("1341-4"), QStringLiteral("1341-5")})
-            addLine(db, n);
+            addProductionLine(db, n);
         QVERIFY(ProductionOrderStore(db).add(line(QStringLiteral("1341-5"), d), true).number.isEmpty());
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 生产单")).toInt(), 6);
     }

@@ -11,9 +11,11 @@
 #include "core/Clock.h"
 #include "production/ProductionStore.h"
 #include "sales/OrderStore.h"
+#include "support/Rows.h"
 #include "support/TestHome.h"
 
 using namespace cc;
+using testing::addStepEntry;
 using testing::TestHome;
 
 namespace {
@@ -40,19 +42,8 @@ DetailEntry entry(const QString& household, const QString& qty, const QString& s
     return e;
 }
 
-// A stored entry of the order line: step and its total in order units.
-void addEntry(const Db& db, const QString& step, const QVariant& total, double orderQty = 1000,
-              const QString& household = QStringLiteral("张三"))
-{
-    db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), OrderNo},
-                                            {QStringLiteral("货号"), Item},
-                                            {QStringLiteral("订单数量"), orderQty},
-                                            {QStringLiteral("加工户"), household},
-                                            {QStringLiteral("加工数量"), total},
-                                            {QStringLiteral("生产流程"), step},
-                                            {QStringLiteral("备注"), Item},
-                                            {QStringLiteral("换算合计"), total}});
-}
+// The stored entries of the order line: a step and its total in order units.
+const testing::StepEntry Entry{.orderNo = OrderNo, .item = Item, .remark = Item};
 
 void addStock(const Db& db, const QString& name, double onHand)
 {
@@ -110,8 +101,9 @@ private slots:
         const Db db = home.db();
         for (const QString& s : stored) {
             const QStringList p = s.split(QLatin1Char(':'));
-            addEntry(db, p[0], p[1].isEmpty() ? QVariant() : QVariant(p[1].toDouble()),
-                     p.size() > 2 ? p[2].toDouble() : orderQty);
+            testing::StepEntry e = Entry;
+            e.orderQty = p.size() > 2 ? p[2].toDouble() : orderQty;
+            addStepEntry(db, p[0], p[1].isEmpty() ? QVariant() : QVariant(p[1].toDouble()), e);
         }
         const ProductionStore store(db);
         // At typing.
@@ -445,14 +437,14 @@ private slots:
         QFETCH(bool, refused);
         TestHome home;
         const Db db = home.db();
-        addEntry(db, QStringLiteral("加工"), 1000);
+        addStepEntry(db, QStringLiteral("加工"), 1000, Entry);
         for (const auto& [orderNo, item] : {std::pair{QStringLiteral("S200"), Item}, std::pair{OrderNo, QStringLiteral("B2")}})
             db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), orderNo},
                                                     {QStringLiteral("货号"), item},
                                                     {QStringLiteral("订单数量"), 1000},
                                                     {QStringLiteral("生产流程"), QStringLiteral("加工")},
                                                     {QStringLiteral("换算合计"), 1040}});
-        addEntry(db, step, total);
+        addStepEntry(db, step, total, Entry);
         const QVariant id = db.scalar(QStringLiteral("SELECT MAX(id) FROM 生产明细账"));
         const QVariantMap before = db.firstRow(QStringLiteral("SELECT * FROM 生产明细账 WHERE id = ?"), {id});
         QString message;
@@ -478,7 +470,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        addEntry(db, QStringLiteral("附件"), 10);
+        addStepEntry(db, QStringLiteral("附件"), 10, Entry);
         const QVariant id = db.scalar(QStringLiteral("SELECT MAX(id) FROM 生产明细账"));
         const ProductionStore store(db);
         const auto edit = [&](const char* column, const char* typed) {
@@ -504,8 +496,8 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        addEntry(db, QStringLiteral("加工"), 600);
-        addEntry(db, QStringLiteral("加工"), 400);
+        addStepEntry(db, QStringLiteral("加工"), 600, Entry);
+        addStepEntry(db, QStringLiteral("加工"), 400, Entry);
         const QVariant issued = db.scalar(QStringLiteral("SELECT MAX(id) FROM 生产明细账"));
         db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1, 是否开单 = 1 WHERE id = ?"), {issued});
         const QVariant open = db.scalar(QStringLiteral("SELECT MIN(id) FROM 生产明细账"));

@@ -42,16 +42,6 @@ struct PdfTarget {
     ~PdfTarget() { report::setPrintTarget({}); }
 };
 
-// The shipped customer list, installed in the test's program folder.
-void installShippedLayout(const QString& file)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    while (!dir.exists(QStringLiteral("CReport/") + file) && dir.cdUp()) {
-    }
-    QDir().mkpath(programPath(QStringLiteral("CReport")));
-    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("CReport/") + file), report::layoutPath(file)));
-}
-
 // The customer list over the user table: the shipped layout with real rows.
 const QString CustomersSql = QStringLiteral(
     "SELECT 用户名 AS 客户编号, 姓名 AS 公司名称, 职务 AS 联系人, 职务 AS 电话, 职务 AS 传真, 职务 AS 手机, "
@@ -67,7 +57,7 @@ private slots:
         TestHome home;
         home.addUser(QStringLiteral("kh1"), QStringLiteral("岚峰贸易"), QStringLiteral("x"));
         home.addUser(QStringLiteral("kh2"), QStringLiteral("澄川制衣"), QStringLiteral("x"));
-        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("客户资料.rpt")));
         PdfTarget target;
 
         FrmRpt* w = report::printRequest(nullptr, home.db(), {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}});
@@ -105,7 +95,7 @@ private slots:
     void emptyResultStillOpensThePreview()
     {
         TestHome home;
-        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("客户资料.rpt")));
         FrmRpt* w = report::printRequest(nullptr, home.db(), {QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}});
         QVERIFY(w);
         QCOMPARE(w->document().pageCount(), 1);
@@ -122,7 +112,7 @@ private slots:
                      .RecordCount(),
                  2);
         // The fields of a request reach the layout's templates.
-        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("客户资料.rpt")));
         const QString layout = report::layoutPath(QStringLiteral("客户资料.rpt"));
         QFile f(layout);
         QVERIFY(f.open(QIODevice::Append));
@@ -141,7 +131,7 @@ private slots:
     void longReportShowsItsFirstPageAndCancelStopsIt()
     {
         TestHome home;
-        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("客户资料.rpt")));
         const report::Request numbers{
             QStringLiteral("客户资料.rpt"),
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
@@ -196,7 +186,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, text);
         TestHome home;
-        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("客户资料.rpt")));
         QVERIFY(!report::printRequest(nullptr, home.db(), {file, sql}));
         QVERIFY(!testing::openWindow<FrmRpt>());
         QCOMPARE(msg::script::shown().size(), 1);
@@ -216,7 +206,7 @@ private slots:
     {
         QFETCH(bool, withCommit);
         TestHome home;
-        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("客户资料.rpt")));
         PdfTarget target;
         QStringList calls;
         report::Request request{QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}};
@@ -238,7 +228,7 @@ private slots:
     void closingAVoucherPreviewCommitsNothing()
     {
         TestHome home;
-        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("客户资料.rpt")));
         PdfTarget target;
         int commits = 0;
         const report::Request customers{QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}};
@@ -258,7 +248,7 @@ private slots:
     void failedCommitPrintsNothing()
     {
         TestHome home;
-        installShippedLayout(QStringLiteral("客户资料.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("客户资料.rpt")));
         PdfTarget target;
         report::Request request{QStringLiteral("客户资料.rpt"), CustomersSql, {QStringLiteral("admin")}, {},
                                 QStringLiteral("采购单")};

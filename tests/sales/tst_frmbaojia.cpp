@@ -14,6 +14,7 @@
 #include "reports/ReportLayout.h"
 #include "sales/Frm报价.h"
 #include "sales/QuoteStore.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
@@ -21,47 +22,24 @@ using testing::TestHome;
 namespace script = cc::msg::script;
 
 namespace {
-// A control of a window's form, by its name.
-template <class T>
-T* part(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
-}  // namespace
-
-namespace {
 void addProducts(const Db& db)
 {
     const QList<QPair<const char*, double>> products = {{"P1", 12.5}, {"P2", 3}, {"P3", 7}};
     for (const auto& [no, price] : products)
-        db.insert(QStringLiteral("pet"), {{QStringLiteral("编号"), QString::fromLatin1(no)},
-                                          {QStringLiteral("品名"), QStringLiteral("品") + QString::fromLatin1(no)},
-                                          {QStringLiteral("规格"), QStringLiteral("大")},
-                                          {QStringLiteral("单价"), price},
-                                          {QStringLiteral("单位"), QStringLiteral("PCS")}});
+        testing::addProduct(db, QString::fromLatin1(no), price,
+                            {.name = QStringLiteral("品") + QString::fromLatin1(no), .size = QStringLiteral("大"),
+                             .unit = QStringLiteral("PCS")});
 }
 int count(const Db& db, const QString& table, const QString& where = QStringLiteral("1=1"), const QVariantList& v = {})
 {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE ") + where, v).toInt();
 }
-void focusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn);
-    QApplication::sendEvent(w, &e);
-}
 // Picks a product by typing its number and pressing Enter in the product box.
 void typeProduct(Frm报价* w, const QString& number)
 {
-    focusIn(part<QLineEdit>(w, "Text1"));
-    part<QLineEdit>(w, "Text1")->setText(number);
-    QTest::keyClick(part<QLineEdit>(w, "Text1"), Qt::Key_Return);
-}
-QString unzipped(const QString& file, const QString& member)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    testing::focusIn(testing::child<QLineEdit>(w, "Text1"));
+    testing::child<QLineEdit>(w, "Text1")->setText(number);
+    QTest::keyClick(testing::child<QLineEdit>(w, "Text1"), Qt::Key_Return);
 }
 }  // namespace
 
@@ -82,27 +60,27 @@ private slots:
         auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
         QCOMPARE(count(db, QStringLiteral("lsbjd")), 0);
-        QVERIFY(!part<QPushButton>(w, "CmdDel")->isEnabled() && !part<QPushButton>(w, "CmdBj")->isEnabled() && !part<QPushButton>(w, "CmdExc")->isEnabled());
+        QVERIFY(!testing::child<QPushButton>(w, "CmdDel")->isEnabled() && !testing::child<QPushButton>(w, "CmdBj")->isEnabled() && !testing::child<QPushButton>(w, "CmdExc")->isEnabled());
 
-        part<QPushButton>(w, "CmdAddNew")->click();  // the current product, P1
+        testing::child<QPushButton>(w, "CmdAddNew")->click();  // the current product, P1
         typeProduct(w, QStringLiteral("P2"));
-        QCOMPARE(part<DataGrid>(w, "DataGrid1")->source()->count(), 3);  // the product list is whole again
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid1")->source()->count(), 3);  // the product list is whole again
         script::clear();
         typeProduct(w, QStringLiteral("P1"));
         QCOMPARE(script::texts(), QStringList{QuoteStore::DuplicateMessage});
         QCOMPARE(count(db, QStringLiteral("lsbjd")), 2);
-        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), 2);
-        QVERIFY(part<QPushButton>(w, "CmdDel")->isEnabled() && part<QPushButton>(w, "CmdBj")->isEnabled() && part<QPushButton>(w, "CmdExc")->isEnabled());
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid2")->source()->count(), 2);
+        QVERIFY(testing::child<QPushButton>(w, "CmdDel")->isEnabled() && testing::child<QPushButton>(w, "CmdBj")->isEnabled() && testing::child<QPushButton>(w, "CmdExc")->isEnabled());
         const QVariantMap p2 = db.firstRow(QStringLiteral("SELECT * FROM lsbjd WHERE 编号 = 'P2'"));
         QCOMPARE(p2.value(QStringLiteral("单号")).toString(), QStringLiteral("Bjd0001"));
         QCOMPARE(p2.value(QStringLiteral("品名")).toString(), QStringLiteral("品P2"));
         QCOMPARE(p2.value(QStringLiteral("单价")).toDouble(), 3.0);
         QVERIFY(p2.value(QStringLiteral("装箱率")).isNull());
 
-        part<DataGrid>(w, "DataGrid2")->source()->setCurrentRow(0);
-        part<QPushButton>(w, "CmdDel")->click();
+        testing::child<DataGrid>(w, "DataGrid2")->source()->setCurrentRow(0);
+        testing::child<QPushButton>(w, "CmdDel")->click();
         QCOMPARE(count(db, QStringLiteral("lsbjd"), QStringLiteral("编号 = 'P1'")), 0);
-        QVERIFY(part<QPushButton>(w, "CmdDel")->isEnabled());
+        QVERIFY(testing::child<QPushButton>(w, "CmdDel")->isEnabled());
         typeProduct(w, QStringLiteral("P3"));
 
         QVERIFY(w->close());
@@ -116,9 +94,9 @@ private slots:
         addProducts(home.db());
         auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
-        part<QPushButton>(w, "CmdAddNew")->click();
-        part<QPushButton>(w, "CmdDel")->click();
-        QVERIFY(!part<QPushButton>(w, "CmdDel")->isEnabled() && !part<QPushButton>(w, "CmdBj")->isEnabled() && !part<QPushButton>(w, "CmdExc")->isEnabled());
+        testing::child<QPushButton>(w, "CmdAddNew")->click();
+        testing::child<QPushButton>(w, "CmdDel")->click();
+        QVERIFY(!testing::child<QPushButton>(w, "CmdDel")->isEnabled() && !testing::child<QPushButton>(w, "CmdBj")->isEnabled() && !testing::child<QPushButton>(w, "CmdExc")->isEnabled());
         QVERIFY(w->close());
         QCOMPARE(count(home.db(), QStringLiteral("报价产品明细")), 0);  // nothing collected, nothing appended
     }
@@ -129,7 +107,7 @@ private slots:
         addProducts(home.db());
         auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
-        part<QPushButton>(w, "CmdAddNew")->click();
+        testing::child<QPushButton>(w, "CmdAddNew")->click();
         home.db().exec(QStringLiteral("DROP TABLE 报价产品明细"));
         script::clear();
         w->close();
@@ -150,9 +128,9 @@ private slots:
         db.insert(QStringLiteral("报价产品明细"), {{QStringLiteral("单号"), QStringLiteral("Bjd0002")}, {QStringLiteral("编号"), QStringLiteral("S2")}});
         auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
-        part<QPushButton>(w, "CmdAddNew")->click();
+        testing::child<QPushButton>(w, "CmdAddNew")->click();
         script::clear();
-        part<QPushButton>(w, "CmdBj")->click();
+        testing::child<QPushButton>(w, "CmdBj")->click();
         QCOMPARE(script::texts(), QStringList{});
         auto* preview = testing::openWindow<FrmRpt>();
         QVERIFY(preview);
@@ -171,28 +149,28 @@ private slots:
         addProducts(home.db());
         auto* w = new Frm报价(home.session(), QStringLiteral("Bjd0001"));
         w->show();
-        part<QPushButton>(w, "CmdAddNew")->click();
+        testing::child<QPushButton>(w, "CmdAddNew")->click();
         typeProduct(w, QStringLiteral("P2"));
         const QString chosen = home.path(QStringLiteral("报价"));
         script::clear();
         script::answerFile(chosen);
-        part<QPushButton>(w, "CmdExc")->click();
+        testing::child<QPushButton>(w, "CmdExc")->click();
         QCOMPARE(script::shown().size(), 1);
         QCOMPARE(script::shown().first().kind, script::Shown::SaveFile);
         const QString file = chosen + QStringLiteral(".xlsx");
         QVERIFY(QFile::exists(file));
-        QVERIFY(unzipped(file, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"报价单\"")));
-        const QString strings = unzipped(file, QStringLiteral("xl/sharedStrings.xml"));
+        QVERIFY(testing::unzipped(file, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"报价单\"")));
+        const QString strings = testing::unzipped(file, QStringLiteral("xl/sharedStrings.xml"));
         for (const QString& c : QuoteStore::lineColumns())
             QVERIFY2(strings.contains(c), qPrintable(c));
-        const QString sheet = unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QString sheet = testing::unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml"));
         QVERIFY(sheet.contains(QStringLiteral("<c r=\"F2\"")) && sheet.contains(QStringLiteral("<v>12.5</v>")));
         QVERIFY(sheet.contains(QStringLiteral("<c r=\"B3\"")));
         QVERIFY(!sheet.contains(QStringLiteral("<row r=\"4\"")));
         // A cancelled dialog writes nothing.
         QFile::remove(file);
         script::clear();
-        part<QPushButton>(w, "CmdExc")->click();
+        testing::child<QPushButton>(w, "CmdExc")->click();
         QVERIFY(!QFile::exists(file));
     }
 };

@@ -16,9 +16,11 @@
 #include "reports/Report.h"
 #include "datacontrols/DataGrid.h"
 #include "sales/FrmDd.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
+using testing::addPacking;
 using testing::TestHome;
 namespace script = cc::msg::script;
 
@@ -75,11 +77,6 @@ class TestFrmDd : public QObject {
         for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 单号, 货号 FROM 订单 ORDER BY id")))
             out << r.value(QStringLiteral("单号")).toString() + QLatin1Char('/') + r.value(QStringLiteral("货号")).toString();
         return out;
-    }
-    static void addPacking(const Db& db, const QString& item, double rate, const QString& inner = {})
-    {
-        db.insert(QStringLiteral("包装明细"), {{QStringLiteral("货号"), item}, {QStringLiteral("单位"), QStringLiteral("SET")},
-                                              {QStringLiteral("包装率"), rate}, {QStringLiteral("内包装"), inner}});
     }
 
 private slots:
@@ -223,8 +220,8 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        addPacking(db, QStringLiteral("A1"), 12, QStringLiteral("4"));
-        addPacking(db, QStringLiteral("A12"), 12);
+        addPacking(db, QStringLiteral("A1"), 12, {.unit = QStringLiteral("SET"), .inner = QStringLiteral("4")});
+        addPacking(db, QStringLiteral("A12"), 12, {.unit = QStringLiteral("SET")});
         FrmDd* w = open(home);
         click(w, 4);
         type(w, "TxtHh", QStringLiteral("A1"));

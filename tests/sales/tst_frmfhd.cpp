@@ -17,14 +17,6 @@ using namespace cc;
 using testing::TestHome;
 namespace script = cc::msg::script;
 
-namespace {
-template <class T>
-T* part(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
-}  // namespace
-
 class TestFrmFhd : public QObject {
     Q_OBJECT
 private slots:
@@ -47,13 +39,13 @@ private slots:
         TestHome home;
         auto* w = new FrmFhd(home.session());
         w->show();
-        part<QDateEdit>(w, "DT1")->setDate(QDate(2013, 3, 5));
-        part<QPushButton>(w, "CmdAdd")->click();
-        QCOMPARE(part<QPushButton>(w, "CmdAdd")->text(), QStringLiteral("保  存"));
-        part<QPlainTextEdit>(w, "TxtLtd")->setPlainText(QStringLiteral("甲公司"));
-        part<QLineEdit>(w, "TxtJe")->setText(amount);
+        testing::child<QDateEdit>(w, "DT1")->setDate(QDate(2013, 3, 5));
+        testing::child<QPushButton>(w, "CmdAdd")->click();
+        QCOMPARE(testing::child<QPushButton>(w, "CmdAdd")->text(), QStringLiteral("保  存"));
+        testing::child<QPlainTextEdit>(w, "TxtLtd")->setPlainText(QStringLiteral("甲公司"));
+        testing::child<QLineEdit>(w, "TxtJe")->setText(amount);
         script::clear();
-        part<QPushButton>(w, "CmdAdd")->click();
+        testing::child<QPushButton>(w, "CmdAdd")->click();
         QCOMPARE(script::texts(), messages);
         QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 发货单 WHERE 月份 = ? AND 总金额 = 1234.5"),
                                   {QStringLiteral("2013年3月")}).toInt(), stored);
@@ -88,11 +80,11 @@ private slots:
         TestHome home;
         auto* w = new FrmFhd(home.session());
         w->show();
-        part<QPushButton>(w, "CmdAdd")->click();
+        testing::child<QPushButton>(w, "CmdAdd")->click();
         const QString name = QStringLiteral("宁波海星贸易\n有限公司");
-        part<QPlainTextEdit>(w, "TxtLtd")->setPlainText(name);
-        part<QLineEdit>(w, "TxtJe")->setText(QStringLiteral("100"));
-        part<QPushButton>(w, "CmdAdd")->click();
+        testing::child<QPlainTextEdit>(w, "TxtLtd")->setPlainText(name);
+        testing::child<QLineEdit>(w, "TxtJe")->setText(QStringLiteral("100"));
+        testing::child<QPushButton>(w, "CmdAdd")->click();
         QCOMPARE(script::texts(), QStringList{});
         QCOMPARE(home.db().scalar(QStringLiteral("SELECT 采购单位 FROM 发货单")).toString(), name);
     }
@@ -116,8 +108,8 @@ private slots:
         auto* w = new FrmFhd(home.session());
         w->show();
         if (entering)
-            part<QPushButton>(w, "CmdAdd")->click();
-        auto* box = part<QPlainTextEdit>(w, "TxtLtd");
+            testing::child<QPushButton>(w, "CmdAdd")->click();
+        auto* box = testing::child<QPlainTextEdit>(w, "TxtLtd");
         QImage image((QSizeF(box->size()) * scale).toSize(), QImage::Format_ARGB32);
         image.setDevicePixelRatio(scale);
         image.fill(box->palette().color(QPalette::Window));

@@ -12,6 +12,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
 #include "sales/FrmFindBjd.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
@@ -19,33 +20,13 @@ using testing::TestHome;
 namespace script = cc::msg::script;
 
 namespace {
-// A control of a window's form, by its name.
-template <class T>
-T* part(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
-}  // namespace
-
-namespace {
-QByteArray jpeg(int w, int h)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG");
-    return bytes;
-}
-
 // Products P1 (40×30 photo), P2 (20×10), X9 without photo; quotations
 // Bjd0001 (P1, P2), Bjd0002 (P2), Bjd0010 (X9).
 void addQuotations(const Db& db)
 {
-    db.insert(QStringLiteral("pet"), {{QStringLiteral("编号"), QStringLiteral("P1")}, {QStringLiteral("photo"), jpeg(40, 30)}});
-    db.insert(QStringLiteral("pet"), {{QStringLiteral("编号"), QStringLiteral("P2")}, {QStringLiteral("photo"), jpeg(20, 10)}});
-    db.insert(QStringLiteral("pet"), {{QStringLiteral("编号"), QStringLiteral("X9")}});
+    testing::addProduct(db, QStringLiteral("P1"), {}, {.photo = testing::pictureBytes(40, 30, Qt::red)});
+    testing::addProduct(db, QStringLiteral("P2"), {}, {.photo = testing::pictureBytes(20, 10, Qt::red)});
+    testing::addProduct(db, QStringLiteral("X9"));
     for (const char* no : {"Bjd0001", "Bjd0002", "Bjd0010"})
         db.insert(QStringLiteral("报价单"), {{QStringLiteral("单号"), QString::fromLatin1(no)}});
     const QList<QPair<const char*, const char*>> lines = {{"Bjd0001", "P1"}, {"Bjd0001", "P2"}, {"Bjd0002", "P2"}, {"Bjd0010", "X9"}};
@@ -54,13 +35,8 @@ void addQuotations(const Db& db)
                   {{QStringLiteral("单号"), QString::fromLatin1(no)}, {QStringLiteral("编号"), QString::fromLatin1(product)}});
 }
 
-void focusIn(QWidget* w)
-{
-    QFocusEvent e(QEvent::FocusIn);
-    QApplication::sendEvent(w, &e);
-}
 
-QSize photoSize(FrmFindBjd* w) { return part<QLabel>(w, "imgFile")->pixmap().isNull() ? QSize() : part<QLabel>(w, "imgFile")->pixmap().size(); }
+QSize photoSize(FrmFindBjd* w) { return testing::child<QLabel>(w, "imgFile")->pixmap().isNull() ? QSize() : testing::child<QLabel>(w, "imgFile")->pixmap().size(); }
 }  // namespace
 
 class TestFrmFindBjd : public QObject {
@@ -95,14 +71,14 @@ private slots:
         auto* w = new FrmFindBjd(home.session());
         w->show();
         QCOMPARE(photoSize(w), QSize(40, 30));  // the first product at opening
-        focusIn(part<QLineEdit>(w, "TxtDh"));
-        part<QLineEdit>(w, "TxtDh")->setText(number);
-        part<QLineEdit>(w, "TxtBh")->setText(product);
+        testing::focusIn(testing::child<QLineEdit>(w, "TxtDh"));
+        testing::child<QLineEdit>(w, "TxtDh")->setText(number);
+        testing::child<QLineEdit>(w, "TxtBh")->setText(product);
         TypingPause::flushAll();
-        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), headers);
-        QCOMPARE(part<DataGrid>(w, "DataGrid1")->source()->count(), lines);
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid2")->source()->count(), headers);
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid1")->source()->count(), lines);
         QCOMPARE(photoSize(w), photo);
-        QVERIFY(!part<QPushButton>(w, "CmdDel")->isEnabled());
+        QVERIFY(!testing::child<QPushButton>(w, "CmdDel")->isEnabled());
         QCOMPARE(script::texts(), QStringList{});
     }
 
@@ -112,20 +88,20 @@ private slots:
         addQuotations(home.db());
         auto* w = new FrmFindBjd(home.session());
         w->show();
-        focusIn(part<QLineEdit>(w, "TxtDh"));
-        part<QLineEdit>(w, "TxtDh")->setText(QStringLiteral("001"));
+        testing::focusIn(testing::child<QLineEdit>(w, "TxtDh"));
+        testing::child<QLineEdit>(w, "TxtDh")->setText(QStringLiteral("001"));
         TypingPause::flushAll();
-        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), 2);
-        emit part<DataGrid>(w, "DataGrid2")->rowDoubleClicked(1);
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid2")->source()->count(), 2);
+        emit testing::child<DataGrid>(w, "DataGrid2")->rowDoubleClicked(1);
         TypingPause::flushAll();
-        QCOMPARE(part<QLineEdit>(w, "TxtDh")->text(), QStringLiteral("Bjd0010"));
-        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), 2);  // the header list keeps its filter
-        QCOMPARE(part<DataGrid>(w, "DataGrid1")->source()->count(), 1);
+        QCOMPARE(testing::child<QLineEdit>(w, "TxtDh")->text(), QStringLiteral("Bjd0010"));
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid2")->source()->count(), 2);  // the header list keeps its filter
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid1")->source()->count(), 1);
         // Typing after a click into the box filters the headers again.
-        focusIn(part<QLineEdit>(w, "TxtDh"));
-        part<QLineEdit>(w, "TxtDh")->setText(QStringLiteral("0002"));
+        testing::focusIn(testing::child<QLineEdit>(w, "TxtDh"));
+        testing::child<QLineEdit>(w, "TxtDh")->setText(QStringLiteral("0002"));
         TypingPause::flushAll();
-        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), 1);
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid2")->source()->count(), 1);
     }
 
     void movingThroughLinesShowsTheirPhotos()
@@ -134,11 +110,11 @@ private slots:
         addQuotations(home.db());
         auto* w = new FrmFindBjd(home.session());
         w->show();
-        RecordSource* lines = part<DataGrid>(w, "DataGrid1")->source();
+        RecordSource* lines = testing::child<DataGrid>(w, "DataGrid1")->source();
         QVERIFY(lines->setCurrentRow(1));
         QCOMPARE(w->colBh(), QStringLiteral("P2"));
         QCOMPARE(photoSize(w), QSize(20, 10));
-        QCOMPARE(part<DataGrid>(w, "DataGrid1")->currentIndex().column(), part<DataGrid>(w, "DataGrid1")->columnOf(QStringLiteral("编号")));
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid1")->currentIndex().column(), testing::child<DataGrid>(w, "DataGrid1")->columnOf(QStringLiteral("编号")));
         QVERIFY(lines->setCurrentRow(3));
         QCOMPARE(photoSize(w), QSize());  // X9 has no photo
     }
@@ -149,9 +125,9 @@ private slots:
         auto* w = new FrmFindBjd(home.session());
         w->show();
         QCOMPARE(photoSize(w), QSize());
-        part<QLineEdit>(w, "TxtBh")->setText(QStringLiteral("P"));
-        QCOMPARE(part<DataGrid>(w, "DataGrid1")->source()->count(), 0);
-        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), 0);
+        testing::child<QLineEdit>(w, "TxtBh")->setText(QStringLiteral("P"));
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid1")->source()->count(), 0);
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid2")->source()->count(), 0);
         QCOMPARE(script::texts(), QStringList{});
     }
 };

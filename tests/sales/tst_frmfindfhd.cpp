@@ -24,15 +24,6 @@ using testing::TestHome;
 namespace script = cc::msg::script;
 
 namespace {
-// A control of a window's form, by its name.
-template <class T>
-T* part(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
-}  // namespace
-
-namespace {
 void addNotes(const Db& db)
 {
     const DeliveryNoteStore store(db);
@@ -45,20 +36,11 @@ FrmFindFhd* openQuery(const TestHome& home, const QString& month)
 {
     auto* w = new FrmFindFhd(home.session());
     w->show();
-    part<QComboBox>(w, "CombNf")->setCurrentText(QStringLiteral("2013年"));
-    part<QComboBox>(w, "CombYf")->setCurrentText(month);
+    testing::child<QComboBox>(w, "CombNf")->setCurrentText(QStringLiteral("2013年"));
+    testing::child<QComboBox>(w, "CombYf")->setCurrentText(month);
     return w;
 }
 
-// The shipped layout, installed in the test's program folder.
-void installShippedLayout(const QString& file)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    while (!dir.exists(QStringLiteral("CReport/") + file) && dir.cdUp()) {
-    }
-    QDir().mkpath(programPath(QStringLiteral("CReport")));
-    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("CReport/") + file), report::layoutPath(file)));
-}
 }  // namespace
 
 class TestFrmFindFhd : public QObject {
@@ -71,15 +53,15 @@ private slots:
         TestHome home;
         auto* w = new FrmFindFhd(home.session());
         w->show();
-        QCOMPARE(part<QComboBox>(w, "CombNf")->currentText(), QStringLiteral("%1年").arg(QDate::currentDate().year()));
-        QCOMPARE(part<QComboBox>(w, "CombNf")->itemText(0), QStringLiteral("2011年"));
-        QCOMPARE(part<QComboBox>(w, "CombYf")->currentIndex(), -1);
-        QVERIFY(!part<QPushButton>(w, "CmdPrint")->isEnabled());
-        QCOMPARE(part<QLabel>(w, "LabCount")->text(), QStringLiteral("合计："));
+        QCOMPARE(testing::child<QComboBox>(w, "CombNf")->currentText(), QStringLiteral("%1年").arg(QDate::currentDate().year()));
+        QCOMPARE(testing::child<QComboBox>(w, "CombNf")->itemText(0), QStringLiteral("2011年"));
+        QCOMPARE(testing::child<QComboBox>(w, "CombYf")->currentIndex(), -1);
+        QVERIFY(!testing::child<QPushButton>(w, "CmdPrint")->isEnabled());
+        QCOMPARE(testing::child<QLabel>(w, "LabCount")->text(), QStringLiteral("合计："));
         script::clear();
-        part<QPushButton>(w, "CmdFind")->click();
+        testing::child<QPushButton>(w, "CmdFind")->click();
         QCOMPARE(script::texts(), QStringList{"请先选择月份！"});
-        QVERIFY(!part<QPushButton>(w, "CmdPrint")->isEnabled());
+        QVERIFY(!testing::child<QPushButton>(w, "CmdPrint")->isEnabled());
     }
 
     void filters_data()
@@ -108,19 +90,19 @@ private slots:
         TestHome home;
         addNotes(home.db());
         FrmFindFhd* w = openQuery(home, month);
-        part<QLineEdit>(w, "TxtLtd")->setText(purchaser);
+        testing::child<QLineEdit>(w, "TxtLtd")->setText(purchaser);
         if (paid)
-            part<QCheckBox>(w, "ChkFk")->setChecked(true);
+            testing::child<QCheckBox>(w, "ChkFk")->setChecked(true);
         if (all)
-            QTest::mouseClick(part<QCheckBox>(w, "ChkAll"), Qt::LeftButton, {}, part<QCheckBox>(w, "ChkAll")->rect().center());
-        QCOMPARE(part<QCheckBox>(w, "ChkFk")->isEnabled(), !all);  // 本月全部 takes the paid filter away
+            QTest::mouseClick(testing::child<QCheckBox>(w, "ChkAll"), Qt::LeftButton, {}, testing::child<QCheckBox>(w, "ChkAll")->rect().center());
+        QCOMPARE(testing::child<QCheckBox>(w, "ChkFk")->isEnabled(), !all);  // 本月全部 takes the paid filter away
         script::clear();
-        part<QPushButton>(w, "CmdFind")->click();
+        testing::child<QPushButton>(w, "CmdFind")->click();
         TypingPause::flushAll();  // the list and its sum read off the window's thread
         QCOMPARE(script::texts(), QStringList{});
-        QCOMPARE(part<DataGrid>(w, "DataGrid1")->source()->count(), rows);
-        QCOMPARE(part<QLabel>(w, "LabCount")->text(), label);
-        QCOMPARE(part<QPushButton>(w, "CmdPrint")->isEnabled(), rows > 0);
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid1")->source()->count(), rows);
+        QCOMPARE(testing::child<QLabel>(w, "LabCount")->text(), label);
+        QCOMPARE(testing::child<QPushButton>(w, "CmdPrint")->isEnabled(), rows > 0);
     }
 
     void listShowsAmountsAndFlags()
@@ -128,13 +110,13 @@ private slots:
         TestHome home;
         addNotes(home.db());
         FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
-        part<QCheckBox>(w, "ChkAll")->click();
-        part<QPushButton>(w, "CmdFind")->click();
+        testing::child<QCheckBox>(w, "ChkAll")->click();
+        testing::child<QPushButton>(w, "CmdFind")->click();
         TypingPause::flushAll();
-        QCOMPARE(part<DataGrid>(w, "DataGrid1")->text(0, QStringLiteral("总金额")), QStringLiteral("￥1,500.00"));
-        QCOMPARE(part<DataGrid>(w, "DataGrid1")->text(1, QStringLiteral("总金额")), QStringLiteral("￥234.50"));
-        QCOMPARE(part<DataGrid>(w, "DataGrid1")->text(0, QStringLiteral("是否含税")), QStringLiteral("是"));
-        QCOMPARE(part<DataGrid>(w, "DataGrid1")->text(0, QStringLiteral("是否付款")), QStringLiteral("否"));
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid1")->text(0, QStringLiteral("总金额")), QStringLiteral("￥1,500.00"));
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid1")->text(1, QStringLiteral("总金额")), QStringLiteral("￥234.50"));
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid1")->text(0, QStringLiteral("是否含税")), QStringLiteral("是"));
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid1")->text(0, QStringLiteral("是否付款")), QStringLiteral("否"));
     }
 
     void customerPopUp()
@@ -143,16 +125,16 @@ private slots:
         for (const char* name : {"ABC Trading", "ABC Export", "乙公司"})
             home.db().insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QString::fromUtf8(name)}});
         FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
-        QVERIFY(!part<DataGrid>(w, "DataGrid2")->isVisible());
-        part<QLineEdit>(w, "TxtLtd")->setText(QStringLiteral("ABC"));
-        QVERIFY(!part<DataGrid>(w, "DataGrid2")->isVisible());  // not inside the keystroke: after the typing pause
+        QVERIFY(!testing::child<DataGrid>(w, "DataGrid2")->isVisible());
+        testing::child<QLineEdit>(w, "TxtLtd")->setText(QStringLiteral("ABC"));
+        QVERIFY(!testing::child<DataGrid>(w, "DataGrid2")->isVisible());  // not inside the keystroke: after the typing pause
         TypingPause::flushAll();
-        QVERIFY(part<DataGrid>(w, "DataGrid2")->isVisible());
-        QCOMPARE(part<DataGrid>(w, "DataGrid2")->source()->count(), 2);
-        emit part<DataGrid>(w, "DataGrid2")->rowDoubleClicked(1);
-        QCOMPARE(part<QLineEdit>(w, "TxtLtd")->text(), QStringLiteral("ABC Export"));
+        QVERIFY(testing::child<DataGrid>(w, "DataGrid2")->isVisible());
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid2")->source()->count(), 2);
+        emit testing::child<DataGrid>(w, "DataGrid2")->rowDoubleClicked(1);
+        QCOMPARE(testing::child<QLineEdit>(w, "TxtLtd")->text(), QStringLiteral("ABC Export"));
         TypingPause::flushAll();
-        QVERIFY(!part<DataGrid>(w, "DataGrid2")->isVisible());
+        QVERIFY(!testing::child<DataGrid>(w, "DataGrid2")->isVisible());
     }
 
     void customerFilterTakesTextAsTyped_data()
@@ -176,29 +158,29 @@ private slots:
         FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
         // Typed a character at a time: only the final text's list is shown.
         for (int len = 1; len <= typed.size(); ++len)
-            part<QLineEdit>(w, "TxtLtd")->setText(typed.left(len));
+            testing::child<QLineEdit>(w, "TxtLtd")->setText(typed.left(len));
         TypingPause::flushAll();
         QStringList shown;
-        for (int r = 0; r < part<DataGrid>(w, "DataGrid2")->source()->count(); ++r)
-            shown << part<DataGrid>(w, "DataGrid2")->source()->value(r, QStringLiteral("公司名称")).toString();
+        for (int r = 0; r < testing::child<DataGrid>(w, "DataGrid2")->source()->count(); ++r)
+            shown << testing::child<DataGrid>(w, "DataGrid2")->source()->value(r, QStringLiteral("公司名称")).toString();
         QCOMPARE(shown, listed);
     }
 
     void printKeepsTheQueriedCondition()
     {
         TestHome home;
-        installShippedLayout(QStringLiteral("发货单.rpt"));
+        QVERIFY(testing::installLayout(QStringLiteral("发货单.rpt")));
         addNotes(home.db());
         FrmFindFhd* w = openQuery(home, QStringLiteral("3月"));
-        part<QCheckBox>(w, "ChkAll")->click();
-        part<QPushButton>(w, "CmdFind")->click();
+        testing::child<QCheckBox>(w, "ChkAll")->click();
+        testing::child<QPushButton>(w, "CmdFind")->click();
         TypingPause::flushAll();
         // The filters change after the query: the print still follows the query.
-        part<QComboBox>(w, "CombYf")->setCurrentText(QStringLiteral("11月"));
-        part<QCheckBox>(w, "ChkAll")->click();
-        part<QLineEdit>(w, "TxtLtd")->setText(QStringLiteral("乙公司"));
+        testing::child<QComboBox>(w, "CombYf")->setCurrentText(QStringLiteral("11月"));
+        testing::child<QCheckBox>(w, "ChkAll")->click();
+        testing::child<QLineEdit>(w, "TxtLtd")->setText(QStringLiteral("乙公司"));
         script::clear();
-        part<QPushButton>(w, "CmdPrint")->click();
+        testing::child<QPushButton>(w, "CmdPrint")->click();
         QCOMPARE(script::texts(), QStringList{});
         auto* preview = testing::openWindow<FrmRpt>();
         QVERIFY(preview);

@@ -15,30 +15,16 @@
 #include "sales/FrmHzd.h"
 #include "sales/FrmRHZD.h"
 #include "shell/WindowRegistry.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
+using testing::addPacking;
 using testing::TestHome;
 namespace script = cc::msg::script;
 
 namespace {
-// A control of a window's form, by its name.
-template <class T>
-T* part(QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
-}  // namespace
-
-namespace {
 const QDate Today(2013, 4, 1);
-
-void addPacking(const Db& db, const QString& item, double rate, bool tong = false, double tongPrice = 0)
-{
-    db.insert(QStringLiteral("包装明细"), {{QStringLiteral("货号"), item}, {QStringLiteral("包装率"), rate},
-                                       {QStringLiteral("单位"), QStringLiteral("KG")}, {QStringLiteral("桶"), tong ? 1 : 0},
-                                       {QStringLiteral("桶单价"), tongPrice}});
-}
 
 QStringList lines(const Db& db)
 {
@@ -89,8 +75,8 @@ private slots:
     void handLineWithItsBucketLine()
     {
         TestHome home;
-        addPacking(home.db(), QStringLiteral("T1"), 12, true, 2.5);
-        addPacking(home.db(), QStringLiteral("T12"), 6);
+        addPacking(home.db(), QStringLiteral("T1"), 12, {.unit = QStringLiteral("KG"), .drum = true, .drumPrice = 2.5});
+        addPacking(home.db(), QStringLiteral("T12"), 6, {.unit = QStringLiteral("KG"), .drum = false});
         FrmHzd* w = open(home);
         QCOMPARE(box(w, "TxtDh")->text(), QStringLiteral("1341"));
         script::answerInput(QStringLiteral("abc"));
@@ -132,7 +118,7 @@ private slots:
         QFETCH(QString, quantity);
         QFETCH(QString, message);
         TestHome home;
-        addPacking(home.db(), QStringLiteral("A1"), 0);
+        addPacking(home.db(), QStringLiteral("A1"), 0, {.unit = QStringLiteral("KG"), .drum = false});
         FrmHzd* w = open(home);
         type(w, "TxtBh", item);
         // "quantity|price" types a price too.
@@ -152,7 +138,7 @@ private slots:
     void allNumbersOfTheDayTaken()
     {
         TestHome home;
-        addPacking(home.db(), QStringLiteral("A1"), 2);
+        addPacking(home.db(), QStringLiteral("A1"), 2, {.unit = QStringLiteral("KG"), .drum = false});
         for (const char* n : {"1341", "1341-1", "1341-2", "1341-3", "1341-4", "1341-5"})
             home.db().insert(QStringLiteral("核账单"), {{QStringLiteral("单号"), n}});
         FrmHzd* w = open(home);
@@ -183,7 +169,7 @@ private slots:
         QFETCH(int, questions);
         TestHome home;
         const Db db = home.db();
-        addPacking(db, QStringLiteral("T1"), 12, true, 2.5);
+        addPacking(db, QStringLiteral("T1"), 12, {.unit = QStringLiteral("KG"), .drum = true, .drumPrice = 2.5});
         for (const auto& [item, qty, cartons] : {std::tuple{"T1", 24.0, 2.0}, std::tuple{"N1", 5.0, 1.0}})
             db.insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("HT7")}, {QStringLiteral("货号"), item},
                                              {QStringLiteral("数量"), qty}, {QStringLiteral("件数"), cartons},
@@ -228,7 +214,7 @@ private slots:
         QFETCH(bool, import);
         TestHome home;
         const Db db = home.db();
-        addPacking(db, QStringLiteral("A1"), 2);
+        addPacking(db, QStringLiteral("A1"), 2, {.unit = QStringLiteral("KG"), .drum = false});
         // An older statement's line is listed first.
         db.insert(QStringLiteral("核账单"), {{QStringLiteral("单号"), QStringLiteral("1330")}, {QStringLiteral("货号"), QStringLiteral("B")}});
         db.insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("HT7")}, {QStringLiteral("货号"), QStringLiteral("A1")},
@@ -278,7 +264,7 @@ private slots:
             d.TxtPet[boxIndex]->selectAll();
             QTest::keyClicks(d.TxtPet[boxIndex], text);
         }
-        part<QPushButton>(&d, "CmdOk")->click();
+        testing::child<QPushButton>(&d, "CmdOk")->click();
         const QVariantMap r = db.firstRow(QStringLiteral("SELECT 件数, 数量, 单价, 金额 FROM 核账单 WHERE id = ?"), {id});
         QCOMPARE(QStringList({QString::number(r[QStringLiteral("件数")].toDouble()), QString::number(r[QStringLiteral("数量")].toDouble()),
                               QString::number(r[QStringLiteral("单价")].toDouble()), QString::number(r[QStringLiteral("金额")].toDouble())})
@@ -358,9 +344,9 @@ private slots:
             caption = d->windowTitle();
             shownQuantity = d->TxtPet[5]->text();
             d->TxtPet[5]->setText(QStringLiteral("6"));
-            part<QCheckBox>(d, "Check1")->setChecked(true);
-            part<QLineEdit>(d, "TxtRRq")->setText(QStringLiteral("2013-3-25"));
-            part<QPushButton>(d, "CmdOk")->click();
+            testing::child<QCheckBox>(d, "Check1")->setChecked(true);
+            testing::child<QLineEdit>(d, "TxtRRq")->setText(QStringLiteral("2013-3-25"));
+            testing::child<QPushButton>(d, "CmdOk")->click();
         });
         hzd->editLine(2);  // the second bucket line, after the line typed by hand
         QCOMPARE(caption, QStringLiteral("核账单修改--【单号：1341】"));

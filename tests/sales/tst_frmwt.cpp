@@ -12,29 +12,21 @@
 #include "datacontrols/MessageBox.h"
 #include "reports/Workbook.h"
 #include "sales/FrmWt.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 
 using namespace cc;
+using testing::addPacking;
 using testing::TestHome;
 namespace script = cc::msg::script;
 
 namespace {
-void addPacking(const Db& db, const QString& item, double rate)
-{
-    db.insert(QStringLiteral("包装明细"), {{QStringLiteral("货号"), item}, {QStringLiteral("包装率"), rate},
-                                       {QStringLiteral("单位"), QStringLiteral("PCS")}, {QStringLiteral("毛重"), 8.5},
-                                       {QStringLiteral("净重"), 7.2}, {QStringLiteral("尺码1"), 50.5},
-                                       {QStringLiteral("尺码2"), 40.0}, {QStringLiteral("尺码3"), 30.0}});
-}
+// The weights and carton sizes of every item these tests pack.
+const QVariantMap Carton{{QStringLiteral("毛重"), 8.5},    {QStringLiteral("净重"), 7.2},
+                         {QStringLiteral("尺码1"), 50.5}, {QStringLiteral("尺码2"), 40.0},
+                         {QStringLiteral("尺码3"), 30.0}};
 
 // A part of the written workbook, as text (unzip from Debian).
-QString unzipped(const QString& file, const QString& member)
-{
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 }  // namespace
 
 class TestFrmWt : public QObject {
@@ -144,8 +136,8 @@ private slots:
     void typedLinesDeleteAndClear()
     {
         TestHome home;
-        addPacking(home.db(), QStringLiteral("A1"), 12);
-        addPacking(home.db(), QStringLiteral("Z0"), 0);
+        addPacking(home.db(), QStringLiteral("A1"), 12, {.unit = QStringLiteral("PCS"), .more = Carton});
+        addPacking(home.db(), QStringLiteral("Z0"), 0, {.unit = QStringLiteral("PCS"), .more = Carton});
         FrmWt* w = open(home);
         type(w, "TxtBh", QStringLiteral("A1"));
         QVERIFY(box(w, "TxtBzhj")->hasFocus());
@@ -179,7 +171,7 @@ private slots:
     {
         TestHome home;
         setProgramFolder(home.dir());
-        addPacking(home.db(), QStringLiteral("A1"), 12);
+        addPacking(home.db(), QStringLiteral("A1"), 12, {.unit = QStringLiteral("PCS"), .more = Carton});
         home.db().insert(QStringLiteral("出口委托"), {{QStringLiteral("货号"), QStringLiteral("A1")}, {QStringLiteral("件数"), 10.0},
                                                    {QStringLiteral("单位"), QStringLiteral("PCS")}, {QStringLiteral("体积"), QStringLiteral("0.6")}});
         FrmWt* w = open(home);
@@ -188,7 +180,7 @@ private slots:
         QCOMPARE(script::texts(), QStringList{});
         const QString file = FrmWt::workbookPath();
         QVERIFY(QFile::exists(file));
-        const QString sheet = unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml"));
+        const QString sheet = testing::unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml"));
         for (const char* ref : {"A1:L1", "A3:A4", "F3:F4", "G3:H3", "I3:J3", "K3:K4", "L3:L4"})
             QVERIFY2(sheet.contains(QStringLiteral("<mergeCell ref=\"%1\"/>").arg(QString::fromLatin1(ref))), ref);
         QVERIFY(sheet.contains(QStringLiteral("<c r=\"B5\"")));
@@ -198,10 +190,10 @@ private slots:
         QVERIFY(sheet.contains(QStringLiteral("horizontalCentered=\"1\"")));
         QVERIFY(sheet.contains(QStringLiteral("verticalCentered=\"1\"")));
         QVERIFY(sheet.contains(QStringLiteral("gridLines=\"1\"")));
-        const QString styles = unzipped(file, QStringLiteral("xl/styles.xml"));
+        const QString styles = testing::unzipped(file, QStringLiteral("xl/styles.xml"));
         QVERIFY(styles.contains(QStringLiteral("隶书")));
         QVERIFY(styles.contains(QStringLiteral("<sz val=\"26\"/>")));
-        QVERIFY(unzipped(file, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("海运出口委托书")));
+        QVERIFY(testing::unzipped(file, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("海运出口委托书")));
     }
 
     void folderThatCannotBeMade()

@@ -5,21 +5,14 @@
 
 #include "core/Clock.h"
 #include "sales/StatementStore.h"
+#include "support/Rows.h"
 #include "support/TestHome.h"
 
 using namespace cc;
+using testing::addPacking;
 using testing::TestHome;
 
 namespace {
-
-void addPacking(const Db& db, const QString& item, double rate, bool tong = false, double tongPrice = 0)
-{
-    db.insert(QStringLiteral("包装明细"), {{QStringLiteral("货号"), item},
-                                       {QStringLiteral("包装率"), rate},
-                                       {QStringLiteral("单位"), QStringLiteral("PCS")},
-                                       {QStringLiteral("桶"), tong ? 1 : 0},
-                                       {QStringLiteral("桶单价"), tongPrice}});
-}
 
 void addOrderLine(const Db& db, const QString& contract, const QString& item, double qty, double price)
 {
@@ -133,8 +126,8 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        addPacking(db, QStringLiteral("T1"), 12, true, 2.5);
-        addPacking(db, QStringLiteral("P1"), 10);
+        addPacking(db, QStringLiteral("T1"), 12, {.unit = QStringLiteral("PCS"), .drum = true, .drumPrice = 2.5});
+        addPacking(db, QStringLiteral("P1"), 10, {.unit = QStringLiteral("PCS"), .drum = false});
         addOrderLine(db, QStringLiteral("HT9"), QStringLiteral("T1"), 24, 3);
         addOrderLine(db, QStringLiteral("HT9"), QStringLiteral("N1"), 5, 1);  // no packaging row
         addOrderLine(db, QStringLiteral("HT9"), QStringLiteral("桶"), 2, 7);  // copied as an ordinary line
@@ -180,7 +173,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        addPacking(db, QStringLiteral("A1"), 4);
+        addPacking(db, QStringLiteral("A1"), 4, {.unit = QStringLiteral("PCS"), .drum = false});
         const QDate day(2013, 4, 1);
         const StatementStore store(db);
         StatementLine a = handLine("A1");

@@ -26,16 +26,7 @@ namespace script = cc::msg::script;
 namespace {
 const QString NoSettings = QStringLiteral("未设置数据库连接或设置有误，请重新设置！");
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QLatin1String(name));
-    if (!c)
-        qFatal("no control %s", name);
-    return c;
-}
-
-void click(QWidget* w, const char* name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
+void click(QWidget* w, const char* name) { QTest::mouseClick(testing::child<QPushButton>(w, name), Qt::LeftButton); }
 
 const QString Failed = QStringLiteral("设置失败，设置参数与SQL服务器参数不符，请重新设置");
 // The settings dialog's failure message: the message, then the reason.
@@ -44,10 +35,10 @@ QString reason() { return script::texts().value(0).section(QLatin1Char('\n'), 1)
 
 void typeSettings(QWidget* d, const QString& server, const QString& user, const QString& password, const QString& database)
 {
-    child<QLineEdit>(d, "TxtServer")->setText(server);
-    child<QLineEdit>(d, "TxtUser")->setText(user);
-    child<QLineEdit>(d, "TxtPassword")->setText(password);
-    child<QLineEdit>(d, "TxtDataBase")->setText(database);
+    testing::child<QLineEdit>(d, "TxtServer")->setText(server);
+    testing::child<QLineEdit>(d, "TxtUser")->setText(user);
+    testing::child<QLineEdit>(d, "TxtPassword")->setText(password);
+    testing::child<QLineEdit>(d, "TxtDataBase")->setText(database);
 }
 
 bool showsStars(QLineEdit* box)
@@ -151,7 +142,7 @@ private slots:
         QVERIFY(login);
         QCOMPARE(login->windowTitle(), QStringLiteral("登录"));
         QVERIFY(modMain::DbSettings.ConnStr.contains(QStringLiteral(";server=") + home.dbSettings().server + QStringLiteral(";")));
-        auto* names = child<QComboBox>(login, "DCName");
+        auto* names = testing::child<QComboBox>(login, "DCName");
         QCOMPARE(names->count(), 1);
         QCOMPARE(names->itemText(0), QStringLiteral("admin"));
     }
@@ -181,9 +172,9 @@ private slots:
         home.writeSetupIni({"username=admin", "userselect=1", "userpassword=" + secrets::protect(testing::AdminPassword)});
         Main();
         frmLogin* login = testing::openWindow<frmLogin>();
-        auto* name = child<QComboBox>(login, "DCName");
-        auto* pw = child<QLineEdit>(login, "Password");
-        auto* remember = child<QCheckBox>(login, "Chk1");
+        auto* name = testing::child<QComboBox>(login, "DCName");
+        auto* pw = testing::child<QLineEdit>(login, "Password");
+        auto* remember = testing::child<QCheckBox>(login, "Chk1");
         QCOMPARE(name->currentText(), QStringLiteral("admin"));
         QCOMPARE(pw->text(), testing::AdminPassword);
         QVERIFY(remember->isChecked());
@@ -217,10 +208,10 @@ private slots:
         home.writeSetupIni({"userpassword=stale"});
         Main();
         frmLogin* login = testing::openWindow<frmLogin>();
-        child<QComboBox>(login, "DCName")->setEditText(QStringLiteral("admin"));
-        child<QLineEdit>(login, "Password")->setText(QStringLiteral("  ") + testing::AdminPassword + QStringLiteral(" "));
+        testing::child<QComboBox>(login, "DCName")->setEditText(QStringLiteral("admin"));
+        testing::child<QLineEdit>(login, "Password")->setText(QStringLiteral("  ") + testing::AdminPassword + QStringLiteral(" "));
         if (remember)
-            QTest::mouseClick(child<QWidget>(login, "Label1"), Qt::LeftButton);  // the label toggles the box
+            QTest::mouseClick(testing::child<QWidget>(login, "Label1"), Qt::LeftButton);  // the label toggles the box
         click(login, "CmdOk");
         QVERIFY(MainFrm::instance());
         const QString ini = setupIniPath();
@@ -253,16 +244,16 @@ private slots:
         Main();
         frmLogin* login = testing::openWindow<frmLogin>();
         login->activateWindow();
-        child<QComboBox>(login, "DCName")->setEditText(name);
-        child<QLineEdit>(login, "Password")->setText(password);
-        child<QCheckBox>(login, "Chk1")->setChecked(true);
+        testing::child<QComboBox>(login, "DCName")->setEditText(name);
+        testing::child<QLineEdit>(login, "Password")->setText(password);
+        testing::child<QCheckBox>(login, "Chk1")->setChecked(true);
         click(login, "CmdOk");
         QCOMPARE(script::texts(), QStringList{QStringLiteral("用户名或密码错误，请重新输入！")});
         QCOMPARE(script::shown().first().caption, QStringLiteral("登陆失败"));
         QCOMPARE(script::shown().first().icon, msg::Icon::Critical);
-        QCOMPARE(child<QComboBox>(login, "DCName")->currentText(), QString());
-        QCOMPARE(child<QLineEdit>(login, "Password")->text(), QString());
-        QVERIFY(!child<QCheckBox>(login, "Chk1")->isChecked());
+        QCOMPARE(testing::child<QComboBox>(login, "DCName")->currentText(), QString());
+        QCOMPARE(testing::child<QLineEdit>(login, "Password")->text(), QString());
+        QVERIFY(!testing::child<QCheckBox>(login, "Chk1")->isChecked());
         QVERIFY(!MainFrm::instance());
         QCOMPARE(ReadIni(setupIniPath(), QStringLiteral("userselect")), QStringLiteral("1"));
     }
@@ -284,8 +275,8 @@ private slots:
         home.writeSetupIni();
         Main();
         frmLogin* login = testing::openWindow<frmLogin>();
-        child<QComboBox>(login, "DCName")->setEditText(QStringLiteral("wang"));
-        child<QLineEdit>(login, "Password")->setText(QStringLiteral("pw"));
+        testing::child<QComboBox>(login, "DCName")->setEditText(QStringLiteral("wang"));
+        testing::child<QLineEdit>(login, "Password")->setText(QStringLiteral("pw"));
         click(login, "CmdOk");
         QCOMPARE(MainFrm::instance()->session().user.CurUserName, QStringLiteral("王五"));
         QCOMPARE(MainFrm::instance()->session().user.CurReviewer, reviewer);
@@ -299,12 +290,12 @@ private slots:
                                "Password=" + secrets::protect(QStringLiteral("s3cret")), "DataBaseName=pet_data"});
         auto* d = startup::showSettings();
         click(d, "LblRead");
-        QCOMPARE(child<QLineEdit>(d, "TxtServer")->text(), QStringLiteral("pg:db1"));
-        QCOMPARE(child<QLineEdit>(d, "TxtUser")->text(), QStringLiteral("sa"));
-        QCOMPARE(child<QLineEdit>(d, "TxtPassword")->text(), QStringLiteral("s3cret"));
-        QCOMPARE(child<QLineEdit>(d, "TxtDataBase")->text(), QStringLiteral("pet_data"));
-        QVERIFY(!child<QPushButton>(d, "LblRead")->isEnabled());
-        QVERIFY(child<QPushButton>(d, "LblSet")->isEnabled());
+        QCOMPARE(testing::child<QLineEdit>(d, "TxtServer")->text(), QStringLiteral("pg:db1"));
+        QCOMPARE(testing::child<QLineEdit>(d, "TxtUser")->text(), QStringLiteral("sa"));
+        QCOMPARE(testing::child<QLineEdit>(d, "TxtPassword")->text(), QStringLiteral("s3cret"));
+        QCOMPARE(testing::child<QLineEdit>(d, "TxtDataBase")->text(), QStringLiteral("pet_data"));
+        QVERIFY(!testing::child<QPushButton>(d, "LblRead")->isEnabled());
+        QVERIFY(testing::child<QPushButton>(d, "LblSet")->isEnabled());
         QVERIFY(script::texts().isEmpty());
     }
 
@@ -316,15 +307,15 @@ private slots:
         click(d, "LblRead");
         QCOMPARE(script::texts(), QStringList{QStringLiteral("初始信息没有设置，请填入初始信息")});
         QCOMPARE(script::shown().first().icon, msg::Icon::None);
-        QCOMPARE(child<QLineEdit>(d, "TxtUser")->text(), QString());
-        QVERIFY(!child<QPushButton>(d, "LblRead")->isEnabled());
+        QCOMPARE(testing::child<QLineEdit>(d, "TxtUser")->text(), QString());
+        QVERIFY(!testing::child<QPushButton>(d, "LblRead")->isEnabled());
     }
 
     void settingsSetNeedsAServer()
     {
         TestHome home(false);
         auto* d = startup::showSettings();
-        child<QLineEdit>(d, "TxtUser")->setText(QStringLiteral("sa"));
+        testing::child<QLineEdit>(d, "TxtUser")->setText(QStringLiteral("sa"));
         click(d, "LblSet");
         QCOMPARE(script::texts(), QStringList{QStringLiteral("请填入服务器名称")});
         QVERIFY(!PathExists(setupIniPath()));
@@ -335,17 +326,17 @@ private slots:
         TestHome home;
         const QString before = modMain::DbSettings.ConnStr;
         auto* d = startup::showSettings();
-        child<QLineEdit>(d, "TxtServer")->setText(QStringLiteral("pg:127.0.0.1:1"));
-        child<QLineEdit>(d, "TxtUser")->setText(QStringLiteral("sa"));
-        child<QLineEdit>(d, "TxtPassword")->setText(QStringLiteral("pw"));
-        child<QLineEdit>(d, "TxtDataBase")->setText(QStringLiteral("db"));
+        testing::child<QLineEdit>(d, "TxtServer")->setText(QStringLiteral("pg:127.0.0.1:1"));
+        testing::child<QLineEdit>(d, "TxtUser")->setText(QStringLiteral("sa"));
+        testing::child<QLineEdit>(d, "TxtPassword")->setText(QStringLiteral("pw"));
+        testing::child<QLineEdit>(d, "TxtDataBase")->setText(QStringLiteral("db"));
         click(d, "LblSet");
         QCOMPARE(script::texts().size(), 1);
         QCOMPARE(firstLine(), Failed);
         QVERIFY(!reason().isEmpty());  // the driver's reason on the second line
         QCOMPARE(modMain::DbSettings.ConnStr, before);
         for (const char* box : {"TxtServer", "TxtUser", "TxtPassword", "TxtDataBase"})
-            QCOMPARE(child<QLineEdit>(d, box)->text(), QString());
+            QCOMPARE(testing::child<QLineEdit>(d, box)->text(), QString());
         // The typed values are in Setup.ini all the same, the password sealed.
         const QString ini = setupIniPath();
         QCOMPARE(ReadIni(ini, QStringLiteral("Server Name")), QStringLiteral("pg:127.0.0.1:1"));
@@ -359,9 +350,9 @@ private slots:
         TestHome home;
         home.db().exec(QStringLiteral("DELETE FROM 系统人员"));
         auto* d = startup::showSettings();
-        child<QLineEdit>(d, "TxtServer")->setText(home.dbSettings().server);
-        child<QLineEdit>(d, "TxtUser")->setText(home.dbSettings().user);
-        child<QLineEdit>(d, "TxtDataBase")->setText(home.dbSettings().database);
+        testing::child<QLineEdit>(d, "TxtServer")->setText(home.dbSettings().server);
+        testing::child<QLineEdit>(d, "TxtUser")->setText(home.dbSettings().user);
+        testing::child<QLineEdit>(d, "TxtDataBase")->setText(home.dbSettings().database);
         click(d, "LblSet");
         QCOMPARE(script::texts().size(), 1);
         QCOMPARE(firstLine(), Failed);
@@ -478,9 +469,9 @@ private slots:
         Main();
         frmLogin* login = testing::openWindow<frmLogin>();
         QVERIFY(login);
-        QCOMPARE(child<QComboBox>(login, "DCName")->currentText(), QStringLiteral("admin"));
-        QCOMPARE(child<QLineEdit>(login, "Password")->text(), QString());
-        QVERIFY(!child<QCheckBox>(login, "Chk1")->isChecked());
+        QCOMPARE(testing::child<QComboBox>(login, "DCName")->currentText(), QStringLiteral("admin"));
+        QCOMPARE(testing::child<QLineEdit>(login, "Password")->text(), QString());
+        QVERIFY(!testing::child<QCheckBox>(login, "Chk1")->isChecked());
     }
 
     void passwordBoxesShowStars()
@@ -488,8 +479,8 @@ private slots:
         TestHome home;
         home.writeSetupIni();
         Main();
-        QVERIFY(showsStars(child<QLineEdit>(testing::openWindow<frmLogin>(), "Password")));
-        QVERIFY(showsStars(child<QLineEdit>(startup::showSettings(), "TxtPassword")));
+        QVERIFY(showsStars(testing::child<QLineEdit>(testing::openWindow<frmLogin>(), "Password")));
+        QVERIFY(showsStars(testing::child<QLineEdit>(startup::showSettings(), "TxtPassword")));
     }
 
     void databaseOfANewerProgramIsRefusedAtStart()
@@ -510,10 +501,10 @@ private slots:
         TestHome home(false);
         home.writeRawSetupIni({"[Setup Information]", "Server Name=pg:127.0.0.1:1", "Password=old-plain"});
         auto* d = startup::showSettings();
-        child<QLineEdit>(d, "TxtServer")->setText(QStringLiteral(" ") + home.dbSettings().server + QStringLiteral(" "));
-        child<QLineEdit>(d, "TxtUser")->setText(home.dbSettings().user);
-        child<QLineEdit>(d, "TxtPassword")->setText(home.dbSettings().password);
-        child<QLineEdit>(d, "TxtDataBase")->setText(home.dbSettings().database + QStringLiteral("  "));
+        testing::child<QLineEdit>(d, "TxtServer")->setText(QStringLiteral(" ") + home.dbSettings().server + QStringLiteral(" "));
+        testing::child<QLineEdit>(d, "TxtUser")->setText(home.dbSettings().user);
+        testing::child<QLineEdit>(d, "TxtPassword")->setText(home.dbSettings().password);
+        testing::child<QLineEdit>(d, "TxtDataBase")->setText(home.dbSettings().database + QStringLiteral("  "));
         // A new embedded database is made only when the user agrees.
         const bool asked = !TestHome::isPostgres();
         if (asked)
@@ -532,7 +523,7 @@ private slots:
         QTRY_VERIFY(!testing::openWindow<FrmSysIni>());
         frmLogin* login = testing::openWindow<frmLogin>();
         QVERIFY(login);
-        QCOMPARE(child<QComboBox>(login, "DCName")->itemText(0), QStringLiteral("admin"));
+        QCOMPARE(testing::child<QComboBox>(login, "DCName")->itemText(0), QStringLiteral("admin"));
     }
 };
 

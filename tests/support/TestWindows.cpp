@@ -1,10 +1,16 @@
 #include "support/TestWindows.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
+#include <QImage>
+#include <QProcess>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
+
+#include <stdexcept>
 
 #include "core/ProgramFolder.h"
 #include "datacontrols/MessageBox.h"
@@ -32,6 +38,41 @@ bool installWindowSupport()
         return true;
     }();
     return installed;
+}
+
+void failMissingChild(const QWidget* window, const char* type, const QString& name)
+{
+    const QString where = window ? QString::fromUtf8(window->metaObject()->className()) : QStringLiteral("no window");
+    const QString text =
+        QStringLiteral("%1 has no %2 named %3").arg(where, QString::fromUtf8(type), name);
+    QTest::qFail(qPrintable(text), __FILE__, __LINE__);
+    // The test cannot go on without the control.
+    throw std::runtime_error(text.toStdString());
+}
+
+void focusIn(QWidget* control)
+{
+    QFocusEvent e(QEvent::FocusIn);
+    QApplication::sendEvent(control, &e);
+}
+
+QByteArray pictureBytes(int w, int h, const QColor& colour, const char* format)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(colour);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes;
+}
+
+QString unzipped(const QString& file, const QString& member)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 void closeAllWindows()

@@ -15,23 +15,16 @@
 #include "core/Clock.h"
 #include "core/ProgramFolder.h"
 #include "core/Workstation.h"
+#include "support/Rows.h"
 #include "support/TestHome.h"
 #include "vouchers/CashJournalStore.h"
 
 using namespace cc;
 using num::Money;
+using testing::addCash;
 using testing::TestHome;
 
 namespace {
-
-QVariant addRow(const Db& db, const QDate& date, const QString& summary, const QVariantMap& amounts = {})
-{
-    QVariantMap row = amounts;
-    row.insert(QStringLiteral("日期"), date);
-    if (!summary.isNull())
-        row.insert(QStringLiteral("摘要"), summary);
-    return db.insert(QStringLiteral("现金日记账"), row);
-}
 
 Money m(const char* text) { return Money::fromText(QString::fromLatin1(text)); }
 Money m(const QString& text) { return Money::fromText(text); }
@@ -104,7 +97,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         for (const QString& v : values)
-            addRow(db, D, QStringLiteral("易耗品"), {{QStringLiteral("易耗品"), v.toDouble()}, {QStringLiteral("支出"), 99.0}});
+            addCash(db, D, QStringLiteral("易耗品"), {{QStringLiteral("易耗品"), v.toDouble()}, {QStringLiteral("支出"), 99.0}});
         const cash::Totals t = cash::tally(db, cash::byKeyword(db, {}, D.addDays(-1), D));
         QCOMPARE(t.consumables.show(), sum);
         QCOMPARE(t.expense().show(), sum);  // 支出 is no part of it
@@ -121,12 +114,12 @@ private slots:
                                {QStringLiteral("管理费用"), 2.0}, {QStringLiteral("税金"), 0.1},
                                {QStringLiteral("其它"), 500.0}};
         };
-        addRow(db, QDate(2014, 3, 1), QStringLiteral("付张三加工费"), amounts(0, 0, 100.1));     // first day
-        addRow(db, QDate(2014, 3, 31), QStringLiteral("收张三客户款"), amounts(300.2, 0, 0));   // last day
-        addRow(db, QDate(2014, 2, 28), QStringLiteral("付张三货款"), amounts(0, 70, 0));       // before
-        addRow(db, QDate(2014, 4, 1), QStringLiteral("付张三货款"), amounts(0, 70, 0));        // after
-        addRow(db, QDate(2014, 3, 5), QStringLiteral("付李四货款"), amounts(0, 70, 0));        // other name
-        addRow(db, QDate(2014, 3, 5), QString(), amounts(1000, 0, 0));                        // no 摘要
+        addCash(db, QDate(2014, 3, 1), QStringLiteral("付张三加工费"), amounts(0, 0, 100.1));     // first day
+        addCash(db, QDate(2014, 3, 31), QStringLiteral("收张三客户款"), amounts(300.2, 0, 0));   // last day
+        addCash(db, QDate(2014, 2, 28), QStringLiteral("付张三货款"), amounts(0, 70, 0));       // before
+        addCash(db, QDate(2014, 4, 1), QStringLiteral("付张三货款"), amounts(0, 70, 0));        // after
+        addCash(db, QDate(2014, 3, 5), QStringLiteral("付李四货款"), amounts(0, 70, 0));        // other name
+        addCash(db, QDate(2014, 3, 5), QString(), amounts(1000, 0, 0));                        // no 摘要
         const cash::Totals t = cash::tally(db, cash::byKeyword(db, QStringLiteral("张三"), QDate(2014, 3, 1), QDate(2014, 3, 31)));
         QCOMPARE(t.rows, 2);
         QCOMPARE(t.income.show(), QStringLiteral("300.2"));
@@ -143,7 +136,7 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        addRow(db, D, QStringLiteral("付张三货款"), {{QStringLiteral("材料费"), 5.0}});
+        addCash(db, D, QStringLiteral("付张三货款"), {{QStringLiteral("材料费"), 5.0}});
         QList<std::pair<qint64, qint64>> told;
         const cash::Totals t = cash::tally(db, cash::byKeyword(db, QStringLiteral("王五"), D, D),
                                            [&](qint64 done, qint64 total) { told << std::pair{done, total}; });
@@ -162,10 +155,10 @@ private slots:
         const Db db = home.db();
         db.transaction([&] {
             for (int i = 0; i < 40000; ++i)
-                addRow(db, D, QStringLiteral("行"), {{QStringLiteral("易耗品"), 0.5}, {QStringLiteral("收入"), 0.01}});
+                addCash(db, D, QStringLiteral("行"), {{QStringLiteral("易耗品"), 0.5}, {QStringLiteral("收入"), 0.01}});
         });
         // Every row's decimals land in the sums, whichever part sums it.
-        addRow(db, D, QStringLiteral("末行"), {{QStringLiteral("税金"), 0.003125}, {QStringLiteral("收入"), -0.5}});
+        addCash(db, D, QStringLiteral("末行"), {{QStringLiteral("税金"), 0.003125}, {QStringLiteral("收入"), -0.5}});
         qint64 last = -1, parts = -1, calls = 0;
         bool rising = true;
         const cash::Totals t = cash::tally(db, cash::everything(), [&](qint64 done, qint64 total) {
@@ -200,7 +193,7 @@ private slots:
         const Db db = home.db();
         db.transaction([&] {
             for (int i = 0; i < 10000; ++i)
-                addRow(db, D, QStringLiteral("行"), {{QStringLiteral("收入"), 1.0}});
+                addCash(db, D, QStringLiteral("行"), {{QStringLiteral("收入"), 1.0}});
         });
         qint64 last = 0, parts = 0;
         bool stop = false;
@@ -228,11 +221,11 @@ private slots:
     {
         TestHome home;
         const Db db = home.db();
-        addRow(db, QDate(2013, 3, 1), QStringLiteral("a"), {{QStringLiteral("收入"), 1.0}});
-        addRow(db, QDate(2013, 3, 31), QStringLiteral("b"), {{QStringLiteral("收入"), 2.0}});
-        addRow(db, QDate(2014, 3, 15), QStringLiteral("c"), {{QStringLiteral("收入"), 4.0}});
-        addRow(db, QDate(2013, 12, 31), QStringLiteral("d"), {{QStringLiteral("收入"), 8.0}});
-        addRow(db, QDate(2014, 1, 1), QStringLiteral("e"), {{QStringLiteral("收入"), 16.0}});
+        addCash(db, QDate(2013, 3, 1), QStringLiteral("a"), {{QStringLiteral("收入"), 1.0}});
+        addCash(db, QDate(2013, 3, 31), QStringLiteral("b"), {{QStringLiteral("收入"), 2.0}});
+        addCash(db, QDate(2014, 3, 15), QStringLiteral("c"), {{QStringLiteral("收入"), 4.0}});
+        addCash(db, QDate(2013, 12, 31), QStringLiteral("d"), {{QStringLiteral("收入"), 8.0}});
+        addCash(db, QDate(2014, 1, 1), QStringLiteral("e"), {{QStringLiteral("收入"), 16.0}});
         QCOMPARE(cash::tally(db, cash::byMonth(2013, 3)).income.show(), QStringLiteral("3"));
         QCOMPARE(cash::tally(db, cash::byMonth(2014, 3)).income.show(), QStringLiteral("4"));
         QCOMPARE(cash::tally(db, cash::byYear(2013)).income.show(), QStringLiteral("11"));
@@ -275,7 +268,7 @@ private slots:
         TestHome home;
         const CashJournalStore store(home.db());
         store.append(entry(D, "1234.56"));
-        addRow(home.db(), D, QStringLiteral("付张三加工费"), {{QStringLiteral("凭证号"), QStringLiteral("J14000001")},
+        addCash(home.db(), D, QStringLiteral("付张三加工费"), {{QStringLiteral("凭证号"), QStringLiteral("J14000001")},
                                                           {QStringLiteral("支出"), 50.0}, {QStringLiteral("加工费"), 50.0}});
         QCOMPARE(store.balance().show(), QStringLiteral("1234.56"));
         QCOMPARE(store.append(entry(D, "0", {"10"})).balance.show(), QStringLiteral("1224.56"));
@@ -378,7 +371,7 @@ private slots:
         const QDate first(2014, 3, 1), second(2014, 3, 2);
         for (const QDate& d : {first, second})
             for (int i = 0; i < 30; ++i)
-                addRow(home.db(), d, QStringLiteral("登记"), {{QStringLiteral("收入"), i + 1.0}});
+                addCash(home.db(), d, QStringLiteral("登记"), {{QStringLiteral("收入"), i + 1.0}});
         constexpr int Prints = 40;
         QList<QProcess*> programs;
         for (const QDate& d : {first, second}) {

@@ -27,6 +27,7 @@
 #include "reports/Report.h"
 #include "reports/ReportLayout.h"
 #include "shell/WindowRegistry.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 #include "vouchers/CashJournalStore.h"
 #include "vouchers/CashTotalsPanel.h"
@@ -38,18 +39,9 @@
 #include "vouchers/FrmYtj.h"
 
 using namespace cc;
+using testing::addCash;
+using testing::child;
 using testing::TestHome;
-
-namespace {
-void addCash(const Db& db, const QDate& d, const QString& summary, const QVariantMap& amounts)
-{
-    QVariantMap r = amounts;
-    r.insert(QStringLiteral("日期"), d);
-    r.insert(QStringLiteral("摘要"), summary);
-    db.insert(QStringLiteral("现金日记账"), r);
-}
-
-}  // namespace
 
 class TestFinanceWindows : public QObject {
     Q_OBJECT
@@ -66,25 +58,29 @@ private slots:
         addCash(home.db(), QDate(2014, 5, 2), QStringLiteral("付张三加工费"), {{QStringLiteral("易耗品"), 0.5}});
         auto* w = qobject_cast<FrmRtj*>(windows().open(QStringLiteral("FrmRtj")));
         QVERIFY(w);
-        w->TxtName->setText(QStringLiteral("张三"));
-        w->CmdCont->click();
+        auto* name = child<QLineEdit>(w, "TxtName");
+        auto* count = child<QPushButton>(w, "CmdCont");
+        auto* bar = child<QProgressBar>(w, "PBar1");
+        const auto text = [w](const char* box) { return child<QWidget>(w, box)->property("text").toString(); };
+        name->setText(QStringLiteral("张三"));
+        count->click();
         TypingPause::flushAll();
-        QCOMPARE(w->Adodc1->count(), 2);
-        QCOMPARE(w->Totals->TxtYhp->text(), QStringLiteral("1"));
-        QCOMPARE(w->Totals->TxtJg->text(), QStringLiteral("10"));
-        QCOMPARE(w->Totals->LabZc->text(), QStringLiteral("支出合计：11元。"));
-        QCOMPARE(w->Totals->PBar1->value(), w->Totals->PBar1->maximum());
-        QCOMPARE(w->Totals->Labbfb->text(), QStringLiteral("100%"));
-        w->TxtName->setText(QStringLiteral("王五"));
-        w->CmdCont->click();
+        QCOMPARE(child<DataGrid>(w, "DataGrid1")->source()->count(), 2);
+        QCOMPARE(text("TxtYhp"), QStringLiteral("1"));
+        QCOMPARE(text("TxtJg"), QStringLiteral("10"));
+        QCOMPARE(text("LabZc"), QStringLiteral("支出合计：11元。"));
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(text("Labbfb"), QStringLiteral("100%"));
+        name->setText(QStringLiteral("王五"));
+        count->click();
         TypingPause::flushAll();
-        QCOMPARE(w->Totals->TxtSr->text(), QStringLiteral("0"));
-        QCOMPARE(w->Totals->TxtCl->text(), QString());
-        QCOMPARE(w->Totals->LabZc->text(), QStringLiteral("支出合计：0元。"));
-        QCOMPARE(w->Totals->PBar1->value(), 100);
+        QCOMPARE(text("TxtSr"), QStringLiteral("0"));
+        QCOMPARE(text("TxtCl"), QString());
+        QCOMPARE(text("LabZc"), QStringLiteral("支出合计：0元。"));
+        QCOMPARE(bar->value(), 100);
         // A run without rows is done too: the full bar reads "100%".
-        QCOMPARE(w->Totals->Labbfb->text(), QStringLiteral("100%"));
-        QCOMPARE(w->CmdCont->text(), FrmRtj::CountCaption);
+        QCOMPARE(text("Labbfb"), QStringLiteral("100%"));
+        QCOMPARE(count->text(), FrmRtj::CountCaption);
         w->close();
     }
 
@@ -105,8 +101,8 @@ private slots:
         // The scroll bars reach every part of the page that the window does not show.
         QCOMPARE(scroll->horizontalScrollBar()->maximum(), std::max(0, page->width() - scroll->viewport()->width()));
         QCOMPARE(scroll->verticalScrollBar()->maximum(), std::max(0, page->height() - scroll->viewport()->height()));
-        for (QWidget* c : std::initializer_list<QWidget*>{w->TxtName, w->DT1, w->DT2, w->CmdCont, w->CmdPrint, w->CmdExit,
-                                                          w->Totals->TxtYhp, w->Totals->Labbfb}) {
+        for (const char* name : {"TxtName", "DT1", "DT2", "CmdCont", "CmdPrint", "CmdExit", "TxtYhp", "Labbfb"}) {
+            const QWidget* c = child<QWidget>(w, name);
             const QRect at(c->mapTo(page, QPoint(0, 0)), c->size());
             QVERIFY2(page->rect().contains(at), qPrintable(c->objectName()));
             QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(c->objectName()));
@@ -121,22 +117,24 @@ private slots:
         addCash(home.db(), QDate(2014, 5, 1), QStringLiteral("付张三加工费"), {{QStringLiteral("加工费"), 10.0}});
         auto* w = qobject_cast<FrmRtj*>(windows().open(QStringLiteral("FrmRtj")));
         QVERIFY(w);
-        w->TxtName->setText(QStringLiteral("张三"));
-        w->CmdCont->click();
+        auto* count = child<QPushButton>(w, "CmdCont");
+        auto* totals = child<CashTotalsPanel>(w, "Totals");
+        child<QLineEdit>(w, "TxtName")->setText(QStringLiteral("张三"));
+        count->click();
         // Shown at once: the run has begun, the button cancels it.
-        QCOMPARE(w->CmdCont->text(), FrmRtj::CancelCaption);
-        QCOMPARE(w->Totals->Labbfb->text(), QStringLiteral("0%"));
-        QVERIFY(w->Totals->isRunning());
-        w->CmdCont->click();
-        QVERIFY(!w->Totals->isRunning());
-        QCOMPARE(w->CmdCont->text(), FrmRtj::CountCaption);
+        QCOMPARE(count->text(), FrmRtj::CancelCaption);
+        QCOMPARE(child<QLabel>(w, "Labbfb")->text(), QStringLiteral("0%"));
+        QVERIFY(totals->isRunning());
+        count->click();
+        QVERIFY(!totals->isRunning());
+        QCOMPARE(count->text(), FrmRtj::CountCaption);
         TypingPause::flushAll();
-        QCOMPARE(w->Totals->TxtJg->text(), QString());
-        QCOMPARE(w->Totals->PBar1->value(), 0);
+        QCOMPARE(child<QLineEdit>(w, "TxtJg")->text(), QString());
+        QCOMPARE(child<QProgressBar>(w, "PBar1")->value(), 0);
         // Run again to its end.
-        w->CmdCont->click();
+        count->click();
         TypingPause::flushAll();
-        QCOMPARE(w->Totals->TxtJg->text(), QStringLiteral("10"));
+        QCOMPARE(child<QLineEdit>(w, "TxtJg")->text(), QStringLiteral("10"));
         w->close();
     }
 
@@ -148,24 +146,28 @@ private slots:
         addCash(home.db(), QDate(2014, 3, 4), QStringLiteral("b"), {{QStringLiteral("收入"), 2.0}});
         auto* y = qobject_cast<FrmYtj*>(windows().open(QStringLiteral("FrmYtj")));
         QVERIFY(y);
-        QCOMPARE(y->ComNf->itemText(0), QStringLiteral("2000"));
-        QCOMPARE(y->ComNf->currentText(), QStringLiteral("2014"));
+        auto* year = child<QComboBox>(y, "ComNf");
+        auto* count = child<QPushButton>(y, "CmdCont");
+        auto* income = child<QLineEdit>(y, "TxtSr");
+        QCOMPARE(year->itemText(0), QStringLiteral("2000"));
+        QCOMPARE(year->currentText(), QStringLiteral("2014"));
         msg::script::clear();
-        y->CmdCont->click();
+        count->click();
         QCOMPARE(msg::script::texts(), QStringList{QStringLiteral("请选择预统计月份！")});
-        y->ComYf->setCurrentText(QStringLiteral("3"));
-        y->CmdCont->click();
-        QCOMPARE(y->Totals->TxtSr->text(), QStringLiteral("2"));
-        y->ComNf->setCurrentText(QStringLiteral("2013"));
-        y->CmdCont->click();
-        QCOMPARE(y->Totals->TxtSr->text(), QStringLiteral("1"));
+        child<QComboBox>(y, "ComYf")->setCurrentText(QStringLiteral("3"));
+        count->click();
+        QCOMPARE(income->text(), QStringLiteral("2"));
+        year->setCurrentText(QStringLiteral("2013"));
+        count->click();
+        QCOMPARE(income->text(), QStringLiteral("1"));
         y->close();
         auto* n = qobject_cast<FrmNtj*>(windows().open(QStringLiteral("FrmNtj")));
         QVERIFY(n);
-        QCOMPARE(n->ComNf->itemText(n->ComNf->count() - 1), QStringLiteral("2014"));
-        n->ComNf->setCurrentText(QStringLiteral("2013"));
-        n->CmdCont->click();
-        QCOMPARE(n->Totals->TxtSr->text(), QStringLiteral("1"));
+        auto* years = child<QComboBox>(n, "ComNf");
+        QCOMPARE(years->itemText(years->count() - 1), QStringLiteral("2014"));
+        years->setCurrentText(QStringLiteral("2013"));
+        child<QPushButton>(n, "CmdCont")->click();
+        QCOMPARE(child<QLineEdit>(n, "TxtSr")->text(), QStringLiteral("1"));
         n->close();
     }
 
@@ -175,23 +177,23 @@ private slots:
         windows().setSession(home.session());
         auto* jz = qobject_cast<FrmJz*>(windows().open(QStringLiteral("FrmJz")));
         QVERIFY(jz);
-        QCOMPARE(jz->LabYe->text(), QStringLiteral("余    额：0元。"));
-        jz->TxtSr->setText(QStringLiteral("1245.56"));
-        jz->TxtGz->setText(QStringLiteral("10.4"));
-        jz->TxtYhp->setText(QStringLiteral("0.2"));
+        QCOMPARE(child<QLabel>(jz, "LabYe")->text(), QStringLiteral("余    额：0元。"));
+        child<QLineEdit>(jz, "TxtSr")->setText(QStringLiteral("1245.56"));
+        child<QLineEdit>(jz, "TxtGz")->setText(QStringLiteral("10.4"));
+        child<QLineEdit>(jz, "TxtYhp")->setText(QStringLiteral("0.2"));
         jz->js();
-        QCOMPARE(jz->LabZc->text(), QStringLiteral("支出合计：11元。"));
+        QCOMPARE(child<QLabel>(jz, "LabZc")->text(), QStringLiteral("支出合计：11元。"));
         QVERIFY(jz->save());
-        QCOMPARE(jz->LabYe->text(), QStringLiteral("余额：1234.56元。"));
+        QCOMPARE(child<QLabel>(jz, "LabYe")->text(), QStringLiteral("余额：1234.56元。"));
         // another day's row from another workstation
         CashJournalStore(home.otherWorkstation()).append({QDate(2014, 5, 1), QStringLiteral("别处"), {}, {}, {}, {}, {}, {}, {}});
 
         auto* q = qobject_cast<FrmXjzd*>(jz->print());
         QVERIFY(q);
-        q->TxtRq->setText(QStringLiteral("2014-5-6"));
-        q->CmdSelect->click();
+        child<QLineEdit>(q, "TxtRq")->setText(QStringLiteral("2014-5-6"));
+        child<QPushButton>(q, "CmdSelect")->click();
         TypingPause::flushAll();
-        QVERIFY(q->CmdPrint->isEnabled());
+        QVERIFY(child<QPushButton>(q, "CmdPrint")->isEnabled());
         // another workstation prints meanwhile
         CashJournalStore(home.otherWorkstation()).fillPrintTable(cash::Period::day(QDate(2014, 5, 1)), QStringLiteral("别的工作站"));
         QStringList printed;
@@ -222,13 +224,13 @@ private slots:
         there.db = home.otherWorkstation();
         auto* a = new FrmXjzd(here);
         auto* b = new FrmXjzd(there);
-        a->TxtRq->setText(QStringLiteral("2014-5-1"));
-        a->CmdSelect->click();
-        b->TxtRq->setText(QStringLiteral("2014-5-6"));
-        b->CmdSelect->click();
+        child<QLineEdit>(a, "TxtRq")->setText(QStringLiteral("2014-5-1"));
+        child<QPushButton>(a, "CmdSelect")->click();
+        child<QLineEdit>(b, "TxtRq")->setText(QStringLiteral("2014-5-6"));
+        child<QPushButton>(b, "CmdSelect")->click();
         TypingPause::flushAll();
-        QCOMPARE(a->DataGrid1Source->count(), 1);
-        QCOMPARE(b->DataGrid1Source->count(), 1);
+        QCOMPARE(child<DataGrid>(a, "DataGrid1")->source()->count(), 1);
+        QCOMPARE(child<DataGrid>(b, "DataGrid1")->source()->count(), 1);
         // Querying writes nothing.
         QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单")).toInt(), 0);
 
@@ -271,12 +273,12 @@ private slots:
                                                     {QStringLiteral("凭证号"), QStringLiteral("C14000001")}});
         auto* w = qobject_cast<FrmFind_work*>(windows().open(QStringLiteral("FrmFind_work")));
         QVERIFY(w);
-        QCOMPARE(w->DT2->date(), QDate(2014, 5, 6));
-        w->Opt2->click();
-        QVERIFY(w->DG2->isVisible() && !w->DG1->isVisible());
-        w->TxtTj->setText(QStringLiteral("C14000001"));
-        w->CmdFind->click();
-        QCOMPARE(w->LabPrint->text(),
+        QCOMPARE(child<QDateEdit>(w, "DT2")->date(), QDate(2014, 5, 6));
+        child<QRadioButton>(w, "Opt2")->click();
+        QVERIFY(child<DataGrid>(w, "DG2")->isVisible() && !child<DataGrid>(w, "DG1")->isVisible());
+        child<QLineEdit>(w, "TxtTj")->setText(QStringLiteral("C14000001"));
+        child<QPushButton>(w, "CmdFind")->click();
+        QCOMPARE(child<QLabel>(w, "LabPrint")->text(),
                  QStringLiteral("分析结果： 姓名：甲厂，凭证号： C14000001 ，金额：7.5 元，此单已经打印，款项尚未被支取！。"));
         w->close();
     }
@@ -300,8 +302,8 @@ private slots:
         line(QStringLiteral("0"), 0, 0);  // not reviewed: not issued
         QVERIFY(testing::installLayout(QStringLiteral("加工凭证.rpt")));
         auto* kp = new FrmKp(session, QStringLiteral("生产明细账"), QStringLiteral("张三"));
-        QCOMPARE(kp->LabNumber->text(), QStringLiteral("J14000001"));
-        QCOMPARE(kp->LabKpr->text(), QStringLiteral("李会计"));
+        QCOMPARE(child<QLabel>(kp, "LabNumber")->text(), QStringLiteral("J14000001"));
+        QCOMPARE(child<QLabel>(kp, "LabKpr")->text(), QStringLiteral("李会计"));
         report::setPrintTarget([](const report::Document&, QWidget*) { return true; });
         QPointer<FrmRpt> preview = kp->preview();
         QVERIFY(preview);

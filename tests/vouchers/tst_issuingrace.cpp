@@ -22,6 +22,7 @@
 #include "core/Clock.h"
 #include "core/DocumentNumbers.h"
 #include "core/ProgramFolder.h"
+#include "support/Rows.h"
 #include "support/TestHome.h"
 #include "vouchers/VoucherStore.h"
 
@@ -41,31 +42,10 @@ const VoucherKind& kindOf(QChar letter) { return *vouchers::ofNumber(QString(let
 QVariant addLine(const Db& db, QChar letter, const QString& party, double quantity)
 {
     if (letter == QLatin1Char('C'))
-        return db.insert(QStringLiteral("采购单"), {{QStringLiteral("单号"), QStringLiteral("CG00000001")},
-                                                   {QStringLiteral("供应商名称"), party},
-                                                   {QStringLiteral("货号"), QStringLiteral("B1")},
-                                                   {QStringLiteral("数量"), quantity},
-                                                   {QStringLiteral("单价"), 1.5},
-                                                   {QStringLiteral("CK"), 1},
-                                                   {QStringLiteral("凭证号"), QStringLiteral("0")}});
+        return testing::addPurchase(db, party, quantity, 1.5, 1, QStringLiteral("0"), QStringLiteral("CG00000001"), {});
     if (letter == QLatin1Char('J'))
-        return db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("单号"), QStringLiteral("S1")},
-                                                       {QStringLiteral("货号"), QStringLiteral("A1")},
-                                                       {QStringLiteral("加工户"), party},
-                                                       {QStringLiteral("加工数量"), quantity},
-                                                       {QStringLiteral("单价"), 1.1},
-                                                       {QStringLiteral("提成"), 0.1},
-                                                       {QStringLiteral("CK"), 1},
-                                                       {QStringLiteral("凭证号"), QStringLiteral("0")}});
-    return db.insert(QStringLiteral("库存生产单"), {{QStringLiteral("单号"), QStringLiteral("KC00000001")},
-                                                   {QStringLiteral("品名"), QStringLiteral("纸箱")},
-                                                   {QStringLiteral("加工户"), party},
-                                                   {QStringLiteral("数量"), quantity},
-                                                   {QStringLiteral("单价"), 2.0},
-                                                   {QStringLiteral("提成"), 0.5},
-                                                   {QStringLiteral("主管"), QStringLiteral("王主管")},
-                                                   {QStringLiteral("CK"), 1},
-                                                   {QStringLiteral("凭证号"), QStringLiteral("0")}});
+        return testing::addProcessing(db, party, quantity, 1.1, 0.1, 1, QStringLiteral("0"), QDate());
+    return testing::addStockOrder(db, QStringLiteral("KC00000001"), party, quantity, 2.0, 0.5);
 }
 
 // The database of the test, as a started process is told it.

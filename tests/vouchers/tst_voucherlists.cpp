@@ -1,7 +1,8 @@
 // The voucher and finance lists as they follow typing and reach their end:
 // 准开单审核 and 开单管理 filter by party after a pause in typing, the typed
 // text taken literally (wildcards and Chinese text), with the count and the
-// money of exactly the listed lines; every long list shows its last page;
+// money of exactly the listed lines; every long list shows its last page
+// before its count arrives;
 // "审核通过" of a list longer than its fetched pages reviews every listed
 // line, and none when a listed line changed elsewhere.
 #include <QtTest>
@@ -27,6 +28,7 @@
 
 using namespace cc;
 using testing::addProcessing;
+using testing::child;
 using testing::TestHome;
 
 namespace {
@@ -39,12 +41,6 @@ Session reviewerSession(const TestHome& home)
     s.db = home.db();
     s.user = {Reviewer, QStringLiteral("u1"), Reviewer};
     return s;
-}
-
-template <class W>
-W* child(QWidget* w, const char* name)
-{
-    return w->findChild<W*>(QString::fromLatin1(name));
 }
 
 const QStringList Households{QStringLiteral("张三"), QStringLiteral("张%三"), QStringLiteral("李_四"), QStringLiteral("王五"),
@@ -98,7 +94,7 @@ private slots:
         TypingPause::flushAll();
         RecordSource* source = issue ? qobject_cast<FrmKd*>(w)->current().source : qobject_cast<FrmCK*>(w)->current().source;
         QCOMPARE(source->count(), 2 * Households.size());
-        QLabel* report = child<QLabel>(w, "LabBg");
+        QLabel* report = issue ? child<QLabel>(w, "LabBg") : nullptr;  // the review window has none
         const QString before = issue ? report->text() : QString();
 
         child<QLineEdit>(w, "TxtName")->setText(typed);
@@ -175,8 +171,8 @@ private slots:
             w = new FrmYsYf(s);
         } else if (window == QLatin1String("FrmXjzd")) {
             auto* x = new FrmXjzd(s);
-            x->Check1->setChecked(true);
-            x->CmdSelect->click();
+            child<QCheckBox>(x, "Check1")->setChecked(true);
+            child<QPushButton>(x, "CmdSelect")->click();
             w = x;
         } else {
             w = new FrmRtj(s);
@@ -186,7 +182,14 @@ private slots:
             source = w->findChild<RecordSource*>();
         QVERIFY(source->canFetchMore());  // pages not fetched yet
         QVERIFY(source->moveLast());
+        // The last row shows at once, read from the list's end, before the
+        // count that numbers it is delivered; no row number is guessed meanwhile.
+        QCOMPARE(source->currentId().toLongLong(), last.toLongLong());
+        QVERIFY(!source->countKnown());
+        QVERIFY(!source->rowNumberKnown(source->currentRow()));
         TypingPause::flushAll();
+        QVERIFY(source->countKnown());
+        QVERIFY(source->rowNumberKnown(source->currentRow()));
         QCOMPARE(source->currentId().toLongLong(), last.toLongLong());
         QCOMPARE(source->count(), Rows);
         QCOMPARE(source->currentRow(), Rows - 1);

@@ -1,7 +1,8 @@
 // The totals of the voucher lists summed by the database: the count and the
 // money of the listed lines and payables equal the rows added one by one on
 // exact money, for prices, quantities and commissions that floats do not
-// hold exactly, and over the list's own conditions only.
+// hold exactly, and over the list's own conditions only; read in parts of
+// the table's ids on several connections, the parts add up to the same total.
 #include <QtTest>
 
 #include "core/Db.h"
@@ -76,7 +77,49 @@ private slots:
             QCOMPARE(totals.value(0).toInt(), lines.size());
             const num::Money expected = rowByRow(db, kind, list);
             QCOMPARE(vouchers::sumOf(db, totals.value(1)).text(), expected.text());
+
+            // Read in parts of a few ids each, on connections of their own,
+            // the parts' sums add up to the same exact total.
+            const QList<vouchers::Parting> partings{{32, 1, 3}, {2, 1, 2}, {1, 1, 1}};
+            for (const vouchers::Parting& parting : partings) {
+                qint64 told = 0;
+                const vouchers::PartedTotals parted = vouchers::totalsInParts(
+                    db, list, {vouchers::lineAmountSum(db, kind)}, [&](const QVariant& v) { return vouchers::sumOf(db, v); },
+                    [&](qint64 done, qint64 parts) {
+                        told = parts;
+                        return done <= parts;
+                    },
+                    parting);
+                QVERIFY(!parted.stopped);
+                QCOMPARE(told, qMin<qint64>(parting.mostParts, lines.size() + 1));
+                QCOMPARE(parted.rows, qint64(lines.size()));
+                QCOMPARE(parted.sums.value(0).text(), expected.text());
+            }
         }
+    }
+
+    void totalsInPartsStopWhenAsked()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const VoucherKind& kind = *vouchers::named(QStringLiteral("加工单"));
+        db.transaction([&] {
+            for (int i = 0; i < 20; ++i)
+                db.insert(kind.table, {{kind.partyColumn, QStringLiteral("张三")}, {kind.quantityColumn, 1},
+                                       {QStringLiteral("单价"), 0.1}, {QStringLiteral("CK"), 1}});
+        });
+        const ListQuery list = ListQuery::from(kind.table);
+        int calls = 0;
+        const vouchers::PartedTotals parted = vouchers::totalsInParts(
+            db, list, {vouchers::lineAmountSum(db, kind)}, [&](const QVariant& v) { return vouchers::sumOf(db, v); },
+            [&](qint64 done, qint64) {
+                ++calls;
+                return done < 2;
+            },
+            vouchers::Parting{10, 1, 1});
+        QVERIFY(parted.stopped);
+        QCOMPARE(calls, 3);
+        QCOMPARE(parted.rows, qint64(4));
     }
 
     void payableTotalsEqualTheRowByRowSums()

@@ -30,6 +30,7 @@
 #include "sales/OrderStore.h"
 #include "shell/MainFrm.h"
 #include "shell/WindowRegistry.h"
+#include "support/Rows.h"
 #include "support/TestWindows.h"
 #include "vouchers/FrmCK.h"
 #include "vouchers/FrmFk.h"
@@ -39,30 +40,13 @@
 #include "vouchers/VoucherStore.h"
 
 using namespace cc;
+using testing::addProcessing;
+using testing::child;
 using testing::TestHome;
 
 namespace {
 
-QVariant addLine(const Db& db, const QString& household, double qty, double price, double bonus)
-{
-    return db.insert(QStringLiteral("生产明细账"), {{QStringLiteral("日期"), QDate(2014, 5, 6)},
-                                                   {QStringLiteral("单号"), QStringLiteral("S1")},
-                                                   {QStringLiteral("货号"), QStringLiteral("A1")},
-                                                   {QStringLiteral("加工户"), household},
-                                                   {QStringLiteral("加工数量"), qty},
-                                                   {QStringLiteral("单位"), QStringLiteral("PCS")},
-                                                   {QStringLiteral("单价"), price},
-                                                   {QStringLiteral("提成"), bonus},
-                                                   {QStringLiteral("凭证号"), QStringLiteral("0")}});
-}
-
 int count(const Db& db, const QString& sql) { return db.scalar(sql).toInt(); }
-
-template <class W>
-W* child(QWidget* w, const char* name)
-{
-    return w->findChild<W*>(QString::fromLatin1(name));
-}
 
 // The program open on the test database with the processing voucher's
 // layout, and one reviewed line of 10 × 1 for each household; the lines' ids
@@ -75,7 +59,7 @@ QVariantList programWithReviewedLines(const TestHome& home, const QStringList& h
     MainFrm::showMain(home.session());
     QVariantList ids;
     for (const QString& h : households)
-        ids << addLine(db, h, 10, 1, 0);
+        ids << addProcessing(db, h, 10, 1, 0, 0, QStringLiteral("0"), QDate(2014, 5, 6), QStringLiteral("PCS"));
     db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1"));
     return ids;
 }
@@ -124,9 +108,12 @@ private slots:
         order.price = QStringLiteral("5");
         order.cartons = QStringLiteral("10");
         const QString receivable = OrderStore(db).store(order, {}).voucher;
-        addLine(db, QStringLiteral("张三"), 100, 1.1, 0.025);
-        addLine(db, QStringLiteral("张三"), 10, 2.4, 0.1);
-        addLine(db, QStringLiteral("李四"), 5, 1, 0);
+        addProcessing(db, QStringLiteral("张三"), 100, 1.1, 0.025, 0, QStringLiteral("0"), QDate(2014, 5, 6),
+                      QStringLiteral("PCS"));
+        addProcessing(db, QStringLiteral("张三"), 10, 2.4, 0.1, 0, QStringLiteral("0"), QDate(2014, 5, 6),
+                      QStringLiteral("PCS"));
+        addProcessing(db, QStringLiteral("李四"), 5, 1, 0, 0, QStringLiteral("0"), QDate(2014, 5, 6),
+                      QStringLiteral("PCS"));
 
         // A user without the review right is refused.
         auto* ck = qobject_cast<FrmCK*>(windows().open(QStringLiteral("FrmCK")));

@@ -24,26 +24,13 @@ using namespace cc;
 using testing::addProcessing;
 using testing::addPurchase;
 using testing::addPayable;
+using testing::addStockOrder;
 using num::Money;
 using testing::TestHome;
 
 namespace {
 
 const VoucherKind& kindOf(char letter) { return *vouchers::ofNumber(QString(QLatin1Char(letter))); }
-
-QVariant addStock(const Db& db, const QString& orderNo, const QString& household, double qty, double price,
-                  double bonus, const QString& supervisor = QStringLiteral("王主管"), int ck = 1)
-{
-    return db.insert(QStringLiteral("库存生产单"), {{QStringLiteral("单号"), orderNo},
-                                                   {QStringLiteral("品名"), QStringLiteral("纸箱")},
-                                                   {QStringLiteral("加工户"), household},
-                                                   {QStringLiteral("数量"), qty},
-                                                   {QStringLiteral("单价"), price},
-                                                   {QStringLiteral("提成"), bonus},
-                                                   {QStringLiteral("主管"), supervisor},
-                                                   {QStringLiteral("CK"), ck},
-                                                   {QStringLiteral("凭证号"), QStringLiteral("0")}});
-}
 
 int count(const Db& db, const QString& sql, const QVariantList& params = {}) { return db.scalar(sql, params).toInt(); }
 
@@ -177,10 +164,10 @@ private slots:
         } else {
             // The clicked stock order also holds a line of another household;
             // the household's line of another order belongs to the voucher.
-            clicked = addStock(db, QStringLiteral("KC14000001"), party, 100, 1.1, 0.025);
-            otherHousehold = addStock(db, QStringLiteral("KC14000001"), QStringLiteral("李四"), 7, 1, 0);
-            addStock(db, QStringLiteral("KC14000002"), party, 10, 2.4, 0.1, QStringLiteral("别的主管"));
-            unreviewed = addStock(db, QStringLiteral("KC14000002"), party, 5, 1, 0, {}, 0);
+            clicked = addStockOrder(db, QStringLiteral("KC14000001"), party, 100, 1.1, 0.025);
+            otherHousehold = addStockOrder(db, QStringLiteral("KC14000001"), QStringLiteral("李四"), 7, 1, 0);
+            addStockOrder(db, QStringLiteral("KC14000002"), party, 10, 2.4, 0.1, QStringLiteral("别的主管"));
+            unreviewed = addStockOrder(db, QStringLiteral("KC14000002"), party, 5, 1, 0, {}, 0);
         }
         const VoucherStore store(db);
         const VoucherStore::Issue issue = store.prepare(k, clicked, false, QStringLiteral(" 开票员 "), true);
@@ -475,11 +462,11 @@ private slots:
         const Db db = home.db();
         const VoucherStore store(db);
         clock::set(QDateTime(QDate(2014, 12, 31), QTime(23, 59)));
-        const VoucherStore::Issue old = store.prepare(kindOf('K'), addStock(db, QStringLiteral("KC1"), QStringLiteral("张三"), 1, 1, 0), false, {}, true);
+        const VoucherStore::Issue old = store.prepare(kindOf('K'), addStockOrder(db, QStringLiteral("KC1"), QStringLiteral("张三"), 1, 1, 0), false, {}, true);
         QCOMPARE(old.number, QStringLiteral("K14000001"));
         store.release(old);
         clock::set(QDateTime(QDate(2015, 1, 1), QTime(8, 0)));
-        const VoucherStore::Issue fresh = store.prepare(kindOf('K'), addStock(db, QStringLiteral("KC2"), QStringLiteral("李四"), 1, 1, 0), false, {}, true);
+        const VoucherStore::Issue fresh = store.prepare(kindOf('K'), addStockOrder(db, QStringLiteral("KC2"), QStringLiteral("李四"), 1, 1, 0), false, {}, true);
         QCOMPARE(fresh.number, QStringLiteral("K15000001"));
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 预留单号")), 1);
     }
@@ -560,7 +547,7 @@ private slots:
         TestHome home;
         const Db db = home.db();
         addProcessing(db, QStringLiteral("张三"), 10, 10, 0, 1, QStringLiteral("K14000003"));
-        addStock(db, QStringLiteral("KC1"), QStringLiteral("张三"), 10, 10, 0);
+        addStockOrder(db, QStringLiteral("KC1"), QStringLiteral("张三"), 10, 10, 0);
         db.exec(QStringLiteral("UPDATE 库存生产单 SET 凭证号 = 'K14000003', 是否开单 = 1"));
         addPayable(db, QStringLiteral("K14000003"), QStringLiteral("张三"), 100);
         const VoucherStore store(db);

@@ -35,6 +35,7 @@ using namespace cc;
 using testing::addProcessing;
 using testing::addPurchase;
 using testing::addPayable;
+using testing::child;
 using testing::TestHome;
 
 namespace {
@@ -42,12 +43,6 @@ namespace {
 const QString Reviewer = QStringLiteral("审核员");
 
 int count(const Db& db, const QString& sql, const QVariantList& params = {}) { return db.scalar(sql, params).toInt(); }
-
-template <class W>
-W* child(QWidget* w, const char* name)
-{
-    return w->findChild<W*>(QString::fromLatin1(name));
-}
 
 // The login of a user who reviews when reviewer is set, with the rights of
 // these windows (CK, B4, G1) granted unless rights says otherwise.
