@@ -87,8 +87,12 @@ ClearResult clearTables(const ConnectionSettings& dsys, const QStringList& ticke
             (s.db.tableExists(name) ? present : result.failed) << name;
         try {
             s.db.transaction([&] {
-                for (const QString& name : present)
+                for (const QString& name : present) {
                     s.db.exec(QStringLiteral("DELETE FROM ") + s.db.id(name));
+                    // The emptied table's search tables emptied with it, even
+                    // where a trigger was missing, and its triggers there again.
+                    rebuildContainsTables(s.db, name);
+                }
             });
         } catch (const DbError& e) {
             result.reason = e.description();

@@ -639,6 +639,13 @@ QString likePattern(const QString& text)
     return escaped;
 }
 
+// Whether the SQLite database has a table of that name (a "contains" table).
+bool hasSqliteTable(const Db& db, const QString& name)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
+               .toInt() > 0;
+}
+
 }  // namespace
 
 QString Db::contains(const QString& column, const QString& text, QVariantList& params) const
@@ -664,27 +671,48 @@ QString Db::contains(const QString& table, const QString& column, const QString&
 {
     // On SQLite a text of three characters or more is looked up in the
     // column's trigram table (a phrase of the text's trigrams finds every row
-    // whose value holds the text), then compared as ever; a shorter text has
-    // no trigram and is compared on every row.
+    // whose value holds the text), then compared as ever. A shorter text has
+    // no trigram and is compared on every value: the column's own index
+    // holds them all, narrower than the rows, so a count reads that index.
     if (engine_ != Engine::Sqlite || text.toUcs4().size() < 3 || !schema::hasContainsIndex(table, column))
         return contains(column, text, params);
-    const QString fts = schema::containsTable(table, column);
+    // In this order: the phrase's bound value comes before the condition's.
+    QString where = trigramsOpening(schema::containsTable(table, column), text, params);
+    where += contains(column, text, params);
+    return where + QLatin1Char(')');
+}
+
+QString Db::containsIgnoringCase(const QString& table, const QString& column, const QString& text,
+                                 QVariantList& params) const
+{
+    // As contains(): the trigram table folds letter case (every letter, a
+    // superset of what upper() folds), and the condition compares its rows.
+    if (engine_ != Engine::Sqlite || text.toUcs4().size() < 3 || !schema::hasContainsIndex(table, column, true))
+        return containsIgnoringCase(column, text, params);
+    QString where = trigramsOpening(schema::containsTable(table, column, true), text, params);
+    where += containsIgnoringCase(column, text, params);
+    return where + QLatin1Char(')');
+}
+
+QString Db::trigramsOpening(const QString& fts, const QString& text, QVariantList& params) const
+{
+    // The opening of "(id IN (trigram rows) AND condition)": the caller
+    // appends the condition and the closing bracket (its bound values
+    // follow the phrase's). Without the trigram table (a file opened before
+    // its upgrade), the opening of a bracket that holds the condition alone.
     if (!hasContainsTable(fts))
-        return contains(column, text, params);
+        return QStringLiteral("(");
     QString phrase = text;
     phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     params << QLatin1Char('"') + phrase + QLatin1Char('"');
-    const QString where = QStringLiteral("(%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) AND ")
-                              .arg(id(QStringLiteral("id")), fts);
-    return where + contains(column, text, params) + QLatin1Char(')');
+    return QStringLiteral("(%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) AND ").arg(id(QStringLiteral("id")), fts);
 }
 
 bool Db::hasContainsTable(const QString& name) const
 {
     // Asked each time (a look into the schema table, microseconds): a file
     // opened before an upgrade, or made anew under the same name, is seen as it is.
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
-               .toInt() > 0;
+    return hasSqliteTable(*this, name);
 }
 
 QString Db::containsIgnoringCase(const QString& column, const QString& text, QVariantList& params) const
@@ -850,6 +878,25 @@ void apply(const Db& db, const QList<schema::Table>& tables, const schema::Chang
 }
 
 }  // namespace
+
+void rebuildContainsTables(const Db& db, const QString& table)
+{
+    if (db.engine() != Engine::Sqlite)
+        return;
+    const schema::Table* record = schema::findTable(table);
+    if (!record)
+        return;
+    for (const schema::Index& index : record->indexes) {
+        // Only the tables the database has: a database that never had them
+        // (one the program has not brought up to its version) gets none here.
+        if (!index.contains || !hasSqliteTable(db, schema::containsTable(record->name, index)))
+            continue;
+        // The triggers made where missing, then the trigram table filled
+        // anew from the rows ('rebuild').
+        for (const QString& statement : schema::containsIndexStatements(*record, index, db.engine()))
+            db.query(statement);
+    }
+}
 
 int schemaVersion(const Db& db)
 {

@@ -125,6 +125,11 @@ public:
     QString contains(const QString& table, const QString& column, const QString& text, QVariantList& params) const;
     // The same with letter case ignored on every engine (zs finds ZS).
     QString containsIgnoringCase(const QString& column, const QString& text, QVariantList& params) const;
+    // The same for a column of the table the statement reads: where the
+    // column has a case-free "contains" index, SQLite finds the rows through
+    // its trigram table, as PostgreSQL through its trigram index of upper().
+    QString containsIgnoringCase(const QString& table, const QString& column, const QString& text,
+                                 QVariantList& params) const;
     // "column equals text" with letter case ignored on every engine.
     QString equalsIgnoringCase(const QString& column, const QString& text, QVariantList& params) const;
     // The statement limited to its first row.
@@ -136,6 +141,9 @@ public:
 
 private:
     bool hasContainsTable(const QString& name) const;
+    // "(id IN (the rows of the trigram table fts that hold the text's
+    // trigrams) AND ", to be followed by the condition and ")" (SQLite).
+    QString trigramsOpening(const QString& fts, const QString& text, QVariantList& params) const;
     friend class BackgroundRead;  // a long read's own connection
     Db(QSqlDatabase db, Engine engine) : db_(std::move(db)), engine_(engine) {}
     static Db openConnection(const ConnectionSettings& dbSettings, const QString& name);
@@ -171,5 +179,11 @@ void ensureSchema(const Db& db);
 void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<schema::UpgradeStep>& steps);
 // The version the database records (0 when it records none).
 int schemaVersion(const Db& db);
+// After the table was emptied or refilled as a whole: its "contains" tables
+// (SQLite) are filled again from its rows and their triggers made again
+// where they are missing, so that its searches find what it holds. A table
+// without such tables, and PostgreSQL (whose indexes are the table's own),
+// are left as they are.
+void rebuildContainsTables(const Db& db, const QString& table);
 
 }  // namespace cc

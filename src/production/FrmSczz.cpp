@@ -86,7 +86,8 @@ void FrmSczz::optionsChanged()
 void FrmSczz::listLines(bool withItem)
 {
     QVariantList params;
-    const QString byNumber = Adodc1->db().contains(QStringLiteral("单号"), ui->Txt->text(), params);
+    const QString byNumber =
+        Adodc1->db().contains(QStringLiteral("生产总账"), QStringLiteral("单号"), ui->Txt->text(), params);
     ListQuery list = ListQuery::from(QStringLiteral("生产总账")).where(byNumber, params).where(Str);
     if (withItem && !ui->TxtHh->text().isEmpty())
         list.where(QStringLiteral("货号 = ?"), {ui->TxtHh->text()});

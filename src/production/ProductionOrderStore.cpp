@@ -62,7 +62,7 @@ QString ProductionOrderStore::staffName(const QString& initials) const
 QString ProductionOrderStore::staffNameStatement(const Db& db, const QString& initials, QVariantList& params)
 {
     QVariantList values;
-    const QString cond = db.contains(QStringLiteral("name"), initials, values);
+    const QString cond = db.contains(QStringLiteral("ygb"), QStringLiteral("name"), initials, values);
     // Two rows tell "one" from "several" without reading every match.
     return ListQuery::from(QStringLiteral("ygb"))
         .select({QStringLiteral("姓名")})

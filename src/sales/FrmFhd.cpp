@@ -84,7 +84,8 @@ void FrmFhd::LockTxt()
 void FrmFhd::purchaserTyped()
 {
     QVariantList params;
-    const QString where = Adodc2->db().contains(QStringLiteral("公司名称"), ui->TxtLtd->toPlainText().trimmed(), params);
+    const QString where = Adodc2->db().contains(QStringLiteral("petkh"), QStringLiteral("公司名称"),
+                                                ui->TxtLtd->toPlainText().trimmed(), params);
     Adodc2->openLater(ListQuery::from(QStringLiteral("petkh"))
                           .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")})
                           .where(where, params),

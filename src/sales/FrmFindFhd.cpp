@@ -24,7 +24,7 @@ constexpr int LastListedYear = 2030;
 ListQuery customersContaining(const Db& db, const QString& text)
 {
     QVariantList params;
-    const QString where = db.contains(QStringLiteral("公司名称"), text, params);
+    const QString where = db.contains(QStringLiteral("petkh"), QStringLiteral("公司名称"), text, params);
     return ListQuery::from(QStringLiteral("petkh"))
         .select({QStringLiteral("客户编号"), QStringLiteral("公司名称"), QStringLiteral("id")})
         .where(where, params)

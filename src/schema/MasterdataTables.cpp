@@ -58,7 +58,10 @@ QList<Table> masterdataTables()
                  {by(QStringLiteral("客户编号")), by(QStringLiteral("公司名称")), byLength(QStringLiteral("客户编号")),
                   // The search windows filter these at every pause in typing.
                   containsIndex(QStringLiteral("客户编号")), containsIndex(QStringLiteral("公司名称")),
-                  containsIndex(QStringLiteral("联系人"))});
+                  containsIndex(QStringLiteral("联系人")),
+                  // A text of one or two characters has no trigram: its
+                  // count reads this index in place of the whole rows.
+                  by(QStringLiteral("联系人"))});
 
     out << table(QStringLiteral("供应商"),
                  {text(QStringLiteral("供应商编号")), text(QStringLiteral("电话")), text(QStringLiteral("传真")),
@@ -68,7 +71,7 @@ QList<Table> masterdataTables()
                   identity()},
                  {by(QStringLiteral("供应商编号")), by(QStringLiteral("供应商名称")), byLength(QStringLiteral("供应商编号")),
                   containsIndex(QStringLiteral("供应商编号")), containsIndex(QStringLiteral("供应商名称")),
-                  containsIndex(QStringLiteral("联系人"))});
+                  containsIndex(QStringLiteral("联系人")), by(QStringLiteral("联系人"))});
 
     out << table(QStringLiteral("采购单"),
                  {text(QStringLiteral("单号")), date(QStringLiteral("采购日期")), text(QStringLiteral("供应商编号")),

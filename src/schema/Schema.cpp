@@ -194,18 +194,31 @@ Index throughIndex(const QString& function, const QString& column)
 
 Index containsIndex(const QString& column) { return Index{{column}, false, {}, true}; }
 
-QString containsTable(const QString& table, const QString& column)
+Index containsIgnoringCaseIndex(const QString& column)
 {
-    return QStringLiteral("fts_%1_%2").arg(table, column);
+    Index i = containsIndex(column);
+    i.through = QStringLiteral("upper");
+    return i;
 }
 
-bool hasContainsIndex(const QString& table, const QString& column)
+QString containsTable(const QString& table, const QString& column, bool ignoringCase)
+{
+    return QStringLiteral("fts_%1_%2%3").arg(table, column, ignoringCase ? QStringLiteral("_upper") : QString());
+}
+
+QString containsTable(const QString& table, const Index& index)
+{
+    return containsTable(table, index.columns.value(0), !index.through.isEmpty());
+}
+
+bool hasContainsIndex(const QString& table, const QString& column, bool ignoringCase)
 {
     const Table* t = findTable(table);
     if (!t)
         return false;
     for (const Index& i : t->indexes)
-        if (i.contains && i.columns.size() == 1 && i.columns.first().compare(column, Qt::CaseInsensitive) == 0)
+        if (i.contains && i.columns.size() == 1 && i.columns.first().compare(column, Qt::CaseInsensitive) == 0 &&
+            i.through.isEmpty() != ignoringCase)
             return true;
     return false;
 }
@@ -220,24 +233,29 @@ QStringList containsIndexStatements(const Table& table, const Index& index, Engi
         return {};
     // An external-content table: the text stays only in the table itself,
     // the full-text table holds its trigrams by row id. Letter case is kept,
-    // as "contains" compares it.
+    // as "contains" compares it; the table of a case-free index folds it
+    // (every letter, so it finds at least the rows upper() on both sides
+    // finds, and the condition compares those as ever).
+    const bool ignoringCase = !index.through.isEmpty();
     QString idName = QStringLiteral("id");
     for (const Column& c : table.columns)
         if (c.type == ColType::Identity)
             idName = c.name;
     const QString col = ident(index.columns.first(), engine);
     const QString tbl = ident(table.name, engine);
-    const QString fts = ident(containsTable(table.name, index.columns.first()), engine);
+    const QString fts = ident(containsTable(table.name, index), engine);
     const QString id = ident(idName, engine);
-    const QString trigger = QStringLiteral("tr_%1_%2_").arg(table.name, index.columns.first());
+    const QString trigger = QStringLiteral("tr_%1_%2_%3")
+                                .arg(table.name, index.columns.first(),
+                                     ignoringCase ? QStringLiteral("upper_") : QString());
     const QString put = QStringLiteral("INSERT INTO %1(rowid, %2) VALUES (new.%3, new.%2);").arg(fts, col, id);
     const QString drop =
         QStringLiteral("INSERT INTO %1(%1, rowid, %2) VALUES ('delete', old.%3, old.%2);").arg(fts, col, id);
     return {
         QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content=%3, content_rowid=%4, "
-                       "tokenize='trigram case_sensitive 1')")
+                       "tokenize='trigram case_sensitive %5')")
             .arg(fts, col, QLatin1Char('\'') + table.name + QLatin1Char('\''),
-                 QLatin1Char('\'') + idName + QLatin1Char('\'')),
+                 QLatin1Char('\'') + idName + QLatin1Char('\''), ignoringCase ? QStringLiteral("0") : QStringLiteral("1")),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END")
             .arg(ident(trigger + QStringLiteral("ins"), engine), tbl, put),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN %3 END")
@@ -265,9 +283,12 @@ QString indexStatement(const Table& table, const Index& index, const QString& na
     if (index.contains) {
         if (engine != Engine::Postgres)
             return {};
+        // Through upper() as the case-free condition writes it.
         QStringList icols;
         for (const QString& c : index.columns)
-            icols << ident(c, engine) + QStringLiteral(" gin_trgm_ops");
+            icols << (index.through.isEmpty() ? ident(c, engine)
+                                              : QStringLiteral("%1(%2)").arg(index.through, ident(c, engine))) +
+                         QStringLiteral(" gin_trgm_ops");
         return QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3)")
             .arg(name, ident(table.name, engine), icols.join(QStringLiteral(", ")));
     }

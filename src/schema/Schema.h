@@ -56,7 +56,8 @@ struct Index {
     // A function the one column is indexed through (upper, TRIM), so that a
     // condition on the function's value (an initials lookup with letter case
     // ignored, a name without its blanks) is served. SQLite and PostgreSQL
-    // only: SQL Server indexes no expressions.
+    // only: SQL Server indexes no expressions. On a "contains" index, upper
+    // makes it the case-free one (containsIgnoringCaseIndex).
     QString through{};
 };
 
@@ -93,6 +94,10 @@ const Column* findColumn(const QString& name);
 
 // A "contains" (trigram) index of the column.
 Index containsIndex(const QString& column);
+// A "contains" index of the column with letter case ignored: the trigram
+// index of upper(column) on PostgreSQL, a trigram table that folds letter
+// case on SQLite.
+Index containsIgnoringCaseIndex(const QString& column);
 // The indexes of a voucher line table (采购单, 生产明细账, 库存生产单) that
 // serve the review and voucher lists: lines by CK, and by CK and 是否开单,
 // each in the order they were entered (id).
@@ -120,10 +125,14 @@ QString indexName(const Table& table, const Index& index);
 // (containsTable), filled from the rows there and kept in step with them by
 // triggers on insert, update and delete; none on SQL Server.
 QStringList containsIndexStatements(const Table& table, const Index& index, Engine engine);
-// The SQLite trigram full-text table that serves "contains" on the column.
-QString containsTable(const QString& table, const QString& column);
-// Whether the table record has a "contains" index on the column.
-bool hasContainsIndex(const QString& table, const QString& column);
+// The SQLite trigram full-text table that serves "contains" on the column
+// (with letter case ignored: fts_<table>_<column>_upper).
+QString containsTable(const QString& table, const QString& column, bool ignoringCase = false);
+// The same for one of the table's "contains" indexes.
+QString containsTable(const QString& table, const Index& index);
+// Whether the table record has a "contains" index on the column (one that
+// ignores letter case, or one that does not).
+bool hasContainsIndex(const QString& table, const QString& column, bool ignoringCase = false);
 // Empty for a "contains" or NULLs-first index on an engine other than PostgreSQL.
 QString indexStatement(const Table& table, const Index& index, const QString& name, Engine engine);
 // The extension a "contains" index needs (PostgreSQL only; a database owner

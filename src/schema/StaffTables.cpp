@@ -21,7 +21,13 @@ QList<Table> staffTables()
                  {text(QStringLiteral("姓名")), text(QStringLiteral("name")), text(QStringLiteral("电话")),
                   text(QStringLiteral("地址")), text(QStringLiteral("备注")), identity()},
                  {throughIndex(QStringLiteral("upper"), QStringLiteral("name")),
-                  throughIndex(QStringLiteral("TRIM"), QStringLiteral("姓名"))});
+                  throughIndex(QStringLiteral("TRIM"), QStringLiteral("姓名")),
+                  // The staff window's searches: each box's "contains", the
+                  // initials with letter case ignored; the production
+                  // orders' initials as typed.
+                  containsIgnoringCaseIndex(QStringLiteral("name")), containsIndex(QStringLiteral("姓名")),
+                  containsIndex(QStringLiteral("电话")), containsIndex(QStringLiteral("地址")),
+                  containsIndex(QStringLiteral("name"))});
 
     // One employee on one day, each half-day either present/absent (上午,
     // 下午) or in hours (上午工时, 下午工时). A month is stored once: the

@@ -111,6 +111,20 @@ const QList<UpgradeStep>& upgradeSteps()
           // case ignored, the name without its blanks.
           addIndex(QStringLiteral("ygb"), throughIndex(QStringLiteral("upper"), QStringLiteral("name"))),
           addIndex(QStringLiteral("ygb"), throughIndex(QStringLiteral("TRIM"), QStringLiteral("姓名")))}},
+        // A text of one or two characters has no trigram: on SQLite its
+        // count reads the column's own index, narrower than the rows, so the
+        // contact persons get one (the other "contains" columns have theirs).
+        // The staff window's searches get trigram indexes: the initials
+        // with letter case ignored, the name, telephone and address as
+        // typed; so do the production orders' initials.
+        {10,
+         {addIndex(QStringLiteral("petkh"), {{QStringLiteral("联系人")}, false}),
+          addIndex(QStringLiteral("供应商"), {{QStringLiteral("联系人")}, false}),
+          addIndex(QStringLiteral("ygb"), containsIgnoringCaseIndex(QStringLiteral("name"))),
+          addIndex(QStringLiteral("ygb"), containsIndex(QStringLiteral("姓名"))),
+          addIndex(QStringLiteral("ygb"), containsIndex(QStringLiteral("电话"))),
+          addIndex(QStringLiteral("ygb"), containsIndex(QStringLiteral("地址"))),
+          addIndex(QStringLiteral("ygb"), containsIndex(QStringLiteral("name")))}},
     };
     return steps;
 }

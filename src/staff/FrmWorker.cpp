@@ -103,7 +103,7 @@ void FrmWorker::search(const QString& column, const QString& text, bool initials
     }
     const Db db = Adodc1->db();
     QVariantList params;
-    const QString where = db.contains(column, text, params);
+    const QString where = db.contains(QStringLiteral("ygb"), column, text, params);
     // Read off the window's thread; a name found nowhere is looked for
     // among the names' initials next.
     Adodc1->openLater(ListQuery::from(QStringLiteral("ygb")).where(where, params).orderBy({QStringLiteral("id")}),
@@ -111,7 +111,8 @@ void FrmWorker::search(const QString& column, const QString& text, bool initials
                           if (!initialsFallback || !Adodc1->isEmpty())
                               return;
                           QVariantList initials;
-                          const QString byInitials = db.containsIgnoringCase(QStringLiteral("name"), text, initials);
+                          const QString byInitials =
+                              db.containsIgnoringCase(QStringLiteral("ygb"), QStringLiteral("name"), text, initials);
                           Adodc1->openLater(ListQuery::from(QStringLiteral("ygb"))
                                                 .where(byInitials, initials)
                                                 .orderBy({QStringLiteral("id")}));

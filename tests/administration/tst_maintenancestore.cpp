@@ -334,6 +334,41 @@ private slots:
         QCOMPARE(dsys.rows(QStringLiteral("订单")), 0);
     }
 
+    void aClearedTableIsFoundByItsSearchesAgain()
+    {
+        // The database checked is the program's own, whose customer table's
+        // trigram tables had fallen out of step (SQLite: rows stored while
+        // its triggers were missing). Once cleared, rows stored afterwards
+        // are found by the search, the cleared ones are not.
+        TestHome home;
+        const Db db = home.db();
+        const auto found = [&](const QString& typed) {
+            QVariantList params;
+            const QString where = db.contains(QStringLiteral("petkh"), QStringLiteral("公司名称"), typed, params);
+            QStringList names;
+            for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 公司名称 FROM petkh WHERE ") + where, params))
+                names << r.value(QStringLiteral("公司名称")).toString();
+            return names;
+        };
+        db.insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QStringLiteral("旧的公司甲")}});
+        if (!TestHome::isPostgres())
+            for (const QVariantMap& t : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' "
+                                                               "AND tbl_name = 'petkh'")))
+                db.query(QStringLiteral("DROP TRIGGER %1").arg(t.value(QStringLiteral("name")).toString()));
+        db.insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QStringLiteral("旧的公司乙")}});
+        const ClearResult r =
+            clearTables(dsysSettings(home.dbSettings(), home.dbSettings().database), {QStringLiteral("petkh")});
+        QVERIFY(r.failed.isEmpty() && r.unreachable.isEmpty());
+        db.insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QStringLiteral("新的公司丙")}});
+        QCOMPARE(found(QStringLiteral("的公司")), QStringList{QStringLiteral("新的公司丙")});
+        QCOMPARE(found(QStringLiteral("旧的公司")), QStringList{});
+        // Renamed and deleted rows are followed again (the triggers are back).
+        db.exec(QStringLiteral("UPDATE petkh SET 公司名称 = ? WHERE 公司名称 = ?"),
+                {QStringLiteral("改名的公司丁"), QStringLiteral("新的公司丙")});
+        QCOMPARE(found(QStringLiteral("的公司")), QStringList{QStringLiteral("改名的公司丁")});
+        QCOMPARE(found(QStringLiteral("新的公司")), QStringList{});
+    }
+
     void usersOfTheSecondDatabase()
     {
         TestHome home;

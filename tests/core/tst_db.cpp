@@ -71,6 +71,21 @@ private slots:
         QTest::newRow("case ignored, wildcard literal") << "A_C" << true << QStringList{"a_c"};
         QTest::newRow("case ignored, empty") << "" << true
                                              << QStringList{"", "50%off", "O'Neil", "[x]", "a\\b", "a_c", "abc_d", "xabcx", "上海公司乙", "公司甲"};
+        // One or two characters: no trigram, the column's values compared.
+        QTest::newRow("underscore alone") << "_" << false << QStringList{"a_c", "abc_d"};
+        QTest::newRow("quote alone") << "'" << false << QStringList{"O'Neil"};
+        QTest::newRow("two, percent first") << "%o" << false << QStringList{"50%off"};
+        QTest::newRow("two, underscore last") << "c_" << false << QStringList{"abc_d"};
+        QTest::newRow("two, chinese") << "海公" << false << QStringList{"上海公司乙"};
+        // Case-free, through the case-free trigram table from three characters.
+        QTest::newRow("case ignored, percent") << "%OF" << true << QStringList{"50%off"};
+        QTest::newRow("case ignored, quote") << "o'n" << true << QStringList{"O'Neil"};
+        QTest::newRow("case ignored, underscore") << "C_D" << true << QStringList{"abc_d"};
+        QTest::newRow("case ignored, wildcard is no wildcard") << "A%C" << true << QStringList{};
+        QTest::newRow("case ignored, chinese") << "海公司" << true << QStringList{"上海公司乙"};
+        QTest::newRow("case ignored, two with quote") << "'N" << true << QStringList{"O'Neil"};
+        QTest::newRow("case ignored, one underscore") << "_" << true << QStringList{"a_c", "abc_d"};
+        QTest::newRow("case ignored, two, percent") << "%O" << true << QStringList{"50%off"};
     }
     void containsMatchesTypedWildcardsLiterally()
     {
@@ -79,11 +94,14 @@ private slots:
         QFETCH(QStringList, expected);
         TestHome home;
         const Db db = home.db();
-        // A column the search windows filter ("contains" index on PostgreSQL),
-        // one row without a name.
+        // Columns the searches filter, each with its "contains" index: the
+        // customers' names (letter case kept), the staff's initials (letter
+        // case ignored); one row without a value.
+        const QString table = ignoringCase ? QStringLiteral("ygb") : QStringLiteral("petkh");
+        const QString column = ignoringCase ? QStringLiteral("name") : QStringLiteral("公司名称");
         for (const char* v : {"xabcx", "50%off", "a_c", "abc_d", "[x]", "O'Neil", "a\\b", "公司甲", "上海公司乙"})
-            db.insert(QStringLiteral("petkh"), {{QStringLiteral("公司名称"), QString::fromUtf8(v)}});
-        db.insert(QStringLiteral("petkh"), {{QStringLiteral("客户编号"), QStringLiteral("K1")}});
+            db.insert(table, {{column, QString::fromUtf8(v)}});
+        db.insert(table, {{ignoringCase ? QStringLiteral("姓名") : QStringLiteral("客户编号"), QStringLiteral("K1")}});
         // On PostgreSQL the same rows come through the index as through a scan.
         for (const bool scan : {true, false}) {
             if (!scan && !TestHome::isPostgres())
@@ -93,16 +111,15 @@ private slots:
             // The column's own condition, and the one through its "contains"
             // index (SQLite's trigram table), find the same rows.
             for (const bool indexed : {false, true}) {
-                if (indexed && ignoringCase)
-                    break;
                 QVariantList params;
-                const QString where =
-                    ignoringCase ? db.containsIgnoringCase(QStringLiteral("公司名称"), typed, params)
-                    : indexed    ? db.contains(QStringLiteral("petkh"), QStringLiteral("公司名称"), typed, params)
-                                 : db.contains(QStringLiteral("公司名称"), typed, params);
+                const QString where = ignoringCase ? (indexed ? db.containsIgnoringCase(table, column, typed, params)
+                                                              : db.containsIgnoringCase(column, typed, params))
+                                                   : (indexed ? db.contains(table, column, typed, params)
+                                                              : db.contains(column, typed, params));
                 QStringList got;
-                for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 公司名称 FROM petkh WHERE ") + where, params))
-                    got << r.value(QStringLiteral("公司名称")).toString();
+                for (const QVariantMap& r :
+                     db.rows(QStringLiteral("SELECT %1 AS v FROM %2 WHERE ").arg(column, table) + where, params))
+                    got << r.value(QStringLiteral("v")).toString();
                 got.sort();
                 expected.sort();
                 QCOMPARE(got, expected);

@@ -98,7 +98,7 @@ QStringList containsIndexNames(Engine engine)
     for (const Table& t : allTables())
         for (const Index& i : t.indexes)
             if (i.contains)
-                names << (engine == Engine::Postgres ? indexName(t, i) : containsTable(t.name, i.columns.first()));
+                names << (engine == Engine::Postgres ? indexName(t, i) : containsTable(t.name, i));
     return names;
 }
 
@@ -224,10 +224,12 @@ private slots:
     void searchedColumnsHaveContainsIndexes()
     {
         // The customer, supplier and stock searches' columns, the production
-        // ledger's number, the payables' voucher number, the production lines' household.
+        // ledger's number, the payables' voucher number, the production lines'
+        // household, and the staff's initials (with letter case ignored and
+        // as typed), names, telephones and addresses.
         TestHome home;
         const QStringList expected = containsIndexNames(TestHome::isPostgres() ? Engine::Postgres : Engine::Sqlite);
-        QCOMPARE(expected.size(), 11);
+        QCOMPARE(expected.size(), 16);
         {
             const Db db = home.db();
             QCOMPARE(containsIndexesPresent(db), expected);
@@ -280,43 +282,63 @@ private slots:
     void lookupsAreServedByIndexes_data()
     {
         QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("ignoringCase");
         QTest::addColumn<QString>("index");
         const Table& staff = *findTable(QStringLiteral("ygb"));
-        QTest::newRow("employee by initials or name") << "ygb" << "zs" << indexName(staff, throughIndex(QStringLiteral("upper"), QStringLiteral("name")));
-        QTest::newRow("payables by voucher number") << "应收应付" << "J1400" << QString();
-        QTest::newRow("production lines by household") << "生产明细账" << "H1234" << QString();
+        const bool pg = TestHome::isPostgres();
+        QTest::newRow("employee by initials or name")
+            << "ygb" << "" << "zs" << false << indexName(staff, throughIndex(QStringLiteral("upper"), QStringLiteral("name")));
+        QTest::newRow("payables by voucher number") << "应收应付" << "凭证号" << "J1400" << false << QString();
+        QTest::newRow("production lines by household") << "生产明细账" << "加工户" << "H1234" << false << QString();
+        QTest::newRow("initials contain, letter case ignored")
+            << "ygb" << "name" << "zsA" << true
+            << (pg ? indexName(staff, containsIgnoringCaseIndex(QStringLiteral("name")))
+                   : containsTable(QStringLiteral("ygb"), QStringLiteral("name"), true));
+        // A text of one character has no trigram: SQLite reads the column's
+        // own index, narrower than the rows (PostgreSQL scans in parallel).
+        QTest::newRow("customer contact person, one character")
+            << "petkh" << "联系人" << "0" << false
+            << indexName(*findTable(QStringLiteral("petkh")), Index{{QStringLiteral("联系人")}, false});
+        QTest::newRow("supplier contact person, two characters")
+            << "供应商" << "联系人" << "_0" << false
+            << indexName(*findTable(QStringLiteral("供应商")), Index{{QStringLiteral("联系人")}, false});
     }
     void lookupsAreServedByIndexes()
     {
         // An installed database of the version before gains the indexes;
         // the lookups read through them, not through every row.
         QFETCH(QString, table);
+        QFETCH(QString, column);
         QFETCH(QString, typed);
+        QFETCH(bool, ignoringCase);
         QFETCH(QString, index);
+        const bool pg = TestHome::isPostgres();
+        const bool shortText = typed.size() < 3;
+        if (pg && shortText)
+            QSKIP("no index narrows a text of one or two characters on PostgreSQL");
         TestHome home;
         {
             const Db db = home.db();
             db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = 8"));
             const Table& record = *findTable(table);
             for (const Index& i : record.indexes)
-                if (!i.through.isEmpty() || i.contains)
-                    db.query(i.contains && !TestHome::isPostgres()
-                                 ? QStringLiteral("DROP TABLE IF EXISTS %1").arg(containsTable(table, i.columns.first()))
-                                 : QStringLiteral("DROP INDEX IF EXISTS %1").arg(indexName(record, i)));
+                if (!i.through.isEmpty() || i.contains || i.columns == QStringList{QStringLiteral("联系人")})
+                    db.query(i.contains && !pg ? QStringLiteral("DROP TABLE IF EXISTS %1").arg(containsTable(table, i))
+                                               : QStringLiteral("DROP INDEX IF EXISTS %1").arg(indexName(record, i)));
         }
         Db::closeAll();
         const Db db = home.db();
         QCOMPARE(schemaVersion(db), currentVersion());
-        const bool pg = TestHome::isPostgres();
         QString where;
         QVariantList params;
-        if (table == QStringLiteral("ygb")) {
+        if (column.isEmpty()) {
             where = db.equalsIgnoringCase(QStringLiteral("name"), typed, params) + QStringLiteral(" OR TRIM(姓名) = ?");
             params << typed;
         } else {
-            const QString column = table == QStringLiteral("应收应付") ? QStringLiteral("凭证号") : QStringLiteral("加工户");
-            where = db.contains(table, column, typed, params);
+            where = ignoringCase ? db.containsIgnoringCase(table, column, typed, params)
+                                 : db.contains(table, column, typed, params);
             if (index.isEmpty())
                 index = pg ? indexName(*findTable(table), containsIndex(column)) : containsTable(table, column);
         }
@@ -324,11 +346,14 @@ private slots:
             where.replace(where.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + p.toString() + QLatin1Char('\''));
         if (pg)
             db.query(QStringLiteral("SET enable_seqscan = off"));
-        const QString plan = planOf(db, QStringLiteral("SELECT id FROM %1 WHERE %2").arg(table, where));
+        // A short text's rows are counted (the search windows' count).
+        const QString plan = planOf(db, QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                            .arg(shortText ? QStringLiteral("COUNT(*)") : QStringLiteral("id"), table, where));
         if (pg)
             db.query(QStringLiteral("RESET enable_seqscan"));
         QVERIFY2(plan.contains(index), qPrintable(plan));
-        QVERIFY2(pg || !plan.contains(QStringLiteral("SCAN ") + table), qPrintable(plan));
+        // Not the rows themselves (SQLite's plan line "SCAN <table>" alone).
+        QVERIFY2(pg || !plan.split(QLatin1Char('\n')).contains(QStringLiteral("SCAN ") + table), qPrintable(plan));
     }
 
     void ledgerAndStatementIndexesReachAnInstalledDatabase()

@@ -175,6 +175,11 @@ private slots:
         QTest::newRow("item equals") << "" << "A1" << QStringList{"S13", "样单1"};
         QTest::newRow("number then item") << "S" << "B2" << QStringList{"S130"};
         QTest::newRow("nothing") << "丙" << "" << QStringList{};
+        // Three characters and more come through the number's trigram index.
+        QTest::newRow("three, underscore") << "单_2" << "" << QStringList{"样单_2"};
+        QTest::newRow("three, percent") << "A%B" << "" << QStringList{"A%B"};
+        QTest::newRow("three, number part") << "S13" << "" << QStringList{"S13", "S130"};
+        QTest::newRow("three, wildcard is no wildcard") << "S_3" << "" << QStringList{};
     }
     void filtersTakeTextAsTyped()
     {

@@ -157,6 +157,13 @@ private slots:
         QCOMPARE(s.staffName(QStringLiteral("WW")), QString());  // shared initials
         QCOMPARE(s.staffName(QStringLiteral("%")), QString());   // wildcards match themselves
         QCOMPARE(s.staffName(QString()), QString());
+        // Three letters and more through the initials' trigram index: an
+        // underscore still matches only itself.
+        db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("李小四")}, {QStringLiteral("name"), QStringLiteral("LXS")}});
+        db.insert(QStringLiteral("ygb"), {{QStringLiteral("姓名"), QStringLiteral("李_四")}, {QStringLiteral("name"), QStringLiteral("L_S")}});
+        QCOMPARE(s.staffName(QStringLiteral("L_S")), QStringLiteral("李_四"));
+        QCOMPARE(s.staffName(QStringLiteral("LXS")), QStringLiteral("李小四"));
+        QCOMPARE(s.staffName(QStringLiteral("XS")), QStringLiteral("李小四"));
     }
 };
 

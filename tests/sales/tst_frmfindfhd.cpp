@@ -145,6 +145,7 @@ private slots:
         QTest::newRow("chinese") << "公司" << QStringList{"乙公司", "A_B公司", "50%折扣公司"};
         QTest::newRow("percent is a character") << "%" << QStringList{"50%折扣公司"};
         QTest::newRow("underscore is a character") << "A_B" << QStringList{"A_B公司"};
+        QTest::newRow("percent, three characters") << "0%折" << QStringList{"50%折扣公司"};
         QTest::newRow("nothing matches") << "丙" << QStringList{};
     }
     void customerFilterTakesTextAsTyped()

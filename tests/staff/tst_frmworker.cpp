@@ -57,7 +57,13 @@ private slots:
         QTest::newRow("telephone") << "TxtDh" << "139" << QStringList{"李四"};
         QTest::newRow("address") << "TxtDz" << "宁波" << QStringList{"张三"};
         QTest::newRow("nothing found") << "TxtDz" << "上海" << QStringList{};
-        QTest::newRow("empty: everybody") << "TxtYg" << "" << QStringList{"张三", "李四"};
+        QTest::newRow("empty: everybody") << "TxtYg" << "" << QStringList{"张三", "李四", "欧阳明"};
+        // Three characters and more through the trigram indexes.
+        QTest::newRow("telephone, four") << "TxtDh" << "9000" << QStringList{"李四"};
+        QTest::newRow("address, three") << "TxtDz" << "宁波江" << QStringList{"张三"};
+        QTest::newRow("initials, three, small letters") << "TxtYg" << "oym" << QStringList{"欧阳明"};
+        QTest::newRow("initials, underscore is no wildcard") << "TxtYg" << "o_m" << QStringList{};
+        QTest::newRow("initials, percent is no wildcard") << "TxtYg" << "O%" << QStringList{};
     }
     void searches()
     {
@@ -67,6 +73,7 @@ private slots:
         TestHome home;
         addStaff(home.db(), "张三", "ZS", "13800001111", "宁波江北");
         addStaff(home.db(), "李四", "LS", "13900002222", "杭州");
+        addStaff(home.db(), "欧阳明", "OYM", "", "");
         auto* w = new FrmWorker(home.session());
         w->show();
         QCOMPARE(dataGrid1(w)->shownColumns(), (QStringList{"姓名", "name", "电话", "地址", "备注"}));
