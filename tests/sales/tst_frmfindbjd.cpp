@@ -82,6 +82,47 @@ private slots:
         QCOMPARE(script::texts(), QStringList{});
     }
 
+    void typedWildcardsMatchThemselves_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<int>("headers");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QSize>("photo");
+        QTest::newRow("percent in a number") << "J%0" << "" << 1 << 1 << QSize(40, 30);
+        QTest::newRow("underscore and quote in a number") << "J_'" << "" << 1 << 1 << QSize(40, 30);
+        QTest::newRow("percent in a product") << "" << "P%1" << 3 << 1 << QSize(20, 10);
+    }
+    void typedWildcardsMatchThemselves()
+    {
+        // As patterns the texts would match every quotation and product.
+        QFETCH(QString, number);
+        QFETCH(QString, product);
+        QFETCH(int, headers);
+        QFETCH(int, lines);
+        QFETCH(QSize, photo);
+        TestHome home;
+        const Db db = home.db();
+        testing::addProduct(db, QStringLiteral("PX1"), {}, {.photo = testing::pictureBytes(40, 30, Qt::red)});
+        testing::addProduct(db, QStringLiteral("P%1"), {}, {.photo = testing::pictureBytes(20, 10, Qt::red)});
+        const QList<QPair<QString, QString>> quotations = {
+            {QStringLiteral("BJ%01"), QStringLiteral("P%1")}, {QStringLiteral("BJ_'02"), QStringLiteral("PX1")},
+            {QStringLiteral("BJX03"), QStringLiteral("PX1")}};
+        for (const auto& [no, item] : quotations) {
+            db.insert(QStringLiteral("报价单"), {{QStringLiteral("单号"), no}});
+            db.insert(QStringLiteral("报价产品明细"), {{QStringLiteral("单号"), no}, {QStringLiteral("编号"), item}});
+        }
+        auto* w = new FrmFindBjd(home.session());
+        w->show();
+        testing::focusIn(testing::child<QLineEdit>(w, "TxtDh"));
+        testing::child<QLineEdit>(w, "TxtDh")->setText(number);
+        testing::child<QLineEdit>(w, "TxtBh")->setText(product);
+        TypingPause::flushAll();
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid2")->source()->count(), headers);
+        QCOMPARE(testing::child<DataGrid>(w, "DataGrid1")->source()->count(), lines);
+        QCOMPARE(photoSize(w), photo);
+    }
+
     void doubleClickShowsOneQuotation()
     {
         TestHome home;
