@@ -128,7 +128,7 @@ void FrmGh::search(const QString& column, const QString& text)
     ListQuery list = ListQuery::from(Register).orderBy({QStringLiteral("id")});
     if (!text.isEmpty()) {
         QVariantList params;
-        list.where(Adodc1->db().contains(column, text, params), params);
+        list.where(Adodc1->db().contains(Register, column, text, params), params);
     }
     // Read off the window's thread; a newer search overtakes this one.
     Adodc1->openLater(list, [this] {

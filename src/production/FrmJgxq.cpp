@@ -79,6 +79,8 @@ void FrmJgxq::showEntries()
 {
     const Db db = Adodc1->db();
     QVariantList byNameValues, byRemarkValues;
+    // Within one order line and item: their index finds the few rows, which
+    // are compared as they are (no trigram lookup over the whole table).
     const QString byName = db.contains(QStringLiteral("加工户"), ui->TxtName->text(), byNameValues);
     const QString byRemark = db.contains(QStringLiteral("备注"), ui->Txtjs->text(), byRemarkValues);
     Adodc1->open(ListQuery::from(QStringLiteral("生产明细账"))

@@ -140,6 +140,7 @@ void FrmKc::deleteLine()
 void FrmKc::listHouseholds()
 {
     QVariantList params;
+    // Within the item: its index finds the few rows, compared as they are.
     const QString household = Adodc1->db().contains(QStringLiteral("加工户"), ui->TxtJgh->text(), params);
     Adodc1->openLater(ListQuery::from(Memory)
                           .select({QStringLiteral("货号"), QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("提成"),

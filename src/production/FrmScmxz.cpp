@@ -312,6 +312,7 @@ void FrmScmxz::showHouseholds()
         return;
     }
     QVariantList params;
+    // Within the item: its index finds the few rows, compared as they are.
     const QString byHousehold = Adodc2->db().contains(QStringLiteral("加工户"), ui->TxtJgh->text().trimmed(), params);
     Adodc2->open(ListQuery::from(QStringLiteral("日常生产信息"))
                      .select(QStringLiteral("货号, 单位, 单价, 提成, 加工户, 主管, 备注").split(QStringLiteral(", ")))

@@ -65,7 +65,7 @@ void FrmFindBjd::numberTyped(bool listHeaders)
 {
     if (listHeaders) {
         QVariantList params;
-        const QString where = Adodc2->db().contains(QStringLiteral("单号"), ui->TxtDh->text(), params);
+        const QString where = Adodc2->db().contains(QStringLiteral("报价单"), QStringLiteral("单号"), ui->TxtDh->text(), params);
         Adodc2->openLater(ListQuery::from(QStringLiteral("报价单")).where(where, params).orderBy({QStringLiteral("id")}));
     }
     applyLineRule();
@@ -94,8 +94,8 @@ void FrmFindBjd::applyLineRule()
 {
     const Db db = Adodc1->db();
     QVariantList params;
-    const QString byNumber = db.contains(QStringLiteral("单号"), ui->TxtDh->text(), params);
-    const QString byProduct = db.contains(QStringLiteral("编号"), ui->TxtBh->text(), params);
+    const QString byNumber = db.contains(lines_->table(), QStringLiteral("单号"), ui->TxtDh->text(), params);
+    const QString byProduct = db.contains(lines_->table(), QStringLiteral("编号"), ui->TxtBh->text(), params);
     const QString product = ui->TxtBh->text();
     Adodc1->openLater(lines_->rows(byNumber + QStringLiteral(" AND ") + byProduct, params), [this, product] {
         if (Adodc1->isEmpty())

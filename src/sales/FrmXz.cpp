@@ -47,8 +47,8 @@ void FrmXz::search(bool offThread)
     QString where;
     const QString text = ui->Text1->text();
     if (!text.isEmpty()) {
-        const QString byNo = db.contains(QStringLiteral("客户编号"), text, params);
-        const QString byName = db.contains(QStringLiteral("公司名称"), text, params);
+        const QString byNo = db.contains(QStringLiteral("petkh"), QStringLiteral("客户编号"), text, params);
+        const QString byName = db.contains(QStringLiteral("petkh"), QStringLiteral("公司名称"), text, params);
         where = byNo + QStringLiteral(" OR ") + byName;
     }
     const ListQuery list = ListQuery::from(QStringLiteral("petkh"))

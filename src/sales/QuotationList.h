@@ -30,6 +30,8 @@ public:
                   QLabel* photo);
 
     RecordSource* source() const { return source_; }
+    // The table the list reads.
+    const QString& table() const { return table_; }
     // The list's rows in the order they were added, narrowed by where (with
     // its bound values; empty: every row).
     ListQuery rows(const QString& where = {}, const QVariantList& params = {}) const;

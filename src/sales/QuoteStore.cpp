@@ -76,7 +76,7 @@ QVariant QuoteStore::productIdEqual(const QString& number) const
 QVariant QuoteStore::productIdContaining(const QString& text) const
 {
     QVariantList params;
-    const QString where = db_.contains(QStringLiteral("编号"), text, params);
+    const QString where = db_.contains(QStringLiteral("pet"), QStringLiteral("编号"), text, params);
     const QString sql = where.isEmpty() ? QStringLiteral("SELECT id FROM pet ORDER BY id")
                                         : QStringLiteral("SELECT id FROM pet WHERE ") + where + QStringLiteral(" ORDER BY id");
     return db_.scalar(db_.firstRowOnly(sql), params);

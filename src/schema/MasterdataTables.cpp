@@ -24,7 +24,7 @@ QList<Table> masterdataTables()
                   longText(QStringLiteral("备注")), real(QStringLiteral("毛重")), real(QStringLiteral("净重")),
                   real(QStringLiteral("尺码1")), real(QStringLiteral("尺码2")), real(QStringLiteral("尺码3")),
                   identity()},
-                 {by(QStringLiteral("编号"))});
+                 {by(QStringLiteral("编号")), containsIndex(QStringLiteral("编号"))});
 
     Table categories = table(QStringLiteral("类别"), {text(QStringLiteral("类别")), identity()});
     for (const char* c : {"宠物窝", "宠物垫", "宠物玩具", "宠物服装", "猫爬架", "其他"})

@@ -90,7 +90,9 @@ QList<Table> productionTables()
     out << table(QStringLiteral("jiagong"),
                  {text(QStringLiteral("姓名")), text(QStringLiteral("地址")), text(QStringLiteral("电话")),
                   text(QStringLiteral("货号")), integer(QStringLiteral("发活数")), integer(QStringLiteral("收活数")),
-                  text(QStringLiteral("备注")), identity()});
+                  text(QStringLiteral("备注")), identity()},
+                 {containsIndex(QStringLiteral("姓名")), containsIndex(QStringLiteral("货号")),
+                  containsIndex(QStringLiteral("地址"))});
     return out;
 }
 

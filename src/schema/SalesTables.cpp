@@ -78,7 +78,7 @@ QList<Table> salesTables()
                   text(QStringLiteral("联系电话")), text(QStringLiteral("手机")), text(QStringLiteral("联系人")),
                   text(QStringLiteral("E_mail")), text(QStringLiteral("交货地点")), date(QStringLiteral("报价日期")),
                   text(QStringLiteral("备注")), text(QStringLiteral("操作员")), identity()},
-                 {by(QStringLiteral("单号"))});
+                 {by(QStringLiteral("单号")), containsIndex(QStringLiteral("单号"))});
 
     // Quotation lines (报价产品明细) and the quotation being built (lsbjd,
     // one scratch list for all workstations): the same columns.
@@ -88,7 +88,10 @@ QList<Table> salesTables()
                       text(QStringLiteral("规格")), real(QStringLiteral("装箱率")), real(QStringLiteral("单价")),
                       text(QStringLiteral("单位")), text(QStringLiteral("外箱尺码")), text(QStringLiteral("备注")),
                       identity()},
-                     {by(QStringLiteral("单号"))});
+                     name == QStringLiteral("lsbjd")
+                         ? QList<Index>{by(QStringLiteral("单号"))}
+                         : QList<Index>{by(QStringLiteral("单号")), containsIndex(QStringLiteral("单号")),
+                                        containsIndex(QStringLiteral("编号"))});
 
     return out;
 }

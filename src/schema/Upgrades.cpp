@@ -125,6 +125,24 @@ const QList<UpgradeStep>& upgradeSteps()
           addIndex(QStringLiteral("ygb"), containsIndex(QStringLiteral("电话"))),
           addIndex(QStringLiteral("ygb"), containsIndex(QStringLiteral("地址"))),
           addIndex(QStringLiteral("ygb"), containsIndex(QStringLiteral("name")))}},
+        // The remaining "contains" searches get trigram indexes: the customer
+        // lookup's columns have theirs; the quotation finder's numbers and
+        // product numbers, the product photo lookup and the processing
+        // register's boxes get one each. The searches within one order line
+        // or one item (the household and remark of a line's handed
+        // quantities, the remembered households of an item) read that line's
+        // or item's own index first and compare the few rows it holds: a
+        // trigram lookup there would gather the matches of the whole table
+        // first. So would the cash journal's description, summed in ranges
+        // of ids: each range would gather every match of the journal again.
+        {11,
+         {addIndex(QStringLiteral("报价单"), containsIndex(QStringLiteral("单号"))),
+          addIndex(QStringLiteral("报价产品明细"), containsIndex(QStringLiteral("单号"))),
+          addIndex(QStringLiteral("报价产品明细"), containsIndex(QStringLiteral("编号"))),
+          addIndex(QStringLiteral("pet"), containsIndex(QStringLiteral("编号"))),
+          addIndex(QStringLiteral("jiagong"), containsIndex(QStringLiteral("姓名"))),
+          addIndex(QStringLiteral("jiagong"), containsIndex(QStringLiteral("货号"))),
+          addIndex(QStringLiteral("jiagong"), containsIndex(QStringLiteral("地址")))}},
     };
     return steps;
 }

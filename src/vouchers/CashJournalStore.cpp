@@ -53,6 +53,9 @@ QString Totals::expenseText() const { return QStringLiteral("支出合计：") +
 ListQuery byKeyword(const Db& db, const QString& keyword, const QDate& from, const QDate& to)
 {
     QVariantList params;
+    // Compared within the period's rows (its date index, or the id ranges
+    // the statistics sum): a trigram lookup would gather every match of the
+    // journal again for each range.
     const QString contains = db.contains(QStringLiteral("摘要"), keyword, params);
     return ListQuery::from(Journal)
         .where(QStringLiteral("摘要 IS NOT NULL"))

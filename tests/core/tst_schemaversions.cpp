@@ -225,11 +225,13 @@ private slots:
     {
         // The customer, supplier and stock searches' columns, the production
         // ledger's number, the payables' voucher number, the production lines'
-        // household, and the staff's initials (with letter case ignored and
-        // as typed), names, telephones and addresses.
+        // household, the staff's initials (with letter case ignored and as
+        // typed), names, telephones and addresses, the quotations' numbers,
+        // their lines' numbers and product numbers, the products' numbers and
+        // the processing register's names, items and addresses.
         TestHome home;
         const QStringList expected = containsIndexNames(TestHome::isPostgres() ? Engine::Postgres : Engine::Sqlite);
-        QCOMPARE(expected.size(), 16);
+        QCOMPARE(expected.size(), 23);
         {
             const Db db = home.db();
             QCOMPARE(containsIndexesPresent(db), expected);
@@ -292,6 +294,13 @@ private slots:
             << "ygb" << "" << "zs" << false << indexName(staff, throughIndex(QStringLiteral("upper"), QStringLiteral("name")));
         QTest::newRow("payables by voucher number") << "应收应付" << "凭证号" << "J1400" << false << QString();
         QTest::newRow("production lines by household") << "生产明细账" << "加工户" << "H1234" << false << QString();
+        QTest::newRow("quotations by number") << "报价单" << "单号" << "BJ140" << false << QString();
+        QTest::newRow("quotation lines by number") << "报价产品明细" << "单号" << "BJ140" << false << QString();
+        QTest::newRow("quotation lines by product") << "报价产品明细" << "编号" << "P-10" << false << QString();
+        QTest::newRow("product photo by number") << "pet" << "编号" << "P-10" << false << QString();
+        QTest::newRow("register by name") << "jiagong" << "姓名" << "张三丰" << false << QString();
+        QTest::newRow("register by item") << "jiagong" << "货号" << "A-100" << false << QString();
+        QTest::newRow("register by address") << "jiagong" << "地址" << "解放路" << false << QString();
         QTest::newRow("initials contain, letter case ignored")
             << "ygb" << "name" << "zsA" << true
             << (pg ? indexName(staff, containsIgnoringCaseIndex(QStringLiteral("name")))

@@ -120,6 +120,35 @@ private slots:
         QCOMPARE(src->count(), 3);  // the row without an address too
     }
 
+    void typedWildcardsMatchThemselves_data()
+    {
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("percent in a name") << "TxtName" << "张%三" << "张%三";
+        QTest::newRow("underscore in an item") << "TxtID" << "A_1" << "王'五";
+        QTest::newRow("quote in a name") << "TxtName" << "王'五" << "王'五";
+        QTest::newRow("percent in an address") << "TxtAddress" << "东%村" << "张%三";
+    }
+    void typedWildcardsMatchThemselves()
+    {
+        // A typed % _ or quote matches that character only: as patterns,
+        // each text would match every row.
+        QFETCH(QString, boxName);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        TestHome home;
+        const Db db = home.db();
+        windows().setSession(home.session());
+        addRow(db, QStringLiteral("张%三"), QStringLiteral("A11"), QStringLiteral("东%村1"));
+        addRow(db, QStringLiteral("王'五"), QStringLiteral("A_1"), QStringLiteral("东村2"));
+        addRow(db, QStringLiteral("张a三"), QStringLiteral("A31"), QStringLiteral("东a村3"));
+        FrmGh* w = openRegister();
+        type(box(w, boxName), typed);
+        QCOMPARE(w->source()->count(), 1);
+        QCOMPARE(w->source()->value(0, QStringLiteral("姓名")).toString(), found);
+    }
+
     void printHoldsEveryRowAndNoPhone()
     {
         TestHome home;

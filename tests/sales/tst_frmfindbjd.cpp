@@ -35,6 +35,20 @@ void addQuotations(const Db& db)
                   {{QStringLiteral("单号"), QString::fromLatin1(no)}, {QStringLiteral("编号"), QString::fromLatin1(product)}});
 }
 
+// Numbers and products holding % _ and a quote: as patterns the typed texts
+// would match every quotation and product. PX1 (40×30 photo) comes first.
+void addQuotationsWithWildcards(const Db& db)
+{
+    testing::addProduct(db, QStringLiteral("PX1"), {}, {.photo = testing::pictureBytes(40, 30, Qt::red)});
+    testing::addProduct(db, QStringLiteral("P%1"), {}, {.photo = testing::pictureBytes(20, 10, Qt::red)});
+    const QList<QPair<QString, QString>> quotations = {{QStringLiteral("BJ%01"), QStringLiteral("P%1")},
+                                                       {QStringLiteral("BJ_'02"), QStringLiteral("PX1")},
+                                                       {QStringLiteral("BJX03"), QStringLiteral("PX1")}};
+    for (const auto& [no, item] : quotations) {
+        db.insert(QStringLiteral("报价单"), {{QStringLiteral("单号"), no}});
+        db.insert(QStringLiteral("报价产品明细"), {{QStringLiteral("单号"), no}, {QStringLiteral("编号"), item}});
+    }
+}
 
 QSize photoSize(FrmFindBjd* w) { return testing::child<QLabel>(w, "imgFile")->pixmap().isNull() ? QSize() : testing::child<QLabel>(w, "imgFile")->pixmap().size(); }
 }  // namespace
@@ -51,13 +65,17 @@ private slots:
         QTest::addColumn<int>("headers");
         QTest::addColumn<int>("lines");
         QTest::addColumn<QSize>("photo");
-        QTest::newRow("nothing typed") << "" << "" << 3 << 4 << QSize(40, 30);
-        QTest::newRow("digits of one number") << "0001" << "" << 1 << 2 << QSize(40, 30);
-        QTest::newRow("digits of two numbers") << "001" << "" << 2 << 3 << QSize(40, 30);
-        QTest::newRow("product of two quotations") << "" << "P2" << 3 << 2 << QSize(20, 10);
-        QTest::newRow("product without photo") << "" << "X9" << 3 << 1 << QSize();
-        QTest::newRow("no such product") << "" << "Q" << 3 << 0 << QSize();
-        QTest::newRow("both boxes") << "0002" << "P" << 1 << 1 << QSize(40, 30);
+        QTest::addColumn<bool>("wildcards");  // the quotations with % _ and a quote
+        QTest::newRow("nothing typed") << "" << "" << 3 << 4 << QSize(40, 30) << false;
+        QTest::newRow("digits of one number") << "0001" << "" << 1 << 2 << QSize(40, 30) << false;
+        QTest::newRow("digits of two numbers") << "001" << "" << 2 << 3 << QSize(40, 30) << false;
+        QTest::newRow("product of two quotations") << "" << "P2" << 3 << 2 << QSize(20, 10) << false;
+        QTest::newRow("product without photo") << "" << "X9" << 3 << 1 << QSize() << false;
+        QTest::newRow("no such product") << "" << "Q" << 3 << 0 << QSize() << false;
+        QTest::newRow("both boxes") << "0002" << "P" << 1 << 1 << QSize(40, 30) << false;
+        QTest::newRow("percent in a number") << "J%0" << "" << 1 << 1 << QSize(40, 30) << true;
+        QTest::newRow("underscore and quote in a number") << "J_'" << "" << 1 << 1 << QSize(40, 30) << true;
+        QTest::newRow("percent in a product") << "" << "P%1" << 3 << 1 << QSize(20, 10) << true;
     }
     void filters()
     {
@@ -66,8 +84,12 @@ private slots:
         QFETCH(int, headers);
         QFETCH(int, lines);
         QFETCH(QSize, photo);
+        QFETCH(bool, wildcards);
         TestHome home;
-        addQuotations(home.db());
+        if (wildcards)
+            addQuotationsWithWildcards(home.db());
+        else
+            addQuotations(home.db());
         auto* w = new FrmFindBjd(home.session());
         w->show();
         QCOMPARE(photoSize(w), QSize(40, 30));  // the first product at opening

@@ -20,7 +20,7 @@ class TestFrmXz : public QObject {
 
     static void addCustomers(const TestHome& home)
     {
-        for (const auto& [no, name] : {std::pair{"Kh0001", "甲公司"}, {"Kh0002", "乙贸易"}, {"Kh0010", "丙%公司"}})
+        for (const auto& [no, name] : {std::pair{"Kh0001", "甲公司"}, {"Kh0002", "乙贸易"}, {"Kh0010", "丙%公司"}, {"Kh_020", "丁'商行"}})
             home.db().insert(QStringLiteral("petkh"), {{QStringLiteral("客户编号"), QString::fromUtf8(no)},
                                                        {QStringLiteral("公司名称"), QString::fromUtf8(name)}});
     }
@@ -31,10 +31,15 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("listed");
         QTest::addColumn<QString>("picked");
-        QTest::newRow("all") << "" << 3 << "Kh0001";
+        QTest::newRow("all") << "" << 4 << "Kh0001";
         QTest::newRow("by number") << "001" << 2 << "Kh0001";
         QTest::newRow("by name") << "乙" << 1 << "Kh0002";
         QTest::newRow("percent is a character") << "%" << 1 << "Kh0010";
+        // Three characters or more are looked up through the trigram indexes
+        // and still match as typed (as patterns they would match every row).
+        QTest::newRow("percent within a name") << "%公司" << 1 << "Kh0010";
+        QTest::newRow("underscore within a number") << "h_0" << 1 << "Kh_020";
+        QTest::newRow("quote within a name") << "丁'商" << 1 << "Kh_020";
     }
     void searchAndPick()
     {

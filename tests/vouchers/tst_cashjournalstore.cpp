@@ -132,6 +132,28 @@ private slots:
         QCOMPARE(cash::tally(db, cash::byKeyword(db, {}, QDate(2014, 3, 1), QDate(2014, 3, 31))).rows, 3);
     }
 
+    void keywordMatchesAsTyped_data()
+    {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("percent") << "付100%" << 1;
+        QTest::newRow("underscore") << "A_1" << 1;
+        QTest::newRow("quote") << "王'五" << 1;
+        QTest::newRow("plain text of two rows") << "货款" << 2;
+    }
+    void keywordMatchesAsTyped()
+    {
+        // A typed % _ or quote matches that character only.
+        QFETCH(QString, keyword);
+        QFETCH(int, rows);
+        TestHome home;
+        const Db db = home.db();
+        addCash(db, D, QStringLiteral("付100%货款"), {{QStringLiteral("收入"), 1.0}});
+        addCash(db, D, QStringLiteral("王'五 A_1 货款"), {{QStringLiteral("收入"), 1.0}});
+        addCash(db, D, QStringLiteral("付1000 王x五 AB1"), {{QStringLiteral("收入"), 1.0}});
+        QCOMPARE(cash::tally(db, cash::byKeyword(db, keyword, D, D)).rows, rows);
+    }
+
     void noRowGivesZeroIncomeAndEmptyKinds()
     {
         TestHome home;
