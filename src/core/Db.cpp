@@ -676,10 +676,9 @@ QString Db::contains(const QString& table, const QString& column, const QString&
     // holds them all, narrower than the rows, so a count reads that index.
     if (engine_ != Engine::Sqlite || text.toUcs4().size() < 3 || !schema::hasContainsIndex(table, column))
         return contains(column, text, params);
-    // In this order: the phrase's bound value comes before the condition's.
-    QString where = trigramsOpening(schema::containsTable(table, column), text, params);
-    where += contains(column, text, params);
-    return where + QLatin1Char(')');
+    QVariantList own;
+    const QString condition = contains(column, text, own);
+    return throughTrigrams(schema::containsTable(table, column), text, condition, own, params);
 }
 
 QString Db::containsIgnoringCase(const QString& table, const QString& column, const QString& text,
@@ -689,23 +688,27 @@ QString Db::containsIgnoringCase(const QString& table, const QString& column, co
     // superset of what upper() folds), and the condition compares its rows.
     if (engine_ != Engine::Sqlite || text.toUcs4().size() < 3 || !schema::hasContainsIndex(table, column, true))
         return containsIgnoringCase(column, text, params);
-    QString where = trigramsOpening(schema::containsTable(table, column, true), text, params);
-    where += containsIgnoringCase(column, text, params);
-    return where + QLatin1Char(')');
+    QVariantList own;
+    const QString condition = containsIgnoringCase(column, text, own);
+    return throughTrigrams(schema::containsTable(table, column, true), text, condition, own, params);
 }
 
-QString Db::trigramsOpening(const QString& fts, const QString& text, QVariantList& params) const
+QString Db::throughTrigrams(const QString& fts, const QString& text, const QString& condition,
+                            const QVariantList& conditionParams, QVariantList& params) const
 {
-    // The opening of "(id IN (trigram rows) AND condition)": the caller
-    // appends the condition and the closing bracket (its bound values
-    // follow the phrase's). Without the trigram table (a file opened before
-    // its upgrade), the opening of a bracket that holds the condition alone.
-    if (!hasContainsTable(fts))
-        return QStringLiteral("(");
+    // "(id IN (rows of the trigram table holding the text's trigrams) AND
+    // condition)", the phrase's bound value before the condition's. Without
+    // the trigram table (a file opened before its upgrade), the condition alone.
+    if (!hasContainsTable(fts)) {
+        params << conditionParams;
+        return condition;
+    }
     QString phrase = text;
     phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     params << QLatin1Char('"') + phrase + QLatin1Char('"');
-    return QStringLiteral("(%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) AND ").arg(id(QStringLiteral("id")), fts);
+    params << conditionParams;
+    return QStringLiteral("(%1 IN (SELECT rowid FROM %2 WHERE %2 MATCH ?) AND %3)")
+        .arg(id(QStringLiteral("id")), fts, condition);
 }
 
 bool Db::hasContainsTable(const QString& name) const

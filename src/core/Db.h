@@ -141,9 +141,10 @@ public:
 
 private:
     bool hasContainsTable(const QString& name) const;
-    // "(id IN (the rows of the trigram table fts that hold the text's
-    // trigrams) AND ", to be followed by the condition and ")" (SQLite).
-    QString trigramsOpening(const QString& fts, const QString& text, QVariantList& params) const;
+    // condition narrowed first to the rows of the trigram table fts that
+    // hold the text's trigrams (SQLite); its bound values are conditionParams.
+    QString throughTrigrams(const QString& fts, const QString& text, const QString& condition,
+                            const QVariantList& conditionParams, QVariantList& params) const;
     friend class BackgroundRead;  // a long read's own connection
     Db(QSqlDatabase db, Engine engine) : db_(std::move(db)), engine_(engine) {}
     static Db openConnection(const ConnectionSettings& dbSettings, const QString& name);
