@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build, the program and the
-# tests need and this machine does not have yet.
+# Installs, from Debian's packages, whatever the build, the program, the
+# tests and the program's Debian package (dpkg-dev, lintian) need and this
+# machine does not have yet.
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
       libsodium-dev libsqlite3-dev sqlite3 libkainjow-mustache-dev libxlsxwriter-dev qt6-pdf-dev qt6-translations-l10n unzip fonts-noto-cjk
       fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei poppler-utils unixodbc tdsodbc
-      postgresql)
+      postgresql dpkg-dev lintian)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -42,15 +42,55 @@ QString trimBlanks(const QString& s)
     return s.mid(b, e - b);
 }
 
-QStringList readLines(const QString& file, bool* ok)
+// How a Setup.ini's bytes are text. The program always wrote code page 936
+// (GB18030); a file saved by a UTF-8 editor is read as such and kept so.
+enum class IniEncoding { Gb18030, Utf8, Utf8WithBom };
+
+const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// UTF-8 when the bytes are valid UTF-8 (with or without a byte-order mark),
+// else GB18030. Plain ASCII reads the same either way.
+QString decodeIni(const QByteArray& bytes, IniEncoding* encoding)
 {
+    const bool bom = bytes.startsWith(Utf8Bom);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bom ? bytes.mid(Utf8Bom.size()) : bytes);
+    if (!utf8.hasError()) {
+        *encoding = bom ? IniEncoding::Utf8WithBom : IniEncoding::Utf8;
+        return text;
+    }
+    *encoding = IniEncoding::Gb18030;
+    return fromCp936(bytes);
+}
+
+QByteArray encodeIni(const QString& text, IniEncoding encoding)
+{
+    switch (encoding) {
+    case IniEncoding::Utf8WithBom:
+        return Utf8Bom + text.toUtf8();
+    case IniEncoding::Utf8:
+        return text.toUtf8();
+    case IniEncoding::Gb18030:
+        break;
+    }
+    return toCp936(text);
+}
+
+// The file's lines (without their CR LF) and the encoding it was read in.
+QStringList readLines(const QString& file, bool* ok, IniEncoding* encoding = nullptr)
+{
+    IniEncoding read = IniEncoding::Gb18030;
+    if (encoding)
+        *encoding = read;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         *ok = false;
         return {};
     }
     *ok = true;
-    QString text = fromCp936(f.readAll());
+    QString text = decodeIni(f.readAll(), &read);
+    if (encoding)
+        *encoding = read;
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& l : lines)
         if (l.endsWith(QLatin1Char('\r')))
@@ -107,12 +147,14 @@ QString GetKey(const QString& file, const QString& key, const QString& databaseB
 
 namespace {
 
-bool writeLines(const QString& file, const QStringList& lines)
+// Writes the lines back in the encoding the file was read in (a new file in
+// code page 936).
+bool writeLines(const QString& file, const QStringList& lines, IniEncoding encoding)
 {
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(toCp936(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    f.write(encodeIni(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), encoding));
     return f.commit();
 }
 
@@ -174,7 +216,8 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
     if (breaksLine(key) || breaksLine(value) || breaksLine(section))
         return false;
     bool ok = true;
-    QStringList lines = QFileInfo::exists(file) ? readLines(file, &ok) : QStringList();
+    IniEncoding encoding = IniEncoding::Gb18030;
+    QStringList lines = QFileInfo::exists(file) ? readLines(file, &ok, &encoding) : QStringList();
     if (!ok)
         return false;
     const QString entry = key.trimmed() + QLatin1Char('=') + value;
@@ -182,7 +225,7 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
     int start = findSection(lines, section, &end);
     if (start < 0) {
         lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
-        return writeLines(file, lines);
+        return writeLines(file, lines, encoding);
     }
     const int at = findKey(lines, start, end, key);
     if (at >= 0) {
@@ -193,7 +236,7 @@ bool WriteProfileString(const QString& file, const QString& section, const QStri
             --insertAt;
         lines.insert(insertAt, entry);
     }
-    return writeLines(file, lines);
+    return writeLines(file, lines, encoding);
 }
 
 bool RemoveProfileKey(const QString& file, const QString& section, const QString& key)
@@ -201,7 +244,8 @@ bool RemoveProfileKey(const QString& file, const QString& section, const QString
     if (!QFileInfo::exists(file))
         return true;
     bool ok = true;
-    QStringList lines = readLines(file, &ok);
+    IniEncoding encoding = IniEncoding::Gb18030;
+    QStringList lines = readLines(file, &ok, &encoding);
     if (!ok)
         return false;
     int end = 0;
@@ -212,7 +256,7 @@ bool RemoveProfileKey(const QString& file, const QString& section, const QString
     if (at < 0)
         return true;
     lines.removeAt(at);
-    return writeLines(file, lines);
+    return writeLines(file, lines, encoding);
 }
 
 }  // namespace cc

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUuid>
 
 // The shipped files are compiled into this static library; their resource
@@ -21,6 +22,19 @@ QString& folder()
 }
 
 const QString ShippedRoot = QStringLiteral(":/shipped/");
+const QString NewFolderRoot = QStringLiteral(":/newfolder/");
+
+// The files below a resource folder, relative to it, sorted.
+QStringList filesBelow(const QString& root)
+{
+    initShippedFiles();
+    QStringList files;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(root.size());
+    files.sort();
+    return files;
+}
 
 // Writes one shipped file into the program folder unless a file of that
 // name is there. The bytes go to a fresh temporary name first, which then
@@ -65,17 +79,56 @@ void setProgramFolder(const QString& path)
 
 void initProgramFolder(const QStringList& arguments)
 {
-    const int i = arguments.indexOf(QStringLiteral("--home"));
-    if (i >= 0 && i + 1 < arguments.size()) {
-        setProgramFolder(arguments.at(i + 1));
-        return;
+    ProgramFolderSources sources;
+    sources.arguments = arguments;
+    sources.homeVariable = qEnvironmentVariable("CHENGCHUAN_HOME");
+    sources.executableFolder =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    sources.systemSettingsFile = SystemSettingsFile;
+    sources.userDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    setProgramFolder(chooseProgramFolder(sources));
+}
+
+QString chooseProgramFolder(const ProgramFolderSources& sources)
+{
+    const int i = sources.arguments.indexOf(QStringLiteral("--home"));
+    if (i >= 0 && i + 1 < sources.arguments.size())
+        return QDir(sources.arguments.at(i + 1)).absolutePath();
+    if (!sources.homeVariable.isEmpty())
+        return QDir(sources.homeVariable).absolutePath();
+    // A build's folder (or a copied program folder) holds the program's
+    // files beside the executable; an installed program cannot write /usr/bin.
+    if (!isInstalledProgram(sources.executableFolder))
+        return QDir(sources.executableFolder).absolutePath();
+    const QString shared = systemProgramFolder(sources.systemSettingsFile);
+    if (!shared.isEmpty())
+        return shared;
+    return QDir(sources.userDataFolder).filePath(QStringLiteral("chengchuan-erp"));
+}
+
+bool isInstalledProgram(const QString& executableFolder)
+{
+    const QDir bin(executableFolder);
+    return bin.dirName() == QStringLiteral("bin") &&
+           QFileInfo(bin.filePath(QStringLiteral("../share/chengchuan-erp"))).isDir();
+}
+
+QString systemProgramFolder(const QString& settingsFile)
+{
+    QFile f(settingsFile);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QString folder;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';')))
+            continue;
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).trimmed().compare(QStringLiteral("ProgramFolder"), Qt::CaseInsensitive) == 0)
+            folder = line.mid(eq + 1).trimmed();
     }
-    const QString env = qEnvironmentVariable("CHENGCHUAN_HOME");
-    if (!env.isEmpty()) {
-        setProgramFolder(env);
-        return;
-    }
-    setProgramFolder(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath());
+    // A relative path would depend on the folder the program was started from.
+    return QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : QString();
 }
 
 QString programPath(const QString& relative)
@@ -83,23 +136,29 @@ QString programPath(const QString& relative)
     return QDir(programFolder()).filePath(relative);
 }
 
-QStringList shippedFiles()
-{
-    initShippedFiles();
-    QStringList files;
-    QDirIterator it(ShippedRoot, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next().mid(ShippedRoot.size());
-    files.sort();
-    return files;
-}
+QStringList shippedFiles() { return filesBelow(ShippedRoot); }
+
+QStringList newFolderFiles() { return filesBelow(NewFolderRoot); }
 
 QString layOutProgramFolder()
 {
     QStringList failures;
     QStringList failedFolders;
-    for (const QString& relative : shippedFiles()) {
-        const QString target = programPath(relative);
+    struct File {
+        QString source;
+        QString relative;
+    };
+    QList<File> files;
+    for (const QString& relative : shippedFiles())
+        files.append({ShippedRoot + relative, relative});
+    // A folder made now is laid out as a build's folder is, so a new user's
+    // first start goes straight to the embedded database. A folder that was
+    // there is left to its settings (or to the settings dialog).
+    if (!QFileInfo::exists(programFolder()))
+        for (const QString& relative : newFolderFiles())
+            files.append({NewFolderRoot + relative, relative});
+    for (const File& file : files) {
+        const QString target = programPath(file.relative);
         const QString dir = QFileInfo(target).absolutePath();
         if (failedFolders.contains(dir))
             continue;
@@ -108,7 +167,7 @@ QString layOutProgramFolder()
             failures << QStringLiteral("无法创建文件夹：") + QDir::toNativeSeparators(dir);
             continue;
         }
-        if (!layOut(ShippedRoot + relative, target)) {
+        if (!layOut(file.source, target)) {
             failedFolders << dir;
             failures << QStringLiteral("无法写入文件夹：") + QDir::toNativeSeparators(dir);
         }

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QTranslator>
 
 #include "shell/FrmSysIni.h"
@@ -20,10 +21,16 @@
 // (outside any namespace, as the resource macro requires).
 static void initProgramPictures() { Q_INIT_RESOURCE(MainFrm); }
 
+// The steps of the start, for whoever looks at a start that goes wrong (and
+// for the check of an installed program): off unless switched on, as by
+// QT_LOGGING_RULES="chengchuan.startup.info=true".
+Q_LOGGING_CATEGORY(lcStartup, "chengchuan.startup", QtWarningMsg)
+
 namespace cc {
 
 void Main()
 {
+    qCInfo(lcStartup, "program folder %s", qUtf8Printable(programFolder()));
     // A program folder of its own (--home) gets the layouts and pictures it lacks.
     if (const QString failed = layOutProgramFolder(); !failed.isEmpty())
         msg::warn(nullptr, QStringLiteral("程序目录中缺少的报表格式和图片无法放入：\n") + failed);
@@ -71,6 +78,7 @@ frmLogin* showLogin(bool modal)
         showSettings();
         return nullptr;
     }
+    qCInfo(lcStartup, "login window open");
     QObject::connect(w, &frmLogin::loggedIn, w, [](const Session& session) { showMain(session); });
     return w;
 }

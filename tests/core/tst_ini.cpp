@@ -2,6 +2,8 @@
 // engine-independent
 #include <QtTest>
 
+#include <QStringEncoder>
+
 #include "core/Ini.h"
 #include "core/ProgramFolder.h"
 #include "core/Secrets.h"
@@ -86,6 +88,42 @@ private slots:
         QFile::remove(file);
         QVERIFY(WriteProfileString(file, SetupSection, QStringLiteral("User"), QStringLiteral(" sa ")));
         QCOMPARE(fromCp936(bytes()), QStringLiteral("[Setup Information]\r\nUser= sa \r\n"));
+    }
+
+    // A file saved by a UTF-8 editor (with or without the byte-order mark)
+    // reads as UTF-8; one in code page 936 as before. A write keeps the
+    // encoding (and the mark) the file was read in.
+    void encodingKept_data()
+    {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<QByteArray>("codec");
+        QTest::newRow("code page 936") << QByteArray() << QByteArray("GB18030");
+        QTest::newRow("UTF-8") << QByteArray() << QByteArray("UTF-8");
+        QTest::newRow("UTF-8 with byte-order mark") << QByteArray("\xEF\xBB\xBF") << QByteArray("UTF-8");
+    }
+    void encodingKept()
+    {
+        QFETCH(QByteArray, mark);
+        QFETCH(QByteArray, codec);
+        const auto encode = [&](const QString& text) {
+            QStringEncoder enc(codec.constData());
+            return mark + QByteArray(enc.encode(text));
+        };
+        testing::TestHome home(false);
+        file = home.path(QStringLiteral("Setup.ini"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            // The firm's name on the first line: the mark must not hide its key.
+            f.write(encode(QStringLiteral("CompanyName=澄川制衣有限公司\r\n[Setup Information]\r\nUser=\r\n")));
+        }
+        QCOMPARE(ReadIni(file, QStringLiteral("CompanyName")), QStringLiteral("澄川制衣有限公司"));
+
+        QVERIFY(WriteProfileString(file, SetupSection, QStringLiteral("username"), QStringLiteral("张三")));
+        QCOMPARE(bytes(), encode(QStringLiteral("CompanyName=澄川制衣有限公司\r\n[Setup Information]\r\nUser=\r\nusername=张三\r\n")));
+        QVERIFY(RemoveProfileKey(file, SetupSection, QStringLiteral("User")));
+        QCOMPARE(bytes(), encode(QStringLiteral("CompanyName=澄川制衣有限公司\r\n[Setup Information]\r\nusername=张三\r\n")));
+        QCOMPARE(ReadIni(file, QStringLiteral("username")), QStringLiteral("张三"));
     }
 
     void sealedSecrets()

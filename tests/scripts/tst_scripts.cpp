@@ -1,12 +1,14 @@
 // scripts/test.sh as a newcomer runs it: it says what it does, step by step,
-// and stops the PostgreSQL server it started, never one that ran before.
-// The packages and the build are stood in for, so that only the script's own
-// steps and a real server of its own (on a port of this test) run.
+// and stops the PostgreSQL server it started, never one that ran before nor
+// one that did not start. The packages, the build and the Debian package are
+// stood in for, so that only the script's own steps and a real server of its
+// own (on a port of this test) run.
 // engine-independent
 #include <QtTest>
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace {
@@ -71,6 +73,7 @@ private slots:
             QVERIFY(QFile::copy(Source + QLatin1Char('/') + QLatin1String(name), root_.filePath(QLatin1String(name))));
         writeScript(root_.filePath(QStringLiteral("scripts/install-deps.sh")), "echo '(packages checked)'\n");
         writeScript(root_.filePath(QStringLiteral("scripts/build.sh")), "echo '(built)'\n");
+        writeScript(root_.filePath(QStringLiteral("scripts/package.sh")), "echo \"(package${*:+ $*})\"\n");
         // ctest as it would be run; CTEST_FAILS makes it fail as a failing test would.
         writeScript(root_.filePath(QStringLiteral("bin/ctest")), "echo \"(ctest $*)\"; [ -z \"${CTEST_FAILS:-}\" ]\n");
         // A port and a data folder of this test alone, beside the shared test
@@ -84,6 +87,7 @@ private slots:
         env_.insert(QStringLiteral("CC_PG_DIR"), dataFolder_);
         env_.insert(QStringLiteral("BUILD_DIR"), root_.filePath(QStringLiteral("build")));
         env_.remove(QStringLiteral("CTEST_FAILS"));
+        env_.remove(QStringLiteral("CI"));
         QVERIFY2(!serverRuns(), "the test's port is taken");
     }
 
@@ -100,14 +104,17 @@ private slots:
     {
         QTest::addColumn<bool>("ranBefore");
         QTest::addColumn<bool>("testsFail");
-        QTest::newRow("server started by the script") << false << false;
-        QTest::newRow("tests fail") << false << true;
-        QTest::newRow("server ran before") << true << false;
+        QTest::addColumn<bool>("underCi");  // CI installs the package it made
+        QTest::newRow("server started by the script") << false << false << false;
+        QTest::newRow("tests fail") << false << true << false;
+        QTest::newRow("server ran before") << true << false << false;
+        QTest::newRow("under CI") << false << false << true;
     }
     void testScriptSaysWhatItDoes()
     {
         QFETCH(bool, ranBefore);
         QFETCH(bool, testsFail);
+        QFETCH(bool, underCi);
         if (ranBefore) {
             const Run started = run(QStringLiteral("scripts/test-pg.sh"));
             QVERIFY2(started.exitCode == 0, qPrintable(started.output));
@@ -115,8 +122,11 @@ private slots:
         }
         if (testsFail)
             env_.insert(QStringLiteral("CTEST_FAILS"), QStringLiteral("1"));
+        if (underCi)
+            env_.insert(QStringLiteral("CI"), QStringLiteral("true"));
         const Run r = run(QStringLiteral("scripts/test.sh"), {QStringLiteral("-R"), QStringLiteral("startup")});
         env_.remove(QStringLiteral("CTEST_FAILS"));
+        env_.remove(QStringLiteral("CI"));
         QVERIFY2(r.exitCode == (testsFail ? 1 : 0), qPrintable(r.output));
 
         const QString port = QString::number(port_);
@@ -127,6 +137,7 @@ private slots:
             QStringLiteral("== Building the program, the tests and the benchmarks into ") + build,
             QStringLiteral("   A first build takes a few minutes."),
             QStringLiteral("(built)"),
+            underCi ? QStringLiteral("(package --install)") : QStringLiteral("(package)"),
         };
         if (ranBefore) {
             steps << QStringLiteral("== A PostgreSQL server already runs on 127.0.0.1:%1: the tests use it and leave it running").arg(port);
@@ -146,6 +157,35 @@ private slots:
         QCOMPARE(serverRuns(), ranBefore);
         if (ranBefore)
             QCOMPARE(run(QStringLiteral("scripts/test-pg.sh"), {QStringLiteral("stop")}).exitCode, 0);
+    }
+
+    // Another program holds the port: the server does not start, the script
+    // shows what this start wrote to the server's log (not what earlier
+    // runs wrote), stops nothing and runs no test.
+    void serverThatDidNotStartIsNotStopped()
+    {
+        if (!QFileInfo::exists(dataFolder_ + QStringLiteral("/PG_VERSION"))) {
+            const Run made = run(QStringLiteral("scripts/test-pg.sh"));
+            QVERIFY2(made.exitCode == 0, qPrintable(made.output));
+            QCOMPARE(run(QStringLiteral("scripts/test-pg.sh"), {QStringLiteral("stop")}).exitCode, 0);
+        }
+        {
+            QFile log(dataFolder_ + QStringLiteral("/server.log"));
+            QVERIFY(log.open(QIODevice::Append));
+            log.write("LOG:  a line of an earlier run\n");
+        }
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::LocalHost, quint16(port_)));
+
+        const Run r = run(QStringLiteral("scripts/test.sh"));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.output.contains(QStringLiteral("PostgreSQL did not start; what it wrote to %1/server.log:").arg(dataFolder_)),
+                 qPrintable(r.output));
+        QVERIFY2(r.output.contains(QStringLiteral("Address already in use")), qPrintable(r.output));
+        QVERIFY2(!r.output.contains(QStringLiteral("an earlier run")), qPrintable(r.output));
+        QVERIFY2(!r.output.contains(QStringLiteral("Stopping")), qPrintable(r.output));
+        QVERIFY2(!r.output.contains(QStringLiteral("(ctest")), qPrintable(r.output));
+        QVERIFY(!QFileInfo::exists(dataFolder_ + QStringLiteral("/postmaster.pid")));
     }
 };
 

@@ -40,7 +40,7 @@ void initProcess()
         hooks().initProcess();
 }
 
-QString pgServer() { return qEnvironmentVariable("CC_TEST_PG_SERVER", QStringLiteral("pg:127.0.0.1:55432")); }
+QString pgServer() { return qEnvironmentVariable("CC_TEST_PG_SERVER", QStringLiteral("pg:127.0.0.1:15432")); }
 QString pgUser() { return qEnvironmentVariable("CC_TEST_PG_USER", QStringLiteral("postgres")); }
 
 // Runs a statement on the server's maintenance database.
