@@ -6,6 +6,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 #include "core/ProgramFolder.h"
 
 namespace cc {
@@ -48,14 +50,20 @@ enum class IniEncoding { Gb18030, Utf8, Utf8WithBom };
 
 const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
+bool isAscii(const QByteArray& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // UTF-8 when the bytes are valid UTF-8 (with or without a byte-order mark),
-// else GB18030. Plain ASCII reads the same either way.
+// else GB18030. Plain ASCII without the mark reads the same either way and
+// stays code page 936, as the program writes it.
 QString decodeIni(const QByteArray& bytes, IniEncoding* encoding)
 {
     const bool bom = bytes.startsWith(Utf8Bom);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bom ? bytes.mid(Utf8Bom.size()) : bytes);
-    if (!utf8.hasError()) {
+    if (!utf8.hasError() && (bom || !isAscii(bytes))) {
         *encoding = bom ? IniEncoding::Utf8WithBom : IniEncoding::Utf8;
         return text;
     }

@@ -2,7 +2,7 @@
 // Setup.ini: text with CRLF lines, section "Setup Information". The program
 // writes code page 936 (GB18030); a file that is valid UTF-8 (with or without
 // a byte-order mark, as a UTF-8 editor saves it) is read as UTF-8 and written
-// back as UTF-8, the mark kept.
+// back as UTF-8, the mark kept. Plain ASCII without the mark is code page 936.
 // Reads go through a line scanner that ignores sections (prefix match on the
 // key, value after the first "=", trimmed, last match wins); writes replace a
 // key of the section (matched trimmed, letter case ignored) or add it.
