@@ -1,6 +1,7 @@
 #include "administration/RegisterWindows.h"
 
 #include "administration/FrmAddUser.h"
+#include "administration/FrmAdopt.h"
 #include "administration/FrmBack.h"
 #include "administration/FrmDatabaseSet.h"
 #include "administration/FrmErr.h"
@@ -11,12 +12,16 @@
 #include "administration/FrmYhgl.h"
 #include "administration/Frmjsq.h"
 #include "administration/frmAbout.h"
+#include "core/SharedState.h"
+#include "shell/Startup.h"
 #include "shell/WindowRegistry.h"
 
 namespace cc {
 
 void registerAdministrationWindows()
 {
+    // A database of the firm's earlier program is offered for adoption before the login.
+    startup::setBeforeLogin([] { return FrmAdopt::offer(modMain::ConfiguredSettings()); });
     windows().add(QStringLiteral("FrmYhgl"), [](const Session& s) { return new FrmYhgl(s); });
     windows().add(QStringLiteral("FrmUse"), [](const Session& s) { return new FrmUse(s); });
     windows().add(QStringLiteral("FrmModifyPS"), [](const Session& s) { return new FrmModifyPS(s); });

@@ -11,11 +11,12 @@ namespace {
 
 using schema::ColType;
 
-// A small PNG's first bytes: photos come as they were stored.
+// A one-pixel picture of the row's own colour: photos come as they were stored.
 QByteArray photo(int i)
 {
-    QByteArray b = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
-    b.append(QByteArray(64 + i, char(i)));
+    QByteArray b = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000001000000010802000000907753de0000000c4944"
+                                       "4154789c63f8cfc0000003010100c9fe92ef0000000049454e44ae426082");
+    b.append(QByteArray(i, char(0)));  // bytes after the end, as some scanners wrote them
     return b;
 }
 
