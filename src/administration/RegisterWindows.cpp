@@ -3,6 +3,7 @@
 #include "administration/FrmAddUser.h"
 #include "administration/FrmAdopt.h"
 #include "administration/FrmBack.h"
+#include "administration/FrmCopyDb.h"
 #include "administration/FrmDatabaseSet.h"
 #include "administration/FrmErr.h"
 #include "administration/FrmModifyPS.h"
@@ -27,6 +28,7 @@ void registerAdministrationWindows()
     windows().add(QStringLiteral("FrmModifyPS"), [](const Session& s) { return new FrmModifyPS(s); });
     windows().add(QStringLiteral("FrmSetTool"), [](const Session& s) { return new FrmSetTool(s); });
     windows().add(QStringLiteral("FrmBack"), [](const Session& s) { return new FrmBack(s); });
+    windows().add(QStringLiteral("FrmCopyDb"), [](const Session& s) { return new FrmCopyDb(s); });
     windows().add(QStringLiteral("FrmErr"), [](const Session& s) { return new FrmErr(s); });
     windows().add(QStringLiteral("FrmDatabaseSet"), [](const Session& s) { return new FrmDatabaseSet(s); });
     windows().add(QStringLiteral("frmAbout"), [](const Session& s) { return new frmAbout(s); });

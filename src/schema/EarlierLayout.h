@@ -35,6 +35,16 @@ QString renameTableStatement(const QString& from, const QString& to, Engine engi
 // An existing whole-number column made the table's identity, its values kept
 // (PostgreSQL; the sequence then continues after the greatest value).
 QStringList makeIdentityStatements(const QString& table, const QString& column, Engine engine);
+// After rows were written with their identities given (a copy): the
+// identity goes on after the greatest one (PostgreSQL; SQLite and SQL
+// Server do so by themselves). Empty where nothing is needed.
+QString restartIdentityStatement(const QString& table, const QString& column, Engine engine);
+// Rows written with their identities given: SQL Server must be told before
+// (on) and after (off); empty elsewhere.
+QString identityInsertStatement(const QString& table, bool on, Engine engine);
+// The largest number of rows of one multi-row INSERT with that many columns
+// (the engines limit the bound values of one statement, SQL Server also the rows).
+int rowsPerInsert(int columns, Engine engine);
 // The number of bytes of a binary value (photos), as the engine counts them.
 QString byteLength(const QString& column, Engine engine);
 

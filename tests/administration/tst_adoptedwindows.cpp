@@ -12,9 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 #include "administration/FrmAdopt.h"
+#include "administration/FrmCopyDb.h"
 #include "all/Windows.h"
 #include "core/Adoption.h"
 #include "core/Clock.h"
@@ -223,6 +226,55 @@ private slots:
         // The earlier payables with the same number stay as they were.
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 应收应付 WHERE 凭证号 = 'X19000001'")).toInt(), 2);
         QVERIFY(main);
+    }
+
+    // 复制数据库: the copy runs beside the window, the comparison is shown,
+    // and a configured database that holds rows is refused.
+    void theCopyWindowCopiesAndShowsTheComparison_data()
+    {
+        QTest::addColumn<bool>("targetHoldsRows");
+        QTest::newRow("empty target") << false;
+        QTest::newRow("target with rows") << true;
+    }
+    void theCopyWindowCopiesAndShowsTheComparison()
+    {
+        QFETCH(bool, targetHoldsRows);
+        TestHome home;
+        if (targetHoldsRows)
+            home.db().insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("OWN")}});
+        const ConnectionSettings source{QStringLiteral("sqlite"), {}, {}, QStringLiteral("source")};
+        {
+            const Db s = Db::openSeparate(source, QStringLiteral("cc:test-source"));
+            for (int i = 1; i <= 3; ++i)
+                s.insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("S%1").arg(i)}, {QStringLiteral("金额"), 1.5 * i}});
+        }
+        Db::close(QStringLiteral("cc:test-source"));
+        FrmCopyDb w(home.session(QStringLiteral("admin"), QStringLiteral("系统管理员")));
+        w.show();
+        child<QLineEdit>(&w, "TxtServer")->setText(QStringLiteral("sqlite"));
+        child<QLineEdit>(&w, "TxtDataBase")->setText(QStringLiteral("source"));
+        QSignalSpy ended(&w, &FrmCopyDb::copyEnded);
+        msg::script::answer(msg::Answer::Yes);
+        child<QPushButton>(&w, "CmdCopy")->click();
+        QVERIFY(w.copying());
+        QVERIFY(ended.wait(30000));
+        QCOMPARE(ended.first().first().toBool(), !targetHoldsRows);
+        const QStringList told = msg::script::texts();
+        QCOMPARE(told.size(), 2);
+        if (targetHoldsRows) {
+            QVERIFY2(told[1].startsWith(QStringLiteral("目标数据库不是空的，其中已有数据：订单（1 行）")), qPrintable(told[1]));
+            QCOMPARE(home.db().scalar(QStringLiteral("SELECT 单号 FROM 订单")).toString(), QStringLiteral("OWN"));
+            return;
+        }
+        QVERIFY(told[1].startsWith(QStringLiteral("复制完成，各表的行数和金额合计与源数据库一致。")));
+        const QString shown = child<QPlainTextEdit>(&w, "TxtResult")->toPlainText();
+        QVERIFY2(shown.contains(QStringLiteral("订单：源 3 行，副本 3 行；")) &&
+                     shown.contains(QStringLiteral("金额 合计 源 9.00，副本 9.00；一致")),
+                 qPrintable(shown));
+        QCOMPARE(Db::openSeparate(home.dbSettings(), QStringLiteral("cc:test-copy"), false)
+                     .scalar(QStringLiteral("SELECT SUM(金额) FROM 订单"))
+                     .toDouble(),
+                 9.0);
     }
 };
 
