@@ -28,11 +28,13 @@ QString named(const ConnectionSettings& s)
 FrmCopyDb::FrmCopyDb(const Session& session, QWidget* parent)
     : QDialog(parent), session_(session), ui(std::make_unique<Ui::FrmCopyDb>())
 {
-    ui->setupUi(this);
+    // At a large scale on a small screen the form scrolls.
+    cc::ui::scrollable(this, *ui);
     cc::ui::passwordBox(ui->TxtPassword);
-    ui->LabTarget->setText(QStringLiteral("复制到当前设置的数据库：%1。它必须是新建的空数据库；复制一次完成，"
-                                          "中途失败或取消则它保持原样。复制后使用源数据库的用户和口令，需重新登录。")
-                               .arg(named(modMain::ConfiguredSettings())));
+    // The target's name is in the question before the copy and in the tooltip.
+    ui->LabTarget->setText(QStringLiteral("复制到当前设置的数据库（“系统初始化设置”中的数据库）。它必须是新建的空数据库；"
+                                          "复制一次完成，中途失败或取消则它保持原样。复制后使用源数据库的用户和口令，需重新登录。"));
+    ui->LabTarget->setToolTip(named(modMain::ConfiguredSettings()));
     connect(ui->CmdCopy, &QPushButton::clicked, this, &FrmCopyDb::copy);
     connect(ui->CmdCancel, &QPushButton::clicked, this, &FrmCopyDb::cancelOrClose);
 }
