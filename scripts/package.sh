@@ -21,8 +21,8 @@ SUDO=""
 
 echo "== Checking the Debian packages the program and its package need"
 "$root/scripts/install-deps.sh"
-echo "== Building the program chengchuan-erp into $build"
-"$root/scripts/build.sh" chengchuan-erp >/dev/null
+echo "== Building the program chengchuan-erp and chengchuan-copydb into $build"
+"$root/scripts/build.sh" chengchuan-erp chengchuan-copydb >/dev/null
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
@@ -37,17 +37,17 @@ stage=$build/package/root
 echo "== Making $deb"
 rm -rf "$build/package"
 mkdir -p "$stage/DEBIAN"
-# The program under /usr (stripped, as Debian installs programs), its menu
-# entry, icon, shipped files and manual page; the system-wide setting; the
+# The program and its copy command under /usr (stripped, as Debian installs
+# programs), the menu entry, icon, shipped files and manual page; the system-wide setting; the
 # package's copyright and change log.
 DESTDIR=$stage cmake --install "$build" --prefix /usr --strip >/dev/null
 install -D -m 644 "$root/packaging/chengchuan-erp.conf" "$stage/etc/chengchuan-erp.conf"
 doc=$stage/usr/share/doc/chengchuan-erp
 install -D -m 644 "$root/packaging/copyright" "$doc/copyright"
 gzip -9n <"$root/packaging/changelog" >"$doc/changelog.gz"
-gzip -9n "$stage/usr/share/man/man1/chengchuan-erp.1"
+gzip -9n "$stage"/usr/share/man/man1/*.1
 chmod -R u=rwX,go=rX "$stage"
-chmod 755 "$stage/usr/bin/chengchuan-erp"
+chmod 755 "$stage"/usr/bin/*
 
 # The libraries the program links, as dpkg-shlibdeps names their packages
 # (it wants a debian/control beside it); the plugins Qt loads at run time
@@ -56,7 +56,7 @@ chmod 755 "$stage/usr/bin/chengchuan-erp"
 mkdir -p "$build/package/shlibdeps/debian"
 touch "$build/package/shlibdeps/debian/control"
 libs=$(cd "$build/package/shlibdeps" &&
-  dpkg-shlibdeps -O "$stage/usr/bin/chengchuan-erp" 2>"$build/package/shlibdeps.log" | sed -n 's/^shlibs:Depends=//p')
+  dpkg-shlibdeps -O "$stage"/usr/bin/* 2>"$build/package/shlibdeps.log" | sed -n 's/^shlibs:Depends=//p')
 if [ -z "$libs" ]; then
   echo "dpkg-shlibdeps named no library packages:" >&2
   cat "$build/package/shlibdeps.log" >&2

@@ -1,5 +1,6 @@
 // The program as its Debian package installs it (scripts/package.sh
 // --install, as CI runs it): the menu entry with the program's name and icon,
+// the copy command,
 // files only under /usr and /etc (removing the package leaves every program
 // folder alone), and a first start, headless, on a new program folder up to
 // the login: the user's own folder, --home and CHENGCHUAN_HOME, each laid out
@@ -74,6 +75,17 @@ private slots:
             QVERIFY2(f == QStringLiteral("/.") || f.startsWith(QStringLiteral("/usr/")) || f == QStringLiteral("/usr") ||
                          f.startsWith(QStringLiteral("/etc")),
                      qPrintable(f));
+    }
+
+    // The administrator's copy command is installed beside the program and
+    // answers a wrong call with its usage.
+    void copyCommandInstalled()
+    {
+        QProcess copy;
+        copy.start(QStringLiteral("/usr/bin/chengchuan-copydb"), {});
+        QVERIFY2(copy.waitForFinished(30000), qPrintable(copy.errorString()));
+        QCOMPARE(copy.exitCode(), 2);
+        QVERIFY(QString::fromLocal8Bit(copy.readAllStandardError()).contains(QStringLiteral("chengchuan-copydb")));
     }
 
     void firstStartReachesTheLogin_data()
