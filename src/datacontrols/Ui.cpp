@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QPushButton>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -248,11 +252,95 @@ void showModal(QWidget* w)
         if (!w->testAttribute(Qt::WA_Moved))
             centre(w);
     }
+    dialogKeys(w);
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
     keepOnScreen(w);
     w->raise();
     w->activateWindow();
+}
+
+namespace {
+// Whether a box does something of its own on Enter (its returnPressed is connected).
+bool actsOnEnter(QLineEdit* box)
+{
+    struct Box : QLineEdit {
+        using QObject::isSignalConnected;
+    };
+    static const QMetaMethod returnPressed = QMetaMethod::fromSignal(&QLineEdit::returnPressed);
+    return static_cast<Box*>(box)->isSignalConnected(returnPressed);
+}
+
+// Enter and Esc of one dialog (see dialogKeys): the keys a control of the
+// window leaves unanswered reach the window and are answered here.
+class DialogKeys : public QObject {
+public:
+    static constexpr const char* Name = "dialogKeys";
+    explicit DialogKeys(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QLatin1String(Name));
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != window_ || event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (key->key() == Qt::Key_Escape)
+            return escape();
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return enter();
+        return false;
+    }
+
+private:
+    static bool usable(const QAbstractButton* b) { return b && b->isVisible() && b->isEnabled(); }
+
+    bool escape()
+    {
+        for (auto* b : window_->findChildren<QAbstractButton*>())
+            if (b->property("cancel").toBool() && usable(b)) {
+                b->click();
+                return true;
+            }
+        // A dialog of Qt's own cancels itself (reject); any other window closes.
+        if (qobject_cast<QDialog*>(window_))
+            return false;
+        window_->close();
+        return true;
+    }
+
+    bool enter()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && window_->isAncestorOf(focus)) {
+            // The button with the focus is the one Enter presses.
+            if (auto* b = qobject_cast<QAbstractButton*>(focus); usable(b)) {
+                b->click();
+                return true;
+            }
+            // A box with its own Enter (a search, the next box) keeps it.
+            if (auto* box = qobject_cast<QLineEdit*>(focus); box && actsOnEnter(box))
+                return false;
+        }
+        for (auto* b : window_->findChildren<QPushButton*>())
+            if (b->isDefault() && usable(b)) {
+                b->click();
+                return true;
+            }
+        return false;
+    }
+
+    QWidget* window_;
+};
+}  // namespace
+
+void dialogKeys(QWidget* window)
+{
+    if (!window->findChild<QObject*>(QLatin1String(DialogKeys::Name), Qt::FindDirectChildrenOnly))
+        new DialogKeys(window);
 }
 
 void keepOnScreen(QWidget* w)
