@@ -1,6 +1,8 @@
 #include "datacontrols/MessageBox.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -272,6 +274,14 @@ QFileDialog* fileDialog(QWidget* parent, const QString& caption, const QString& 
     dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog->setViewMode(QFileDialog::Detail);
     dialog->setProxyModel(new FileList(dialog));
+    // Enter opens (or saves), and the captions of the boxes reach their boxes by their keys.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+        for (QAbstractButton* b : buttons->buttons())
+            if (auto* p = qobject_cast<QPushButton*>(b); p && buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                p->setDefault(true);
+    for (const auto& [label, box] : {std::pair{"lookInLabel", "lookInCombo"}, std::pair{"fileTypeLabel", "fileTypeCombo"}})
+        if (auto* l = dialog->findChild<QLabel*>(QLatin1String(label)))
+            l->setBuddy(dialog->findChild<QWidget*>(QLatin1String(box)));
     // The size, kind and date as wide as what they show; the name takes the rest.
     if (auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
         QHeaderView* header = list->header();

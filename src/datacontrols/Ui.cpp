@@ -19,6 +19,7 @@
 #include <QtMath>
 #include <QIcon>
 #include <QLabel>
+#include <QBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace cc::ui {
@@ -229,8 +231,64 @@ QWidget* scrollPage(QWidget* window)
     return page;
 }
 
+namespace {
+// Whether a row of the form holds push buttons and nothing else than
+// captions and spaces (the row of the buttons that finish the work).
+bool isButtonRow(QLayoutItem* item)
+{
+    if (QWidget* w = item->widget()) {
+        // A button, or a frame of buttons (and their captions).
+        if (qobject_cast<QPushButton*>(w))
+            return true;
+        const QList<QWidget*> inside = w->findChildren<QWidget*>();
+        return std::any_of(inside.cbegin(), inside.cend(), [](QWidget* c) { return qobject_cast<QPushButton*>(c); }) &&
+               std::all_of(inside.cbegin(), inside.cend(),
+                           [](QWidget* c) { return qobject_cast<QPushButton*>(c) || qobject_cast<QLabel*>(c); });
+    }
+    QLayout* row = item->layout();
+    if (!row)
+        return false;
+    bool button = false;
+    for (int i = 0; i < row->count(); ++i) {
+        QLayoutItem* part = row->itemAt(i);
+        if (part->spacerItem())
+            continue;
+        if (qobject_cast<QPushButton*>(part->widget()))
+            button = true;
+        else if (!qobject_cast<QLabel*>(part->widget()))
+            return false;
+    }
+    return button;
+}
+
+// The row of buttons at the foot of a scrolled form moves below the scroll
+// area, so the buttons that finish the work stay in view whatever the scale.
+void keepButtonsInView(QWidget* window, QWidget* page)
+{
+    auto* form = qobject_cast<QBoxLayout*>(page->layout());
+    auto* outer = qobject_cast<QBoxLayout*>(window->layout());
+    if (!form || !outer || form->direction() != QBoxLayout::TopToBottom)
+        return;
+    int last = form->count() - 1;
+    while (last >= 0 && form->itemAt(last)->spacerItem())
+        --last;
+    if (last < 1 || !isButtonRow(form->itemAt(last)))
+        return;
+    QLayoutItem* row = form->takeAt(last);
+    if (QLayout* l = row->layout()) {
+        outer->addLayout(l);
+        l->setContentsMargins(form->contentsMargins().left(), 0, form->contentsMargins().right(),
+                              form->contentsMargins().bottom());
+    } else {
+        outer->addWidget(row->widget());
+        delete row;
+    }
+}
+}  // namespace
+
 void adoptPage(QWidget* window, QWidget* page)
 {
+    keepButtonsInView(window, page);
     window->setObjectName(page->objectName());
     page->setObjectName(QStringLiteral("formPage"));
     if (!page->windowTitle().isEmpty())
@@ -238,6 +296,9 @@ void adoptPage(QWidget* window, QWidget* page)
     // The form's own size in the designer is no size for the window: it
     // takes the form's size hint, no larger than the screen (ui::fitToRoom).
     window->resize(window->sizeHint());
+    // Texts the window sets after its form change that hint: it is taken
+    // again when the window is shown.
+    window->setAttribute(Qt::WA_Resized, false);
 }
 
 }  // namespace cc::ui

@@ -385,6 +385,15 @@ bool isAncestor(const QWidget* a, const QWidget* of)
     return false;
 }
 
+// The viewport of the nearest scroll area a control lies in (nullptr: none).
+const QWidget* scrolledIn(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (isScrollViewport(p))
+            return p;
+    return nullptr;
+}
+
 // Every caption and grid heading of the window that the user cannot read whole.
 QStringList offences(const QString& name, QWidget* window)
 {
@@ -412,6 +421,10 @@ QStringList offences(const QString& name, QWidget* window)
         // Hidden by a control above it, or written across one below it.
         for (QWidget* other : shown) {
             if (other == w || isAncestor(other, w) || (isAncestor(w, other) && !qobject_cast<QGroupBox*>(w)))
+                continue;
+            // What a scrolled page holds beyond its area's edge is not drawn
+            // over what stands outside the area.
+            if (scrolledIn(w, window) != scrolledIn(other, window))
                 continue;
             const bool otherAbove = above(other, w);
             if (!otherAbove && !c->transparent)
@@ -584,12 +597,14 @@ QStringList englishOffences(const QString& name, QWidget* window)
     collect(window, shown);
     QStringList out;
     for (QWidget* w : shown) {
+        // A caption's key mark (E_Ma&il) is no part of its words.
+        static const QRegularExpression key(QStringLiteral("&(?!&)"));
         if (auto* l = qobject_cast<QLabel*>(w))
-            texts << l->text();
+            texts << (l->buddy() ? QString(l->text()).remove(key) : l->text());
         else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            texts << b->text();
+            texts << QString(b->text()).remove(key);
         else if (auto* g = qobject_cast<QGroupBox*>(w))
-            texts << g->title();
+            texts << QString(g->title()).remove(key);
         else if (auto* e = qobject_cast<QLineEdit*>(w))
             texts << e->placeholderText();
         if (auto* grid = qobject_cast<QTableView*>(w); grid && grid->model())
@@ -603,6 +618,8 @@ QStringList englishOffences(const QString& name, QWidget* window)
                 if (list->isColumnHidden(c))
                     continue;
                 texts << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (c == 0)
+                    continue;  // the names of the files are the user's data
                 for (int r = 0; r < qMin(m->rowCount(list->rootIndex()), 50); ++r)
                     texts << m->index(r, c, list->rootIndex()).data().toString();
             }
@@ -783,14 +800,17 @@ bool isDialog(const QWidget* window)
 // A dialog with buttons and none of them the default one (Enter).
 QStringList dialogOffences(QWidget* window)
 {
-    if (!isDialog(window))
+    // A window that works through its data form toolbar (存储 among its
+    // buttons) keeps Enter for its boxes.
+    if (!isDialog(window) || window->findChild<QToolBar*>())
         return {};
     bool buttons = false;
     for (auto* b : window->findChildren<QPushButton*>()) {
         if (!b->isVisible())
             continue;
         buttons = true;
-        if (b->isDefault() && b->isEnabled())
+        // (It may wait for the input it needs, as 打开 waits for a file.)
+        if (b->isDefault())
             return {};
     }
     return buttons ? QStringList{QStringLiteral("the dialog has no default button")} : QStringList{};
@@ -832,13 +852,29 @@ QStringList toolbarOffences(QWidget* window)
     return {};
 }
 
+// A box that shows a value and takes no typing.
+bool isReadOnly(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->isReadOnly();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return e->isReadOnly();
+    if (auto* e = qobject_cast<const QTextEdit*>(w))
+        return e->isReadOnly();
+    return false;
+}
+
 // Tab from one box to the next that lies before it in reading order: the
 // boxes' places compared within the frame or panel that holds both.
-QStringList tabOffences(QWidget* window)
+QStringList tabOffences(const QString& name, QWidget* window)
 {
+    // The days of the attendance month run down the left half, then down
+    // the right: Tab follows the days.
+    if (name == QStringLiteral("FrmWorkertime"))
+        return {};
     const auto takesTab = [window](QWidget* w) {
         return w != window && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
-               (w->focusPolicy() & Qt::TabFocus) && isInput(w) && !w->focusProxy();
+               (w->focusPolicy() & Qt::TabFocus) && isInput(w) && !w->focusProxy() && !isReadOnly(w);
     };
     QList<QWidget*> order;
     QWidget* start = nullptr;
@@ -891,7 +927,7 @@ Findings findings(const QString& name, QWidget* window)
     f[QStringLiteral("list")] = listOffences(window);
     f[QStringLiteral("finish")] = finishOffences(window);
     f[QStringLiteral("dialog")] = dialogOffences(window);
-    f[QStringLiteral("tab")] = tabOffences(window);
+    f[QStringLiteral("tab")] = tabOffences(name, window);
     // On a laptop's screen up to 150 % the shortcut buttons keep to one row.
     if (screenPixels().width() <= 1366 && window->screen() && window->screen()->devicePixelRatio() <= 1.5 &&
         QLatin1String(QTest::currentDataTag()) == QLatin1String("MainFrm"))
