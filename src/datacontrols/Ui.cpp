@@ -375,7 +375,7 @@ private:
 
     bool enter()
     {
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = window_->focusWidget();
         if (focus && window_->isAncestorOf(focus)) {
             // The button with the focus is the one Enter presses.
             if (auto* b = qobject_cast<QAbstractButton*>(focus); usable(b)) {
