@@ -404,6 +404,12 @@ private slots:
         QCOMPARE(receivable.value(QStringLiteral("数量")).toDouble(), 22.0);
         QCOMPARE(db.scalar(QStringLiteral("SELECT 数量 FROM 生产总账 WHERE id = ?"), {stored.ledgerId}).toDouble(), 12.0);
         QCOMPARE(list->source()->value(0, QStringLiteral("金额")).toDouble(), 120.0);
+        // The amount itself is never typed: it is the quantity times the price.
+        const auto before = snapshot(db, QStringLiteral("订单"));
+        setCell(list, 0, QStringLiteral("金额"), QStringLiteral("1e15"));
+        QCOMPARE(script::texts(), QStringList{OrderStore::AmountComputedMessage});
+        QVERIFY(snapshot(db, QStringLiteral("订单")) == before);
+        script::clear();
 
         // The printed order: the edited line and the total of both.
         list->source()->setCurrentRow(0);
