@@ -1,4 +1,5 @@
 #include "core/Db.h"
+#include "core/Numbers.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -746,6 +747,19 @@ QString Db::equalsIgnoringCase(const QString& column, const QString& text, QVari
 
 QString Db::firstRowOnly(const QString& select) const { return firstRowOnly(select, engine_); }
 
+QString Db::clockSeconds() const
+{
+    switch (engine_) {
+    case Engine::Postgres:
+        return QStringLiteral("CAST(EXTRACT(EPOCH FROM clock_timestamp()) AS DOUBLE PRECISION)");
+    case Engine::SqlServer:
+        return QStringLiteral("(CAST(DATEDIFF_BIG(MILLISECOND, '19700101', SYSUTCDATETIME()) AS FLOAT) / 1000.0)");
+    case Engine::Sqlite:
+        break;
+    }
+    return QStringLiteral("((julianday('now') - 2440587.5) * 86400.0)");
+}
+
 QString Db::firstRowOnly(const QString& select, Engine engine)
 {
     if (engine != Engine::SqlServer)
@@ -842,6 +856,52 @@ bool hasColumn(const Db& db, const QString& table, const QString& column)
     return false;
 }
 
+// Makes the stored amounts of the columns whole fen (schema::roundToFen):
+// each value that is not is rounded half up to the fen as num::Money rounds
+// a booked amount; a row that held money and is left with none is deleted.
+void roundToFen(const Db& db, const QString& table, const QStringList& columns)
+{
+    // Only rows with a value off the fen as a float are read (a float of
+    // whole fen times 100 is a whole number, or so close that its amount is
+    // whole fen); each is then judged exactly.
+    QStringList selected{db.id(QStringLiteral("id"))}, offTheFen;
+    for (const QString& c : columns) {
+        selected << db.id(c);
+        offTheFen << QStringLiteral("%1 * 100 <> ROUND(%1 * 100)").arg(db.id(c));
+    }
+    for (const QVariantMap& row : db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                              .arg(selected.join(QLatin1Char(',')), db.id(table),
+                                                   offTheFen.join(QStringLiteral(" OR "))))) {
+        bool changed = false, held = false, left = false;
+        QStringList sets;
+        QVariantList params;
+        for (const QString& c : columns) {
+            const QVariant stored = row.value(c);
+            num::Money amount;
+            try {
+                amount = num::Money::fromValue(stored);
+            } catch (const std::overflow_error&) {
+                continue;  // beyond any amount: left as it is
+            }
+            const num::Money fen = amount.toFen();
+            held = held || !amount.isZero();
+            left = left || !fen.isZero();
+            if (fen != amount) {
+                changed = true;
+                sets << db.id(c) + QStringLiteral(" = ?");
+                params << fen.toDouble();
+            }
+        }
+        if (!changed)
+            continue;
+        params << row.value(QStringLiteral("id"));
+        if (held && !left)
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(db.id(table)), {row.value(QStringLiteral("id"))});
+        else
+            db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(db.id(table), sets.join(QLatin1Char(','))), params);
+    }
+}
+
 // One change of a step. A change to a table the database lacks is left to
 // the table's creation from its record, which has the change already.
 void apply(const Db& db, const QList<schema::Table>& tables, const schema::Change& change)
@@ -876,6 +936,21 @@ void apply(const Db& db, const QList<schema::Table>& tables, const schema::Chang
             createTable(db, *record);
             onTableCreated(db, *record);
         }
+        break;
+    case Kind::ChangeColumnType:
+        if (exists && hasColumn(db, change.table, change.column.name)) {
+            const QString alter = schema::changeColumnTypeStatement(change.table, change.column, db.engine());
+            if (!alter.isEmpty())
+                db.query(alter);
+        }
+        break;
+    case Kind::RoundToFen:
+        if (exists)
+            roundToFen(db, change.table, change.columns);
+        break;
+    case Kind::ClearTable:
+        if (exists)
+            db.exec(QStringLiteral("DELETE FROM %1").arg(db.id(change.table)));
         break;
     }
 }

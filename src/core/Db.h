@@ -132,6 +132,10 @@ public:
                                  QVariantList& params) const;
     // "column equals text" with letter case ignored on every engine.
     QString equalsIgnoringCase(const QString& column, const QString& text, QVariantList& params) const;
+    // The database's clock in seconds since 1970 (an SQL expression): the
+    // server's on PostgreSQL and SQL Server, so that workstations whose
+    // clocks are apart still agree on a lease or the age of a working run.
+    QString clockSeconds() const;
     // The statement limited to its first row.
     QString firstRowOnly(const QString& select) const;
     static QString firstRowOnly(const QString& select, Engine engine);
