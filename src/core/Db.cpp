@@ -782,6 +782,26 @@ bool Db::tableExists(const QString& table) const
     return false;
 }
 
+bool Db::isIdentity(const QString& table, const QString& column) const
+{
+    switch (engine_) {
+    case Engine::Sqlite:
+        for (const QVariantMap& c : rows(QStringLiteral("PRAGMA table_info(%1)").arg(id(table))))
+            if (c.value(QStringLiteral("name")).toString().compare(column, Qt::CaseInsensitive) == 0)
+                return c.value(QStringLiteral("pk")).toInt() == 1 &&
+                       c.value(QStringLiteral("type")).toString().compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0;
+        return false;
+    case Engine::Postgres:
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                                     "AND table_name = ? AND column_name = ? AND (is_identity = 'YES' OR column_default LIKE 'nextval(%')"),
+                      {table.toLower(), column.toLower()})
+                   .toInt() > 0;
+    case Engine::SqlServer:
+        return scalar(QStringLiteral("SELECT COLUMNPROPERTY(OBJECT_ID(?), ?, 'IsIdentity')"), {table, column}).toInt() == 1;
+    }
+    return false;
+}
+
 namespace {
 
 bool listed(const QStringList& names, const QString& name)
@@ -976,6 +996,53 @@ void rebuildContainsTables(const Db& db, const QString& table)
     }
 }
 
+bool isEarlierLayout(const Db& db)
+{
+    if (db.tableExists(schema::versionTable().name))
+        return false;
+    const QStringList existing = db.qdb().tables(QSql::Tables);
+    for (const schema::Table& t : schema::allTables()) {
+        const QString identity = t.identityColumn();
+        if (!identity.isEmpty() && listed(existing, t.name) && !db.isIdentity(t.name, identity))
+            return true;
+    }
+    return false;
+}
+
+QStringList createMissingIndexes(const Db& db, const schema::Table& table)
+{
+    QStringList plain;
+    for (const schema::Index& index : table.indexes) {
+        if (index.contains) {
+            makeContainsIndex(db, schema::containsIndexStatements(table, index, db.engine()));
+            continue;
+        }
+        schema::Index made = index;
+        if (index.unique) {
+            QStringList cols;
+            for (const QString& c : index.columns)
+                cols << db.id(c);
+            const QString repeated =
+                QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM %2 GROUP BY %1 HAVING COUNT(*) > 1) r")
+                    .arg(cols.join(QStringLiteral(", ")), db.id(table.name));
+            if (db.scalar(repeated).toInt() > 0) {
+                made.unique = false;
+                plain << schema::indexName(table, index);
+            }
+        }
+        QString create = schema::indexStatement(table, made, schema::indexName(table, index), db.engine());
+        if (create.isEmpty())
+            continue;
+        if (db.engine() == Engine::SqlServer)
+            create = QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = '%1') %2")
+                         .arg(schema::indexName(table, index), create);
+        else
+            create.replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS "));
+        db.query(create);
+    }
+    return plain;
+}
+
 int schemaVersion(const Db& db)
 {
     return db.tableExists(schema::versionTable().name) ? readVersion(db) : 0;
@@ -1005,6 +1072,10 @@ void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<
             bool older = false;
             for (const schema::Table& t : tables)
                 older = older || (t.name != versions.name && listed(existing, t.name));
+            if (older && isEarlierLayout(db))
+                throw DbError(QStringLiteral("此数据库是早期程序的数据库（数据表没有行标识，也没有版本记录）。"
+                                             "请重新启动本程序，按提示接管它；数据库未作任何改动。"),
+                              EarlierDatabaseCode);
             version = older ? schema::BaseVersion : known;
             createTable(db, versions);
             // A plain INSERT: the table has no row identity to hand back.
