@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/Adoption.h"
 #include "schema/EarlierLayout.h"
 
 namespace cc::admin {
@@ -153,30 +154,7 @@ QVariant valueFor(const QVariant& v, const schema::Column& c, Engine target, con
 void totals(const Db& db, const QString& table, const QList<schema::Column>& columns, qint64& rows,
             QList<QPair<QString, double>>& sums)
 {
-    const QSqlRecord rec = columnsOf(db, table);
-    QStringList terms{QStringLiteral("COUNT(*)")};
-    QStringList names;
-    for (const schema::Column& c : columns) {
-        if (c.type != ColType::Float)
-            continue;
-        QString stored;
-        for (int i = 0; i < rec.count(); ++i)
-            if (rec.fieldName(i).compare(c.name, Qt::CaseInsensitive) == 0)
-                stored = rec.fieldName(i);
-        const int type = rec.field(stored).metaType().id();
-        if (stored.isEmpty() || (type != QMetaType::Double && type != QMetaType::Int && type != QMetaType::LongLong))
-            continue;
-        terms << QStringLiteral("SUM(%1)").arg(db.id(c.name));
-        names << c.name;
-    }
-    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2").arg(terms.join(QStringLiteral(", ")), db.id(table)));
-    sums.clear();
-    rows = 0;
-    if (!q.next())
-        return;
-    rows = q.value(0).toLongLong();
-    for (int i = 0; i < names.size(); ++i)
-        sums << qMakePair(names[i], q.value(i + 1).toDouble());
+    adoption::countAndSums(db, table, columns, rows, sums);
 }
 
 void dropEverything(const Db& target)

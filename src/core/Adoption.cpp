@@ -46,28 +46,9 @@ bool isNumberField(const QSqlField& f)
 
 bool isTextField(const QSqlField& f) { return f.metaType().id() == QMetaType::QString; }
 
-// Count and the sums of the amount columns (numbers with a fraction that the
-// database holds as numbers), read in one pass.
 void totals(const Db& db, const schema::Table& record, qint64& rows, QList<QPair<QString, double>>& sums)
 {
-    const QSqlRecord rec = columnsOf(db, record.name);
-    QStringList terms{QStringLiteral("COUNT(*)")};
-    QStringList names;
-    for (const schema::Column& c : record.columns) {
-        const QString stored = storedName(rec, c.name);
-        if (c.type != ColType::Float || stored.isEmpty() || !isNumberField(rec.field(stored)))
-            continue;
-        terms << QStringLiteral("SUM(%1)").arg(db.id(c.name));
-        names << c.name;
-    }
-    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2").arg(terms.join(QStringLiteral(", ")), db.id(record.name)));
-    sums.clear();
-    rows = 0;
-    if (!q.next())
-        return;
-    rows = q.value(0).toLongLong();
-    for (int i = 0; i < names.size(); ++i)
-        sums << qMakePair(names[i], q.value(i + 1).toDouble());
+    countAndSums(db, record.name, record.columns, rows, sums);
 }
 
 bool sameSum(double a, double b) { return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(a)); }
@@ -330,6 +311,29 @@ bool listed(const QStringList& names, const QString& name)
 }
 
 }  // namespace
+
+void countAndSums(const Db& db, const QString& table, const QList<schema::Column>& columns, qint64& rows,
+                  QList<QPair<QString, double>>& sums)
+{
+    const QSqlRecord rec = columnsOf(db, table);
+    QStringList terms{QStringLiteral("COUNT(*)")};
+    QStringList names;
+    for (const schema::Column& c : columns) {
+        const QString stored = storedName(rec, c.name);
+        if (c.type != ColType::Float || stored.isEmpty() || !isNumberField(rec.field(stored)))
+            continue;
+        terms << QStringLiteral("SUM(%1)").arg(db.id(c.name));
+        names << c.name;
+    }
+    QSqlQuery q = db.query(QStringLiteral("SELECT %1 FROM %2").arg(terms.join(QStringLiteral(", ")), db.id(table)));
+    sums.clear();
+    rows = 0;
+    if (!q.next())
+        return;
+    rows = q.value(0).toLongLong();
+    for (int i = 0; i < names.size(); ++i)
+        sums << qMakePair(names[i], q.value(i + 1).toDouble());
+}
 
 QString carriedPassword(const QString& earlierText)
 {

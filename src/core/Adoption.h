@@ -66,6 +66,12 @@ struct Report {
 // total, table) is called before each table.
 Report adopt(const Db& db, const std::function<void(int, int, const QString&)>& progress = {});
 
+// The rows of the table and the sums of its amount columns (the columns'
+// numbers with a fraction that the database holds as numbers), in one pass:
+// what adoption and the copy compare before and after.
+void countAndSums(const Db& db, const QString& table, const QList<schema::Column>& columns, qint64& rows,
+                  QList<QPair<QString, double>>& sums);
+
 // The summary's file in the program folder: 数据库接管记录-<DataBaseName>.txt.
 QString summaryFile(const ConnectionSettings& dbSettings);
 // Writes the text there (UTF-8); false when it cannot be written.
