@@ -331,7 +331,9 @@ Db Db::openConnection(const ConnectionSettings& dbSettings, const QString& name)
         else
             handle.applySessionLimits();
     } catch (...) {
+        // Every handle on it let go first: Qt removes no connection in use.
         handle = Db();
+        db = QSqlDatabase();
         close(name);
         throw;
     }
