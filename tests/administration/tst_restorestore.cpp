@@ -138,6 +138,18 @@ void fillRows(const TestHome& home)
     db.insert(QStringLiteral("应收应付"), {{QStringLiteral("凭证号"), QStringLiteral("X0001")}, {QStringLiteral("应收"), 300}});
 }
 
+// The rows filled and backed up, then the day's changes made: the rows as
+// they are now in *changed; false when the backup failed.
+bool backedUpThenChanged(const TestHome& home, QStringList* changed)
+{
+    fillRows(home);
+    if (!backUp(home.dbSettings()))
+        return false;
+    changeRows(home);
+    *changed = everyRow(home);
+    return true;
+}
+
 // Another program connected to the database for as long as it lives:
 // sqlite3 holding the file, or psql holding a session.
 class OtherProgram {
@@ -225,10 +237,8 @@ private slots:
     {
         QFETCH(bool, otherProcess);
         TestHome home;
-        fillRows(home);
-        QVERIFY(backUp(home.dbSettings()));
-        changeRows(home);
-        const QStringList changed = everyRow(home);
+        QStringList changed;
+        QVERIFY(backedUpThenChanged(home, &changed));
         std::unique_ptr<OtherProgram> program;
         const QString raw = QStringLiteral("raw-other");
         if (otherProcess) {
@@ -398,10 +408,8 @@ private slots:
         QFETCH(QString, end);
         QFETCH(QString, says);
         TestHome home;
-        fillRows(home);
-        QVERIFY(backUp(home.dbSettings()));
-        changeRows(home);
-        const QStringList changed = everyRow(home);
+        QStringList changed;
+        QVERIFY(backedUpThenChanged(home, &changed));
         // A pg_restore that stops after the first statements of the script,
         // between two statements, as a restore cut off would.
         QTemporaryDir tools;

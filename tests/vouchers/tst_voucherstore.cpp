@@ -67,7 +67,11 @@ class TestVoucherStore : public QObject {
     Q_OBJECT
 private slots:
     void init() { clock::set(QDateTime(QDate(2014, 5, 6), QTime(9, 0))); }
-    void cleanup() { clock::set({}); }
+    void cleanup()
+    {
+        clock::set({});
+        Db::setWaitLimits({});
+    }
 
     void moneyIsExact()
     {
@@ -579,6 +583,46 @@ private slots:
         db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1, 凭证号 = ? WHERE 加工户 = '户1'"), {number});
         QCOMPARE(store.reverseReview(kindOf('J'), number, {}), 1);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 已用单号 WHERE 单号 = ?"), {number}), 1);
+    }
+
+    void lockWaitThatRunsOutIsToldInChinese()
+    {
+        // Another workstation holds the kind's number (and, on SQLite, the
+        // file) longer than this one waits: the preview is told to try again
+        // in words, and holds nothing.
+        Db::setWaitLimits({30, 1, 1});
+        TestHome home;
+        const Db db = home.db();
+        const QVariant line = addProcessing(db, QStringLiteral("张三"), 1, 1, 0, 1);
+        std::atomic<bool> holding{false}, letGo{false};
+        const ConnectionSettings dbSettings = home.dbSettings();
+        std::thread holder([&] {
+            {
+                const Db own = Db::openSeparate(dbSettings, QStringLiteral("cc:numbers"), false);
+                own.transaction(
+                    [&] {
+                        own.exec(QStringLiteral("UPDATE 参数传递 SET 参数1 = 参数1"));
+                        holding = true;
+                        while (!letGo)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    },
+                    kindOf('J').numbers().lockName());
+            }
+            Db::close(QStringLiteral("cc:numbers"));
+        });
+        while (!holding)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QString told;
+        try {
+            VoucherStore(db).prepare(kindOf('J'), line, false, {}, true);
+        } catch (const DbError& e) {
+            told = e.boxText();
+        }
+        letGo = true;
+        holder.join();
+        Db::setWaitLimits({});
+        QCOMPARE(told, BusyMessage);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 预留单号")), 0);
     }
 
     void overlappingReviewsInOppositeOrders()
