@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "administration/BackupStore.h"
 #include "all/Windows.h"
 #include "core/ProgramFolder.h"
 #include "shell/Startup.h"
@@ -11,6 +12,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("chengchuan-erp"));
     cc::initProgramFolder(QApplication::arguments());
+    // What a restore or backup killed halfway left in the program folder.
+    cc::admin::removeRestoreLeftovers();
     cc::installQtTranslations();
     cc::ui::installProgramFont();
     cc::installProgramIcon();

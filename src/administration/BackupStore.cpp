@@ -12,6 +12,11 @@
 
 #include <sqlite3.h>
 
+#ifdef Q_OS_LINUX
+#include <signal.h>
+#include <sys/prctl.h>
+#endif
+
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -29,8 +34,11 @@ constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDev
 // A PostgreSQL client program (pg_dump, pg_restore, psql).
 QString pgTool(const QString& name)
 {
+    // Debian's wrapper picks a version by its cluster settings and speaks
+    // through perl (locale warnings above the tool's own words): the
+    // versioned tool itself is taken instead.
     const QString found = QStandardPaths::findExecutable(name);
-    if (!found.isEmpty())
+    if (!found.isEmpty() && !QFileInfo(found).canonicalFilePath().endsWith(QStringLiteral("/pg_wrapper")))
         return found;
     // Debian keeps the versioned tools here; the newest dumps every older
     // server and reads every older archive.
@@ -42,7 +50,19 @@ QString pgTool(const QString& name)
         if (QFileInfo(p).isExecutable())
             return p;
     }
-    return name;
+    return found.isEmpty() ? name : found;
+}
+
+// A client program ends with the program that started it, also when that
+// one is killed: a restore never goes on, and commits, behind a program the
+// user ended.
+void endsWithTheProgram(QProcess& p)
+{
+#ifdef Q_OS_LINUX
+    p.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+#else
+    Q_UNUSED(p);
+#endif
 }
 
 // The settings go to a client program's environment only: never an argument
@@ -85,12 +105,24 @@ QString ownerOnlyTemporary(const QString& target, QString* reason)
 // Copies every page of one SQLite database into another in one step, so
 // that a write of another connection meanwhile cannot leave a mixed copy and
 // a failure leaves the destination as it was. SQLITE_OK or the error code.
-int copySqlite(sqlite3* from, sqlite3* to)
+int copySqlite(sqlite3* from, sqlite3* to, const std::function<void(double done)>& progress = {})
 {
     int rc = SQLITE_OK;
     if (sqlite3_backup* b = sqlite3_backup_init(to, "main", from, "main")) {
-        while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            sqlite3_sleep(50);
+        // With progress to tell, a few megabytes a step: the destination
+        // stays in one write transaction from the first step to the last,
+        // so a kill between steps still leaves it as it was.
+        const int pages = progress ? 1024 : -1;
+        while ((rc = sqlite3_backup_step(b, pages)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            if (rc != SQLITE_OK) {
+                sqlite3_sleep(50);
+                continue;
+            }
+            if (progress) {
+                const int total = sqlite3_backup_pagecount(b);
+                progress(total > 0 ? 1.0 - double(sqlite3_backup_remaining(b)) / total : 0.0);
+            }
+        }
         sqlite3_backup_finish(b);
         if (rc == SQLITE_DONE)
             rc = SQLITE_OK;
@@ -98,7 +130,35 @@ int copySqlite(sqlite3* from, sqlite3* to)
     return rc == SQLITE_OK ? sqlite3_errcode(to) : rc;
 }
 
+// A file and the side files SQLite keeps beside it.
+void removeWithSideFiles(const QString& file)
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(file + suffix);
+}
+
 }  // namespace
+
+QString toolError(const QString& errorText)
+{
+    // Perl's locale warnings come from Debian's wrapper around the tools:
+    // "perl: warning: ..." lines and the indented lines that go with them.
+    QStringList kept;
+    bool perl = false;
+    for (const QString& line : errorText.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QStringLiteral("perl: warning:"))) {
+            perl = true;
+            continue;
+        }
+        if (perl && (line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'))))
+            continue;
+        perl = false;
+        if (!trimmed.isEmpty())
+            kept << trimmed;
+    }
+    return kept.join(QLatin1Char('\n'));
+}
 
 QString backupFile(const ConnectionSettings& dbSettings, QString* refusal)
 {
@@ -126,7 +186,7 @@ BackupJob::~BackupJob()
         dump_->waitForFinished(3000);
     }
     if (!temporary_.isEmpty())
-        QFile::remove(temporary_);
+        removeWithSideFiles(temporary_);
 }
 
 void BackupJob::start()
@@ -214,7 +274,7 @@ void BackupJob::backupSqlite()
     sqlite3_close(source);
     sqlite3_close(dest);
     if (rc != SQLITE_OK) {
-        QFile::remove(temporary);
+        removeWithSideFiles(temporary);  // with the journal of a copy cut short
         finish(false, reason);
         return;
     }
@@ -232,6 +292,7 @@ void BackupJob::startPgDump()
     dump_ = new QProcess(this);
     dump_->setProcessEnvironment(pgEnvironment(spec_));
     dump_->setProcessChannelMode(QProcess::SeparateChannels);
+    endsWithTheProgram(*dump_);
     connect(dump_, &QProcess::finished, this, &BackupJob::pgDumpEnded);
     connect(dump_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
@@ -248,7 +309,7 @@ void BackupJob::pgDumpEnded(int exitCode, QProcess::ExitStatus status)
     if (!dump)
         return;
     const QString temporary = temporary_;
-    QString reason = QString::fromLocal8Bit(dump->readAllStandardError()).trimmed();
+    QString reason = toolError(QString::fromLocal8Bit(dump->readAllStandardError()));
     if (reason.isEmpty() && dump->error() == QProcess::FailedToStart)
         reason = QStringLiteral("无法启动 pg_dump：") + dump->errorString();
     dump->deleteLater();
@@ -308,6 +369,7 @@ Ran runTool(const QString& program, const QStringList& args, const QProcessEnvir
 {
     QProcess p;
     p.setProcessEnvironment(env);
+    endsWithTheProgram(p);
     p.start(program, args);
     Ran r;
     if (!p.waitForStarted(-1)) {
@@ -316,7 +378,7 @@ Ran runTool(const QString& program, const QStringList& args, const QProcessEnvir
     }
     p.waitForFinished(-1);
     r.out = p.readAllStandardOutput();
-    r.error = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    r.error = toolError(QString::fromLocal8Bit(p.readAllStandardError()));
     r.ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     if (!r.ok && r.error.isEmpty())
         r.error = QStringLiteral("%1 退出代码 %2").arg(QFileInfo(program).fileName()).arg(p.exitCode());
@@ -401,21 +463,67 @@ QStringList sqlServerSessions(const Db& master, const QString& database, bool ex
     return out;
 }
 
+// ---- the steps and what the user is shown of them
+
+// The restore's context: the hooks, and the share of the bar each step fills.
+struct Run {
+    const RestoreHooks& hooks;
+    RestoreOutcome& out;
+    void tell(int from, int to, double done, const QString& stage) const
+    {
+        if (hooks.progress)
+            hooks.progress(from + int((to - from) * std::clamp(done, 0.0, 1.0)), stage);
+    }
+    // The program's connections closed before anything is replaced.
+    void closeConnections() const
+    {
+        if (hooks.holdConnections)
+            hooks.holdConnections(true);
+        else
+            Db::closeAllForRestore(true);
+        out.connectionsClosed = true;
+    }
+};
+
+const QString Checking = QStringLiteral("正在检查备份文件……");
+const QString SavingBefore = QStringLiteral("正在备份恢复前的数据……");
+const QString Replacing = QStringLiteral("正在恢复数据库……");
+const QString Upgrading = QStringLiteral("正在升级数据库……");
+
 // ---- SQLite
 
 // A working copy of the backup file in the program folder, where it is
 // checked and brought up to the current version without touching either the
-// backup or the database. Removed with its side files when the restore ends.
+// backup or the database. Removed with its side files when the restore ends
+// (or, after a kill, at the next start: removeRestoreLeftovers).
 struct WorkingCopy {
     QString name;  // database name in the program folder
     QString file;
     ~WorkingCopy()
     {
         if (!file.isEmpty())
-            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-                QFile::remove(file + suffix);
+            removeWithSideFiles(file);
     }
 };
+
+// Copies the file in parts, telling how far it is; false when it cannot.
+bool copyFile(const QString& from, const QString& to, const std::function<void(double)>& progress)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly))
+        return false;
+    const qint64 size = std::max<qint64>(in.size(), 1);
+    QByteArray buffer;
+    qint64 copied = 0;
+    while (!(buffer = in.read(4 << 20)).isEmpty()) {
+        if (out.write(buffer) != buffer.size())
+            return false;
+        copied += buffer.size();
+        progress(double(copied) / size);
+    }
+    return in.error() == QFileDevice::NoError && out.flush();
+}
 
 // Checks the copy; the version it had; the refusal in *failure.
 int checkSqliteCopy(const WorkingCopy& copy, const QString& source, QString* failure)
@@ -450,18 +558,19 @@ struct SqliteHandle {
     QString error() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
 };
 
-void restoreSqlite(const ConnectionSettings& dbSettings, const QString& source, const QString& preFile, RestoreOutcome& out)
+void restoreSqlite(const ConnectionSettings& dbSettings, const QString& source, const QString& preFile, const Run& run)
 {
+    RestoreOutcome& out = run.out;
     // 1. The backup, checked and upgraded in a working copy.
     WorkingCopy copy;
     copy.name = QFileInfo(dbSettings.sqliteFile()).completeBaseName() + QStringLiteral("-恢复检查-") +
                 QUuid::createUuid().toString(QUuid::Id128).left(8);
     copy.file = programPath(copy.name + QStringLiteral(".db"));
-    if (!QFile::copy(source, copy.file)) {
+    if (!copyFile(source, copy.file, [&](double done) { run.tell(0, 15, done, Checking); })) {
         out.failure = QStringLiteral("无法读取备份文件：") + native(source);
         return;
     }
-    QFile::setPermissions(copy.file, OwnerOnly);
+    run.tell(15, 15, 0, Checking);
     out.backupVersion = checkSqliteCopy(copy, source, &out.failure);
     if (!out.failure.isEmpty())
         return;
@@ -472,8 +581,7 @@ void restoreSqlite(const ConnectionSettings& dbSettings, const QString& source, 
     out.others = processesHolding(live);
     if (!out.others.isEmpty())
         return;
-    Db::closeAll();
-    out.connectionsClosed = true;
+    run.closeConnections();
     // Then an exclusive lock on the file, which no other connection can hold
     // beside (also one of another computer sharing the folder). It is kept
     // until the restore is done, so nobody comes in meanwhile.
@@ -505,7 +613,7 @@ void restoreSqlite(const ConnectionSettings& dbSettings, const QString& source, 
         SqliteHandle pre;
         rc = sqlite3_open_v2(temporary.toUtf8().constData(), &pre.db, SQLITE_OPEN_READWRITE, nullptr);
         if (rc == SQLITE_OK)
-            rc = copySqlite(db.db, pre.db);
+            rc = copySqlite(db.db, pre.db, [&](double done) { run.tell(35, 60, done, SavingBefore); });
         if (rc != SQLITE_OK)
             reason = QString::fromUtf8(sqlite3_errstr(rc));
     }
@@ -513,17 +621,17 @@ void restoreSqlite(const ConnectionSettings& dbSettings, const QString& source, 
     if (rc == SQLITE_OK)
         std::filesystem::rename(temporary.toStdString(), preFile.toStdString(), ec);
     if (rc != SQLITE_OK || ec) {
-        QFile::remove(temporary);
+        removeWithSideFiles(temporary);
         out.failure = QStringLiteral("恢复前的备份失败，数据库未恢复：") + (ec ? QString::fromStdString(ec.message()) : reason);
         return;
     }
     out.preRestoreFile = preFile;
 
-    // 4. Every page of the checked copy in one step: all or nothing.
+    // 4. Every page of the checked copy in one write transaction: all or nothing.
     SqliteHandle from;
     rc = sqlite3_open_v2(copy.file.toUtf8().constData(), &from.db, SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK)
-        rc = copySqlite(from.db, db.db);
+        rc = copySqlite(from.db, db.db, [&](double done) { run.tell(60, 95, done, Replacing); });
     if (rc != SQLITE_OK) {
         out.failure = QStringLiteral("恢复失败，数据库未作改动：") + QString::fromUtf8(sqlite3_errstr(rc));
         return;
@@ -538,16 +646,17 @@ void restoreSqlite(const ConnectionSettings& dbSettings, const QString& source, 
 // its other threads, or a workstation that came in meanwhile), then the state
 // before backed up. False when the restore stops there (out says why).
 bool readyOnServer(const ConnectionSettings& dbSettings, const QString& preFile,
-                   const std::function<QStringList(bool excludeOwnProcess)>& sessions, RestoreOutcome& out)
+                   const std::function<QStringList(bool excludeOwnProcess)>& sessions, const Run& run)
 {
+    RestoreOutcome& out = run.out;
     out.others = sessions(true);
     if (!out.others.isEmpty() || !out.failure.isEmpty())
         return false;
-    Db::closeAll();
-    out.connectionsClosed = true;
+    run.closeConnections();
     out.others = sessions(false);
     if (!out.others.isEmpty() || !out.failure.isEmpty())
         return false;
+    run.tell(35, 35, 0, SavingBefore);
     QString reason;
     BackupJob before(dbSettings, preFile);
     if (!before.runToEnd(&reason)) {
@@ -560,8 +669,9 @@ bool readyOnServer(const ConnectionSettings& dbSettings, const QString& preFile,
 
 // ---- PostgreSQL
 
-// Checks the archive by reading all of it; the version its data records.
-int checkPgArchive(const ConnectionSettings& dbSettings, const QString& source, QString* failure)
+// Checks the archive by reading all of it; the version its data records and
+// the number of its tables' data blocks.
+int checkPgArchive(const ConnectionSettings& dbSettings, const QString& source, QString* failure, int* dataBlocks)
 {
     const QString restore = pgTool(QStringLiteral("pg_restore"));
     const QProcessEnvironment env = pgEnvironment(dbSettings);
@@ -571,6 +681,7 @@ int checkPgArchive(const ConnectionSettings& dbSettings, const QString& source, 
         return 0;
     }
     const QString toc = QString::fromUtf8(list.out);
+    *dataBlocks = int(toc.count(QStringLiteral(" TABLE DATA ")));
     const auto hasTable = [&](const QString& kind, const QString& table) {
         return toc.contains(QRegularExpression(QStringLiteral("\\b%1 \\S+ %2 ").arg(kind, QRegularExpression::escape(table))));
     };
@@ -634,9 +745,12 @@ const QString DropTables = QStringLiteral(
     "FOR r IN SELECT format('%I.%I', schemaname, sequencename) AS t FROM pg_sequences WHERE schemaname = 'public' LOOP "
     "EXECUTE 'DROP SEQUENCE IF EXISTS ' || r.t || ' CASCADE'; END LOOP; END$$");
 
-void restorePostgres(const ConnectionSettings& dbSettings, const QString& source, const QString& preFile, RestoreOutcome& out)
+void restorePostgres(const ConnectionSettings& dbSettings, const QString& source, const QString& preFile, const Run& run)
 {
-    out.backupVersion = checkPgArchive(dbSettings, source, &out.failure);
+    RestoreOutcome& out = run.out;
+    run.tell(0, 0, 0, Checking);
+    int dataBlocks = 0;
+    out.backupVersion = checkPgArchive(dbSettings, source, &out.failure, &dataBlocks);
     if (!out.failure.isEmpty())
         return;
     const QString connection = QStringLiteral("cc:restore-sessions");
@@ -650,39 +764,79 @@ void restorePostgres(const ConnectionSettings& dbSettings, const QString& source
         Db::close(connection);
         return found;
     };
-    if (!readyOnServer(dbSettings, preFile, sessions, out))
+    if (!readyOnServer(dbSettings, preFile, sessions, run))
         return;
 
-    // pg_restore writes the archive as statements, psql runs them after the
-    // drops in one transaction that stops at the first error: all or nothing.
+    // pg_restore writes the archive as statements; psql runs them after the
+    // drops inside a transaction this program opens, and stops at the first
+    // error. The COMMIT is written only once pg_restore has ended with
+    // success: a script cut short (pg_restore failing, or killed) ends
+    // psql's input inside the transaction, and the server rolls it back.
     QProcess restore;
     QProcess psql;
     const QProcessEnvironment env = pgEnvironment(dbSettings);
-    restore.setProcessEnvironment(env);
-    psql.setProcessEnvironment(env);
-    restore.setStandardOutputProcess(&psql);
+    for (QProcess* p : {&restore, &psql}) {
+        p->setProcessEnvironment(env);
+        endsWithTheProgram(*p);
+    }
     psql.setStandardOutputFile(QProcess::nullDevice());  // the results of the script's SELECTs
-    psql.start(pgTool(QStringLiteral("psql")),
-               {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"), QStringLiteral("--no-password"),
-                QStringLiteral("--set=ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"),
-                QStringLiteral("--command=") + DropTables, QStringLiteral("--file=-")});
+    psql.start(pgTool(QStringLiteral("psql")), {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
+                                                QStringLiteral("--no-password"), QStringLiteral("--set=ON_ERROR_STOP=1"),
+                                                QStringLiteral("--file=-")});
     // Without owners, rights and comments: the database's user owns what it
     // restores, and a comment on the trigram extension, which another user
     // may own, cannot stop the restore.
     restore.start(pgTool(QStringLiteral("pg_restore")),
                   {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("--no-comments"),
                    QStringLiteral("--file=-"), source});
+    psql.waitForStarted(-1);
+    restore.waitForStarted(-1);
+    psql.write("BEGIN;\n" + DropTables.toUtf8() + ";\n");
+    // Each table's data ends with a line "\." : the bar moves table by table.
+    int blocksDone = 0;
+    QByteArray tail;
+    const auto feed = [&](const QByteArray& chunk) {
+        const QByteArray seen = tail + chunk;
+        blocksDone += int(seen.count("\n\\.\n")) - int(tail.count("\n\\.\n"));
+        tail = seen.right(3);
+        psql.write(chunk);
+        while (psql.bytesToWrite() > 0 && psql.state() == QProcess::Running)
+            psql.waitForBytesWritten(200);
+        run.tell(60, 98, dataBlocks > 0 ? double(blocksDone) / dataBlocks : 0.0, Replacing);
+    };
+    while (psql.state() == QProcess::Running) {
+        const bool more = restore.waitForReadyRead(200);
+        const QByteArray chunk = restore.readAllStandardOutput();
+        if (!chunk.isEmpty())
+            feed(chunk);
+        if (!more && restore.state() == QProcess::NotRunning) {
+            const QByteArray last = restore.readAllStandardOutput();
+            if (!last.isEmpty())
+                feed(last);
+            break;
+        }
+    }
     restore.waitForFinished(-1);
-    psql.waitForFinished(-1);
-    const bool restoredOk = restore.exitStatus() == QProcess::NormalExit && restore.exitCode() == 0;
-    const bool ranOk = psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0;
-    if (!restoredOk || !ranOk) {
-        QString why = QString::fromLocal8Bit(psql.readAllStandardError()).trimmed();
-        const QString restoreWhy = QString::fromLocal8Bit(restore.readAllStandardError()).trimmed();
+    const bool restoredOk = restore.error() != QProcess::FailedToStart && restore.exitStatus() == QProcess::NormalExit &&
+                            restore.exitCode() == 0;
+    if (restoredOk && psql.state() == QProcess::Running) {
+        psql.write("COMMIT;\n");
+        psql.closeWriteChannel();
+        psql.waitForFinished(-1);
+    } else {
+        // Never committed: psql ends, and with it its open transaction.
+        psql.kill();
+        psql.waitForFinished(-1);
+    }
+    const bool ranOk = restoredOk && psql.exitStatus() == QProcess::NormalExit && psql.exitCode() == 0;
+    if (!ranOk) {
+        QString why = toolError(QString::fromLocal8Bit(psql.readAllStandardError()));
+        const QString restoreWhy = toolError(QString::fromLocal8Bit(restore.readAllStandardError()));
         if (!restoreWhy.isEmpty())
             why += (why.isEmpty() ? QString() : QStringLiteral("\n")) + restoreWhy;
         if (why.isEmpty())
-            why = psql.errorString();
+            why = restoredOk ? psql.errorString()
+                             : QStringLiteral("pg_restore 未能读完备份文件（退出代码 %1）").arg(restore.exitCode());
         out.failure = QStringLiteral("恢复失败，数据库未作改动：") + why;
         return;
     }
@@ -692,8 +846,10 @@ void restorePostgres(const ConnectionSettings& dbSettings, const QString& source
 // ---- SQL Server (cannot be tested here): the server reads the file from
 // its own disk, as it wrote it.
 
-void restoreSqlServer(const ConnectionSettings& dbSettings, const QString& source, const QString& preFile, RestoreOutcome& out)
+void restoreSqlServer(const ConnectionSettings& dbSettings, const QString& source, const QString& preFile, const Run& run)
 {
+    RestoreOutcome& out = run.out;
+    run.tell(0, 0, 0, Checking);
     ConnectionSettings master = dbSettings;
     master.database = QStringLiteral("master");
     const QString connection = QStringLiteral("cc:restore-master");
@@ -719,8 +875,9 @@ void restoreSqlServer(const ConnectionSettings& dbSettings, const QString& sourc
         onMaster([&](const Db& db) { found = sqlServerSessions(db, dbSettings.database, excludeOwnProcess); });
         return found;
     };
-    if (!readyOnServer(dbSettings, preFile, sessions, out))
+    if (!readyOnServer(dbSettings, preFile, sessions, run))
         return;
+    run.tell(60, 60, 0, Replacing);
     if (!onMaster([&](const Db& db) {
             db.exec(QStringLiteral("DECLARE @db sysname = ?, @f nvarchar(4000) = ?; "
                                    "RESTORE DATABASE @db FROM DISK = @f WITH REPLACE"),
@@ -744,9 +901,11 @@ QString preRestoreFile(const ConnectionSettings& dbSettings, const QDateTime& at
            at.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".BAK");
 }
 
-RestoreOutcome restoreBackup(const ConnectionSettings& dbSettings, const QString& file, const QDateTime& now)
+RestoreOutcome restoreBackup(const ConnectionSettings& dbSettings, const QString& file, const QDateTime& now,
+                             const RestoreHooks& hooks)
 {
     RestoreOutcome out;
+    const Run run{hooks, out};
     QString refusal;
     const QString preFile = preRestoreFile(dbSettings, now, &refusal);
     if (preFile.isEmpty()) {
@@ -759,22 +918,64 @@ RestoreOutcome restoreBackup(const ConnectionSettings& dbSettings, const QString
         return out;
     }
     switch (dbSettings.engine()) {
-    case Engine::Sqlite: restoreSqlite(dbSettings, file, preFile, out); break;
-    case Engine::Postgres: restorePostgres(dbSettings, file, preFile, out); break;
-    case Engine::SqlServer: restoreSqlServer(dbSettings, file, preFile, out); break;
+    case Engine::Sqlite: restoreSqlite(dbSettings, file, preFile, run); break;
+    case Engine::Postgres: restorePostgres(dbSettings, file, preFile, run); break;
+    case Engine::SqlServer: restoreSqlServer(dbSettings, file, preFile, run); break;
     }
-    if (!out.restored)
-        return out;
-    // 5. The version, as at every connect: a backup of an earlier program is
-    // brought up to this one (on SQLite its copy already was).
-    const QString connection = QStringLiteral("cc:restore-upgrade");
-    try {
-        Db::openSeparate(dbSettings, connection, true);
-    } catch (const DbError& e) {
-        out.failure = QStringLiteral("数据库已恢复，但未能升级到本程序的版本：") + e.description();
+    if (out.restored) {
+        // 5. The version, as at every connect: a backup of an earlier program
+        // is brought up to this one (on SQLite its copy already was).
+        run.tell(98, 98, 0, Upgrading);
+        const QString connection = QStringLiteral("cc:restore-upgrade");
+        try {
+            Db::openSeparate(dbSettings, connection, true);
+        } catch (const DbError& e) {
+            out.failure = QStringLiteral("数据库已恢复，但未能升级到本程序的版本：") + e.description();
+        }
+        Db::close(connection);
+        run.tell(100, 100, 0, Upgrading);
     }
-    Db::close(connection);
+    // The program's connections may open again (the user logs in anew).
+    if (out.connectionsClosed) {
+        if (hooks.holdConnections)
+            hooks.holdConnections(false);
+        else
+            Db::closeAllForRestore(false);
+    }
     return out;
+}
+
+QStringList removeRestoreLeftovers()
+{
+    // What a restore or backup cut short by a kill leaves: the working copy
+    // of a SQLite backup with its side files in the program folder, and the
+    // temporary files of a backup under way (with a SQLite journal) in
+    // Backup. A file some program of this computer still holds open belongs
+    // to a restore or backup running now and stays.
+    struct Place {
+        QString folder;
+        QStringList patterns;
+    };
+    const QList<Place> places{
+        {programFolder(),
+         {QStringLiteral("*-恢复检查-*.db"), QStringLiteral("*-恢复检查-*.db-wal"), QStringLiteral("*-恢复检查-*.db-shm"),
+          QStringLiteral("*-恢复检查-*.db-journal")}},
+        {programPath(QStringLiteral("Backup")),
+         {QStringLiteral("*.BAK.*.tmp"), QStringLiteral("*.BAK.*.tmp-journal"), QStringLiteral("*.BAK.*.tmp-wal"),
+          QStringLiteral("*.BAK.*.tmp-shm")}}};
+    QStringList removed;
+    for (const Place& place : places) {
+        QDir dir(place.folder);
+        if (place.folder.isEmpty() || !dir.exists())
+            continue;
+        for (const QFileInfo& f : dir.entryInfoList(place.patterns, QDir::Files | QDir::Hidden)) {
+            if (!processesHolding(f.absoluteFilePath()).isEmpty())
+                continue;
+            if (QFile::remove(f.absoluteFilePath()))
+                removed << f.absoluteFilePath();
+        }
+    }
+    return removed;
 }
 
 }  // namespace cc::admin

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "core/Db.h"
 
 namespace cc::admin {
@@ -26,6 +28,11 @@ namespace cc::admin {
 // text, and the reason for the user in *refusal. The file is readable and
 // writable by its owner only; the Backup folder is made when missing.
 QString backupFile(const ConnectionSettings& dbSettings, QString* refusal = nullptr);
+
+// A client tool's error output as the user is shown it: the tool's own
+// lines, without what a wrapper around it adds (the locale warnings of
+// Debian's perl wrapper).
+QString toolError(const QString& errorText);
 
 class BackupJob : public QObject {
     Q_OBJECT
@@ -109,9 +116,31 @@ struct RestoreOutcome {
     bool connectionsClosed = false;
 };
 
+// What a restore run off the window's thread is given.
+struct RestoreHooks {
+    // How far it is (0 to 100) and what it does now; called on the
+    // restore's thread.
+    std::function<void(int percent, const QString& stage)> progress;
+    // Closes the program's connections before the database is replaced
+    // (true; none opens again meanwhile) and lets them open again at the
+    // end (false). It runs where the connections belong: a restore on a
+    // thread of its own hands it to the window's thread. Unset: this
+    // thread's connections (Db::closeAllForRestore).
+    std::function<void(bool closed)> holdConnections;
+};
+
 // Restores the configured database from the backup file; `now` names the
 // pre-restore backup. Runs to its end before returning (pg_restore, psql and
-// pg_dump are waited for).
-RestoreOutcome restoreBackup(const ConnectionSettings& dbSettings, const QString& file, const QDateTime& now);
+// pg_dump are waited for); the client tools end with the program, also when
+// it is killed, and a PostgreSQL restore commits only once pg_restore has
+// ended with success.
+RestoreOutcome restoreBackup(const ConnectionSettings& dbSettings, const QString& file, const QDateTime& now,
+                             const RestoreHooks& hooks = {});
+
+// Removes what a restore or backup cut short left behind (the working copy
+// <name>-恢复检查-<id>.db with its side files, Backup/….BAK.<id>.tmp with its
+// journal), unless a program of this computer holds it open; the files
+// removed. The program runs it as it starts.
+QStringList removeRestoreLeftovers();
 
 }  // namespace cc::admin

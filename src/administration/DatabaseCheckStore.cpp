@@ -87,6 +87,11 @@ ClearResult clearTables(const ConnectionSettings& dsys, const QStringList& ticke
             (s.db.tableExists(name) ? present : result.failed) << name;
         try {
             s.db.transaction([&] {
+                // Every table whole, in list order, before any row: a
+                // workstation writing several rows of one waits for the
+                // clearing (or it for them) instead of deadlocking.
+                for (const QString& name : present)
+                    s.db.lockWholeTable(name);
                 for (const QString& name : present) {
                     s.db.exec(QStringLiteral("DELETE FROM ") + s.db.id(name));
                     // The emptied table's search tables emptied with it, even

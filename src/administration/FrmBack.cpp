@@ -1,9 +1,11 @@
 #include "administration/FrmBack.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QThread>
 
 #include "administration/BackupStore.h"
 #include "core/Clock.h"
@@ -11,6 +13,7 @@
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/Ui.h"
 #include "shell/MainWindow.h"
+#include "shell/WindowRegistry.h"
 #include "ui_FrmBack.h"
 
 using namespace cc;
@@ -19,14 +22,36 @@ namespace {
 const QString Caption = QStringLiteral("提示");
 }
 
-FrmBack::FrmBack(const Session&, QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::FrmBack>())
+FrmBack::FrmBack(const Session& session, QWidget* parent)
+    : QDialog(parent), session_(session), ui(std::make_unique<Ui::FrmBack>())
 {
     ui->setupUi(this);
     connect(ui->mnuDBbackup, &QPushButton::clicked, this, &FrmBack::backup);
     connect(ui->mnuDBrestore, &QPushButton::clicked, this, &FrmBack::restore);
 }
 
-FrmBack::~FrmBack() = default;
+FrmBack::~FrmBack()
+{
+    // Not reached while a restore runs (the dialog does not close then);
+    // at the program's end the thread is waited for.
+    if (restoring_)
+        restoring_->wait();
+}
+
+void FrmBack::closeEvent(QCloseEvent* event)
+{
+    if (restoring_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void FrmBack::reject()
+{
+    if (!restoring_)
+        QDialog::reject();
+}
 
 void FrmBack::showEvent(QShowEvent* event)
 {
@@ -76,8 +101,13 @@ void FrmBack::ended(bool ok, const QString& reason)
 
 void FrmBack::restore()
 {
-    if (job_ && job_->isRunning())
+    if ((job_ && job_->isRunning()) || restoring_)
         return;
+    // It replaces everybody's data, users and rights included.
+    if (!session_.isAdministrator()) {
+        msg::warn(this, RefusedText);
+        return;
+    }
     const ConnectionSettings dbSettings = modMain::ConfiguredSettings();
     QString refusal;
     const QString file = admin::backupFile(dbSettings, &refusal);
@@ -102,9 +132,45 @@ void FrmBack::restore()
                                .arg(QDir::toNativeSeparators(file), made),
                            Caption))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const admin::RestoreOutcome out = admin::restoreBackup(dbSettings, file, clock::now());
+
+    // The restore runs on a thread of its own; the window shows how far it is.
+    ui->mnuDBbackup->setEnabled(false);
+    ui->mnuDBrestore->setEnabled(false);
+    ui->PrgRestore->setValue(0);
+    ui->PrgRestore->setVisible(true);
+    ui->LabStage->setVisible(true);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    admin::RestoreHooks hooks;
+    hooks.progress = [this](int percent, const QString& stage) {
+        QMetaObject::invokeMethod(this, [this, percent, stage] {
+            ui->PrgRestore->setValue(percent);
+            ui->LabStage->setText(stage);
+        });
+    };
+    // The program's connections belong to this (the window's) thread.
+    hooks.holdConnections = [this](bool closed) {
+        QMetaObject::invokeMethod(this, [closed] { Db::closeAllForRestore(closed); }, Qt::BlockingQueuedConnection);
+    };
+    auto outcome = std::make_shared<admin::RestoreOutcome>();
+    const QDateTime now = clock::now();
+    restoring_ = QThread::create([dbSettings, file, now, hooks, outcome] {
+        *outcome = admin::restoreBackup(dbSettings, file, now, hooks);
+    });
+    connect(restoring_, &QThread::finished, this, [this, outcome] {
+        restoring_->deleteLater();
+        restoring_ = nullptr;
+        restoreFinished(*outcome);
+    });
+    restoring_->start();
+}
+
+void FrmBack::restoreFinished(const admin::RestoreOutcome& out)
+{
     QApplication::restoreOverrideCursor();
+    ui->PrgRestore->setVisible(false);
+    ui->LabStage->setVisible(false);
+    ui->mnuDBbackup->setEnabled(true);
+    ui->mnuDBrestore->setEnabled(true);
     if (!out.others.isEmpty()) {
         msg::critical(this,
                       QStringLiteral("其他工作站正连接着数据库，不能恢复：\n") + out.others.join(QLatin1Char('\n')) +

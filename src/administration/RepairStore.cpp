@@ -2,6 +2,8 @@
 
 #include "schema/Schema.h"
 
+#include <algorithm>
+
 namespace cc::admin {
 
 const QStringList& repairTables()
@@ -55,9 +57,13 @@ RepairDeleted deleteEmptyRows(const Db& db, const QString& table, const QString&
     for (const QString& flag : {QStringLiteral("CK"), QStringLiteral("是否开单")})
         if (t->column(flag))
             sql += QStringLiteral(" AND (%1 IS NULL OR %1 <> 1)").arg(db.id(flag));
+    // Row by row in id order, the order every writer of several lines
+    // locks them in: a review of some of them waits instead of deadlocking.
+    QVariantList sorted = ids;
+    std::sort(sorted.begin(), sorted.end(), [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
     db.transaction([&] {
         result = {};
-        for (const QVariant& id : ids)
+        for (const QVariant& id : sorted)
             result.deleted += db.exec(sql, {id});
         result.kept = int(ids.size()) - result.deleted;
     });

@@ -13,9 +13,11 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/Bootstrap.h"
 #include "core/ProgramFolder.h"
@@ -29,7 +31,7 @@ DbError::DbError(QString description, QString code)
 
 QString DbError::boxText() const
 {
-    if (code_ == RefusedInputCode)
+    if (code_ == RefusedInputCode || code_ == BusyCode)
         return description_;
     return QStringLiteral("错误描述:") + description_ + QStringLiteral("\n;错误代码:") + code_;
 }
@@ -133,7 +135,7 @@ namespace {
 // shared, so it is guarded.
 struct Registry {
     QHash<QString, ConnectionSettings> specs;  // connection string -> settings
-    QStringList opened;              // names we opened
+    QHash<QString, QThread*> opened;  // names we opened, with the thread each belongs to
     QMutex mutex;
 };
 
@@ -145,6 +147,15 @@ Registry& registry()
 
 // Transaction nesting per connection name; a connection is used by one thread.
 thread_local QHash<QString, int> transactionDepth;
+// When the last statement of the open transaction ended, per connection name
+// (engines without an idle limit of their own).
+thread_local QHash<QString, QElapsedTimer> lastStatement;
+
+WaitLimits& limits()
+{
+    static WaitLimits l;
+    return l;
+}
 
 QString nameFor(const QString& connStr)
 {
@@ -202,32 +213,91 @@ qint64 lockKey(const QString& name)
 
 }  // namespace
 
+WaitLimits Db::waitLimits() { return limits(); }
+
+namespace {
+std::atomic<bool>& heldClosed()
+{
+    static std::atomic<bool> held{false};
+    return held;
+}
+}  // namespace
+
+bool Db::closedForRestore() { return heldClosed(); }
+
+void Db::closeAllForRestore(bool closed)
+{
+    if (closed)
+        closeAll();
+    heldClosed() = closed;
+}
+
+void Db::setWaitLimits(const WaitLimits& l) { limits() = l; }
+
+void Db::applySessionLimits() const
+{
+    switch (engine_) {
+    case Engine::Postgres:
+        // A workstation frozen inside a transaction (asleep, stopped in a
+        // debugger) loses it, and with it every lock it held; a wait for
+        // another workstation's lock ends with a message instead of a freeze.
+        query(QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(limits().idleSeconds * 1000));
+        query(QStringLiteral("SET lock_timeout = %1").arg(limits().lockSeconds * 1000));
+        break;
+    case Engine::SqlServer:
+        query(QStringLiteral("SET LOCK_TIMEOUT %1").arg(limits().lockSeconds * 1000));
+        break;
+    case Engine::Sqlite:
+        break;
+    }
+}
+
 void Db::registerConnStr(const ConnectionSettings& dbSettings)
 {
     QMutexLocker lock(&registry().mutex);
     registry().specs.insert(dbSettings.connStr(), dbSettings);
 }
 
+namespace {
+const char* driverOf(Engine engine)
+{
+    switch (engine) {
+    case Engine::Sqlite: return "QSQLITE";
+    case Engine::Postgres: return "QPSQL";
+    case Engine::SqlServer: break;
+    }
+    return "QODBC";
+}
+}  // namespace
+
 Db Db::openConnection(const ConnectionSettings& dbSettings, const QString& name)
 {
     const Engine engine = dbSettings.engine();
     if (const QString problem = dbSettings.problem(); !problem.isEmpty())
         throw DbError(problem);
+    QSqlDatabase db;
+    bool reused = false;
     if (QSqlDatabase::contains(name)) {
         QSqlDatabase existing = QSqlDatabase::database(name, false);
         if (existing.isOpen())
             return Db(existing, engine);
-        QSqlDatabase::removeDatabase(name);
+        // Closed (for a restore, or ended by the server): opened again under
+        // the same name, so that the handles windows and stores keep on it
+        // work on and nothing is removed while they hold it.
+        reused = existing.driverName() == QLatin1String(driverOf(engine));
+        if (reused)
+            db = existing;
+        else
+            QSqlDatabase::removeDatabase(name);
     }
-    QSqlDatabase db;
+    if (!reused)
+        db = QSqlDatabase::addDatabase(QLatin1String(driverOf(engine)), name);
     switch (engine) {
     case Engine::Sqlite:
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(dbSettings.sqliteFile());
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(limits().busySeconds * 1000));
         break;
     case Engine::Postgres:
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setHostName(dbSettings.pgHost());
         db.setPort(dbSettings.pgPort());
         db.setUserName(dbSettings.user.trimmed());
@@ -236,7 +306,6 @@ Db Db::openConnection(const ConnectionSettings& dbSettings, const QString& name)
         db.setConnectOptions(QStringLiteral("connect_timeout=5;application_name=") + programSessionName());
         break;
     case Engine::SqlServer:
-        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
         db.setDatabaseName(dbSettings.odbcConnectString() + QStringLiteral(";APP=") + braced(programSessionName()));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5"));
         break;
@@ -245,23 +314,29 @@ Db Db::openConnection(const ConnectionSettings& dbSettings, const QString& name)
         DbError err = errorOf(db.lastError(), QStringLiteral("无法连接数据库"));
         if (engine == Engine::Postgres)
             err = DbError(pgConnectFailure(dbSettings, err.description()), err.code());
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
+        if (!reused) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+        }
         throw err;
     }
     {
         QMutexLocker lock(&registry().mutex);
-        registry().opened << name;
+        registry().opened.insert(name, QThread::currentThread());
     }
+    transactionDepth.remove(name);
     Db handle(db, engine);
-    if (engine == Engine::Sqlite) {
-        try {
+    try {
+        if (engine == Engine::Sqlite)
             useWriteAheadLog(handle);
-        } catch (...) {
-            handle = Db();
-            close(name);
-            throw;
-        }
+        else
+            handle.applySessionLimits();
+    } catch (...) {
+        // Every handle on it let go first: Qt removes no connection in use.
+        handle = Db();
+        db = QSqlDatabase();
+        close(name);
+        throw;
     }
     return handle;
 }
@@ -272,14 +347,14 @@ void Db::useWriteAheadLog(const Db& db)
     // it to itself for a moment, and SQLite answers "database is locked" at
     // once, without its busy wait, when another instance is switching or
     // making the database just then: wait and try again like any statement.
-    db.query(QStringLiteral("PRAGMA busy_timeout = 15000"));
-    QDeadlineTimer deadline(15000);
+    db.query(QStringLiteral("PRAGMA busy_timeout = %1").arg(limits().busySeconds * 1000));
+    QDeadlineTimer deadline(limits().busySeconds * 1000);
     for (;;) {
         try {
             db.query(QStringLiteral("PRAGMA journal_mode=WAL"));
             return;
         } catch (const DbError& e) {
-            const bool busy = e.code() == QLatin1String("5") || e.code() == QLatin1String("6") ||
+            const bool busy = e.code() == BusyCode || e.code() == QLatin1String("5") || e.code() == QLatin1String("6") ||
                               e.description().contains(QStringLiteral("locked")) ||
                               e.description().contains(QStringLiteral("busy"));
             if (!busy || deadline.hasExpired())
@@ -339,20 +414,31 @@ void Db::close(const QString& connectionName)
     }
     {
         QMutexLocker lock(&registry().mutex);
-        registry().opened.removeAll(connectionName);
+        registry().opened.remove(connectionName);
     }
     transactionDepth.remove(connectionName);
 }
 
 void Db::closeAll()
 {
+    // Only this thread's connections (the others belong to their threads),
+    // closed but kept by name: a window or store still holding a handle on
+    // one finds it opened again at its next use, and nothing is removed
+    // while it is held.
     QStringList names;
     {
         QMutexLocker lock(&registry().mutex);
-        names = registry().opened;
+        for (auto it = registry().opened.cbegin(); it != registry().opened.cend(); ++it)
+            if (it.value() == QThread::currentThread())
+                names << it.key();
     }
-    for (const QString& n : names)
-        close(n);
+    for (const QString& n : names) {
+        if (QSqlDatabase::contains(n)) {
+            QSqlDatabase db = QSqlDatabase::database(n, false);
+            db.close();
+        }
+        transactionDepth.remove(n);
+    }
 }
 
 // ---------------------------------------------------------------- statements
@@ -381,20 +467,96 @@ DbError translated(const QSqlError& e, Engine engine, const QVariantList& params
 
 QSqlQuery Db::query(const QString& sql, const QVariantList& params) const
 {
+    if (db_.isValid() && !db_.isOpen())
+        reopen();
+    checkIdle();
     QSqlQuery q(db_);
     q.setForwardOnly(true);
     if (params.isEmpty()) {
         if (!q.exec(sql))
-            throw translated(q.lastError(), engine_, params);
-        return q;
+            throw failure(q.lastError(), params);
+    } else {
+        if (!q.prepare(sql))
+            throw failure(q.lastError(), params);
+        for (const QVariant& p : params)
+            q.addBindValue(p);
+        if (!q.exec())
+            throw failure(q.lastError(), params);
     }
-    if (!q.prepare(sql))
-        throw translated(q.lastError(), engine_, params);
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec())
-        throw translated(q.lastError(), engine_, params);
+    if (engine_ != Engine::Postgres && inTransaction())
+        lastStatement[db_.connectionName()].start();
     return q;
+}
+
+void Db::checkIdle() const
+{
+    if (engine_ == Engine::Postgres || !inTransaction())
+        return;
+    const auto it = lastStatement.constFind(db_.connectionName());
+    if (it == lastStatement.cend() || !it->isValid() || it->elapsed() < qint64(limits().idleSeconds) * 1000)
+        return;
+    // The workstation stood still inside its transaction (its computer
+    // asleep, the program stopped) while others waited: what it was doing
+    // is given up, as a database server would end it.
+    QSqlQuery rollback(db_);
+    rollback.exec(engine_ == Engine::SqlServer ? QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION")
+                                               : QStringLiteral("ROLLBACK"));
+    throw DbError(StalledMessage, BusyCode);
+}
+
+void Db::reopen() const
+{
+    if (closedForRestore())
+        throw DbError(QStringLiteral("数据库正在恢复，请稍候再操作。"), BusyCode);
+    // A transaction of the connection was lost with it.
+    if (inTransaction())
+        throw DbError(LostMessage, BusyCode);
+    QSqlDatabase d = db_;
+    if (!d.open())
+        throw errorOf(d.lastError(), QStringLiteral("无法连接数据库"));
+    if (engine_ == Engine::Sqlite)
+        useWriteAheadLog(*this);
+    else
+        applySessionLimits();
+}
+
+DbError Db::failure(const QSqlError& e, const QVariantList& params) const
+{
+    const DbError raw = translated(e, engine_, params);
+    const QString& code = raw.code();
+    const QString& text = raw.description();
+    switch (engine_) {
+    case Engine::Postgres: {
+        // Waited out for a lock another workstation holds (lock_timeout), or
+        // chosen to give way to one (a deadlock, which ordered locks
+        // prevent): nothing of this transaction stays.
+        if (code == QLatin1String("55P03") || code == QLatin1String("40P01") || code == QLatin1String("40001"))
+            return DbError(BusyMessage, BusyCode);
+        const bool idle = code == QLatin1String("25P03") || text.contains(QStringLiteral("idle-in-transaction"));
+        const bool lost = idle || code.startsWith(QLatin1String("57P0")) || code.startsWith(QLatin1String("08")) ||
+                          text.contains(QStringLiteral("server closed the connection")) ||
+                          text.contains(QStringLiteral("no connection to the server")) ||
+                          text.contains(QStringLiteral("terminating connection"));
+        if (!lost)
+            return raw;
+        // The server ended the session: closed here, it is opened again at
+        // the next statement outside a transaction.
+        QSqlDatabase d = db_;
+        d.close();
+        return DbError(idle ? StalledMessage : LostMessage, BusyCode);
+    }
+    case Engine::Sqlite:
+        // SQLITE_BUSY (5) and SQLITE_LOCKED (6) after the busy wait.
+        if (code == QLatin1String("5") || code == QLatin1String("6") || text.contains(QStringLiteral("database is locked")))
+            return DbError(BusyMessage, BusyCode);
+        return raw;
+    case Engine::SqlServer:
+        // 1222 lock request time out, 1205 chosen as deadlock victim.
+        if (code.contains(QLatin1String("1222")) || code.contains(QLatin1String("1205")))
+            return DbError(BusyMessage, BusyCode);
+        return raw;
+    }
+    return raw;
 }
 
 int Db::exec(const QString& sql, const QVariantList& params) const
@@ -509,8 +671,8 @@ void Db::lockNumber(const QString& numberLock) const
         // BEGIN IMMEDIATE already holds the database's write lock.
         break;
     case Engine::Postgres:
-        // A workstation that keeps the number busy must not freeze this one.
-        query(QStringLiteral("SET LOCAL lock_timeout = '30s'"));
+        // The session's lock_timeout ends the wait for a workstation that
+        // keeps the number busy.
         query(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {lockKey(numberLock)});
         break;
     case Engine::SqlServer:
@@ -518,15 +680,16 @@ void Db::lockNumber(const QString& numberLock) const
         // not by an error: turn that into one.
         query(QStringLiteral("DECLARE @r int; "
                              "EXEC @r = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
-                             "@LockOwner = 'Transaction', @LockTimeout = 30000; "
-                             "IF @r < 0 RAISERROR(N'编号正被其他工作站占用，请稍后再试。', 16, 1)"),
-              {numberLock});
+                             "@LockOwner = 'Transaction', @LockTimeout = ?; "
+                             "IF @r < 0 RAISERROR(N'另一工作站正在处理，请稍后再试。', 16, 1)"),
+              {numberLock, limits().lockSeconds * 1000});
         break;
     }
 }
 
 void Db::begin() const
 {
+    lastStatement.remove(db_.connectionName());
     switch (engine_) {
     case Engine::Sqlite:
         // IMMEDIATE takes the database's write lock at once: it serialises
@@ -558,6 +721,8 @@ void Db::transaction(const std::function<void()>& body, const QString& numberLoc
             body();
         } catch (...) {
             transactionDepth[conn] = depth;
+            if (!db_.isOpen())
+                throw;
             QSqlQuery undo(db_);
             if (engine_ == Engine::SqlServer) {
                 undo.exec(QStringLiteral("IF XACT_STATE() = 1 ROLLBACK TRANSACTION ") + sp);
@@ -580,12 +745,46 @@ void Db::transaction(const std::function<void()>& body, const QString& numberLoc
         commit();
     } catch (...) {
         transactionDepth[conn] = 0;
+        // A connection the server ended took its transaction with it.
+        if (!db_.isOpen())
+            throw;
         QSqlQuery rollback(db_);
         rollback.exec(engine_ == Engine::SqlServer ? QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION")
                                                    : QStringLiteral("ROLLBACK"));
         throw;
     }
     transactionDepth[conn] = 0;
+}
+
+void Db::lockRowsInOrder(const QString& table, const QString& condition, const QVariantList& params) const
+{
+    switch (engine_) {
+    case Engine::Sqlite:
+        // BEGIN IMMEDIATE holds the whole file already.
+        return;
+    case Engine::Postgres:
+        // The rows are locked as the sorted result is read, in id order.
+        query(QStringLiteral("SELECT id FROM %1 WHERE %2 ORDER BY id FOR UPDATE").arg(id(table), condition), params);
+        return;
+    case Engine::SqlServer:
+        query(QStringLiteral("SELECT id FROM %1 WITH (UPDLOCK, ROWLOCK) WHERE %2 ORDER BY id").arg(id(table), condition),
+              params);
+        return;
+    }
+}
+
+void Db::lockWholeTable(const QString& table) const
+{
+    switch (engine_) {
+    case Engine::Sqlite:
+        return;
+    case Engine::Postgres:
+        query(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(id(table)));
+        return;
+    case Engine::SqlServer:
+        query(QStringLiteral("SELECT TOP 0 1 FROM %1 WITH (TABLOCKX, HOLDLOCK)").arg(id(table)));
+        return;
+    }
 }
 
 bool Db::inTransaction() const { return transactionDepth.value(db_.connectionName()) > 0; }
@@ -609,9 +808,14 @@ void Db::commit() const
         // COMMIT by rolling everything back without an error; the driver's
         // commit tells the two apart, so that is never taken for success.
         QSqlDatabase d = db_;
-        if (!d.commit())
+        if (!d.commit()) {
+            // A session the server ended meanwhile (idle too long) is told as such.
+            const DbError told = failure(d.lastError(), {});
+            if (told.code() == BusyCode)
+                throw told;
             throw DbError(QStringLiteral("事务未能提交，本次修改均未保存。") + d.lastError().databaseText(),
                           d.lastError().nativeErrorCode());
+        }
         break;
     }
     case Engine::SqlServer:

@@ -26,6 +26,20 @@ using schema::Engine;
 // The code of a DbError that refuses what was typed (a number that does not
 // fit, a box left empty): its box shows the description alone.
 inline const QString RefusedInputCode = QStringLiteral("CC-INPUT");
+// The code of a DbError that ended a wait for another workstation (a row or
+// number it holds, the SQLite file it writes) or a transaction this
+// workstation left standing too long: nothing was written, the work may be
+// tried again, and its box shows the description alone.
+inline const QString BusyCode = QStringLiteral("CC-BUSY");
+// What the user is told when another workstation held what this one waited for.
+inline const QString BusyMessage = QStringLiteral("另一工作站正在处理，请稍后再试。本次操作未作任何改动。");
+// What a workstation is told whose connection the server ended.
+inline const QString LostMessage =
+    QStringLiteral("与数据库服务器的连接曾经中断，本次操作未作任何改动，请重新操作。");
+// What a workstation is told that stood still inside a transaction (asleep,
+// stopped) longer than the database lets one hold others up.
+inline const QString StalledMessage =
+    QStringLiteral("本工作站停顿太久，数据库已撤销本次操作，未作任何改动。请重新操作。");
 
 class DbError : public std::exception {
 public:
@@ -65,9 +79,28 @@ struct ConnectionSettings {
     QString problem() const;
 };
 
+// How long a workstation may keep others waiting: a transaction left idle
+// longer than idleSeconds is ended by the database (PostgreSQL; on the other
+// engines the program rolls it back at its next statement), and a wait for
+// a lock another workstation holds ends after lockSeconds with BusyMessage.
+// The lock wait is longer than the idle limit, so that a waiter outlives a
+// frozen workstation and then goes on.
+struct WaitLimits {
+    int idleSeconds = 30;
+    int lockSeconds = 45;
+    // SQLite cannot end another program's transaction: a writer waits this
+    // long for the file, then is told BusyMessage.
+    int busySeconds = 15;
+};
+
 class Db {
 public:
     Db() = default;
+
+    static WaitLimits waitLimits();
+    // Other limits (tests); connections opened afterwards use them. A
+    // default WaitLimits restores the program's.
+    static void setWaitLimits(const WaitLimits& limits);
 
     // The connection for a connection string the program built (ConnStr);
     // opened on first use, with every known table created. Throws DbError.
@@ -78,7 +111,13 @@ public:
     // tests, a connection test). Throws DbError when it cannot be opened.
     static Db openSeparate(const ConnectionSettings& dbSettings, const QString& connectionName, bool ensureTables = true);
     // Closes and forgets every connection (settings changed, tests).
+    // Closes this thread's connections; a handle still held on one opens it
+    // again at its next statement.
     static void closeAll();
+    // While a restore replaces the database: this thread's connections
+    // closed (true) and none of them opened again until false.
+    static void closeAllForRestore(bool closed);
+    static bool closedForRestore();
     static void close(const QString& connectionName);
 
     bool isValid() const { return db_.isValid(); }
@@ -112,6 +151,17 @@ public:
     // Whether a transaction() body is running now on any connection of this
     // thread (the message layer refuses boxes then).
     static bool anyTransactionOpen();
+
+    // Takes the row locks of the rows of the table that meet the condition
+    // (ids among them), in the order of their identity, before a statement
+    // changes several of them: two workstations changing overlapping rows
+    // then wait for each other instead of locking each other out
+    // (PostgreSQL, SQL Server; a SQLite writer holds the whole file). Inside
+    // a transaction.
+    void lockRowsInOrder(const QString& table, const QString& condition, const QVariantList& params) const;
+    // Takes the table as a whole for this transaction (a table emptied
+    // while other workstations write it), before any of its rows.
+    void lockWholeTable(const QString& table) const;
 
     // Dialect helpers.
     // "column contains text" with the text bound (so % _ [ \ match themselves);
@@ -159,6 +209,18 @@ private:
     static void ensureSchemaOrClose(Db& db);
     static void useWriteAheadLog(const Db& db);
     void begin() const;
+    // The session's limits (PostgreSQL) as the connection opens.
+    void applySessionLimits() const;
+    // After a failed statement: a connection the server ended is opened
+    // again (the statement's work is lost either way), and the failure is
+    // told in the user's words.
+    DbError failure(const QSqlError& e, const QVariantList& params) const;
+    // Before a statement inside a transaction on an engine without an idle
+    // limit of its own: a transaction idle longer than the limit is rolled
+    // back and StalledMessage thrown.
+    void checkIdle() const;
+    // A connection closed by closeAll() or ended by the server, opened again.
+    void reopen() const;
     void lockNumber(const QString& numberLock) const;
     void commit() const;
 

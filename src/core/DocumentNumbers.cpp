@@ -38,6 +38,9 @@ NumberRule voucher(QChar letter, const QString& linesTable)
     // Purchase, processing and stock vouchers are previewed before they are
     // issued: the preview holds its number.
     rule.held = letter != QLatin1Char('X');
+    // A voucher voided by the reverse review keeps its number taken in the
+    // register ("原凭证号作废"), though no line or payable carries it.
+    rule.registered = true;
     return rule;
 }
 
@@ -239,6 +242,16 @@ QString DocumentNumbers::store(const Db& db, const NumberRule& rule, const QStri
         },
         rule.lockName());
     return used;
+}
+
+void DocumentNumbers::registerVoided(const Db& db, const NumberRule& rule, const QString& number)
+{
+    const QString n = number.trimmed();
+    if (n.isEmpty() || !rule.registered)
+        return;
+    const QString sql = db.firstRowOnly(QStringLiteral("SELECT 1 FROM %1 WHERE 种类 = ? AND 单号 = ?").arg(db.id(Register)));
+    if (!db.scalar(sql, {rule.prefix, n}).isValid())
+        db.insert(Register, {{QStringLiteral("种类"), rule.prefix}, {QStringLiteral("单号"), n}});
 }
 
 // ---------------------------------------------------------------- numbers held by previews

@@ -88,7 +88,8 @@ NumberRule customer();
 NumberRule supplier();
 // Vouchers: letter + YY + 6 digits in the 凭证号 column of the table holding
 // the voucher's lines and of 应收应付 (a payable or receivable holds its
-// number); "C", "J" and "K" restart yearly, "X" continues.
+// number); "C", "J" and "K" restart yearly, "X" continues. Registered: a
+// voided voucher's number stays in the register (registerVoided).
 NumberRule voucher(QChar letter, const QString& linesTable);
 // Customer order vouchers: "X" on order lines (订单), their receivables
 // (应收应付) and the income of pay-first lines (总账), registered.
@@ -168,6 +169,10 @@ public:
     // stepping on while a number is taken. A registered kind writes the
     // number to the register.
     static QString confirm(const Db& db, const NumberRule& rule, const QString& wanted);
+    // A voided number of a registered kind (a voucher undone by the reverse
+    // review) stays taken: written to the register, once. Inside the
+    // transaction that voids it.
+    static void registerVoided(const Db& db, const NumberRule& rule, const QString& number);
     // One transaction under the kind's lock: confirms the wanted number and
     // runs write with the number to use. Returns that number; throws DbError
     // (nothing written) when a statement fails.

@@ -37,6 +37,14 @@ void inSlices(const QVariantList& ids, F body)
     }
 }
 
+// The ids in ascending order: the rows of several are locked in that order
+// by every writer (Db::lockRowsInOrder), slice after slice.
+QVariantList ascending(QVariantList ids)
+{
+    std::sort(ids.begin(), ids.end(), [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
+    return ids;
+}
+
 // The number an issue holds goes back when its preparation fails part-way:
 // no preview will show it.
 class HeldUntilShown {
@@ -76,6 +84,12 @@ num::Money money(const QVariant& v)
 // ---------------------------------------------------------------- kinds
 
 namespace vouchers {
+
+QString issuedElsewhereMessage(const QStringList& numbers)
+{
+    return QStringLiteral("凭证所列的行已由其他工作站开在凭证 %1 上，本凭证未开出，请重新开单！")
+        .arg(numbers.join(QStringLiteral("、")));
+}
 
 const QList<VoucherKind>& kinds()
 {
@@ -138,9 +152,13 @@ void VoucherStore::review(const VoucherKind& kind, const QVariantList& ids, cons
 {
     if (ids.isEmpty())
         return;
+    const QVariantList sorted = ascending(ids);
     db_.transaction([&] {
         int changed = 0;
-        inSlices(ids, [&](const QString& in, const QVariantList& slice) {
+        inSlices(sorted, [&](const QString& in, const QVariantList& slice) {
+            // Two reviews of overlapping lines wait for each other instead
+            // of each holding a line the other needs.
+            db_.lockRowsInOrder(kind.table, QStringLiteral("id IN (%1)").arg(in), slice);
             QVariantList params{reviewer.trimmed()};
             params += slice;
             changed += db_.exec(QStringLiteral("UPDATE %1 SET CK = 1, 审核人 = ? WHERE id IN (%2) AND CK = 0")
@@ -179,12 +197,17 @@ int VoucherStore::reverseReview(const VoucherKind& kind, const QString& number, 
         [&] {
             QVariantList params{n};
             const QString party = db_.contains(kind.table, kind.partyColumn, partyText, params);
+            const QString voucherLines = QStringLiteral("CK = 1 AND 凭证号 = ? AND ") + party;
+            db_.lockRowsInOrder(kind.table, voucherLines, params);
             voided = db_.exec(QStringLiteral("UPDATE %1 SET CK = 0, 是否开单 = 0, 凭证号 = '0', 审核人 = 'NoThing' "
                                              "WHERE CK = 1 AND 凭证号 = ? AND %2")
                                   .arg(db_.id(kind.table), party),
                               params);
             if (voided == 0)
                 return;
+            // The number is void ("原凭证号作废"): never handed out again,
+            // though no line or payable carries it any more.
+            DocumentNumbers::registerVoided(db_, kind.numbers(), n);
             db_.exec(QStringLiteral("DELETE FROM 应收应付 WHERE 凭证号 = ?"), {n});
             db_.exec(QStringLiteral("DELETE FROM 现金日记账 WHERE 凭证号 = ?"), {n});
         },
@@ -315,21 +338,31 @@ VoucherStore::Booked VoucherStore::commit(const Issue& issue) const
         return booked;
     const VoucherKind& k = *issue.kind;
     const QString table = db_.id(k.table);
+    const QVariantList lineIds = ascending(issue.lineIds);
     db_.transaction(
         [&] {
-            if (issue.lineIds.isEmpty() || !DocumentNumbers::claim(db_, k.numbers(), issue.number, issue.holder))
-                throw Refused{vouchers::NumberTakenMessage};
-            int issued = 0;
-            bool changed = false;
-            inSlices(issue.lineIds, [&](const QString& in, const QVariantList& slice) {
-                QVariantList params{issue.number};
-                params += slice;
-                issued += db_.exec(
-                    QStringLiteral("UPDATE %1 SET 是否开单 = 1, 凭证号 = ? WHERE id IN (%2) AND CK = 1 AND 是否开单 = 0")
-                        .arg(table, in),
-                    params);
+            if (lineIds.isEmpty())
+                throw Refused{vouchers::LinesWithdrawnMessage};
+            // The lines as they are now, locked in id order (a review or a
+            // reverse review of some of them waits until this ends).
+            QStringList issuedUnder;
+            int found = 0;
+            bool withdrawn = false, changed = false;
+            inSlices(lineIds, [&](const QString& in, const QVariantList& slice) {
+                db_.lockRowsInOrder(k.table, QStringLiteral("id IN (%1)").arg(in), slice);
                 for (const QVariantMap& r :
-                     db_.rows(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2)").arg(table, in), slice)) {
+                     db_.rows(QStringLiteral("SELECT * FROM %1 WHERE id IN (%2) ORDER BY id").arg(table, in), slice)) {
+                    ++found;
+                    if (r.value(QStringLiteral("是否开单")).toInt() == 1) {
+                        const QString other = r.value(QStringLiteral("凭证号")).toString().trimmed();
+                        if (!issuedUnder.contains(other))
+                            issuedUnder << other;
+                        continue;
+                    }
+                    if (r.value(QStringLiteral("CK")).toInt() != 1) {
+                        withdrawn = true;
+                        continue;
+                    }
                     const PreviewLine line{r.value(k.partyColumn).toString().trimmed(), money(r.value(k.quantityColumn)),
                                            vouchers::lineAmount(k, r)};
                     // A line corrected since the preview (a reviewer's edit in
@@ -342,12 +375,29 @@ VoucherStore::Booked VoucherStore::commit(const Issue& issue) const
                     booked.amount = vouchers::exactly([&] { return booked.amount + line.amount; });
                 }
             });
-            // A line issued, reverse-reviewed or deleted since the preview:
-            // the printed voucher would not be the committed one.
-            if (issued != issue.lineIds.size())
-                throw Refused{vouchers::NumberTakenMessage};
+            // Why the printed voucher would not be the committed one, the
+            // other workstation's voucher first.
+            if (!issuedUnder.isEmpty())
+                throw Refused{vouchers::issuedElsewhereMessage(issuedUnder)};
+            if (withdrawn || found != lineIds.size())
+                throw Refused{vouchers::LinesWithdrawnMessage};
             if (changed || booked.amount != issue.total)
                 throw Refused{vouchers::LinesChangedMessage};
+            if (!DocumentNumbers::claim(db_, k.numbers(), issue.number, issue.holder))
+                throw Refused{vouchers::NumberTakenMessage};
+            int issued = 0;
+            inSlices(lineIds, [&](const QString& in, const QVariantList& slice) {
+                QVariantList params{issue.number};
+                params += slice;
+                issued += db_.exec(
+                    QStringLiteral("UPDATE %1 SET 是否开单 = 1, 凭证号 = ? WHERE id IN (%2) AND CK = 1 AND 是否开单 = 0")
+                        .arg(table, in),
+                    params);
+            });
+            // The lines are locked: only a writer that ignores the locks
+            // could have changed them since they were read.
+            if (issued != lineIds.size())
+                throw Refused{vouchers::LinesWithdrawnMessage};
             // A voucher of no amount owes nothing: no payable is left that
             // no payment could settle.
             if (booked.amount <= num::Money())

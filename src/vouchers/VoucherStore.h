@@ -85,6 +85,13 @@ num::Money lineAmount(const VoucherKind& kind, const QVariantMap& row);
 inline const QString NumberTakenMessage =
     QStringLiteral("单据或凭证号已被其他工作站使用，本凭证未开出，请重新开单！");
 inline const QString SettledMessage = QStringLiteral("该凭证已结清或已在其他工作站变动，请重新选择！");
+// The text of a voucher whose lines another workstation issued between
+// preview and print, naming the voucher (or vouchers) they are on now.
+QString issuedElsewhereMessage(const QStringList& numbers);
+// The text of a voucher of which a line was reverse-reviewed or deleted
+// between preview and print.
+inline const QString LinesWithdrawnMessage =
+    QStringLiteral("凭证所列的行在预览后已被撤销审核或删除，本凭证未开出，请重新开单！");
 // The text of a voucher whose lines were corrected between preview and print.
 inline const QString LinesChangedMessage =
     QStringLiteral("凭证所列的行在预览后已被修改（对方单位、数量或金额），本凭证未开出，请重新开单！");
@@ -167,12 +174,13 @@ public:
     };
     // Issues a first-issue voucher: issues its held number and its lines by
     // id under the kind's number lock, then books the payable; all in one
-    // transaction. Refused (NumberTakenMessage) when any line was issued,
-    // voided or deleted meanwhile, or when the number is no longer this
-    // preview's (another preview took it over after the lease ran out, or a
-    // row carries it); Refused (LinesChangedMessage) when a line's party,
-    // quantity or amount, or the total, is no longer the one the preview
-    // printed. A reprint commits nothing.
+    // transaction. Refused, naming the cause, when a line was issued on
+    // another voucher meanwhile (issuedElsewhereMessage with its number),
+    // reverse-reviewed or deleted (LinesWithdrawnMessage), or corrected in
+    // party, quantity or amount (LinesChangedMessage), and when the number
+    // is no longer this preview's: another preview took it over after the
+    // lease ran out, or a row carries it (NumberTakenMessage). A reprint
+    // commits nothing.
     Booked commit(const Issue& issue) const;
     // The preview closed without printing (or was refused): its number is
     // given back for the next preview of the kind.

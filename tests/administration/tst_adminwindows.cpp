@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSysInfo>
@@ -314,6 +315,9 @@ private slots:
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
         QSignalSpy ended(dialog, &FrmBack::restoreEnded);
+        QList<int> bar;  // what the progress bar showed
+        connect(testing::child<QProgressBar>(dialog, "PrgRestore"), &QProgressBar::valueChanged, this,
+                [&bar](int v) { bar << v; });
         msg::script::answer(yes ? msg::Answer::Yes : msg::Answer::No);
         QVERIFY(testing::programGoesOnAfter([dialog] { testing::child<QPushButton>(dialog, "mnuDBrestore")->click(); }));
 
@@ -326,17 +330,26 @@ private slots:
         QCOMPARE(asked.icon, msg::Icon::Question);
         QCOMPARE(asked.buttons, msg::Buttons::YesNo);
         QVERIFY(asked.defaultNo);
-        const int orders = home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 订单")).toInt();
         if (!yes) {
             QCOMPARE(msg::script::texts().size(), 1);
             QCOMPARE(ended.count(), 0);
-            QCOMPARE(orders, 2);
+            QVERIFY(!dialog->restoring());
+            QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 订单")).toInt(), 2);
             QVERIFY(main && main->isVisible());
             return;
         }
-        QCOMPARE(ended.count(), 1);
+        // The restore runs off the window's thread: the bar shows how far it
+        // is while the window answers, and the dialog stays until it ends.
+        if (dialog->restoring()) {
+            QVERIFY(testing::child<QProgressBar>(dialog, "PrgRestore")->isVisible());
+            QVERIFY(!testing::child<QPushButton>(dialog, "mnuDBrestore")->isEnabled());
+            dialog->reject();
+            QVERIFY(dialog->isVisible());
+        }
+        QVERIFY(ended.count() == 1 || ended.wait(60000));
+        QVERIFY2(bar.size() > 2 && bar.last() >= 98, qPrintable(QString::number(bar.size())));
         QCOMPARE(ended.first().first().toBool(), true);
-        QCOMPARE(orders, 1);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 订单")).toInt(), 1);
         QCOMPARE(msg::script::texts().size(), 3);
         QVERIFY2(msg::script::texts().at(1).startsWith(QStringLiteral("数据恢复成功！\n恢复前的数据已备份到：") +
                                                        QDir::toNativeSeparators(home.path(QStringLiteral("Backup/")))),
@@ -345,6 +358,24 @@ private slots:
         // Everything is closed and the login asked for.
         QVERIFY(testing::openWindow<frmLogin>());
         QTRY_VERIFY(!main || !main->isVisible());
+    }
+
+    void restoreIsTheAdministratorsAlone()
+    {
+        // A user with every right, but not the administrator's login: 恢复
+        // replaces everybody's data and is refused before anything is asked.
+        TestHome home;
+        home.db().insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("DD-1")}});
+        QVERIFY(admin::BackupJob(home.dbSettings(), admin::backupFile(home.dbSettings())).runToEnd());
+        home.db().insert(QStringLiteral("订单"), {{QStringLiteral("单号"), QStringLiteral("DD-2")}});
+        home.addUser(QStringLiteral("li"), QStringLiteral("李一"), QStringLiteral("x"));
+        FrmBack dialog(home.session(QStringLiteral("li"), QStringLiteral("李一")));
+        QSignalSpy ended(&dialog, &FrmBack::restoreEnded);
+        testing::child<QPushButton>(&dialog, "mnuDBrestore")->click();
+        QCOMPARE(msg::script::texts(), QStringList{RefusedText});
+        QVERIFY(!dialog.restoring());
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 订单")).toInt(), 2);
     }
 
     // A database name that is not a plain file name is refused on every

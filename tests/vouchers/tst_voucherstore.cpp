@@ -67,7 +67,11 @@ class TestVoucherStore : public QObject {
     Q_OBJECT
 private slots:
     void init() { clock::set(QDateTime(QDate(2014, 5, 6), QTime(9, 0))); }
-    void cleanup() { clock::set({}); }
+    void cleanup()
+    {
+        clock::set({});
+        Db::setWaitLimits({});
+    }
 
     void moneyIsExact()
     {
@@ -266,14 +270,18 @@ private slots:
 
     void lineChangedBetweenPreviewAndPrint_data()
     {
+        // The refusal names what happened to the line.
         QTest::addColumn<QString>("change");
-        QTest::newRow("issued") << "UPDATE 生产明细账 SET 是否开单 = 1, 凭证号 = 'J14000099' WHERE id = ?";
-        QTest::newRow("reverse-reviewed") << "UPDATE 生产明细账 SET CK = 0 WHERE id = ?";
-        QTest::newRow("deleted") << "DELETE FROM 生产明细账 WHERE id = ?";
+        QTest::addColumn<QString>("message");
+        QTest::newRow("issued") << "UPDATE 生产明细账 SET 是否开单 = 1, 凭证号 = 'J14000099' WHERE id = ?"
+                                << vouchers::issuedElsewhereMessage({QStringLiteral("J14000099")});
+        QTest::newRow("reverse-reviewed") << "UPDATE 生产明细账 SET CK = 0 WHERE id = ?" << vouchers::LinesWithdrawnMessage;
+        QTest::newRow("deleted") << "DELETE FROM 生产明细账 WHERE id = ?" << vouchers::LinesWithdrawnMessage;
     }
     void lineChangedBetweenPreviewAndPrint()
     {
         QFETCH(QString, change);
+        QFETCH(QString, message);
         TestHome home;
         const Db db = home.db();
         const QVariant a = addProcessing(db, QStringLiteral("张三"), 10, 1, 0, 1);
@@ -285,7 +293,7 @@ private slots:
             store.commit(issue);
             QFAIL("committed a changed voucher");
         } catch (const Refused& r) {
-            QCOMPARE(r.text, vouchers::NumberTakenMessage);
+            QCOMPARE(r.text, message);
         }
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 凭证号 = 'J14000001'")), 0);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 应收应付")), 0);
@@ -393,7 +401,15 @@ private slots:
         const VoucherStore::Issue second = there.prepare(kindOf('J'), a, false, {}, true);
         QCOMPARE(second.number, QStringLiteral("J14000002"));
         here.commit(first);
-        QVERIFY_THROWS_EXCEPTION(Refused, there.commit(second));
+        // Refused for what happened, naming the voucher the lines are on,
+        // not for its number, which is free.
+        try {
+            there.commit(second);
+            QFAIL("issued lines issued on another voucher");
+        } catch (const Refused& r) {
+            QCOMPARE(r.text, vouchers::issuedElsewhereMessage({first.number}));
+            QVERIFY(r.text.contains(QStringLiteral("J14000001")));
+        }
         there.release(second);
         const QVariant b = addProcessing(db, QStringLiteral("李四"), 10, 1, 0, 1);
         QCOMPARE(here.prepare(kindOf('J'), b, false, {}, true).number, QStringLiteral("J14000002"));
@@ -532,6 +548,162 @@ private slots:
         QTest::qWait(1500);
         QCOMPARE(store.commit(issue).amount.text(), QStringLiteral("1"));
         QCOMPARE(payable(db, QStringLiteral("C14000001")).value(QStringLiteral("应付")).toDouble(), 1.0);
+    }
+
+    void voidedNumberIsNeverHandedOutAgain_data()
+    {
+        // Three vouchers issued; the reverse review voids one of them.
+        QTest::addColumn<int>("voided");
+        QTest::newRow("the greatest") << 3;
+        QTest::newRow("one below it") << 2;
+    }
+    void voidedNumberIsNeverHandedOutAgain()
+    {
+        QFETCH(int, voided);
+        TestHome home;
+        const Db db = home.db();
+        const VoucherStore store(db);
+        for (int i = 1; i <= 3; ++i) {
+            const QVariant line = addProcessing(db, QStringLiteral("户%1").arg(i), 1, 1, 0, 1);
+            store.commit(store.prepare(kindOf('J'), line, false, {}, true));
+        }
+        const QString number = QStringLiteral("J1400000%1").arg(voided);
+        QCOMPARE(store.reverseReview(kindOf('J'), number, {}), 1);
+        // No line and no payable carry it any more; still it is void.
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE 凭证号 = ?"), {number}), 0);
+        QCOMPARE(DocumentNumbers::nextToReserve(db, kindOf('J').numbers()), QStringLiteral("J14000004"));
+        const VoucherStore::Issue next =
+            store.prepare(kindOf('J'), addProcessing(db, QStringLiteral("新户"), 1, 1, 0, 1), false, {}, true);
+        QCOMPARE(next.number, QStringLiteral("J14000004"));
+        // A number given back by a preview never printed is handed out again.
+        store.release(next);
+        QCOMPARE(store.prepare(kindOf('J'), addProcessing(db, QStringLiteral("又一户"), 1, 1, 0, 1), false, {}, true).number,
+                 QStringLiteral("J14000004"));
+        // Voiding it twice (its lines reviewed and issued again by hand) keeps one entry.
+        db.exec(QStringLiteral("UPDATE 生产明细账 SET CK = 1, 凭证号 = ? WHERE 加工户 = '户1'"), {number});
+        QCOMPARE(store.reverseReview(kindOf('J'), number, {}), 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 已用单号 WHERE 单号 = ?"), {number}), 1);
+    }
+
+    void lockWaitThatRunsOutIsToldInChinese()
+    {
+        // Another workstation holds the kind's number (and, on SQLite, the
+        // file) longer than this one waits: the preview is told to try again
+        // in words, and holds nothing.
+        Db::setWaitLimits({30, 1, 1});
+        TestHome home;
+        const Db db = home.db();
+        const QVariant line = addProcessing(db, QStringLiteral("张三"), 1, 1, 0, 1);
+        std::atomic<bool> holding{false}, letGo{false};
+        const ConnectionSettings dbSettings = home.dbSettings();
+        std::thread holder([&] {
+            {
+                const Db own = Db::openSeparate(dbSettings, QStringLiteral("cc:numbers"), false);
+                own.transaction(
+                    [&] {
+                        own.exec(QStringLiteral("UPDATE 参数传递 SET 参数1 = 参数1"));
+                        holding = true;
+                        while (!letGo)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    },
+                    kindOf('J').numbers().lockName());
+            }
+            Db::close(QStringLiteral("cc:numbers"));
+        });
+        while (!holding)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QString told;
+        try {
+            VoucherStore(db).prepare(kindOf('J'), line, false, {}, true);
+        } catch (const DbError& e) {
+            told = e.boxText();
+        }
+        letGo = true;
+        holder.join();
+        Db::setWaitLimits({});
+        QCOMPARE(told, BusyMessage);
+        QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM 预留单号")), 0);
+    }
+
+    void overlappingReviewsInOppositeOrders()
+    {
+        // Two reviewers release overlapping lines at once. On PostgreSQL one
+        // reads the lines by a scan of the table, which meets them in the
+        // opposite order of their ids, the other through the id index; a
+        // third workstation holds the middle line, so both stand inside
+        // their statements until it lets go. Each review takes its lines'
+        // locks in id order: the one waits for the other, no deadlock
+        // reaches either, and the second finds the shared lines reviewed.
+        TestHome home;
+        const Db db = home.db();
+        QVariantList ids;
+        for (int i = 0; i < 9; ++i)
+            ids << addProcessing(db, QStringLiteral("户%1").arg(i), 1, 1, 0, 0);
+        if (TestHome::isPostgres()) {
+            // New row versions in descending id order: a table scan meets
+            // the lines from the greatest id down.
+            for (int i = int(ids.size()) - 1; i >= 0; --i)
+                db.exec(QStringLiteral("UPDATE 生产明细账 SET 备注 = 'x' WHERE id = ?"), {ids[i]});
+            db.exec(QStringLiteral("ANALYZE 生产明细账"));
+        }
+        const QVariantList first = ids.mid(0, 6), second = ids.mid(3, 6);
+        const QVariant middle = ids[4];
+        const ConnectionSettings dbSettings = home.dbSettings();
+        std::mutex m;
+        QStringList failures;
+        int refusedReviews = 0;
+        auto review = [&](const QString& name, const QString& plan, const QVariantList& lines) {
+            try {
+                const Db own = Db::openSeparate(dbSettings, name, false);
+                if (!plan.isEmpty())
+                    own.exec(plan);
+                VoucherStore(own).review(kindOf('J'), lines, QStringLiteral("审核员"));
+            } catch (const Refused&) {
+                std::lock_guard<std::mutex> lock(m);
+                ++refusedReviews;
+            } catch (const DbError& e) {
+                std::lock_guard<std::mutex> lock(m);
+                failures << e.boxText();
+            }
+            Db::close(name);
+        };
+        const Db holder = home.otherWorkstation(QStringLiteral("holder"));
+        std::atomic<bool> letGo{false};
+        std::atomic<bool> holding{false};
+        std::thread hold([&] {
+            const Db own = Db::openSeparate(dbSettings, QStringLiteral("cc:middle"), false);
+            own.transaction([&] {
+                own.exec(QStringLiteral("UPDATE 生产明细账 SET 备注 = 'y' WHERE id = ?"), {middle});
+                holding = true;
+                while (!letGo)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            });
+            Db::close(QStringLiteral("cc:middle"));
+        });
+        while (!holding)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const bool pg = TestHome::isPostgres();
+        std::thread byScan(review, QStringLiteral("cc:scan"),
+                           pg ? QStringLiteral("SET enable_indexscan = off; SET enable_bitmapscan = off") : QString(), first);
+        std::thread byIndex(review, QStringLiteral("cc:index"),
+                            pg ? QStringLiteral("SET enable_seqscan = off; SET enable_bitmapscan = off") : QString(), second);
+        // Both reviews wait (on PostgreSQL: seen waiting for a lock).
+        QDeadlineTimer waiting(10000);
+        while (pg && !waiting.hasExpired() &&
+               holder.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                            "AND wait_event_type = 'Lock'"))
+                       .toInt() < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        letGo = true;
+        hold.join();
+        byScan.join();
+        byIndex.join();
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        // One review released its lines, the other found some reviewed and changed nothing.
+        QCOMPARE(refusedReviews, 1);
+        const int reviewed = count(db, QStringLiteral("SELECT COUNT(*) FROM 生产明细账 WHERE CK = 1"));
+        QCOMPARE(reviewed, 6);
     }
 
     void reverseReviewDeletesThePayableAndEveryPayment_data()
