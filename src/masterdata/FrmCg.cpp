@@ -46,8 +46,6 @@ FrmCg::FrmCg(const Session& session, QWidget* parent) : QWidget(parent), ui(std:
     Adodc2->setWriteCondition(UnlockedLine);
     Adodc2->setStaleRowMessage(ReviewedLineMessage);
     ui->DataGrid2->setSource(Adodc2);
-    // The row identity is the database's own key: no user reads it.
-    ui->DataGrid2->column(QStringLiteral("id")).hide();
     ui->DataGrid2->setEditable(true);
     // Decided again on every change of the current line, by mouse or keyboard.
     ui->DataGrid2->setRowEditable([this](int row) { return lineUnlocked(row); });

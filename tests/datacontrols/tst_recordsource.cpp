@@ -416,7 +416,7 @@ private slots:
         QLineEdit box;
         rs.bind(&box, QStringLiteral("单号"));
         QVERIFY(rs.open(only(QStringLiteral("A"))));
-        QSignalSpy resets(&rs, &RecordSource::wasReset);
+        QSignalSpy resets(&rs, &QAbstractItemModel::modelReset);
         QStringList opened;
         rs.openLater(only(QStringLiteral("B")), [&] { opened << QStringLiteral("B"); });
         rs.openLater(only(QStringLiteral("C")), [&] { opened << QStringLiteral("C"); });
