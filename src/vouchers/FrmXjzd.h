@@ -44,4 +44,5 @@ private:
     bool Rq = true;  // the calendar fills TxtRq (else TxtRq2)
     cc::cash::Period listed_;
     QString printRun_;  // the key of this window's last print run in 帐单
+    void renewPrintRun() const;
 };
