@@ -177,17 +177,11 @@ void DataGrid::setSource(RecordSource* source)
     for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
         source->column(it.key()) = it.value();
     pending_.clear();
-    source->setMessageParent(this);
     setModel(source);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::viewCurrentChanged);
     connect(source, &RecordSource::currentChanged, this, &DataGrid::sourceCurrentChanged);
     // A list read anew: the header has laid its sections out afresh.
     connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
-    // A page that could not be read is told once, after the painting or
-    // scrolling that asked for it (never from inside a paint event).
-    connect(source, &RecordSource::loadFailed, this, [this](const DbError& e) {
-        QTimer::singleShot(0, this, [this, e] { msg::dbError(this, e, QStringLiteral("打开记录集错误")); });
-    });
     applyColumns();
     sourceCurrentChanged(source->currentRow());
 }

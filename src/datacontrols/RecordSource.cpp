@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QWidget>
-#include <QMetaMethod>
 #include <QTimer>
 
 #include "core/Values.h"
@@ -14,6 +13,7 @@ namespace cc {
 const QString RecordSource::StaleRowMessage =
     QStringLiteral("此记录已被其他用户修改、审核或删除，本次修改未能保存，列表已重新读取！");
 const QString RecordSource::LeaveQuestion = QStringLiteral("离开前要对所修改的项目进行保存吗？");
+const QString RecordSource::OpenFailedCaption = QStringLiteral("打开记录集错误");
 
 RecordSource::RecordSource(QObject* parent)
     : QAbstractTableModel(parent), staleMessage_(StaleRowMessage),
@@ -178,7 +178,7 @@ bool RecordSource::runOpen(bool keepPosition, const BackgroundRead::Result* firs
         emit currentChanged(current_);
         if (db_.inTransaction())
             throw;
-        msg::dbError(messageParent_, e, QStringLiteral("打开记录集错误"));
+        emit failed(Outcome(e), OpenFailedCaption);
         return false;
     }
     cacheSettings();
@@ -200,13 +200,8 @@ void RecordSource::pageFailed(const DbError& e)
     if (loadReported_)
         return;
     loadReported_ = true;
-    if (isSignalConnected(QMetaMethod::fromSignal(&RecordSource::loadFailed))) {
-        emit loadFailed(e);
-        return;
-    }
-    // No grid shows this list: the window is told itself, once the event at
-    // hand (painting, a transaction's body) is over.
-    QTimer::singleShot(0, this, [this, e] { msg::dbError(messageParent_, e, QStringLiteral("打开记录集错误")); });
+    // Told once the event at hand (painting, a transaction's body) is over.
+    QTimer::singleShot(0, this, [this, e] { emit failed(Outcome(e), OpenFailedCaption); });
 }
 
 template <class Read>
@@ -619,13 +614,13 @@ void RecordSource::addNew()
     emit currentChanged(current_);
 }
 
-bool RecordSource::failed(const DbError& e)
+bool RecordSource::writeFailed(const DbError& e)
 {
     // Inside a transaction the window tells the user once it has returned:
     // a box now would keep the transaction (and its locks) open.
     if (db_.inTransaction())
         throw e;
-    msg::dbError(messageParent_, e);
+    emit failed(Outcome(e), {});
     return false;
 }
 
@@ -634,7 +629,7 @@ bool RecordSource::store()
     if (!adding_ && buffer_.isEmpty())
         return true;
     if (!table_)
-        return failed(DbError(QStringLiteral("这个列表不能保存修改")));
+        return writeFailed(DbError(QStringLiteral("这个列表不能保存修改")));
     try {
         const TableWriter w = writer();
         if (adding_) {
@@ -668,7 +663,7 @@ bool RecordSource::store()
         fillBoxes();
         return true;
     } catch (const DbError& e) {
-        return failed(e);
+        return writeFailed(e);
     }
 }
 
@@ -698,7 +693,7 @@ bool RecordSource::remove()
             return false;
         }
     } catch (const DbError& e) {
-        return failed(e);
+        return writeFailed(e);
     }
     const int row = current_;
     const bool readRow = row < rows_.dbRows();
@@ -751,7 +746,7 @@ RecordSource::WriteResult RecordSource::writeCell(int row, const QString& column
         }
         rows_.replace(row, readRow(id));
     } catch (const DbError& e) {
-        failed(e);
+        writeFailed(e);
         return WriteResult::Failed;
     }
     rowChanged(row);
@@ -767,7 +762,7 @@ void RecordSource::refuse()
     adding_ = false;
     if (db_.inTransaction())
         throw DbError(staleMessage_);
-    msg::box(messageParent_, staleMessage_, msg::Icon::Exclamation);
+    emit failed(Outcome(Refused{staleMessage_}), {});
     runOpen(true);
 }
 

@@ -10,10 +10,13 @@
 // by the row identity of the window's table (cc::TableWriter), never by
 // position or by a key that may repeat. A DataGrid is a plain view on it.
 //
-// Failures: outside a transaction the source shows the error box itself (it
-// runs at a user's click); inside a Db::transaction() it throws DbError on to
+// Failures leave the source as a signal, never as a box: outside a
+// transaction a refused write (the stale row) or a database error is sent as
+// a cc::Outcome by failed(), which the window shows with cc::ui::show
+// (listSource wires this); inside a Db::transaction() it throws DbError on to
 // the window, which shows it after the transaction has returned. A page that
-// cannot be read is reported once by loadFailed (the grid shows it).
+// cannot be read is sent once per reading of the list, after the event at
+// hand (painting, a transaction's body) is over.
 //
 // A window typically does (datacontrols/ListSetup.h sets the source up on
 // the connection of the window's login context; the grid and the boxes are
@@ -43,6 +46,7 @@
 #include <optional>
 
 #include "core/BackgroundRead.h"
+#include "core/Outcome.h"
 #include "core/Db.h"
 #include "core/ListQuery.h"
 #include "core/PagedQuery.h"
@@ -89,6 +93,8 @@ public:
     static const QString StaleRowMessage;
     // Asked when a row with pending edits is left (askBeforeLeaving).
     static const QString LeaveQuestion;
+    // The caption a list that cannot be read is told under.
+    static const QString OpenFailedCaption;
 
     explicit RecordSource(QObject* parent = nullptr);
     ~RecordSource() override;
@@ -106,8 +112,8 @@ public:
 
     // ---- list query
     // Reads the list. Only the first page is read now. On failure the error
-    // box ("打开记录集错误") is shown (thrown inside a transaction), the
-    // source is empty and false returned.
+    // is sent by failed under OpenFailedCaption (thrown inside a
+    // transaction), the source is empty and false returned.
     bool open(const ListQuery& query);
     // Reads the list like open(), its first page on a connection of its own
     // off the window's thread (a filter typed over a million rows): the rows
@@ -201,8 +207,8 @@ public:
     void addNew();
     // Writes the edit buffer: a new row is inserted and appended at the end of
     // the list as its current row; a changed row is updated by its identity
-    // under the write condition. False (with the box shown) when nothing was
-    // written. Without pending changes it does nothing and returns true.
+    // under the write condition. False (the failure sent by failed) when
+    // nothing was written. Without pending changes it does nothing and returns true.
     bool store();
     // Drops the edit buffer (a begun new row disappears; the row that was
     // current before it is current again); the boxes show the stored values.
@@ -217,12 +223,11 @@ public:
     // Text shown when a write found its row no longer matching (default StaleRowMessage).
     // Inside a transaction it is thrown as a DbError with this text.
     void setStaleRowMessage(const QString& text) { staleMessage_ = text; }
-    void setMessageParent(QWidget* w) { messageParent_ = w; }
 
     enum class WriteResult { Written, Refused, Failed };
     // One cell of a row written at once (an edit in a grid), by identity and
-    // under the write condition. Refused: no row matched; the user is told
-    // and the list is read again.
+    // under the write condition. Refused: no row matched; the refusal is
+    // sent by failed and the list is read again.
     WriteResult writeCell(int row, const QString& column, const QVariant& value);
     // Columns holding review and issue state and row identities: only the
     // review, reverse review and voucher commit change them.
@@ -295,9 +300,10 @@ public:
 signals:
     // The current row moved (or a new row was begun: row is -1 then).
     void currentChanged(int row);
-    // A page of the list could not be read: sent once per reading of the
-    // list, for the grid or window to show (its rows stay empty).
-    void loadFailed(const cc::DbError& error);
+    // A write was refused or failed, or the list (or a page of it) could
+    // not be read: for the window to show with ui::show under caption
+    // (empty: its own). Never sent inside a transaction.
+    void failed(const cc::Outcome& outcome, const QString& caption);
 
 private:
     bool runOpen(bool keepPosition, const BackgroundRead::Result* firstPage = nullptr);
@@ -327,7 +333,7 @@ private:
     schema::ColType lookUpType(int col) const;
     schema::ColType typeOf(const QString& column) const;
     // A failed write: thrown on inside a transaction, shown otherwise; false.
-    bool failed(const DbError& e);
+    bool writeFailed(const DbError& e);
     void refuse();
 
     Db db_;
@@ -353,7 +359,6 @@ private:
     QString condition_;
     QVariantList conditionParams_;
     QString staleMessage_;
-    QPointer<QWidget> messageParent_;
 
     BoxBinder* boxes_ = nullptr;
     std::function<LeaveAction(RecordSource&)> leaveRule_;

@@ -8,6 +8,7 @@
 
 #include "datacontrols/DataCombo.h"
 #include "datacontrols/DataGrid.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/DataNavigator.h"
 #include "datacontrols/MessageBox.h"
 #include "shell/frmLogin.h"
@@ -28,6 +29,7 @@ struct Fixture {
     {
         rs.setDb(db);
         rs.setTable(table);
+        showFailures(&rs, &grid);
         grid.setSource(&rs);
         grid.resize(800, 400);
     }
