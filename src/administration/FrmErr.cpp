@@ -27,7 +27,6 @@ FrmErr::FrmErr(const Session& session, QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         sources_[i] = listSource(this, session.db, tables[i]);
         grids[i]->setSource(sources_[i]);
-        grids[i]->column(QStringLiteral("id")).hide();  // the row identity is the program's own key
         connect(options_[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 choose(i);

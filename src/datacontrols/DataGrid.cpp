@@ -1,6 +1,5 @@
 #include "datacontrols/DataGrid.h"
 
-#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -16,140 +15,6 @@
 #include "datacontrols/Ui.h"
 
 namespace cc {
-
-// The grid's view of a record source: rows as far as the source has read
-// them, more fetched as the user scrolls; cells formatted as the window asked.
-class RecordModel : public QAbstractTableModel {
-public:
-    RecordModel(DataGrid* grid, RecordSource* source) : QAbstractTableModel(grid), grid_(grid), source_(source)
-    {
-        connect(source, &RecordSource::aboutToReset, this, [this] { beginResetModel(); });
-        connect(source, &RecordSource::wasReset, this, [this] {
-            mapColumns();
-            endResetModel();
-            grid_->applyColumns();
-        });
-        connect(source, &RecordSource::aboutToInsertRows, this,
-                [this](int first, int last) { beginInsertRows({}, first, last); });
-        connect(source, &RecordSource::rowsInserted, this, [this] { endInsertRows(); });
-        connect(source, &RecordSource::aboutToRemoveRow, this, [this](int row) { beginRemoveRows({}, row, row); });
-        connect(source, &RecordSource::rowRemoved, this, [this] { endRemoveRows(); });
-        connect(source, &RecordSource::rowChanged, this, [this](int row) {
-            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-        });
-        mapColumns();
-    }
-
-    void mapColumns()
-    {
-        shown_.clear();
-        cacheSettings();
-        const QStringList& chosen = grid_->chosen_;
-        if (chosen.isEmpty()) {
-            for (int i = 0; i < source_->columnCount(); ++i)
-                shown_ << i;
-        } else {
-            for (const QString& name : chosen)
-                if (const int i = source_->columnIndex(name); i >= 0)
-                    shown_ << i;
-        }
-    }
-
-    void rechoose()
-    {
-        beginResetModel();
-        mapColumns();
-        endResetModel();
-        grid_->applyColumns();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : source_->rowCount(); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : shown_.size(); }
-    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && source_->canFetchMore(); }
-    void fetchMore(const QModelIndex& parent) override
-    {
-        if (!parent.isValid())
-            source_->fetchMore();
-    }
-
-    int sourceColumn(int viewColumn) const { return shown_.value(viewColumn, -1); }
-    int viewColumn(int sourceColumn) const { return shown_.indexOf(sourceColumn); }
-
-    // Settings per result column, looked up once rather than for every cell painted.
-    void cacheSettings()
-    {
-        settings_.clear();
-        for (int i = 0; i < source_->columnCount(); ++i)
-            settings_ << grid_->columnSettings_.value(source_->columnName(i).toLower());
-    }
-    const GridColumn& settings(int sourceCol) const
-    {
-        static const GridColumn none;
-        return sourceCol >= 0 && sourceCol < settings_.size() ? settings_.at(sourceCol) : none;
-    }
-
-    QString shownText(int row, int sourceCol) const
-    {
-        return values::cellText(source_->value(row, sourceCol), source_->columnType(sourceCol),
-                                settings(sourceCol).format);
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        const int col = sourceColumn(index.column());
-        if (!index.isValid() || col < 0)
-            return {};
-        if (role == Qt::DisplayRole)
-            return shownText(index.row(), col);
-        if (role == Qt::EditRole)
-            return values::toText(source_->value(index.row(), col), source_->columnType(col));
-        return {};
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        if (orientation == Qt::Vertical)  // the last rows before the count arrives: numbers not known yet
-            return source_->rowNumberKnown(section) ? QVariant(section + 1) : QVariant(QString());
-        const int col = sourceColumn(section);
-        const QString caption = settings(col).caption;
-        return caption.isEmpty() ? source_->columnName(col) : caption;
-    }
-
-    bool cellEditable(const QModelIndex& index) const
-    {
-        const int col = sourceColumn(index.column());
-        if (!grid_->editable_ || !grid_->currentEditable_ || index.row() != source_->currentRow() || col < 0)
-            return false;
-        const schema::Column* c = source_->columnRecord(col);
-        return c && c->type != schema::ColType::Identity && !RecordSource::isProtectedColumn(c->name) &&
-               !settings(col).readOnly;
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-        if (index.isValid() && cellEditable(index))
-            f |= Qt::ItemIsEditable;
-        return f;
-    }
-
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (role != Qt::EditRole || !cellEditable(index))
-            return false;
-        const int col = sourceColumn(index.column());
-        const QVariant stored = values::fromText(value.toString(), source_->columnType(col));
-        return source_->writeCell(index.row(), source_->columnName(col), stored) ==
-               RecordSource::WriteResult::Written;
-    }
-
-    DataGrid* grid_;
-    RecordSource* source_;
-    QVector<int> shown_;
-    QVector<GridColumn> settings_;
-};
 
 namespace {
 
@@ -285,15 +150,13 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(true);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-        if (sizing_ || !model_ || !source_)
+        if (sizing_ || !source_)
             return;
         // The stretched last column follows the grid's width, not the user.
         if (section == horizontalHeader()->logicalIndexAt(horizontalHeader()->length() - 1) &&
             horizontalHeader()->stretchLastSection())
             return;
-        const int col = model_->sourceColumn(section);
-        if (col >= 0)
-            userWidths_.insert(source_->columnName(col).toLower(), size);
+        userWidths_.insert(source_->columnName(section).toLower(), size);
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
         if (i.isValid())
@@ -305,48 +168,55 @@ DataGrid::~DataGrid() = default;
 
 void DataGrid::setSource(RecordSource* source)
 {
-    if (model_) {
-        if (source_)
-            disconnect(source_, nullptr, this, nullptr);
-        setModel(nullptr);
-        delete model_;
-        model_ = nullptr;
-    }
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
+    setModel(nullptr);
     source_ = source;
     if (!source)
         return;
-    model_ = new RecordModel(this, source);
-    source->setMessageParent(this);
-    setModel(model_);
+    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it)
+        source->column(it.key()) = it.value();
+    pending_.clear();
+    setModel(source);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DataGrid::viewCurrentChanged);
     connect(source, &RecordSource::currentChanged, this, &DataGrid::sourceCurrentChanged);
-    // A page that could not be read is told once, after the painting or
-    // scrolling that asked for it (never from inside a paint event).
-    connect(source, &RecordSource::loadFailed, this, [this](const DbError& e) {
-        QTimer::singleShot(0, this, [this, e] { msg::dbError(this, e, QStringLiteral("打开记录集错误")); });
-    });
+    // A list read anew: the header has laid its sections out afresh.
+    connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::applyColumns);
     applyColumns();
     sourceCurrentChanged(source->currentRow());
 }
 
 GridColumn& DataGrid::column(const QString& name)
 {
-    return columnSettings_[name.toLower()];
+    return source_ ? source_->column(name) : pending_[name.toLower()];
 }
 
 void DataGrid::setShownColumns(const QStringList& names)
 {
     chosen_ = names;
-    if (model_)
-        model_->rechoose();
+    applyColumns();
+}
+
+bool DataGrid::chosen(int col) const
+{
+    if (chosen_.isEmpty())
+        return true;
+    const QString name = source_->columnName(col);
+    for (const QString& c : chosen_)
+        if (c.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QStringList DataGrid::shownColumns() const
 {
     QStringList names;
-    if (model_)
-        for (int c : model_->shown_)
-            names << source_->columnName(c);
+    if (!source_)
+        return names;
+    const QHeaderView* h = horizontalHeader();
+    for (int v = 0; v < h->count(); ++v)
+        if (const int col = h->logicalIndex(v); chosen(col))
+            names << source_->columnName(col);
     return names;
 }
 
@@ -382,26 +252,25 @@ bool DataGrid::isIdentityColumn(const QString& name)
            name.at(name.size() - 3).unicode() > 0x7f;
 }
 
-int DataGrid::fittedWidth(int v) const
+int DataGrid::fittedWidth(int col) const
 {
-    const int col = model_->sourceColumn(v);
-    const GridColumn& c = model_->settings(col);
+    const GridColumn& c = source_->settings(col);
     const QString name = source_->columnName(col);
     const QFontMetrics cells = fontMetrics();
     const QFontMetrics heading = horizontalHeader()->fontMetrics();
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 4;
     const int headingMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()) + 6;
     const int character = cells.horizontalAdvance(QChar(0x56fd));  // one Chinese character (国)
-    const QString caption = model_->headerData(v, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QString caption = source_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
     int width = heading.horizontalAdvance(caption) + headingMargin;
     // The rows the grid shows on opening: what the user sees first decides.
     // Measured through the painting's cache of laid-out texts, so the
     // painting that follows lays none of them out again.
     const int rowHeight = qMax(verticalHeader()->defaultSectionSize(), 1);
-    const int rows = qMin(model_->rowCount(), qMax(viewport()->height(), 20 * rowHeight) / rowHeight + 1);
+    const int rows = qMin(source_->rowCount(), qMax(viewport()->height(), 20 * rowHeight) / rowHeight + 1);
     int content = 0;
     for (int r = 0; r < rows; ++r) {
-        const QString text = model_->shownText(r, col);
+        const QString text = source_->displayText(r, col);
         if (!text.isEmpty() && !text.contains(QLatin1Char('\n')))
             content = qMax(content, qCeil(textCache().get(text, font()).size().width()));
     }
@@ -417,22 +286,34 @@ int DataGrid::fittedWidth(int v) const
 
 void DataGrid::applyColumns()
 {
-    if (!model_)
+    if (!source_)
         return;
-    model_->cacheSettings();
-    if (model_->columnCount() > 0)
-        emit model_->headerDataChanged(Qt::Horizontal, 0, model_->columnCount() - 1);
+    source_->refreshColumnSettings();
     viewport()->update();
     sizing_ = true;
-    for (int v = 0; v < model_->columnCount(); ++v) {
-        const int col = model_->sourceColumn(v);
-        const GridColumn c = model_->settings(col);
+    // The chosen columns first, in their order; the others are hidden.
+    QHeaderView* h = horizontalHeader();
+    int at = 0;
+    if (chosen_.isEmpty())  // every column in the result's order
+        for (int col = 0; col < source_->columnCount(); ++col)
+            if (const int from = h->visualIndex(col); from != col)
+                h->moveSection(from, col);
+    for (const QString& name : std::as_const(chosen_)) {
+        const int col = source_->columnIndex(name);
+        if (col < 0)
+            continue;
+        if (const int from = h->visualIndex(col); from != at)
+            h->moveSection(from, at);
+        ++at;
+    }
+    for (int col = 0; col < source_->columnCount(); ++col) {
+        const GridColumn& c = source_->settings(col);
         // A width of a pixel or less hides the column, as the windows' column widths do.
-        const bool hidden = c.hidden || isIdentityColumn(source_->columnName(col)) ||
+        const bool hidden = !chosen(col) || c.hidden || isIdentityColumn(source_->columnName(col)) ||
                             (c.widthTwips > 0 && ui::px(c.widthTwips) <= 1);
-        setColumnHidden(v, hidden);
+        setColumnHidden(col, hidden);
         if (!hidden)
-            setColumnWidth(v, fittedWidth(v));
+            setColumnWidth(col, fittedWidth(col));
     }
     sizing_ = false;
 }
@@ -460,21 +341,26 @@ void DataGrid::decideEditability()
 {
     const int row = source_ ? source_->currentRow() : -1;
     currentEditable_ = editable_ && row >= 0 && (!rowEditable_ || rowEditable_(row));
+    if (source_)
+        source_->setCellEditing(currentEditable_);
 }
 
 int DataGrid::currentRow() const { return source_ ? source_->currentRow() : -1; }
 
 int DataGrid::columnOf(const QString& name) const
 {
-    return model_ && source_ ? model_->viewColumn(source_->columnIndex(name)) : -1;
+    if (!source_)
+        return -1;
+    const int col = source_->columnIndex(name);
+    return col >= 0 && chosen(col) ? col : -1;
 }
 
 QString DataGrid::text(int row, const QString& column) const
 {
-    if (!model_ || row < 0)
+    if (!source_ || row < 0)
         return {};
     const int col = source_->columnIndex(column);
-    return col < 0 ? QString() : model_->shownText(row, col);
+    return col < 0 ? QString() : source_->displayText(row, col);
 }
 
 QString DataGrid::text(const QString& column) const { return text(currentRow(), column); }
@@ -482,11 +368,18 @@ QString DataGrid::text(const QString& column) const { return text(currentRow(), 
 void DataGrid::sourceCurrentChanged(int row)
 {
     decideEditability();
-    if (model_ && row >= 0 && row < model_->rowCount()) {
-        int col = currentIndex().isValid() ? currentIndex().column() : 0;
+    if (source_ && row >= 0 && row < source_->rowCount()) {
+        // The cell of the same column, or of the first column shown.
+        int col = currentIndex().isValid() ? currentIndex().column()
+                                           : horizontalHeader()->logicalIndex(0);
+        for (int v = 0; !currentIndex().isValid() && v < horizontalHeader()->count(); ++v)
+            if (!isColumnHidden(horizontalHeader()->logicalIndex(v))) {
+                col = horizontalHeader()->logicalIndex(v);
+                break;
+            }
         if (!forcedColumn_.isEmpty() && columnOf(forcedColumn_) >= 0)
             col = columnOf(forcedColumn_);
-        const QModelIndex target = model_->index(row, qMax(col, 0));
+        const QModelIndex target = source_->index(row, qMax(col, 0));
         if (currentIndex() != target) {
             syncing_ = true;
             setCurrentIndex(target);
@@ -508,7 +401,7 @@ void DataGrid::viewCurrentChanged(const QModelIndex& current, const QModelIndex&
         const int forced = columnOf(forcedColumn_);
         if (forced >= 0 && current.column() != forced) {
             syncing_ = true;
-            setCurrentIndex(model_->index(current.row(), forced));
+            setCurrentIndex(source_->index(current.row(), forced));
             syncing_ = false;
         }
     }

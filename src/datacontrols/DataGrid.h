@@ -1,8 +1,10 @@
 #pragma once
-// The list grid of the windows: shows a record source a page at a time,
-// keeps the source's current row and the grid's current row together, and
-// writes an edited cell at once into its stored row by the row identity,
-// under the source's write condition.
+// The list grid of the windows: a plain view on a record source (the source
+// is its model: rows a page at a time, cells, captions, edits written at once
+// by the row identity under the source's write condition). The grid keeps
+// the source's current row and its own current row together, shows the
+// columns a window chose in its order (the others hidden), sizes them and
+// hides row identities.
 //
 //     DataGrid1 = new cc::DataGrid(this);
 //     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
@@ -22,26 +24,6 @@
 #include "datacontrols/RecordSource.h"
 
 namespace cc {
-
-class RecordModel;
-
-// How one result column is shown. Set through DataGrid::column(name), which
-// returns the settings for chaining; applied whenever the source is read anew.
-struct GridColumn {
-    QString caption;     // header text; empty: the column name as the table records spell it
-    int widthTwips = 0;  // 0: the grid's default width
-    // Number display format (cc::num::format), e.g. "0", "\"￥\"#,##0.00", or
-    // the reports' value map "map:1=半天;0=NO".
-    QString format;
-    bool readOnly = false;
-    bool hidden = false;
-
-    GridColumn& setCaption(const QString& c) { caption = c; return *this; }
-    GridColumn& width(int twips) { widthTwips = twips; return *this; }
-    GridColumn& displayFormat(const QString& f) { format = f; return *this; }
-    GridColumn& setReadOnly(bool on = true) { readOnly = on; return *this; }
-    GridColumn& hide(bool on = true) { hidden = on; return *this; }
-};
 
 // The width of a list column of company names (客户名称, 对方单位): a name of
 // ten characters such as "宁波海星贸易有限公司" shows whole. The grid widens
@@ -64,14 +46,16 @@ public:
     void setSource(RecordSource* source);
     RecordSource* source() const { return source_; }
 
-    // Display settings of a result column (letter case ignored); set them
-    // before or after the source is opened, then call applyColumns() if the
-    // grid is already showing rows.
+    // Display settings of a result column (letter case ignored), held by the
+    // source (set before it is given, they are handed to it); set them before
+    // or after the source is opened, then call applyColumns() if the grid is
+    // already showing rows.
     GridColumn& column(const QString& name);
     // The columns shown and their order; empty (the default): every column of
-    // the result in its order.
+    // the result in its order. The model keeps every column: the others are
+    // hidden sections of the view.
     void setShownColumns(const QStringList& names);
-    QStringList shownColumns() const;  // as shown now
+    QStringList shownColumns() const;  // as shown now, left to right
 
     // In-grid editing: off by default. When on, a cell of the current row can
     // be edited when its row is editable (see setRowEditable), the column is
@@ -90,7 +74,7 @@ public:
     QString text(int row, const QString& column) const;
     QString text(const QString& column) const;  // of the current row
     int currentRow() const;
-    int columnOf(const QString& name) const;  // view column of a result column, -1 when not shown
+    int columnOf(const QString& name) const;  // model column of a shown result column, -1 when not shown
 
     // Column widths given in twips: the least width of that column; the grid
     // still widens it to its heading and contents.
@@ -130,18 +114,19 @@ private:
     void decideEditability();
     int fittedWidth(int viewColumn) const;
 
+    // Whether a result column is among the columns chosen (all when none are).
+    bool chosen(int col) const;
+
     QPointer<RecordSource> source_;
-    RecordModel* model_ = nullptr;
     bool editable_ = false;
     bool currentEditable_ = false;
     std::function<bool(int)> rowEditable_;
     QString forcedColumn_;
-    QHash<QString, GridColumn> columnSettings_;  // by column name in lower case
+    QHash<QString, GridColumn> pending_;  // by column name in lower case: settings made before a source was given
     QStringList chosen_;
     bool syncing_ = false;
     bool sizing_ = false;              // the grid itself is setting widths
     QHash<QString, int> userWidths_;   // by column name in lower case: widths the user dragged
-    friend class RecordModel;
 };
 
 }  // namespace cc

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "datacontrols/RecordSource.h"
+#include "datacontrols/StoreCall.h"
 
 namespace cc {
 
@@ -14,8 +15,14 @@ RecordSource* listSource(QWidget* window, const Db& db, const QString& table, co
     source->setDb(db);
     if (!table.isEmpty())
         source->setTable(table);
-    source->setMessageParent(window);
+    showFailures(source, window);
     return source;
+}
+
+void showFailures(RecordSource* source, QWidget* window)
+{
+    QObject::connect(source, &RecordSource::failed, window ? static_cast<QObject*>(window) : source,
+                     [window](const Outcome& outcome, const QString& caption) { ui::show(window, outcome, caption); });
 }
 
 }  // namespace cc

@@ -1,7 +1,7 @@
 #pragma once
 // How a window sets up its record sources, written once: a source works on
-// the connection of the window's login context and shows its boxes over the
-// window. The grids come from the window's form and are given their source
+// the connection of the window's login context, and what it refuses or fails
+// to do (RecordSource::failed) is shown over the window with ui::show. The grids come from the window's form and are given their source
 // with DataGrid::setSource.
 
 #include <QString>
@@ -18,5 +18,8 @@ class RecordSource;
 // writing to table (none: set later), with objectName when one is given.
 RecordSource* listSource(QWidget* window, const Db& db, const QString& table = {},
                          const QString& objectName = {});
+
+// Shows every failure source sends over window (done by listSource).
+void showFailures(RecordSource* source, QWidget* window);
 
 }  // namespace cc

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QWidget>
-#include <QMetaMethod>
 #include <QTimer>
 
 #include "core/Outcome.h"
@@ -15,9 +14,10 @@ namespace cc {
 const QString RecordSource::StaleRowMessage =
     QStringLiteral("此记录已被其他用户修改、审核或删除，本次修改未能保存，列表已重新读取！");
 const QString RecordSource::LeaveQuestion = QStringLiteral("离开前要对所修改的项目进行保存吗？");
+const QString RecordSource::OpenFailedCaption = QStringLiteral("打开记录集错误");
 
 RecordSource::RecordSource(QObject* parent)
-    : QObject(parent), staleMessage_(StaleRowMessage),
+    : QAbstractTableModel(parent), staleMessage_(StaleRowMessage),
       boxes_(new BoxBinder(
           this, [this](const QString& c) { return value(c); },
           [this](const QString& c, const QVariant& v) { setValue(c, v); },
@@ -128,7 +128,7 @@ QString RecordSource::statement() const
 void RecordSource::clear()
 {
     startedReading();
-    emit aboutToReset();
+    beginResetModel();
     query_ = {};
     rows_ = {};
     columns_.clear();
@@ -136,7 +136,8 @@ void RecordSource::clear()
     current_ = -1;
     adding_ = false;
     buffer_.clear();
-    emit wasReset();
+    cacheSettings();
+    endResetModel();
     fillBoxes();
     emit currentChanged(current_);
 }
@@ -145,7 +146,7 @@ bool RecordSource::runOpen(bool keepPosition, const BackgroundRead::Result* firs
 {
     startedReading();
     const int oldRow = current_;
-    emit aboutToReset();
+    beginResetModel();
     columns_.clear();
     types_.clear();
     adding_ = false;
@@ -172,15 +173,17 @@ bool RecordSource::runOpen(bool keepPosition, const BackgroundRead::Result* firs
         rows_ = {};
         columns_.clear();
         types_.clear();
-        emit wasReset();
+        cacheSettings();
+        endResetModel();
         fillBoxes();
         emit currentChanged(current_);
         if (db_.inTransaction())
             throw;
-        msg::dbError(messageParent_, e, QStringLiteral("打开记录集错误"));
+        emit failed(Outcome(e), OpenFailedCaption);
         return false;
     }
-    emit wasReset();
+    cacheSettings();
+    endResetModel();
     if (keepPosition && oldRow >= 0) {
         if (oldRow >= rowCount() && canFetchMore())
             count();
@@ -198,13 +201,8 @@ void RecordSource::pageFailed(const DbError& e)
     if (loadReported_)
         return;
     loadReported_ = true;
-    if (isSignalConnected(QMetaMethod::fromSignal(&RecordSource::loadFailed))) {
-        emit loadFailed(e);
-        return;
-    }
-    // No grid shows this list: the window is told itself, once the event at
-    // hand (painting, a transaction's body) is over.
-    QTimer::singleShot(0, this, [this, e] { msg::dbError(messageParent_, e, QStringLiteral("打开记录集错误")); });
+    // Told once the event at hand (painting, a transaction's body) is over.
+    QTimer::singleShot(0, this, [this, e] { emit failed(Outcome(e), OpenFailedCaption); });
 }
 
 template <class Read>
@@ -269,18 +267,18 @@ QString RecordSource::columnSpelling(const QString& field) const
 
 // ---------------------------------------------------------------- rows
 
-int RecordSource::rowCount() const { return rows_.rowCount(); }
+int RecordSource::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.rowCount(); }
 
-bool RecordSource::canFetchMore() const { return rows_.canFetchMore(); }
+bool RecordSource::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && rows_.canFetchMore(); }
 
-void RecordSource::fetchMore()
+void RecordSource::fetchMore(const QModelIndex& parent)
 {
-    if (!canFetchMore())
+    if (parent.isValid() || !canFetchMore())
         return;
     const bool read = paged([this] {
         const auto [first, last] = rows_.nextRange();
         if (last >= first)
-            emit aboutToInsertRows(first, last);
+            beginInsertRows({}, first, last);
         rows_.fetchMore();
         if (last >= first)
             rowsArrived(first, last);
@@ -341,16 +339,16 @@ void RecordSource::readTail()
     if (!paged([&] { tail = rows_.readTail(); }))
         return;
     if (tail.dbRows > before) {
-        emit aboutToInsertRows(before, tail.dbRows - 1);
+        beginInsertRows({}, before, tail.dbRows - 1);
         rows_.placeTail(tail);
         rowsArrived(before, tail.dbRows - 1);
     } else if (tail.dbRows == before) {
         rows_.placeTail(tail);
     } else {
         // Rows went away on another workstation since the pages were read.
-        emit aboutToReset();
+        beginResetModel();
         rows_.placeTail(tail);
-        emit wasReset();
+        endResetModel();
         if (current_ >= rowCount())
             setCurrentQuietly(rowCount() - 1);
     }
@@ -365,17 +363,17 @@ void RecordSource::applyCount(int n)
     // last rows read from the end.
     const int at = rows_.tailLoose() ? rows_.prefixRows() : known;
     if (n > known) {
-        emit aboutToInsertRows(at, at + n - known - 1);
+        beginInsertRows({}, at, at + n - known - 1);
         rows_.setDbCount(n);
         rowsArrived(at, at + n - known - 1);
     } else if (n == known && rows_.tailLoose()) {
         rows_.setDbCount(n);  // the last rows meet the rows read from the start
     } else {
         // Rows went away on another workstation since the pages were read.
-        emit aboutToReset();
+        beginResetModel();
         rows_.setDbCount(n);
         rows_.dropPages();
-        emit wasReset();
+        endResetModel();
         if (current_ >= rowCount())
             setCurrentQuietly(rowCount() - 1);
     }
@@ -437,7 +435,7 @@ bool RecordSource::showWritten(const QVariantList& ids, const QVariantMap& value
     if (!read)
         return false;
     for (int row : rows)
-        emit rowChanged(row);
+        rowChanged(row);
     if (rows.contains(current_)) {
         fillBoxes();
         emit currentChanged(current_);
@@ -471,7 +469,7 @@ void RecordSource::rowsArrived(int first, int last)
         current_ += added;
     if (beforeAdd_ >= first)
         beforeAdd_ += added;
-    emit rowsInserted();
+    endInsertRows();
     if (current_ >= first && !adding_)
         emit currentChanged(current_);
 }
@@ -617,13 +615,13 @@ void RecordSource::addNew()
     emit currentChanged(current_);
 }
 
-bool RecordSource::failed(const DbError& e)
+bool RecordSource::writeFailed(const DbError& e)
 {
     // Inside a transaction the window tells the user once it has returned:
     // a box now would keep the transaction (and its locks) open.
     if (db_.inTransaction())
         throw e;
-    msg::dbError(messageParent_, e);
+    emit failed(Outcome(e), {});
     return false;
 }
 
@@ -632,7 +630,7 @@ bool RecordSource::store()
     if (!adding_ && buffer_.isEmpty())
         return true;
     if (!table_)
-        return failed(DbError(QStringLiteral("这个列表不能保存修改")));
+        return writeFailed(DbError(QStringLiteral("这个列表不能保存修改")));
     try {
         const TableWriter w = writer();
         if (adding_) {
@@ -642,10 +640,10 @@ bool RecordSource::store()
             const QVariant id = w.insert(buffer_);
             const PagedQuery::Row row = readRow(id);
             const int at = rowCount();
-            emit aboutToInsertRows(at, at);
+            beginInsertRows({}, at, at);
             rows_.append(row);
             ++changes_;
-            emit rowsInserted();
+            endInsertRows();
             adding_ = false;
             buffer_.clear();
             setCurrentQuietly(at);
@@ -662,11 +660,11 @@ bool RecordSource::store()
         }
         rows_.replace(current_, readRow(id));
         buffer_.clear();
-        emit rowChanged(current_);
+        rowChanged(current_);
         fillBoxes();
         return true;
     } catch (const DbError& e) {
-        return failed(e);
+        return writeFailed(e);
     }
 }
 
@@ -696,15 +694,15 @@ bool RecordSource::remove()
             return false;
         }
     } catch (const DbError& e) {
-        return failed(e);
+        return writeFailed(e);
     }
     const int row = current_;
     const bool readRow = row < rows_.dbRows();
-    emit aboutToRemoveRow(row);
+    beginRemoveRows({}, row, row);
     rows_.removeRow(row);
     ++changes_;
     buffer_.clear();
-    emit rowRemoved();
+    endRemoveRows();
     // The last line read so far was deleted: the line after it is read, so
     // that it, and not the one before (or a row stored through the list),
     // becomes current.
@@ -755,10 +753,10 @@ RecordSource::WriteResult RecordSource::writeCell(int row, const QString& column
         }
         rows_.replace(row, readRow(id));
     } catch (const DbError& e) {
-        failed(e);
+        writeFailed(e);
         return WriteResult::Failed;
     }
-    emit rowChanged(row);
+    rowChanged(row);
     if (row == current_)
         fillBoxes();
     return WriteResult::Written;
@@ -771,8 +769,90 @@ void RecordSource::refuse()
     adding_ = false;
     if (db_.inTransaction())
         throw DbError(staleMessage_);
-    msg::box(messageParent_, staleMessage_, msg::Icon::Exclamation);
+    emit failed(Outcome(Refused{staleMessage_}), {});
     runOpen(true);
+}
+
+void RecordSource::rowChanged(int row)
+{
+    if (!columns_.isEmpty())
+        emit dataChanged(index(row, 0), index(row, int(columns_.size()) - 1));
+}
+
+// ---------------------------------------------------------------- the model as a view shows it
+
+void RecordSource::cacheSettings()
+{
+    shown_.clear();
+    shown_.reserve(columns_.size());
+    for (const QString& name : std::as_const(columns_))
+        shown_ << settings_.value(name.toLower());
+}
+
+const GridColumn& RecordSource::settings(int col) const
+{
+    static const GridColumn none;
+    return col >= 0 && col < shown_.size() ? shown_.at(col) : none;
+}
+
+void RecordSource::refreshColumnSettings()
+{
+    cacheSettings();
+    if (!columns_.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
+}
+
+QString RecordSource::displayText(int row, int col) const
+{
+    // Reading a cell may read its page: the rows kept change, not what the list holds.
+    auto* self = const_cast<RecordSource*>(this);
+    return values::cellText(self->value(row, col), columnType(col), settings(col).format);
+}
+
+bool RecordSource::cellEditable(int row, int col) const
+{
+    if (!cellEditing_ || row != current_ || adding_ || col < 0)
+        return false;
+    const schema::Column* c = columnRecord(col);
+    return c && c->type != schema::ColType::Identity && !isProtectedColumn(c->name) && !settings(col).readOnly;
+}
+
+QVariant RecordSource::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.column() >= columns_.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return displayText(index.row(), index.column());
+    if (role == Qt::EditRole)
+        return values::toText(const_cast<RecordSource*>(this)->value(index.row(), index.column()),
+                              columnType(index.column()));
+    return {};
+}
+
+QVariant RecordSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)  // the last rows before the count arrives: numbers not known yet
+        return rowNumberKnown(section) ? QVariant(section + 1) : QVariant(QString());
+    const QString caption = settings(section).caption;
+    return caption.isEmpty() ? columnName(section) : caption;
+}
+
+Qt::ItemFlags RecordSource::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (index.isValid() && cellEditable(index.row(), index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool RecordSource::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !cellEditable(index.row(), index.column()))
+        return false;
+    const QVariant stored = values::fromText(value.toString(), columnType(index.column()));
+    return writeCell(index.row(), columnName(index.column()), stored) == WriteResult::Written;
 }
 
 // ---------------------------------------------------------------- values as text

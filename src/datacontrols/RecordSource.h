@@ -1,27 +1,34 @@
 #pragma once
 
 #include <limits>
-// The record source every list and entry window stands on: a list query
-// (cc::ListQuery) read a page at a time as the grid or the navigation asks
-// (cc::PagedQuery: a list over a large table opens at once), a current row
-// with an edit buffer that the bound boxes (cc::BoxBinder) write into, and
-// writes that go by the row identity of the window's table (cc::TableWriter),
-// never by position or by a key that may repeat.
+// The record source every list and entry window stands on, a table model:
+// a list query (cc::ListQuery) read a page at a time as the view scrolls or
+// the navigation asks (canFetchMore/fetchMore over cc::PagedQuery: a list
+// over a large table opens at once), its cells (data/setData/flags) and
+// captions (headerData) as a grid shows them, a current row with an edit
+// buffer that the bound boxes (cc::BoxBinder) write into, and writes that go
+// by the row identity of the window's table (cc::TableWriter), never by
+// position or by a key that may repeat. A DataGrid is a plain view on it.
 //
-// Failures: outside a transaction the source shows the error box itself (it
-// runs at a user's click); inside a Db::transaction() it throws DbError on to
+// Failures leave the source as a signal, never as a box: outside a
+// transaction a refused write (the stale row) or a database error is sent as
+// a cc::Outcome by failed(), which the window shows with cc::ui::show
+// (listSource wires this); inside a Db::transaction() it throws DbError on to
 // the window, which shows it after the transaction has returned. A page that
-// cannot be read is reported once by loadFailed (the grid shows it).
+// cannot be read is sent once per reading of the list, after the event at
+// hand (painting, a transaction's body) is over.
 //
 // A window typically does (datacontrols/ListSetup.h sets the source up on
 // the connection of the window's login context; the grid and the boxes are
 // the form's):
 //     Adodc1 = listSource(this, session.db, QStringLiteral("petkh"), QStringLiteral("Adodc1"));
 //     ui->DataGrid1->setSource(Adodc1);
+//     ui->DataGrid1->column(QStringLiteral("电话")).setCaption(QStringLiteral("联系电话"));
 //     Adodc1->bind(ui->TxtTel, QStringLiteral("电话"));
 //     Adodc1->open(ListQuery::from(QStringLiteral("petkh")).orderBy({QStringLiteral("客户编号")}));
 //     ui->Nav->setCaption(QStringLiteral("库中共有 %1 家客户！").arg(Adodc1->count()));
 
+#include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -39,6 +46,7 @@
 #include <optional>
 
 #include "core/BackgroundRead.h"
+#include "core/Outcome.h"
 #include "core/Db.h"
 #include "core/ListQuery.h"
 #include "core/PagedQuery.h"
@@ -56,7 +64,26 @@ namespace cc {
 
 class BoxBinder;
 
-class RecordSource : public QObject {
+// How one result column is shown. Set through DataGrid::column(name) (or the
+// source's own column(name)), which returns the settings for chaining; they
+// hold for every list the source reads.
+struct GridColumn {
+    QString caption;     // header text; empty: the column name as the table records spell it
+    int widthTwips = 0;  // 0: the grid's default width
+    // Number display format (cc::num::format), e.g. "0", "\"￥\"#,##0.00", or
+    // the reports' value map "map:1=半天;0=NO".
+    QString format;
+    bool readOnly = false;
+    bool hidden = false;
+
+    GridColumn& setCaption(const QString& c) { caption = c; return *this; }
+    GridColumn& width(int twips) { widthTwips = twips; return *this; }
+    GridColumn& displayFormat(const QString& f) { format = f; return *this; }
+    GridColumn& setReadOnly(bool on = true) { readOnly = on; return *this; }
+    GridColumn& hide(bool on = true) { hidden = on; return *this; }
+};
+
+class RecordSource : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Rows read per page; the first page is all that opening reads.
@@ -66,6 +93,8 @@ public:
     static const QString StaleRowMessage;
     // Asked when a row with pending edits is left (askBeforeLeaving).
     static const QString LeaveQuestion;
+    // The caption a list that cannot be read is told under.
+    static const QString OpenFailedCaption;
 
     explicit RecordSource(QObject* parent = nullptr);
     ~RecordSource() override;
@@ -83,8 +112,8 @@ public:
 
     // ---- list query
     // Reads the list. Only the first page is read now. On failure the error
-    // box ("打开记录集错误") is shown (thrown inside a transaction), the
-    // source is empty and false returned.
+    // is sent by failed under OpenFailedCaption (thrown inside a
+    // transaction), the source is empty and false returned.
     bool open(const ListQuery& query);
     // Reads the list like open(), its first page on a connection of its own
     // off the window's thread (a filter typed over a million rows): the rows
@@ -108,7 +137,7 @@ public:
     QVariantList parameters() const { return query_.params; }
 
     // ---- columns of the result, named as the table records spell them
-    int columnCount() const { return columns_.size(); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(columns_.size()); }
     QString columnName(int col) const { return columns_.value(col); }
     int columnIndex(const QString& name) const;  // letter case ignored; -1 when absent
     // The table record's column behind a result column (nullptr for a column
@@ -131,12 +160,12 @@ public:
     bool rowNumberKnown(int row) const { return !rows_.tailLoose() || row < rows_.prefixRows() || row >= rows_.dbRows(); }
     // Rows the source can name now without reading further (all rows once the
     // count is known); grows as pages are fetched.
-    int rowCount() const;
+    int rowCount(const QModelIndex& parent = {}) const override;
     // Rows read from the start of the list so far (the rows a user has
     // scrolled through); the others are read when asked for.
     int fetchedRows() const { return std::min(rows_.prefixRows(), rowCount()); }
-    bool canFetchMore() const;
-    void fetchMore();
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
     bool isEmpty();
     // Stored value of a row (the edit buffer does not count here).
     QVariant value(int row, int col);
@@ -178,8 +207,8 @@ public:
     void addNew();
     // Writes the edit buffer: a new row is inserted and appended at the end of
     // the list as its current row; a changed row is updated by its identity
-    // under the write condition. False (with the box shown) when nothing was
-    // written. Without pending changes it does nothing and returns true.
+    // under the write condition. False (the failure sent by failed) when
+    // nothing was written. Without pending changes it does nothing and returns true.
     bool store();
     // Drops the edit buffer (a begun new row disappears; the row that was
     // current before it is current again); the boxes show the stored values.
@@ -194,12 +223,11 @@ public:
     // Text shown when a write found its row no longer matching (default StaleRowMessage).
     // Inside a transaction it is thrown as a DbError with this text.
     void setStaleRowMessage(const QString& text) { staleMessage_ = text; }
-    void setMessageParent(QWidget* w) { messageParent_ = w; }
 
     enum class WriteResult { Written, Refused, Failed };
     // One cell of a row written at once (an edit in a grid), by identity and
-    // under the write condition. Refused: no row matched; the user is told
-    // and the list is read again.
+    // under the write condition. Refused: no row matched; the refusal is
+    // sent by failed and the list is read again.
     WriteResult writeCell(int row, const QString& column, const QVariant& value);
     // Columns holding review and issue state and row identities: only the
     // review, reverse review and voucher commit change them.
@@ -222,6 +250,28 @@ public:
     static QVariant fromText(const QString& text, schema::ColType type);
     // Stored value as a box shows it (cc::values::toText).
     static QString toText(const QVariant& value, schema::ColType type);
+
+    // ---- the model as a view shows it
+    // Display settings of a result column by name (letter case ignored).
+    GridColumn& column(const QString& name) { return settings_[name.toLower()]; }
+    const GridColumn& settings(int col) const;
+    // Looks the column settings up again after a change and tells the views.
+    void refreshColumnSettings();
+    // The text of a cell as a grid shows it (display format applied).
+    QString displayText(int row, int col) const;
+    // Whether cells of the current row may be edited in a view (set by the
+    // grid from its editability and the row's rule).
+    void setCellEditing(bool on) { cellEditing_ = on; }
+    // Whether a view may edit this cell: the current row while cell editing
+    // is on, a column of the written table that is no identity, review or
+    // issue column and not read-only.
+    bool cellEditable(int row, int col) const;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A typed cell: its text read as the column stores it (cc::values::fromText)
+    // and written at once by writeCell.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
     // ---- bound boxes: each shows its column of the current row and writes
     // every change (typed or set by the window) into the edit buffer.
@@ -252,19 +302,12 @@ public:
     bool closeRequested(QCloseEvent* event, QWidget* parent, const std::function<bool()>& store = {});
 
 signals:
-    // The model follows these (the grid).
-    void aboutToReset();
-    void wasReset();
-    void aboutToInsertRows(int first, int last);
-    void rowsInserted();
-    void aboutToRemoveRow(int row);
-    void rowRemoved();
-    void rowChanged(int row);
     // The current row moved (or a new row was begun: row is -1 then).
     void currentChanged(int row);
-    // A page of the list could not be read: sent once per reading of the
-    // list, for the grid or window to show (its rows stay empty).
-    void loadFailed(const cc::DbError& error);
+    // A write was refused or failed, or the list (or a page of it) could
+    // not be read: for the window to show with ui::show under caption
+    // (empty: its own). Never sent inside a transaction.
+    void failed(const cc::Outcome& outcome, const QString& caption);
 
 private:
     bool runOpen(bool keepPosition, const BackgroundRead::Result* firstPage = nullptr);
@@ -284,6 +327,8 @@ private:
     PagedQuery::Row readRow(const QVariant& id);
     // Rows [first, last] of the statement have been added to the list.
     void rowsArrived(int first, int last);
+    void rowChanged(int row);
+    void cacheSettings();
     TableWriter writer() const;
     bool leaveCurrent();
     void setCurrentQuietly(int row);
@@ -292,7 +337,7 @@ private:
     schema::ColType lookUpType(int col) const;
     schema::ColType typeOf(const QString& column) const;
     // A failed write: thrown on inside a transaction, shown otherwise; false.
-    bool failed(const DbError& e);
+    bool writeFailed(const DbError& e);
     void refuse();
 
     Db db_;
@@ -318,11 +363,14 @@ private:
     QString condition_;
     QVariantList conditionParams_;
     QString staleMessage_;
-    QPointer<QWidget> messageParent_;
 
     BoxBinder* boxes_ = nullptr;
     std::function<LeaveAction(RecordSource&)> leaveRule_;
     CellWriter cellWriter_;
+
+    QHash<QString, GridColumn> settings_;  // by column name in lower case
+    QVector<GridColumn> shown_;            // per result column, looked up once per open
+    bool cellEditing_ = false;
 };
 
 }  // namespace cc

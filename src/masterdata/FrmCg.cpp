@@ -47,8 +47,6 @@ FrmCg::FrmCg(const Session& session, QWidget* parent) : QWidget(parent), ui(std:
     Adodc2->setWriteCondition(UnlockedLine);
     Adodc2->setStaleRowMessage(ReviewedLineMessage);
     ui->DataGrid2->setSource(Adodc2);
-    // The row identity is the database's own key: no user reads it.
-    ui->DataGrid2->column(QStringLiteral("id")).hide();
     ui->DataGrid2->setEditable(true);
     // A line's amount (数量 × 单价) is what its voucher books: each edit keeps
     // it within the largest amount, on an unreviewed line only.

@@ -24,7 +24,7 @@ class TypingPause;
 class FrmCg : public QWidget {
     Q_OBJECT
 public:
-    // Built for the login context (an empty one keeps the program's connection).
+    // Built for the login context: its connection is the one the window reads and writes.
     explicit FrmCg(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmCg() override;
 

@@ -14,7 +14,7 @@ class FrmFindGys;
 class FrmFindGys : public cc::masterdata::PartySearch {
     Q_OBJECT
 public:
-    // Built for the login context (an empty one keeps the program's connection).
+    // Built for the login context: its connection is the one the window reads and writes.
     explicit FrmFindGys(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmFindGys() override;
 

@@ -14,7 +14,7 @@ class FrmGys;
 class FrmGys : public cc::masterdata::PartyRegister {
     Q_OBJECT
 public:
-    // Built for the login context (an empty one keeps the program's connection).
+    // Built for the login context: its connection is the one the window reads and writes.
     explicit FrmGys(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmGys() override;
 

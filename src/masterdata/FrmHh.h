@@ -21,7 +21,7 @@ class RecordSource;
 class FrmHh : public QWidget {
     Q_OBJECT
 public:
-    // Built for the login context (an empty one keeps the program's connection).
+    // Built for the login context: its connection is the one the window reads and writes.
     explicit FrmHh(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmHh() override;
 

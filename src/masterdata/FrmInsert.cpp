@@ -49,7 +49,6 @@ FrmInsert::FrmInsert(const Session& session, QWidget* parent)
 
     Adodc1 = listSource(this, session.db, QStringLiteral("pet"), QStringLiteral("Adodc1"));
     ui->DataGrid1->setSource(Adodc1);
-    ui->DataGrid1->column(QStringLiteral("id")).hide();
     ui->DataGrid1->setForcedColumn(QStringLiteral("编号"));
     ui->DataGrid1->setEditable(false);  // changes go through the edit dialog
     Adodc1->open(List);

@@ -14,7 +14,7 @@ class FrmKH;
 class FrmKH : public cc::masterdata::PartyRegister {
     Q_OBJECT
 public:
-    // Built for the login context (an empty one keeps the program's connection).
+    // Built for the login context: its connection is the one the window reads and writes.
     explicit FrmKH(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmKH() override;
 

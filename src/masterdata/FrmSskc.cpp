@@ -35,9 +35,6 @@ FrmSskc::FrmSskc(const Session& session, QWidget* parent) : QWidget(parent), ui(
 
     Adodc1 = listSource(this, session.db, QStringLiteral("库存表"), QStringLiteral("Adodc1"));
     ui->DGSP->setSource(Adodc1);
-    // The row identity is the database's own key: no user reads it.
-    ui->DGSP->column(QStringLiteral("ID")).hide();
-    Adodc1->setMessageParent(this);
     Adodc1->open(ListQuery::from(QStringLiteral("库存表")));
     // The list follows typing after a pause; the totals read every matching
     // item and are dropped when a newer keystroke overtakes them.

@@ -19,7 +19,7 @@ class RecordSource;
 class FrmZxdj : public QWidget {
     Q_OBJECT
 public:
-    // Built for the login context (an empty one keeps the program's connection).
+    // Built for the login context: its connection is the one the window reads and writes.
     explicit FrmZxdj(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmZxdj() override;
 

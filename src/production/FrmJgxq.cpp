@@ -28,7 +28,7 @@ public:
     {
         const QByteArray prop = editor->metaObject()->userProperty().name();
         const QString text = editor->property(prop.constData()).toString();
-        const QString column = grid_->shownColumns().value(index.column());
+        const QString column = grid_->source()->columnName(index.column());
         window_->editCell(index.row(), column, text);
     }
 

@@ -38,8 +38,6 @@ FrmKc::FrmKc(const Session& session, QWidget* parent)
     Adodc2 = listSource(this, session.db, Lines, QStringLiteral("Adodc2"));
     ui->DataGrid1->setSource(Adodc1);
     ui->DataGrid2->setSource(Adodc2);
-    // The row identity is kept for deleting a line, not shown.
-    ui->DataGrid2->column(QStringLiteral("id")).hide();
 
     // The remembered households follow typing after the pause, read off the window's thread.
     householdPause_ = new TypingPause(this, [this] { listHouseholds(); });

@@ -43,8 +43,6 @@ FrmScd::FrmScd(const Session& session, QWidget* parent)
 
     Adodc1 = listSource(this, session.db, Lines, QStringLiteral("Adodc1"));
     ui->DataGrid1->setSource(Adodc1);
-    // The row identity is kept for the line editor, not shown.
-    ui->DataGrid1->column(QStringLiteral("id")).hide();
     ui->DataGrid1->setEditable(true);
 
     // A calendar popping up below the date box: ship dates lie in the future,

@@ -82,8 +82,6 @@ FrmScmxz::FrmScmxz(const Session& session, QWidget* parent)
     ui->DGKC->setShownColumns({QStringLiteral("代号"), QStringLiteral("品名"), QStringLiteral("现存数量"),
                                QStringLiteral("单位"), QStringLiteral("已用数量"), QStringLiteral("主管"),
                                QStringLiteral("备注"), QStringLiteral("ID")});
-    // Row identities stay in the lists for the code, hidden from the user.
-    ui->DGKC->column(QStringLiteral("ID")).hide();
     ui->DGKC->hide();
     connect(ui->DGKC, &DataGrid::rowDoubleClicked, this, &FrmScmxz::stockPicked);
 
@@ -93,7 +91,6 @@ FrmScmxz::FrmScmxz(const Session& session, QWidget* parent)
                                     QStringLiteral("订单数量"), QStringLiteral("加工户"), QStringLiteral("加工数量"),
                                     QStringLiteral("单位"), QStringLiteral("单价"), QStringLiteral("是否开单"),
                                     QStringLiteral("备注"), QStringLiteral("凭证号"), QStringLiteral("id")});
-    ui->DataGrid2->column(QStringLiteral("id")).hide();
 
     connect(ui->TxtSl, &QLineEdit::textChanged, this, &FrmScmxz::quantityTyped);
     connect(ui->TxtDw, &QLineEdit::textChanged, this, &FrmScmxz::unitTyped);

@@ -26,7 +26,7 @@ class FrmDd;
 class FrmDd : public QWidget {
     Q_OBJECT
 public:
-    // Built for the login context (an empty one keeps the program's connection).
+    // Built for the login context: its connection is the one the window reads and writes.
     explicit FrmDd(const cc::Session& session, QWidget* parent = nullptr);
     ~FrmDd() override;
 

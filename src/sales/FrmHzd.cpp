@@ -33,7 +33,6 @@ FrmHzd::FrmHzd(const Session& session, QWidget* parent) : QWidget(parent), ui(st
 
     Adodc1 = listSource(this, session.db, QStringLiteral("核账单"));
     ui->DataGrid1->setSource(Adodc1);
-    ui->DataGrid1->column(QStringLiteral("id")).hide();  // the row identity stays out of sight
     ui->DataGrid1->setMouseTracking(true);
     ui->DataGrid1->installEventFilter(this);
 

@@ -27,8 +27,6 @@ FrmWt::FrmWt(const Session& session, QWidget* parent) : QWidget(parent), ui(std:
 
     Adodc1 = listSource(this, session.db, QStringLiteral("出口委托"));
     ui->DataGrid1->setSource(Adodc1);
-    // Every column of the list but the row identity, which the print orders by.
-    ui->DataGrid1->column(QStringLiteral("id")).hide();
     for (const char* c : {"件数", "包装率", "合计数量", "件毛重", "毛重合计", "件净重", "净重合计"})
         ui->DataGrid1->column(QString::fromUtf8(c)).displayFormat(QStringLiteral("0"));
     ui->DataGrid1->column(QStringLiteral("单价")).displayFormat(QStringLiteral("\"￥\"#,##0.00"));

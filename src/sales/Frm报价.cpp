@@ -54,7 +54,6 @@ Frm报价::Frm报价(const Session& session, const QString& quoteNo, QWidget* pa
     Adodc1 = products_->source();
     Adodc2 = listSource(this, session.db, QStringLiteral("lsbjd"));
 
-    ui->DataGrid1->column(QStringLiteral("id")).hide();  // read with the products, not shown
     ui->DataGrid2->setSource(Adodc2);
     QuotationList::showLineColumns(ui->DataGrid2);
 

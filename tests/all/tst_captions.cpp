@@ -565,7 +565,7 @@ QStringList gridOffences(QWidget* window, bool names)
             if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
                 continue;
             const QString heading = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-            const QString column = data ? data->shownColumns().value(c) : heading;
+            const QString column = data && data->source() ? data->source()->columnName(c) : heading;
             if (DataGrid::isIdentityColumn(column) || DataGrid::isIdentityColumn(heading)) {
                 out << QStringLiteral("%1 shows the row identity column \"%2\"").arg(describe(grid, {}), heading);
                 continue;

@@ -8,6 +8,7 @@
 
 #include "datacontrols/DataCombo.h"
 #include "datacontrols/DataGrid.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/DataNavigator.h"
 #include "datacontrols/MessageBox.h"
 #include "shell/frmLogin.h"
@@ -28,6 +29,7 @@ struct Fixture {
     {
         rs.setDb(db);
         rs.setTable(table);
+        showFailures(&rs, &grid);
         grid.setSource(&rs);
         grid.resize(800, 400);
     }
@@ -82,9 +84,11 @@ private slots:
         f.grid.setShownColumns({QStringLiteral("单号"), QStringLiteral("货号"), QStringLiteral("ck")});
         QVERIFY(f.rs.open(ListQuery::from(QStringLiteral("测试明细"))));
         QCOMPARE(f.grid.shownColumns(), (QStringList{QStringLiteral("单号"), QStringLiteral("货号"), QStringLiteral("CK")}));
-        QCOMPARE(f.grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("单号"));
-        QCOMPARE(f.grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("审核"));
-        QVERIFY(f.grid.columnWidth(2) >= 100);  // 1500 twips at the least
+        // The grid is a view on the source: the chosen columns are its first sections, in their order.
+        const auto shown = [&](int v) { return f.grid.horizontalHeader()->logicalIndex(v); };
+        QCOMPARE(f.grid.model()->headerData(shown(0), Qt::Horizontal).toString(), QStringLiteral("单号"));
+        QCOMPARE(f.grid.model()->headerData(shown(2), Qt::Horizontal).toString(), QStringLiteral("审核"));
+        QVERIFY(f.grid.columnWidth(shown(2)) >= 100);  // 1500 twips at the least
         f.grid.setShownColumns({});
         QCOMPARE(f.grid.model()->columnCount(), f.table.columns.size());
         QCOMPARE(f.grid.model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("审核人"));

@@ -10,6 +10,7 @@
 
 #include "core/BackgroundRead.h"
 #include "datacontrols/MessageBox.h"
+#include "datacontrols/ListSetup.h"
 #include "datacontrols/RecordSource.h"
 #include "support/LineTable.h"
 #include "support/TestWindows.h"
@@ -72,6 +73,7 @@ private slots:
         for (const QString& hh : {QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B")})
             testing::addLine(db, QStringLiteral("CG1"), hh, 1);
         RecordSource rs;
+        showFailures(&rs, nullptr);
         rs.setDb(home.db());
         rs.setTable(t);
         QLineEdit box;
@@ -108,6 +110,7 @@ private slots:
         const QVariant first = testing::addLine(db, QStringLiteral("CG1"), QStringLiteral("A1"), 5);
         const QVariant second = testing::addLine(db, QStringLiteral("CG1"), QStringLiteral("A1"), 5);
         RecordSource rs;
+        showFailures(&rs, nullptr);
         rs.setDb(home.db());
         rs.setTable(t);
         QLineEdit qty;
@@ -166,6 +169,7 @@ private slots:
         const QVariant a = testing::addLine(db, QStringLiteral("1"), QStringLiteral("A"), 1);
         testing::addLine(db, QStringLiteral("2"), QStringLiteral("B"), 2);
         RecordSource rs;
+        showFailures(&rs, nullptr);
         rs.setDb(home.db());
         rs.setTable(t);
         QLineEdit qty;
@@ -192,6 +196,7 @@ private slots:
         const schema::Table t = testing::createLineTable(db);
         const QVariant id = testing::addLine(db, QStringLiteral("CG1"), QStringLiteral("A1"), 5);
         RecordSource rs;
+        showFailures(&rs, nullptr);
         rs.setDb(home.db());
         rs.setTable(t);
         rs.setWriteCondition(QStringLiteral("CK = ?"), {0});
@@ -224,6 +229,7 @@ private slots:
                 testing::addLine(db, QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("H"), i);
         });
         RecordSource rs;
+        showFailures(&rs, nullptr);
         rs.setDb(home.db());
         rs.setTable(t);
         QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
@@ -273,6 +279,7 @@ private slots:
                 testing::addLine(db, QStringLiteral("D%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("H"), i);
         });
         RecordSource rs;
+        showFailures(&rs, nullptr);
         rs.setDb(home.db());
         rs.setTable(t);
         QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细")).orderBy({QStringLiteral("单号")})));
@@ -335,6 +342,7 @@ private slots:
                 expected << i;
         const auto qtyAt = [&](int row) { return expected.at(row); };
         RecordSource rs;
+        showFailures(&rs, nullptr);
         rs.setDb(home.db());
         rs.setTable(t);
         QVERIFY(rs.open(byNo));
@@ -411,12 +419,13 @@ private slots:
             return ListQuery::from(QStringLiteral("测试明细")).where(QStringLiteral("单号 = ?"), {no});
         };
         RecordSource rs;
+        showFailures(&rs, nullptr);
         rs.setDb(home.db());
         rs.setTable(t);
         QLineEdit box;
         rs.bind(&box, QStringLiteral("单号"));
         QVERIFY(rs.open(only(QStringLiteral("A"))));
-        QSignalSpy resets(&rs, &RecordSource::wasReset);
+        QSignalSpy resets(&rs, &QAbstractItemModel::modelReset);
         QStringList opened;
         rs.openLater(only(QStringLiteral("B")), [&] { opened << QStringLiteral("B"); });
         rs.openLater(only(QStringLiteral("C")), [&] { opened << QStringLiteral("C"); });
@@ -450,6 +459,7 @@ private slots:
                 testing::addLine(db, QStringLiteral("D%1").arg(i), QStringLiteral("H%1").arg(i % 3), i);
         });
         RecordSource rs;
+        showFailures(&rs, nullptr);
         rs.setDb(home.db());
         rs.setTable(t);
         QVERIFY(rs.open(Lines));
@@ -510,6 +520,7 @@ private slots:
         });
 
         RecordSource rs;
+        showFailures(&rs, nullptr);
 
         rs.setDb(home.db());
         rs.setTable(t);
@@ -575,18 +586,20 @@ private slots:
         rs.setDb(home.db());
         rs.setTable(t);
         QVERIFY(rs.open(ListQuery::from(QStringLiteral("测试明细"))));
-        QList<DbError> told;
-        auto c = connect(&rs, &RecordSource::loadFailed, this, [&](const DbError& e) { told << e; });
+        QList<Outcome> told;
+        auto c = connect(&rs, &RecordSource::failed, this, [&](const Outcome& o, const QString&) { told << o; });
         db.query(QStringLiteral("DROP TABLE 测试明细"));
         rs.fetchMore();
         rs.fetchMore();
         QVERIFY(!rs.value(2 * RecordSource::PageSize + 5, 0).isValid());
         rs.count();
+        QCoreApplication::processEvents();
         QCOMPARE(told.size(), 1);
-        QVERIFY(!told.first().description().isEmpty());
+        QVERIFY(told.first().error() && !told.first().error()->description().isEmpty());
 
-        // Without a grid to show it, the window is told by one box, after the event at hand.
+        // The window is told by one box, after the event at hand.
         disconnect(c);
+        showFailures(&rs, nullptr);
         for (const QString& s : schema::createStatements(t, db.engine()))
             db.query(s);
         for (int i = 0; i < 2 * RecordSource::PageSize; ++i)
@@ -612,6 +625,7 @@ private slots:
         testing::addLine(db, QStringLiteral("D"), QStringLiteral("A"), 1);
         db.query(QStringLiteral("CREATE UNIQUE INDEX ux_test_hh ON 测试明细 (货号)"));
         RecordSource rs;
+        showFailures(&rs, nullptr);
         rs.setDb(home.db());
         rs.setTable(t);
         QVERIFY(rs.open(Lines));

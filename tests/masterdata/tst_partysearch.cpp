@@ -117,7 +117,7 @@ private slots:
         // The pause runs out and the list of "01" is read; a key pressed
         // meanwhile ("012") overtakes it: the count of "01" is never shown.
         auto* source = w->findChild<RecordSource*>(QStringLiteral("Adodc1"));
-        connect(source, &RecordSource::wasReset, this, [&] {
+        connect(source, &QAbstractItemModel::modelReset, this, [&] {
             if (box->text() == QLatin1String("01"))
                 box->setText(QStringLiteral("012"));
         });

@@ -560,7 +560,7 @@ private slots:
             addStepEntry(db, QStringLiteral("加工"), 400, {.household = QStringLiteral("王五"), .unit = QStringLiteral("PCS")});
         FrmJgxq* d = details(home, QStringLiteral("审核员"));
         auto* grid = d->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
-        const int household = int(grid->shownColumns().indexOf(QStringLiteral("加工户")));
+        const int household = grid->columnOf(QStringLiteral("加工户"));
         // A cell edited as a user does: the editor opened, text typed, Enter.
         const auto edit = [&](int row, const QString& text) {
             const QModelIndex cell = grid->model()->index(row, household);

@@ -62,7 +62,10 @@ private slots:
         w->show();
         auto* list = w->findChild<DataGrid*>(QStringLiteral("DataGrid1"));
         QCOMPARE(list->shownColumns(), (QStringList{QStringLiteral("客户编号"), QStringLiteral("公司名称")}));
-        QCOMPARE(list->model()->columnCount(), 2);
+        int visible = 0;  // the other columns of the result are hidden sections
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            visible += list->isColumnHidden(c) ? 0 : 1;
+        QCOMPARE(visible, 2);
         // A company name of ten characters shows whole, and the list has
         // room beside the customer number's heading for a name of twenty
         // and the cells' margins.

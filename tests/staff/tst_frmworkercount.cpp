@@ -137,7 +137,7 @@ private slots:
         DataGrid* list = dataGrid1(w);
         QVERIFY(list->isVisible() && list->horizontalHeader()->isVisible());
         QCOMPARE(list->shownColumns().size(), 10);
-        QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("姓名"));
+        QCOMPARE(list->model()->headerData(list->horizontalHeader()->logicalIndex(0), Qt::Horizontal).toString(), QStringLiteral("姓名"));
         QCOMPARE(list->model()->rowCount(), 0);
     }
 
