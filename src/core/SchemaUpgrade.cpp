@@ -31,7 +31,9 @@ bool UpgradeMark::tryTake()
         return true;
     switch (db_.engine()) {
     case Engine::Sqlite:
-        held_ = file_->tryLock(0);
+        // A folder where no lock file can be made (read-only) marks nothing:
+        // the upgrade runs unmarked rather than waiting for ever.
+        held_ = file_->tryLock(0) || file_->error() != QLockFile::LockFailedError;
         break;
     case Engine::Postgres:
         held_ = db_.scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {UpgradeLockKey}).toBool();

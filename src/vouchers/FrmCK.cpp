@@ -117,7 +117,11 @@ void FrmCK::review()
     ui->CmdCk->setEnabled(false);
     // A short list is read whole first, so that it can show its rows reviewed
     // afterwards without being read again; a longer one is read again then.
-    g.source->fetchAll(ShownInPlaceRows);
+    // Only a list counted short is read here: the pages of a list of unknown
+    // length may each sort many lines (a household of a hundred thousand
+    // lines) on the window's thread; the worker reads the ids it lacks.
+    if (g.source->countKnown() && g.source->rowCount() <= ShownInPlaceRows)
+        g.source->fetchAll(ShownInPlaceRows);
     const QVariantList read = vouchers::idsRead(g.source);
     const bool unread = vouchers::hasUnreadRows(g.source);
     const ListQuery list = g.source->query();
