@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         const QString ws = QStringLiteral("bench");
 
         const Timing run = measure(reps, [&] {
-            store.clearSummaries(ws);  // the window's opening
+            store.clearSummaries(ws);  // the window closed and opened again
             store.runAll(month, ws);
             RecordSource list;
             list.setDb(db);

@@ -1,7 +1,9 @@
 #include "administration/RegisterWindows.h"
 
 #include "administration/FrmAddUser.h"
+#include "administration/FrmAdopt.h"
 #include "administration/FrmBack.h"
+#include "administration/FrmCopyDb.h"
 #include "administration/FrmDatabaseSet.h"
 #include "administration/FrmErr.h"
 #include "administration/FrmModifyPS.h"
@@ -11,17 +13,22 @@
 #include "administration/FrmYhgl.h"
 #include "administration/Frmjsq.h"
 #include "administration/frmAbout.h"
+#include "core/SharedState.h"
+#include "shell/Startup.h"
 #include "shell/WindowRegistry.h"
 
 namespace cc {
 
 void registerAdministrationWindows()
 {
+    // A database of the firm's earlier program is offered for adoption before the login.
+    startup::setBeforeLogin([] { return FrmAdopt::offer(modMain::ConfiguredSettings()); });
     windows().add(QStringLiteral("FrmYhgl"), [](const Session& s) { return new FrmYhgl(s); });
     windows().add(QStringLiteral("FrmUse"), [](const Session& s) { return new FrmUse(s); });
     windows().add(QStringLiteral("FrmModifyPS"), [](const Session& s) { return new FrmModifyPS(s); });
     windows().add(QStringLiteral("FrmSetTool"), [](const Session& s) { return new FrmSetTool(s); });
     windows().add(QStringLiteral("FrmBack"), [](const Session& s) { return new FrmBack(s); });
+    windows().add(QStringLiteral("FrmCopyDb"), [](const Session& s) { return new FrmCopyDb(s); });
     windows().add(QStringLiteral("FrmErr"), [](const Session& s) { return new FrmErr(s); });
     windows().add(QStringLiteral("FrmDatabaseSet"), [](const Session& s) { return new FrmDatabaseSet(s); });
     windows().add(QStringLiteral("frmAbout"), [](const Session& s) { return new frmAbout(s); });

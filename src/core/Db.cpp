@@ -1,4 +1,5 @@
 #include "core/Db.h"
+#include "core/Numbers.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -746,6 +747,19 @@ QString Db::equalsIgnoringCase(const QString& column, const QString& text, QVari
 
 QString Db::firstRowOnly(const QString& select) const { return firstRowOnly(select, engine_); }
 
+QString Db::clockSeconds() const
+{
+    switch (engine_) {
+    case Engine::Postgres:
+        return QStringLiteral("CAST(EXTRACT(EPOCH FROM clock_timestamp()) AS DOUBLE PRECISION)");
+    case Engine::SqlServer:
+        return QStringLiteral("(CAST(DATEDIFF_BIG(MILLISECOND, '19700101', SYSUTCDATETIME()) AS FLOAT) / 1000.0)");
+    case Engine::Sqlite:
+        break;
+    }
+    return QStringLiteral("((julianday('now') - 2440587.5) * 86400.0)");
+}
+
 QString Db::firstRowOnly(const QString& select, Engine engine)
 {
     if (engine != Engine::SqlServer)
@@ -765,6 +779,26 @@ bool Db::tableExists(const QString& table) const
     for (const QString& t : tables)
         if (t.compare(table, Qt::CaseInsensitive) == 0)
             return true;
+    return false;
+}
+
+bool Db::isIdentity(const QString& table, const QString& column) const
+{
+    switch (engine_) {
+    case Engine::Sqlite:
+        for (const QVariantMap& c : rows(QStringLiteral("PRAGMA table_info(%1)").arg(id(table))))
+            if (c.value(QStringLiteral("name")).toString().compare(column, Qt::CaseInsensitive) == 0)
+                return c.value(QStringLiteral("pk")).toInt() == 1 &&
+                       c.value(QStringLiteral("type")).toString().compare(QStringLiteral("INTEGER"), Qt::CaseInsensitive) == 0;
+        return false;
+    case Engine::Postgres:
+        return scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                                     "AND table_name = ? AND column_name = ? AND (is_identity = 'YES' OR column_default LIKE 'nextval(%')"),
+                      {table.toLower(), column.toLower()})
+                   .toInt() > 0;
+    case Engine::SqlServer:
+        return scalar(QStringLiteral("SELECT COLUMNPROPERTY(OBJECT_ID(?), ?, 'IsIdentity')"), {table, column}).toInt() == 1;
+    }
     return false;
 }
 
@@ -842,6 +876,52 @@ bool hasColumn(const Db& db, const QString& table, const QString& column)
     return false;
 }
 
+// Makes the stored amounts of the columns whole fen (schema::roundToFen):
+// each value that is not is rounded half up to the fen as num::Money rounds
+// a booked amount; a row that held money and is left with none is deleted.
+void roundToFen(const Db& db, const QString& table, const QStringList& columns)
+{
+    // Only rows with a value off the fen as a float are read (a float of
+    // whole fen times 100 is a whole number, or so close that its amount is
+    // whole fen); each is then judged exactly.
+    QStringList selected{db.id(QStringLiteral("id"))}, offTheFen;
+    for (const QString& c : columns) {
+        selected << db.id(c);
+        offTheFen << QStringLiteral("%1 * 100 <> ROUND(%1 * 100)").arg(db.id(c));
+    }
+    for (const QVariantMap& row : db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                              .arg(selected.join(QLatin1Char(',')), db.id(table),
+                                                   offTheFen.join(QStringLiteral(" OR "))))) {
+        bool changed = false, held = false, left = false;
+        QStringList sets;
+        QVariantList params;
+        for (const QString& c : columns) {
+            const QVariant stored = row.value(c);
+            num::Money amount;
+            try {
+                amount = num::Money::fromValue(stored);
+            } catch (const std::overflow_error&) {
+                continue;  // beyond any amount: left as it is
+            }
+            const num::Money fen = amount.toFen();
+            held = held || !amount.isZero();
+            left = left || !fen.isZero();
+            if (fen != amount) {
+                changed = true;
+                sets << db.id(c) + QStringLiteral(" = ?");
+                params << fen.toDouble();
+            }
+        }
+        if (!changed)
+            continue;
+        params << row.value(QStringLiteral("id"));
+        if (held && !left)
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(db.id(table)), {row.value(QStringLiteral("id"))});
+        else
+            db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(db.id(table), sets.join(QLatin1Char(','))), params);
+    }
+}
+
 // One change of a step. A change to a table the database lacks is left to
 // the table's creation from its record, which has the change already.
 // A change of an upgrade step as the upgrade window names it.
@@ -892,6 +972,21 @@ void apply(const Db& db, const QList<schema::Table>& tables, const schema::Chang
             onTableCreated(db, *record);
         }
         break;
+    case Kind::ChangeColumnType:
+        if (exists && hasColumn(db, change.table, change.column.name)) {
+            const QString alter = schema::changeColumnTypeStatement(change.table, change.column, db.engine());
+            if (!alter.isEmpty())
+                db.query(alter);
+        }
+        break;
+    case Kind::RoundToFen:
+        if (exists)
+            roundToFen(db, change.table, change.columns);
+        break;
+    case Kind::ClearTable:
+        if (exists)
+            db.exec(QStringLiteral("DELETE FROM %1").arg(db.id(change.table)));
+        break;
     }
 }
 
@@ -914,6 +1009,53 @@ void rebuildContainsTables(const Db& db, const QString& table)
         for (const QString& statement : schema::containsIndexStatements(*record, index, db.engine()))
             db.query(statement);
     }
+}
+
+bool isEarlierLayout(const Db& db)
+{
+    if (db.tableExists(schema::versionTable().name))
+        return false;
+    const QStringList existing = db.qdb().tables(QSql::Tables);
+    for (const schema::Table& t : schema::allTables()) {
+        const QString identity = t.identityColumn();
+        if (!identity.isEmpty() && listed(existing, t.name) && !db.isIdentity(t.name, identity))
+            return true;
+    }
+    return false;
+}
+
+QStringList createMissingIndexes(const Db& db, const schema::Table& table)
+{
+    QStringList plain;
+    for (const schema::Index& index : table.indexes) {
+        if (index.contains) {
+            makeContainsIndex(db, schema::containsIndexStatements(table, index, db.engine()));
+            continue;
+        }
+        schema::Index made = index;
+        if (index.unique) {
+            QStringList cols;
+            for (const QString& c : index.columns)
+                cols << db.id(c);
+            const QString repeated =
+                QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM %2 GROUP BY %1 HAVING COUNT(*) > 1) r")
+                    .arg(cols.join(QStringLiteral(", ")), db.id(table.name));
+            if (db.scalar(repeated).toInt() > 0) {
+                made.unique = false;
+                plain << schema::indexName(table, index);
+            }
+        }
+        QString create = schema::indexStatement(table, made, schema::indexName(table, index), db.engine());
+        if (create.isEmpty())
+            continue;
+        if (db.engine() == Engine::SqlServer)
+            create = QStringLiteral("IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = '%1') %2")
+                         .arg(schema::indexName(table, index), create);
+        else
+            create.replace(QStringLiteral("INDEX "), QStringLiteral("INDEX IF NOT EXISTS "));
+        db.query(create);
+    }
+    return plain;
 }
 
 int schemaVersion(const Db& db)
@@ -946,6 +1088,10 @@ void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<
             bool older = false;
             for (const schema::Table& t : tables)
                 older = older || (t.name != versions.name && listed(existing, t.name));
+            if (older && isEarlierLayout(db))
+                throw DbError(QStringLiteral("此数据库是早期程序的数据库（数据表没有行标识，也没有版本记录）。"
+                                             "请重新启动本程序，按提示接管它；数据库未作任何改动。"),
+                              EarlierDatabaseCode);
             version = older ? schema::BaseVersion : known;
             createTable(db, versions);
             // A plain INSERT: the table has no row identity to hand back.

@@ -132,12 +132,20 @@ public:
                                  QVariantList& params) const;
     // "column equals text" with letter case ignored on every engine.
     QString equalsIgnoringCase(const QString& column, const QString& text, QVariantList& params) const;
+    // The database's clock in seconds since 1970 (an SQL expression): the
+    // server's on PostgreSQL and SQL Server, so that workstations whose
+    // clocks are apart still agree on a lease or the age of a working run.
+    QString clockSeconds() const;
     // The statement limited to its first row.
     QString firstRowOnly(const QString& select) const;
     static QString firstRowOnly(const QString& select, Engine engine);
     // Identifier as this engine is given it.
     QString id(const QString& name) const { return schema::ident(name, engine_); }
     bool tableExists(const QString& table) const;
+    // Whether the table's column is its identity, numbered by the database
+    // (SQLite: the INTEGER PRIMARY KEY; PostgreSQL: an identity or serial
+    // column; SQL Server: an IDENTITY column). False when there is no such column.
+    bool isIdentity(const QString& table, const QString& column) const;
 
 private:
     bool hasContainsTable(const QString& name) const;
@@ -171,6 +179,11 @@ QString canonicalColumnName(const QString& field);
 // brought to a version this one does not know.
 inline const QString NewerDatabaseCode = QStringLiteral("CC-NEWER-DB");
 
+// The code of the DbError that refuses to bring up a database of the firm's
+// earlier program (its tables without row identities, no version table) by
+// the upgrade steps: such a database is adopted (core/Adoption.h) or not used.
+inline const QString EarlierDatabaseCode = QStringLiteral("CC-EARLIER-DB");
+
 // Brings a database to the current schema version: a new one gets every
 // table with its starter rows; an older one the upgrade steps it lacks, one
 // transaction each, then any table it still lacks. A database of a newer
@@ -190,6 +203,14 @@ using UpgradeListener = std::function<void(const UpgradeProgress&)>;
 // thread), and of the end with done == total.
 void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<schema::UpgradeStep>& steps,
                   const UpgradeListener& listener = {});
+// Whether the database holds tables of the program's records without their
+// row identity and records no version: the earlier program's database.
+bool isEarlierLayout(const Db& db);
+// The indexes of the table record that the database lacks, "contains"
+// indexes included (made where the engine can). A unique index whose
+// columns hold repeated values is made as a plain one: the name of each such
+// index is returned.
+QStringList createMissingIndexes(const Db& db, const schema::Table& table);
 // The version the database records (0 when it records none).
 int schemaVersion(const Db& db);
 // After the table was emptied or refilled as a whole: its "contains" tables

@@ -183,18 +183,7 @@ QString greatestListed(const Db& db, const QString& table, const NumberRule& rul
 
 // Seconds on the database's clock: the server's on PostgreSQL and SQL
 // Server, so that workstations with clocks apart still agree on a lease.
-QString databaseNow(const Db& db)
-{
-    switch (db.engine()) {
-    case Engine::Postgres:
-        return QStringLiteral("CAST(EXTRACT(EPOCH FROM clock_timestamp()) AS DOUBLE PRECISION)");
-    case Engine::SqlServer:
-        return QStringLiteral("(CAST(DATEDIFF_BIG(MILLISECOND, '19700101', SYSUTCDATETIME()) AS FLOAT) / 1000.0)");
-    case Engine::Sqlite:
-        break;
-    }
-    return QStringLiteral("((julianday('now') - 2440587.5) * 86400.0)");
-}
+QString databaseNow(const Db& db) { return db.clockSeconds(); }
 
 // A held row counts as given back: emptied by its preview, or not renewed
 // within the lease (one bound value, the lease's seconds).

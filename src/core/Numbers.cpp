@@ -51,8 +51,15 @@ std::optional<double> amount(double quantity, double price)
     const std::optional<double> p = product(quantity, price);
     if (!p || !inRange(quantity) || !inRange(price) || !inRange(*p))
         return std::nullopt;
-    const double exact = (Money::fromStored(quantity) * Money::fromStored(price)).toDouble();
-    return inRange(exact) ? std::optional<double>(exact) : std::nullopt;
+    const double booked = (Money::fromStored(quantity) * Money::fromStored(price)).toFen().toDouble();
+    return inRange(booked) ? std::optional<double>(booked) : std::nullopt;
+}
+
+QString shownAmount(double quantity, double price)
+{
+    if (const std::optional<double> booked = amount(quantity, price))
+        return show(*booked);
+    return show(quantity * price);
 }
 
 std::optional<double> typedNumber(const QString& text)
@@ -208,6 +215,15 @@ QString compose(const Pattern& p, QString digits, bool negative)
 
 QString format(double value, const QString& pattern)
 {
+    // A stored amount is shown as the exact amount it stands for (its 15
+    // significant digits), rounded from there: 1.005 shows as 1.01 as the
+    // amount is booked, not 1.00 as its nearest double would round.
+    if (std::isfinite(value)) {
+        try {
+            return format(Money::fromStored(value), pattern);
+        } catch (const std::overflow_error&) {
+        }
+    }
     const Pattern p = parsePattern(pattern);
     const double rounded = std::round(std::fabs(value) * std::pow(10.0, p.decimals)) / std::pow(10.0, p.decimals);
     return compose(p, QString::number(rounded, 'f', p.decimals), value < 0 && rounded != 0.0);
@@ -220,14 +236,27 @@ QString format(double value, const QString& pattern)
 namespace cc::num {
 
 namespace {
-using Wide = __int128;
-constexpr qint64 Max = std::numeric_limits<qint64>::max();
+// The largest count of millionths: 1e24 yuan.
+constexpr Wide Max = Wide(1000000000000000000LL) * Wide(1000000000000LL);
 
-qint64 narrow(Wide v)
+Wide narrow(Wide v)
 {
-    if (v > Wide(Max) || v < -Wide(Max))
+    if (v > Max || v < -Max)
         throw std::overflow_error("amount out of range");
-    return static_cast<qint64>(v);
+    return v;
+}
+
+// The decimal digits of a non-negative count.
+QString digitsOf(Wide v)
+{
+    if (v == 0)
+        return QStringLiteral("0");
+    QString s;
+    while (v > 0) {
+        s.prepend(QLatin1Char(char('0' + int(v % 10))));
+        v /= 10;
+    }
+    return s;
 }
 
 // q rounded half away from zero: n / d.
@@ -282,7 +311,7 @@ Money Money::fromText(const QString& text, bool* ok)
     while (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))
         digits.remove(0, 1);
     const int shift = exponent - fraction + Decimals;
-    if (digits.size() + shift > 19)
+    if (digits.size() + shift > 31)
         throw std::overflow_error("amount out of range");
     Wide v = 0;
     for (const QChar c : digits)
@@ -343,12 +372,27 @@ Money Money::fromTyped(const QString& text)
 
 double Money::toDouble() const { return text().toDouble(); }
 
+Money Money::fromUnits(Wide millionths)
+{
+    Money m;
+    m.units_ = narrow(millionths);
+    return m;
+}
+
+bool inRange(const Money& amount)
+{
+    static const Money largest = Money::fromUnits(Wide(qint64(MaxAmount)) * Money::Scale);
+    return amount <= largest && amount >= Money() - largest;
+}
+
+Money Money::toFen() const { return fromUnits(divideRounded(units_, FenUnits) * FenUnits); }
+
 QString Money::text() const
 {
     const bool negative = units_ < 0;
-    const quint64 a = negative ? 0 - static_cast<quint64>(units_) : static_cast<quint64>(units_);
-    QString whole = QString::number(a / Scale);
-    QString part = QStringLiteral("%1").arg(a % Scale, Decimals, 10, QLatin1Char('0'));
+    const Wide a = negative ? -units_ : units_;
+    QString whole = digitsOf(a / Scale);
+    QString part = QStringLiteral("%1").arg(qint64(a % Scale), Decimals, 10, QLatin1Char('0'));
     while (part.endsWith(QLatin1Char('0')))
         part.chop(1);
     const QString s = part.isEmpty() ? whole : whole + QLatin1Char('.') + part;
@@ -361,111 +405,114 @@ QString format(Money amount, const QString& pattern)
 {
     const Pattern p = parsePattern(pattern);
     const bool negative = amount.units() < 0;
-    quint64 a = negative ? 0 - static_cast<quint64>(amount.units()) : static_cast<quint64>(amount.units());
+    Wide a = negative ? -amount.units() : amount.units();
     // Rounded half away from zero to the pattern's decimals, exactly.
     const int shown = qMin(p.decimals, Money::Decimals);
-    quint64 step = 1;
+    Wide step = 1;
     for (int i = shown; i < Money::Decimals; ++i)
         step *= 10;
     a = (a / step + (a % step * 2 >= step ? 1 : 0)) * step;
-    QString fraction = QStringLiteral("%1").arg(a % Money::Scale, Money::Decimals, 10, QLatin1Char('0')).left(shown);
+    QString fraction = QStringLiteral("%1").arg(qint64(a % Money::Scale), Money::Decimals, 10, QLatin1Char('0')).left(shown);
     fraction += QString(p.decimals - shown, QLatin1Char('0'));
-    const QString digits = QString::number(a / Money::Scale) + (p.decimals > 0 ? QLatin1Char('.') + fraction : QString());
+    const QString digits = digitsOf(a / Money::Scale) + (p.decimals > 0 ? QLatin1Char('.') + fraction : QString());
     return compose(p, digits, negative && a != 0);
 }
 
-Money Money::operator+(Money o) const { return fromUnits(narrow(Wide(units_) + o.units_)); }
-Money Money::operator-(Money o) const { return fromUnits(narrow(Wide(units_) - o.units_)); }
-Money Money::operator*(Money o) const { return fromUnits(narrow(divideRounded(Wide(units_) * o.units_, Scale))); }
-
-QString capitalYuan(Money amount)
+Money Money::operator+(Money o) const { return fromUnits(units_ + o.units_); }
+Money Money::operator-(Money o) const { return fromUnits(units_ - o.units_); }
+Money Money::operator*(Money o) const
 {
-    static const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
-    static const QString small = QStringLiteral("拾佰仟");  // within a group of four
-    static const QString groups = QStringLiteral(" 万亿");  // groups of four digits
-    // The fraction below the yuan, digit by digit: 角, 分, 厘, 毫, 丝, 忽
-    // (the six decimals an amount holds).
-    static const QString fractionUnits = QStringLiteral("角分厘毫丝忽");
-    const bool negative = amount.units() < 0;
-    const Wide units = negative ? -Wide(amount.units()) : Wide(amount.units());
-    qint64 yuan = static_cast<qint64>(units / Money::Scale);
-    const qint64 fraction = static_cast<qint64>(units % Money::Scale);
+    // Both factors within 1e24 yuan; the product of their millionths must
+    // stay within 128 bits before it is scaled back.
+    const Wide a = units_ < 0 ? -units_ : units_, b = o.units_ < 0 ? -o.units_ : o.units_;
+    if (a != 0 && b > std::numeric_limits<Wide>::max() / a)
+        throw std::overflow_error("amount out of range");
+    return fromUnits(divideRounded(units_ * o.units_, Scale));
+}
 
-    QString whole;
-    if (yuan == 0) {
-        whole = QStringLiteral("零");
-    } else {
-        // Groups of four digits from the right; a zero run inside the number
-        // reads as one 零.
-        QList<int> parts;
-        while (yuan > 0) {
-            parts.prepend(static_cast<int>(yuan % 10000));
-            yuan /= 10000;
-        }
-        bool zeroPending = false;
-        for (int g = 0; g < parts.size(); ++g) {
-            const int value = parts[g];
-            const int level = parts.size() - 1 - g;
-            if (value == 0) {
-                zeroPending = true;
-                continue;
-            }
-            if (zeroPending || (g > 0 && value < 1000))
-                whole += QStringLiteral("零");
-            zeroPending = false;
-            QString group;
-            bool innerZero = false;
-            for (int pos = 3; pos >= 0; --pos) {
-                int p10 = 1;
-                for (int k = 0; k < pos; ++k)
-                    p10 *= 10;
-                const int d = (value / p10) % 10;
-                if (d == 0) {
-                    if (!group.isEmpty())
-                        innerZero = true;
-                    continue;
-                }
-                if (innerZero)
-                    group += QStringLiteral("零");
-                innerZero = false;
-                group += digits[d];
-                if (pos > 0)
-                    group += small[pos - 1];
-            }
-            whole += group;
-            if (level > 0)
-                whole += level < groups.size() ? QString(groups[level]) : QStringLiteral("万亿");
-        }
-    }
-    QString out = negative && units != 0 ? QStringLiteral("负") : QString();
-    if (fraction == 0)
-        return out + whole + QStringLiteral("元整");
-    // Only a fraction: no "零元" before it.
-    const bool noYuan = whole == QStringLiteral("零");
-    if (!noYuan)
-        out += whole + QStringLiteral("元");
-    int digit[6];
-    qint64 rest = fraction;
-    for (int i = 5; i >= 0; --i, rest /= 10)
-        digit[i] = static_cast<int>(rest % 10);
-    int last = 5;
-    while (digit[last] == 0)
-        --last;
-    // A run of zero digits after something stated reads as one 零.
-    bool stated = !noYuan, zero = false;
-    for (int i = 0; i <= last; ++i) {
-        if (digit[i] == 0) {
-            zero = zero || stated;
+namespace {
+
+const QString CapitalDigits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
+
+// A number below 10000 in capitals, zeros inside it as one 零 ("壹仟零伍").
+QString capitalGroup(int value)
+{
+    static const QString units = QStringLiteral("拾佰仟");
+    QString out;
+    bool zero = false;
+    for (int pos = 3, p10 = 1000; pos >= 0; --pos, p10 /= 10) {
+        const int d = (value / p10) % 10;
+        if (d == 0) {
+            zero = zero || !out.isEmpty();
             continue;
         }
         if (zero)
             out += QStringLiteral("零");
         zero = false;
-        out += digits[digit[i]];
-        out += fractionUnits[i];
-        stated = true;
+        out += CapitalDigits[d];
+        if (pos > 0)
+            out += units[pos - 1];
     }
     return out;
+}
+
+// A positive whole number in capitals: groups of four digits under 万, and
+// what lies above 亿 stated on its own before 亿 (壹万贰仟叁佰肆拾伍亿,
+// 壹万亿, 壹亿亿). A zero run between two stated digits reads as one 零.
+QString capitalWhole(Wide n)
+{
+    const Wide yi = 100000000;
+    if (n >= yi) {
+        const Wide low = n % yi;
+        QString out = capitalWhole(n / yi) + QStringLiteral("亿");
+        if (low == 0)
+            return out;
+        // Zeros between the 亿 and the next stated digit.
+        if (low < 10000000)
+            out += QStringLiteral("零");
+        return out + capitalWhole(low);
+    }
+    const int high = int(n / 10000), low = int(n % 10000);
+    QString out;
+    if (high > 0)
+        out = capitalGroup(high) + QStringLiteral("万");
+    if (low > 0) {
+        if (high > 0 && low < 1000)
+            out += QStringLiteral("零");
+        out += capitalGroup(low);
+    }
+    return out;
+}
+
+}  // namespace
+
+QString capitalYuan(Money amount)
+{
+    const Wide fen = amount.toFen().fen();
+    const bool negative = fen < 0;
+    const Wide all = negative ? -fen : fen;
+    const Wide yuan = all / 100;
+    const int jiao = int(all / 10 % 10), fenDigit = int(all % 10);
+    QString out = negative ? QStringLiteral("负") : QString();
+    if (yuan == 0 && all != 0) {
+        // Below one yuan: no "零元" before it.
+        if (jiao != 0)
+            out += CapitalDigits[jiao] + QStringLiteral("角");
+        if (fenDigit != 0)
+            return out + CapitalDigits[fenDigit] + QStringLiteral("分");
+        return out + QStringLiteral("整");
+    }
+    out += (yuan == 0 ? QStringLiteral("零") : capitalWhole(yuan)) + QStringLiteral("元");
+    if (jiao == 0 && fenDigit == 0)
+        return out + QStringLiteral("整");
+    // 零 after 元 when the yuan end in a zero, or when 角 is zero.
+    if (jiao == 0 || yuan % 10 == 0)
+        out += QStringLiteral("零");
+    if (jiao != 0)
+        out += CapitalDigits[jiao] + QStringLiteral("角");
+    if (fenDigit == 0)
+        return out + QStringLiteral("整");
+    return out + CapitalDigits[fenDigit] + QStringLiteral("分");
 }
 
 }  // namespace cc::num

@@ -48,8 +48,9 @@ double storable(const QString& text);
 // (production entries and their corrections, orders, statements, stock
 // orders, consignments, purchase lines, packaging rows, payments) refuses a
 // number or an amount beyond it with outOfRangeMessage() and writes nothing.
-// Exact money (Money below) reaches about ±9.22e12 yuan, so a voucher or a
-// receivable adding up thousands of lines at this amount still sums exactly.
+// Exact money (Money below) reaches ±1e24 yuan, so a voucher, a receivable
+// or a statistics run adding up any number of amounts this large still sums
+// exactly.
 inline constexpr double MaxAmount = 1e9;
 
 // Whether a number is finite and within ±MaxAmount.
@@ -70,10 +71,25 @@ std::optional<double> product(double a, double b);
 // a ÷ b the same way; nothing also for b = 0.
 std::optional<double> quotient(double a, double b);
 
-// An amount of quantity × price as it is stored: exact to six decimals
-// (3 × 0.1 is 0.3); nothing when an operand or the amount is not finite or
-// lies beyond ±MaxAmount.
+// Booked money is whole fen. Every amount the program books is either a
+// line amount computed here, or a sum of such amounts (a voucher's payable,
+// a receivable, a payment, a cash row), so this is the one place the rule
+// lives:
+// - a line's amount (order, production entry and its corrections, purchase,
+//   stock production, statement, consignment line) is quantity × price
+//   computed exactly and rounded half up (四舍五入, halves away from zero)
+//   to the fen, once, when it is computed: 1 × 0.005 is 0.01, 1 × 0.0049 is
+//   0, 3 × 0.333 is 1.00, 1 × 1.005 is 1.01;
+// - the unit price and the quantity keep what was typed, up to six decimals;
+// - sums are added exactly (Money) and so stay whole fen.
+// nothing when an operand or the amount is not finite or lies beyond
+// ±MaxAmount.
 std::optional<double> amount(double quantity, double price);
+
+// The amount box of a line as it shows quantity × price: the amount as
+// booked (amount()), or, beyond what can be booked, the plain product (the
+// store refuses it).
+QString shownAmount(double quantity, double price);
 
 // The message of a box whose number does not fit.
 inline QString outOfRangeMessage() { return QStringLiteral("输入的数值超出范围！"); }
@@ -93,20 +109,26 @@ QString format(double value, const QString& pattern);
 // The amount format of the lists: "￥"#,##0.00.
 inline QString yuan(double value) { return format(value, QStringLiteral("\"￥\"#,##0.00")); }
 
-// Money of vouchers and payments, exact: a 64-bit count of millionths of a
-// yuan. Amounts that are added, subtracted and compared (line amounts, voucher
-// sums, open amounts, payments) never go through floating point; a stored
-// float is taken at the value it shows (15 significant digits), a typed
-// amount by the leading-number rule of val(). Results are stored as the
-// nearest float and shown with show(). An amount too large to hold throws
-// std::overflow_error.
+// The exact count behind Money: 128 bits, so that the sums of any number of
+// rows (the cash statistics over a journal of rows at MaxAmount) never
+// overflow.
+using Wide = __int128;
+
+// Money of vouchers and payments, exact: a count of millionths of a yuan.
+// Amounts that are added, subtracted and compared (line amounts, voucher
+// sums, open amounts, payments, statistics) never go through floating point;
+// a stored float is taken at the value it shows (15 significant digits), a
+// typed amount by the leading-number rule of val(). Results are stored as
+// the nearest float and shown with show(). An amount beyond ±1e24 yuan
+// throws std::overflow_error.
 class Money {
 public:
     static constexpr int Decimals = 6;
     static constexpr qint64 Scale = 1000000;
+    static constexpr qint64 FenUnits = Scale / 100;
 
     Money() = default;
-    static Money fromUnits(qint64 millionths) { Money m; m.units_ = millionths; return m; }
+    static Money fromUnits(Wide millionths);
     // A stored float at its shown value: 39923.84 is exactly 39923.84.
     static Money fromStored(double value);
     // A stored value of any kind (NULL and text without a number are 0).
@@ -118,11 +140,16 @@ public:
     // to six decimals. ok (when given) is false for a text that is no number.
     static Money fromText(const QString& text, bool* ok = nullptr);
 
-    qint64 units() const { return units_; }
+    Wide units() const { return units_; }
     bool isZero() const { return units_ == 0; }
     // Whether the amount is whole fen (at most two decimals): what can be
     // paid, received and typed back.
-    bool isWholeFen() const { return units_ % (Scale / 100) == 0; }
+    bool isWholeFen() const { return units_ % FenUnits == 0; }
+    // The amount rounded half up (四舍五入, halves away from zero) to the fen:
+    // how a line's amount is booked (see amount() above).
+    Money toFen() const;
+    // The whole number of fen of an amount that is whole fen.
+    Wide fen() const { return units_ / FenUnits; }
     // The nearest float (what is stored).
     double toDouble() const;
     // The exact decimal text without trailing zeros ("12428.59", "0", "-0.5").
@@ -140,16 +167,26 @@ public:
     auto operator<=>(const Money&) const = default;
 
 private:
-    qint64 units_ = 0;
+    Wide units_ = 0;
 };
+
+// Whether an amount lies within ±MaxAmount.
+bool inRange(const Money& amount);
 
 // An amount in a display format as format() above, exactly: 1.125 in
 // "\"￥\"#,##0.00####" is "￥1.125", 39923.84 is "￥39,923.84".
 QString format(Money amount, const QString& pattern);
 
-// An amount in capital numerals as vouchers print it: "壹万贰仟叁佰肆拾伍元陆角柒分",
-// "伍拾元整", "零元整"; exactly, as the figures state it: below the fen in
-// 厘, 毫, 丝 and 忽 ("柒元壹角贰分肆厘" for 7.124); a negative one starting with "负".
+// An amount in capital numerals as vouchers and cheques write it, by the
+// People's Bank's rules: to the fen (an amount with more decimals is taken
+// rounded half up to the fen first); 整 after 元 or 角 when nothing smaller
+// follows, never after 分; a run of zeros inside the figures as one 零, 零
+// after 元 when the yuan end in 0 and 角 follows, or when 角 is 0 and 分
+// follows; groups of four digits under 万 and 亿 (壹万贰仟叁佰肆拾伍亿元整
+// for 1,234,500,000,000); 负 before a negative amount. Examples:
+// "壹仟肆佰零玖元伍角整" (1409.50), "陆仟零柒元壹角肆分" (6007.14),
+// "壹拾万柒仟元零伍角叁分" (107000.53), "叁佰贰拾伍元零肆分" (325.04),
+// "零元整" (0).
 QString capitalYuan(Money amount);
 
 }  // namespace cc::num

@@ -72,7 +72,10 @@ bool upgradeDue(const Db& db)
     if (version > 0)
         return version < schema::currentVersion();
     // No version recorded: a database of before versions were recorded when
-    // it has tables of the program; a new one is made in one go.
+    // it has tables of the program; a new one is made in one go. The earlier
+    // program's database is no upgrade: the start adopts it (or not).
+    if (isEarlierLayout(db))
+        return false;
     const QStringList tables = db.qdb().tables(QSql::Tables);
     for (const schema::Table& t : schema::allTables())
         if (tables.contains(t.name, Qt::CaseInsensitive))

@@ -173,14 +173,26 @@ QString hash(const QString& password)
     return QString::fromLatin1(out);
 }
 
+QString hashEarlierForm(const QString& earlierText)
+{
+    const QString h = hash(earlierText.trimmed());
+    return h.isEmpty() ? QString() : EarlierFormMarker + h;
+}
+
 bool verify(const QString& storedHash, const QString& typed)
 {
     if (sodium_init() < 0)
         return false;
-    const QByteArray stored = storedHash.trimmed().toLatin1();
+    QString kept = storedHash.trimmed();
+    QString given = typed.trimmed();
+    if (kept.startsWith(EarlierFormMarker)) {
+        kept = kept.mid(EarlierFormMarker.size());
+        given = EncodePwd(given);
+    }
+    const QByteArray stored = kept.toLatin1();
     if (stored.isEmpty() || !stored.startsWith("$argon2"))
         return false;
-    const QByteArray pw = typed.trimmed().toUtf8();
+    const QByteArray pw = given.toUtf8();
     return crypto_pwhash_str_verify(stored.constData(), pw.constData(), pw.size()) == 0;
 }
 

@@ -39,11 +39,17 @@ QString hash(const QString& password);
 // Test processes only: the cheapest hashing parameters, so that tests creating
 // many users stay fast. The program itself never calls this.
 void useFastHashingForTests(bool fast);
+// A password carried over from the earlier program whose earlier text does
+// not decode back to it (characters beyond the transform's range): the hash
+// of that earlier text, marked; verify() accepts the typed password whose
+// EncodePwd is that text, as the earlier program did.
+QString hashEarlierForm(const QString& earlierText);
+inline const QString EarlierFormMarker = QStringLiteral("earlier:");
 // True when the trimmed typed password matches the trimmed stored hash.
 bool verify(const QString& storedHash, const QString& typed);
 
-// The program's own reversible password transform, kept for reading old
-// exports; it is not used for storing passwords.
+// The earlier program's reversible password transform, kept for reading its
+// databases when they are adopted; it is not used for storing passwords.
 QString EncodePwd(const QString& p);
 QString DecodePwd(const QString& t);
 

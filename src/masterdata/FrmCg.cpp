@@ -238,5 +238,5 @@ void FrmCg::pickSupplier()
 
 void FrmCg::computeAmount()
 {
-    ui->TxtJe->setText(num::show(num::val(ui->Txtsl->text()) * num::val(ui->Txtdj->text())));
+    ui->TxtJe->setText(num::shownAmount(num::val(ui->Txtsl->text()), num::val(ui->Txtdj->text())));
 }

@@ -24,11 +24,11 @@ ConsignmentFigures ConsignmentStore::figures(const std::optional<PackingInfo>& p
 
 void ConsignmentStore::add(const QString& itemNo, const PackingInfo& packing, const QString& quantity) const
 {
-    // A quantity that is no number ("abc" would be 0 pieces) or beyond the
-    // largest amount, or whose cartons or value at the packaging's price
-    // are, is never written.
+    // A quantity that is no number ("abc" would be 0 pieces), below 0 or
+    // beyond the largest amount, or whose cartons or value at the
+    // packaging's price are, is never written.
     const std::optional<double> typed = num::typedNumber(quantity);
-    if (!typed || (!num::quotient(*typed, packing.rate) && packing.rate != 0) ||
+    if (!typed || *typed < 0 || (!num::quotient(*typed, packing.rate) && packing.rate != 0) ||
         (packing.rate != 0 && !num::inRange(*typed / packing.rate)) || !num::amount(*typed, packing.price))
         throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     const ConsignmentFigures f = figures(packing, quantity);

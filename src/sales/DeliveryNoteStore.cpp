@@ -2,7 +2,6 @@
 
 #include "core/Numbers.h"
 
-#include <stdexcept>
 
 namespace cc {
 
@@ -48,13 +47,11 @@ QString DeliveryNoteStore::printStatement(const DeliveryFilter& f)
 
 void DeliveryNoteStore::add(const DeliveryNote& n) const
 {
-    // The amount as exact money (to the millionth), as every amount is stored.
-    double amount = 0;
-    try {
-        amount = num::Money::fromStored(n.amount).toDouble();
-    } catch (const std::overflow_error&) {
+    // A total lies between 0 and the largest amount, and is booked to the
+    // fen as all money is (rounded half up).
+    if (!num::inRange(n.amount) || n.amount < 0)
         throw DbError(num::outOfRangeMessage(), RefusedInputCode);
-    }
+    const double amount = num::Money::fromStored(n.amount).toFen().toDouble();
     db_.insert(QStringLiteral("发货单"), {{QStringLiteral("月份"), monthKey(n.shipDate)},
                                        {QStringLiteral("发货日期"), n.shipDate},
                                        {QStringLiteral("采购单位"), n.purchaser},

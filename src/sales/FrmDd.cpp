@@ -211,7 +211,7 @@ void FrmDd::recomputeAmount()
 {
     if (ui->Txtsl->text().trimmed().isEmpty())
         return;
-    ui->TxtJe->setText(num::show(num::val(ui->Txtsl->text().trimmed()) * num::val(ui->Txtdj->text().trimmed())));
+    ui->TxtJe->setText(num::shownAmount(num::val(ui->Txtsl->text().trimmed()), num::val(ui->Txtdj->text().trimmed())));
 }
 
 void FrmDd::orderNoLeft()

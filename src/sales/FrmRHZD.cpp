@@ -79,7 +79,7 @@ void FrmRHZD::recomputeAmount()
 {
     // From the first edit of quantity or price on, the amount follows them.
     amountFollows_ = true;
-    TxtPet[Je]->setText(num::show(num::val(TxtPet[Sl]->text().trimmed()) * num::val(TxtPet[Dj]->text().trimmed())));
+    TxtPet[Je]->setText(num::shownAmount(num::val(TxtPet[Sl]->text().trimmed()), num::val(TxtPet[Dj]->text().trimmed())));
 }
 
 void FrmRHZD::confirm()

@@ -21,10 +21,10 @@ QString StatementStore::store(const QString& number, bool confirm, const QDate& 
                               const QDate& today) const
 {
     // A number that is not finite is never written (it would print as 0),
-    // nor a quantity, price or amount beyond the largest amount.
+    // nor a quantity, price or amount below 0 or beyond the largest amount.
     for (const StatementLine& l : lines)
-        if (!num::amount(l.quantity, l.price) || !num::inRange(l.amount) ||
-            !std::isfinite(l.cartons.isValid() ? l.cartons.toDouble() : 0.0))
+        if (!num::amount(l.quantity, l.price) || !num::inRange(l.amount) || l.quantity < 0 || l.price < 0 ||
+            l.amount < 0 || !std::isfinite(l.cartons.isValid() ? l.cartons.toDouble() : 0.0))
             throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     const DayNumberRule rule = numbering::statement();
     QString used = number.trimmed();
@@ -44,7 +44,8 @@ QString StatementStore::store(const QString& number, bool confirm, const QDate& 
                               {QStringLiteral("数量"), l.quantity},
                               {QStringLiteral("单位"), l.unit},
                               {QStringLiteral("单价"), l.price},
-                              {QStringLiteral("金额"), l.amount},
+                              // Booked to the fen as every amount is.
+                              {QStringLiteral("金额"), num::Money::fromStored(l.amount).toFen().toDouble()},
                               {QStringLiteral("备注"), l.remark}};
                 if (l.position.isValid())
                     v.insert(QStringLiteral("序号"), l.position);
@@ -146,11 +147,12 @@ QVariantMap StatementStore::line(const QVariant& id) const
 
 void StatementStore::edit(const QVariant& id, const StatementEdit& e) const
 {
-    // The quantity and price as typed must be numbers within the largest
+    // The quantity and price as typed must be numbers from 0 to the largest
     // amount ("abc" is no number), and so must their amount.
     const std::optional<double> typedQuantity = num::typedNumber(e.quantity);
     const std::optional<double> typedPrice = num::typedNumber(e.price);
-    if (!typedQuantity || !typedPrice || !num::amount(*typedQuantity, *typedPrice))
+    if (!typedQuantity || !typedPrice || *typedQuantity < 0 || *typedPrice < 0 ||
+        !num::amount(*typedQuantity, *typedPrice))
         throw DbError(num::outOfRangeMessage(), RefusedInputCode);
     db_.transaction([&] {
         const QVariantMap row = line(id);

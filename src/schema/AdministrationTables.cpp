@@ -51,7 +51,16 @@ QList<Table> administrationTables()
                     real(QStringLiteral("续期")), identity()};
     held.indexes = {{{QStringLiteral("种类"), QStringLiteral("单号")}, true}, {{QStringLiteral("持有者")}, false}};
 
-    return {users, catalogue, toolbar, drawn, held};
+    // The runs of the shared working tables (帐单, 工时汇总): one row per
+    // run (批次, the key its rows carry), the table it fills (表名) and the
+    // database's clock (seconds) when it was begun or last renewed by its
+    // open window (续期). A run not renewed for a day is deleted with its
+    // rows by the next run of its table.
+    Table runs{QStringLiteral("工作批次"), QStringLiteral("administration"), {}, {}, {}};
+    runs.columns = {text(QStringLiteral("批次")), text(QStringLiteral("表名")), real(QStringLiteral("续期")), identity()};
+    runs.indexes = {{{QStringLiteral("批次")}, false}, {{QStringLiteral("表名"), QStringLiteral("续期")}, false}};
+
+    return {users, catalogue, toolbar, drawn, held, runs};
 }
 
 }  // namespace schema

@@ -165,6 +165,8 @@ QString ident(const QString& name, Engine engine)
     return name;
 }
 
+QString columnTypeName(ColType type, Engine engine) { return typeName(type, engine); }
+
 QString columnDefinition(const Column& c, Engine engine)
 {
     QString def = ident(c.name, engine) + QLatin1Char(' ') + typeName(c.type, engine);

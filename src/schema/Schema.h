@@ -117,6 +117,8 @@ QString nullsFirstOrder(const QString& column, Engine engine);
 QStringList createStatements(const Table& table, Engine engine);
 // One column's definition in CREATE TABLE or ALTER TABLE: name, type, default.
 QString columnDefinition(const Column& column, Engine engine);
+// The engine's name of a column type ("DOUBLE PRECISION", "REAL", ...).
+QString columnTypeName(ColType type, Engine engine);
 // The name of one of the table's indexes: ix_<table>_<position in the record>
 // (ix_<table>_<columns> for an index the record does not list).
 QString indexName(const Table& table, const Index& index);

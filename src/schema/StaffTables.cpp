@@ -40,8 +40,9 @@ QList<Table> staffTables()
                  {{{QStringLiteral("姓名"), QStringLiteral("日期")}, true},
                   {{QStringLiteral("月份"), QStringLiteral("姓名")}, false}});
 
-    // Summary sentences of the all-employees run. Each workstation works on
-    // its own rows (工作站): opening the summary window clears only those.
+    // Summary sentences of the all-employees run. Each opening of the
+    // summary window works on its own rows, keyed by its run (in 工作站,
+    // registered in 工作批次).
     out << table(QStringLiteral("工时汇总"),
                  {text(QStringLiteral("姓名")), text(QStringLiteral("月份")), longText(QStringLiteral("月度汇总")),
                   text(QStringLiteral("工作站")), identity()},

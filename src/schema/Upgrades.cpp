@@ -143,6 +143,25 @@ const QList<UpgradeStep>& upgradeSteps()
           addIndex(QStringLiteral("jiagong"), containsIndex(QStringLiteral("姓名"))),
           addIndex(QStringLiteral("jiagong"), containsIndex(QStringLiteral("货号"))),
           addIndex(QStringLiteral("jiagong"), containsIndex(QStringLiteral("地址")))}},
+        // Booked money is whole fen. The day's expense total of the cash
+        // journal (and of its print table) is the exact sum of the day's
+        // expenses, no longer a whole number: where the column is an integer
+        // it becomes a float. Open receivables and payables stored with more
+        // decimals are rounded half up to the fen; one that rounds to
+        // nothing (below half a fen) is settled and its row deleted.
+        {12,
+         {changeColumnType(QStringLiteral("现金日记账"), real(QStringLiteral("今日支出"))),
+          changeColumnType(QStringLiteral("帐单"), real(QStringLiteral("今日支出"))),
+          roundToFen(QStringLiteral("应收应付"), {QStringLiteral("应收"), QStringLiteral("应付")})}},
+        // The cash journal's print runs and the attendance summary's runs
+        // are registered in a new table and aged by the database's clock,
+        // renewed while their window is open; the summary's rows are keyed
+        // by run, not by host name, as the print table's are. The rows left
+        // in both working tables by older programs (keyed by a workstation's
+        // clock or host name, which no run renews) are deleted.
+        {13,
+         {addTable(QStringLiteral("工作批次")), clearTable(QStringLiteral("帐单")),
+          clearTable(QStringLiteral("工时汇总"))}},
     };
     return steps;
 }
@@ -157,12 +176,39 @@ const Table& versionTable()
 
 Change addColumn(const QString& table, const Column& column)
 {
-    return Change{Change::Kind::AddColumn, table, column, {}};
+    return Change{Change::Kind::AddColumn, table, column, {}, {}};
 }
 
-Change addIndex(const QString& table, const Index& index) { return Change{Change::Kind::AddIndex, table, {}, index}; }
+Change addIndex(const QString& table, const Index& index) { return Change{Change::Kind::AddIndex, table, {}, index, {}}; }
 
-Change addTable(const QString& table) { return Change{Change::Kind::AddTable, table, {}, {}}; }
+Change addTable(const QString& table) { return Change{Change::Kind::AddTable, table, {}, {}, {}}; }
+
+Change changeColumnType(const QString& table, const Column& column)
+{
+    return Change{Change::Kind::ChangeColumnType, table, column, {}, {}};
+}
+
+Change clearTable(const QString& table) { return Change{Change::Kind::ClearTable, table, {}, {}, {}}; }
+
+Change roundToFen(const QString& table, const QStringList& columns)
+{
+    return Change{Change::Kind::RoundToFen, table, {}, {}, columns};
+}
+
+QString changeColumnTypeStatement(const QString& table, const Column& column, Engine engine)
+{
+    const QString type = columnTypeName(column.type, engine);
+    switch (engine) {
+    case Engine::Sqlite:
+        return {};
+    case Engine::Postgres:
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING %2::%3")
+            .arg(ident(table, engine), ident(column.name, engine), type);
+    case Engine::SqlServer:
+        break;
+    }
+    return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(ident(table, engine), ident(column.name, engine), type);
+}
 
 int versionAfter(const QList<UpgradeStep>& steps)
 {

@@ -18,11 +18,12 @@ constexpr int BaseVersion = 1;
 
 // One change of a step.
 struct Change {
-    enum class Kind { AddColumn, AddIndex, AddTable };
+    enum class Kind { AddColumn, AddIndex, AddTable, ChangeColumnType, RoundToFen, ClearTable };
     Kind kind = Kind::AddColumn;
     QString table;
-    Column column;  // AddColumn
-    Index index;    // AddIndex
+    Column column;        // AddColumn, ChangeColumnType
+    Index index;          // AddIndex
+    QStringList columns;  // RoundToFen
 };
 
 // Helpers for writing steps compactly. The same change is made in the
@@ -30,6 +31,18 @@ struct Change {
 Change addColumn(const QString& table, const Column& column);
 Change addIndex(const QString& table, const Index& index);
 Change addTable(const QString& table);
+// The column takes the type of the record's column, its values kept. SQLite
+// changes nothing: its column types are affinities, and a column of any of
+// them keeps a float exactly as stored.
+Change changeColumnType(const QString& table, const Column& column);
+// Every row of a working table deleted (rows no program will use again).
+Change clearTable(const QString& table);
+// Stored amounts made whole fen: each value of the money columns that is
+// not is rounded half up (四舍五入) to the fen, as booked money is; a row
+// that held money in them and is left with 0 in every one of them is
+// deleted (nothing is left in it to pay or receive). Rows whose values are
+// whole fen are not touched.
+Change roundToFen(const QString& table, const QStringList& columns);
 
 struct UpgradeStep {
     int version = 0;  // the database's version once the step is done
@@ -44,6 +57,8 @@ inline int currentVersion() { return versionAfter(upgradeSteps()); }
 
 // ALTER TABLE ... ADD of one column; existing rows get the column's default.
 QString addColumnStatement(const QString& table, const Column& column, Engine engine);
+// ALTER TABLE ... ALTER COLUMN to the column's type; empty for SQLite.
+QString changeColumnTypeStatement(const QString& table, const Column& column, Engine engine);
 // CREATE INDEX of the table record's index (named as createStatements names
 // it), made only when the database lacks it; empty where the engine has no
 // such index (a "contains" index off PostgreSQL).

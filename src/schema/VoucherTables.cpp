@@ -34,7 +34,8 @@ QList<Table> voucherTables()
     QList<Column> cash{date(QStringLiteral("日期")), text(QStringLiteral("凭证号")), longText(QStringLiteral("摘要"))};
     for (const char* c : {"收入", "支出", "材料费", "加工费", "员工工资", "税金", "管理费用", "易耗品", "其它"})
         cash << real(QString::fromUtf8(c), 0);
-    cash << identity() << integer(QStringLiteral("今日支出")) << real(QStringLiteral("余额"));
+    // 今日支出 is the exact sum of the six expense amounts, a float as they are.
+    cash << identity() << real(QStringLiteral("今日支出")) << real(QStringLiteral("余额"));
     out << Table{QStringLiteral("现金日记账"),
                  QStringLiteral("vouchers"),
                  cash,
@@ -42,9 +43,9 @@ QList<Table> voucherTables()
                  {}};
 
     // The print table of the cash journal: copies of journal rows, in the
-    // journal's columns and order, then the workstation that printed them
-    // (its host name): each workstation prints its own rows. id receives the
-    // copied row's id.
+    // journal's columns and order, then the print run they belong to (in
+    // 工作站, registered in 工作批次): each window prints its own rows. id
+    // receives the copied row's id.
     QList<Column> print = cash;
     for (Column& c : print)
         if (c.type == ColType::Identity)

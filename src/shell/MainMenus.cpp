@@ -52,6 +52,7 @@ const QList<Menu>& menus()
              {item("密码修改", "sysmm", D::Open, "FrmModifyPS"),
               item("数据库配置检查", "PetDataSet", D::Open, "FrmDatabaseSet"),
               keyed(item("数据库备份/恢复", "PetBak", D::Open, "FrmBack"), "F11"),
+              item("复制数据库", "PetCopy", D::AdminRepair, "FrmCopyDb"),
               item("数据清空", "clrsj", D::Nothing, "", "S1"),
               line("line"),
               item("权限设置", "sysqx", D::Open, "FrmUse", "S2"),

@@ -60,6 +60,16 @@ void Main()
 
 namespace startup {
 
+namespace {
+std::function<bool()>& beforeLoginStep()
+{
+    static std::function<bool()> step;
+    return step;
+}
+}  // namespace
+
+void setBeforeLogin(std::function<bool()> beforeLogin) { beforeLoginStep() = std::move(beforeLogin); }
+
 FrmSysIni* showSettings()
 {
     FrmSysIni* d = FrmSysIni::showSettings();
@@ -97,6 +107,11 @@ void showLoginAfterUpgrade()
 
 frmLogin* showLogin(bool modal)
 {
+    if (const auto& before = beforeLoginStep(); before && !before()) {
+        // Queued: at the first start the event loop is not running yet.
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return nullptr;
+    }
     frmLogin* w = frmLogin::showLogin(modal);
     if (!w) {
         showSettings();

@@ -4,6 +4,8 @@
 // what happened (a signal); this flow alone opens the next one, so none of
 // the three knows another.
 
+#include <functional>
+
 class FrmSysIni;
 class frmLogin;
 class MainFrm;
@@ -18,6 +20,10 @@ struct Session;
 void Main();
 
 namespace startup {
+// What is done before each login; false ends the program (the adoption of
+// an earlier program's database that the user declined). Set by the window
+// side that owns it; none by default.
+void setBeforeLogin(std::function<bool()> beforeLogin);
 // The settings dialog; settings that work lead to the login.
 FrmSysIni* showSettings();
 // The login, after the upgrade window (FrmUpgrade) when the database's

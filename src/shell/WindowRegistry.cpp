@@ -70,6 +70,7 @@ const Known knownWindows[] = {
     {"FrmModifyPS", "密码修改", In, Modal, false},
     {"FrmDatabaseSet", "数据库配置检查", In, Modal, false},
     {"FrmBack", "数据备份与恢复", In, Modal, false},
+    {"FrmCopyDb", "复制数据库", In, Modal, false, ShortcutBar::Kept, true},
     {"FrmUse", "全部赋予", In, Modal, false},
     {"FrmYhgl", "用户管理", In, Free, true},
     {"FrmErr", "数据错误处理", Out, Free, true, ShortcutBar::Kept, true},

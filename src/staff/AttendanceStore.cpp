@@ -47,11 +47,9 @@ QVariantMap lowerKeys(const QVariantMap& row)
 }
 }  // namespace
 
-// ---------------------------------------------------------------- workstation
+// ---------------------------------------------------------------- runs
 
-QString AttendanceStore::thisWorkstation() { return workstation::name(); }
-
-void AttendanceStore::setThisWorkstation(const QString& key) { workstation::setName(key); }
+QString AttendanceStore::newRun() { return workstation::newRun(); }
 
 // ---------------------------------------------------------------- staff lookup
 
@@ -181,12 +179,14 @@ AttendTotals AttendanceStore::monthTotals(const QString& name, const QString& mo
     return {t, monthSummary(monthKey, t)};
 }
 
-void AttendanceStore::clearSummaries(const QString& workstation) const
+void AttendanceStore::clearSummaries(const QString& run) const
 {
-    db_.exec(QStringLiteral("DELETE FROM 工时汇总 WHERE 工作站 = ?"), {workstation});
+    db_.transaction([&] { workstation::endRun(db_, SummaryTable, run); });
 }
 
-AttendanceStore::RunResult AttendanceStore::runAll(const QString& monthKey, const QString& workstation) const
+bool AttendanceStore::renewRun(const QString& run) const { return workstation::renewRun(db_, run); }
+
+AttendanceStore::RunResult AttendanceStore::runAll(const QString& monthKey, const QString& run) const
 {
     RunResult result;
     const schema::Table& table = *schema::findTable(SummaryTable);
@@ -198,11 +198,12 @@ AttendanceStore::RunResult AttendanceStore::runAll(const QString& monthKey, cons
                 return;
             }
             if (db_.scalar(db_.firstRowOnly(QStringLiteral("SELECT id FROM 工时汇总 WHERE 工作站 = ? AND 月份 = ?")),
-                           {workstation, monthKey})
+                           {run, monthKey})
                     .isValid()) {
                 result.kind = RunResult::AlreadyRun;
                 return;
             }
+            workstation::beginRun(db_, SummaryTable, run);
             // Every employee's sums in one grouped statement over the month.
             QHash<QString, AttendanceTotals> byName;
             for (const QVariantMap& r : db_.rows(
@@ -221,7 +222,7 @@ AttendanceStore::RunResult AttendanceStore::runAll(const QString& monthKey, cons
                 db_.insert(table, {{QStringLiteral("姓名"), name},
                                    {QStringLiteral("月份"), monthKey},
                                    {QStringLiteral("月度汇总"), sentence},
-                                   {QStringLiteral("工作站"), workstation}});
+                                   {QStringLiteral("工作站"), run}});
                 ++result.rows;
                 if (afterRow)
                     afterRow(result.rows);

@@ -68,9 +68,10 @@ public:
 
     explicit AttendanceStore(Db db) : db_(std::move(db)) {}
 
-    // ---- the workstation key of 工时汇总 (host name; tests set their own)
-    static QString thisWorkstation();
-    static void setThisWorkstation(const QString& key);  // empty: the host name again
+    // ---- the run key of 工时汇总: one per opening of the summary window
+    // (core/Workstation.h), so that two programs of one host name keep
+    // their rows apart.
+    static QString newRun();
 
     // ---- staff lookup: rows of ygb (姓名, id) whose initials equal text,
     // letter case ignored, or whose 姓名 equals nameText, blanks around
@@ -101,8 +102,11 @@ public:
     // and the sentence shown for them. Throws DbError.
     AttendTotals monthTotals(const QString& name, const QString& monthKey) const;
 
-    // Removes this workstation's summary rows (opening the summary window).
-    void clearSummaries(const QString& workstation) const;
+    // Removes the run's summary rows (its window closes).
+    void clearSummaries(const QString& run) const;
+    // The run's window is still open: its rows are kept (renewed by the
+    // database's clock); false when it has none.
+    bool renewRun(const QString& run) const;
     struct RunResult {
         enum Kind { Done, AlreadyRun, NoStaff } kind = Done;
         int rows = 0;
@@ -111,9 +115,10 @@ public:
         std::optional<AttendanceTotals> lastTotals;
     };
     // One 工时汇总 row per employee for the month, in one transaction that
-    // first tests whether this workstation has summarised the month already.
-    // Throws DbError (no row of the month added).
-    RunResult runAll(const QString& monthKey, const QString& workstation) const;
+    // first tests whether the run has summarised the month already; the run
+    // is begun or renewed there, and runs not renewed for a day are deleted
+    // with their rows. Throws DbError (no row of the month added).
+    RunResult runAll(const QString& monthKey, const QString& run) const;
 
     // Tests: called after each row written by saveMonth and runAll (1, 2, ...).
     std::function<void(int row)> afterRow;

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/Numbers.h"
+#include "core/Workstation.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/MessageBox.h"
 #include "datacontrols/RecordSource.h"
@@ -39,25 +41,26 @@ ListQuery detailList(const QString& name, const QString& month)
         .where(QStringLiteral("姓名 = ? AND 月份 = ?"), {name, month})
         .orderBy({QStringLiteral("日期")});
 }
-// This workstation's summary rows.
-ListQuery summaryList()
+// The summary rows of one run.
+ListQuery summaryList(const QString& run)
 {
     return ListQuery::from(QStringLiteral("工时汇总"))
-        .where(QStringLiteral("工作站 = ?"), {AttendanceStore::thisWorkstation()})
+        .where(QStringLiteral("工作站 = ?"), {run})
         .orderBy({QStringLiteral("id")});
 }
 
 }  // namespace
 
 FrmWorkerCount::FrmWorkerCount(const Session& session, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::FrmWorkerCount>()), session_(session)
+    : QWidget(parent), ui(std::make_unique<Ui::FrmWorkerCount>()), session_(session), run_(AttendanceStore::newRun())
 {
-    // This workstation's summary rows of an earlier opening go; other
-    // workstations' rows stay. A failure is told; the window opens all the same.
-    cc::ui::attempt(
-        this, [&] { AttendanceStore(session_.db).clearSummaries(AttendanceStore::thisWorkstation()); },
-        QStringLiteral("错误"));
+    // Each opening starts with no summary rows of its own (a run of its
+    // own); other windows' rows stay, on this workstation or any other.
     ui->setupUi(this);
+    // The run's rows stay while the window is open, however long.
+    auto* renewal = new QTimer(this);
+    connect(renewal, &QTimer::timeout, this, &FrmWorkerCount::renewRun);
+    renewal->start(workstation::RenewEveryMs);
     months = new MonthChooser(ui->LabYear, ui->Comb1, this);
     lookup_ = new StaffLookup(ui->TxtName, session_);
     // The list takes the room the summary panel leaves.
@@ -95,7 +98,24 @@ FrmWorkerCount::FrmWorkerCount(const Session& session, QWidget* parent)
     WheelPaging::install(this);
 }
 
-FrmWorkerCount::~FrmWorkerCount() = default;
+FrmWorkerCount::~FrmWorkerCount()
+{
+    // The window's rows go with it; left behind (the database unreachable),
+    // they go a day after their last renewal.
+    try {
+        AttendanceStore(session_.db).clearSummaries(run_);
+    } catch (const DbError&) {
+    }
+}
+
+void FrmWorkerCount::renewRun() const
+{
+    try {
+        AttendanceStore(session_.db).renewRun(run_);
+    } catch (const DbError&) {
+        // Tried again at the next renewal; the rows stay fresh for a day.
+    }
+}
 
 bool FrmWorkerCount::eventFilter(QObject* watched, QEvent* event)
 {
@@ -113,7 +133,7 @@ bool FrmWorkerCount::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmWorkerCount::openSummaryList() { Adodc2->open(summaryList()); }
+void FrmWorkerCount::openSummaryList() { Adodc2->open(summaryList(run_)); }
 
 QString FrmWorkerCount::monthLine() const
 {
@@ -175,7 +195,7 @@ void FrmWorkerCount::findAll()
     MonthKey = months->monthKey();
     AttendanceStore::RunResult r;
     const Outcome run =
-        Outcome::of([&] { r = AttendanceStore(session_.db).runAll(MonthKey, AttendanceStore::thisWorkstation()); });
+        Outcome::of([&] { r = AttendanceStore(session_.db).runAll(MonthKey, run_); });
     if (!run.done()) {
         // Nothing of the month was stored: the list is read again before the failure is told.
         openSummaryList();
@@ -215,7 +235,7 @@ void FrmWorkerCount::print()
     if (summaryShown_) {
         de.setCommandText(QStringLiteral("CmdWorkHZ"),
                           QStringLiteral("SELECT 姓名, 月份, 月度汇总 FROM 工时汇总 WHERE 工作站 = ? ORDER BY id"));
-        de.showReport(this, QStringLiteral("DWorkCount"), {AttendanceStore::thisWorkstation()});
+        de.showReport(this, QStringLiteral("DWorkCount"), {run_});
         return;
     }
     // The rows the list shows, and a footer computed from those rows.

@@ -36,7 +36,8 @@ public:
 
     cc::staff::MonthChooser* months;
     cc::RecordSource* Adodc1;  // detail rows (工时记录)
-    cc::RecordSource* Adodc2;  // this workstation's 工时汇总 rows
+    cc::RecordSource* Adodc2;  // this window's 工时汇总 rows
+    QString run() const { return run_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -61,4 +62,8 @@ private:
     bool shownRows_ = false;
     bool summaryShown_ = false;  // which list is shown
     cc::Session session_;  // the login context: its connection and user
+    // This opening's run of 工时汇总: its rows are this window's alone,
+    // renewed while it is open and deleted when it closes.
+    const QString run_;
+    void renewRun() const;
 };

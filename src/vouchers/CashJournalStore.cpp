@@ -1,11 +1,11 @@
 #include "vouchers/CashJournalStore.h"
 #include "core/Clock.h"
+#include "core/Workstation.h"
 #include "vouchers/VoucherListStore.h"
 #include "vouchers/VoucherStore.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 #include <algorithm>
 #include <optional>
@@ -20,21 +20,6 @@ namespace {
 const QString Journal = QStringLiteral("现金日记账");
 const QString PrintTable = QStringLiteral("帐单");
 const QString Workstation = QStringLiteral("工作站");
-
-// The whole yuan nearest to an amount, halves to the even neighbour.
-qint64 wholeHalfEven(num::Money m)
-{
-    const qint64 s = num::Money::Scale;
-    qint64 q = m.units() / s;
-    qint64 r = m.units() % s;  // same sign as units
-    if (r < 0) {
-        r += s;
-        --q;
-    }
-    if (2 * r > s || (2 * r == s && (q % 2 != 0)))
-        ++q;
-    return q;
-}
 
 }  // namespace
 
@@ -147,10 +132,21 @@ Totals tally(const Db& db, const ListQuery& selection, const Progress& progress,
     return t;
 }
 
-qint64 dayExpense(const Entry& e)
+Entry booked(const Entry& entry)
 {
-    return wholeHalfEven(vouchers::exactly(
-        [&] { return e.material + e.processing + e.wages + e.tax + e.administration + e.consumables; }));
+    Entry e = entry;
+    for (num::Money* m : {&e.income, &e.material, &e.processing, &e.wages, &e.tax, &e.administration, &e.consumables}) {
+        *m = m->toFen();
+        if (!num::inRange(*m))
+            throw Refused{num::outOfRangeMessage()};
+    }
+    return e;
+}
+
+num::Money dayExpense(const Entry& entry)
+{
+    const Entry e = booked(entry);
+    return e.material + e.processing + e.wages + e.tax + e.administration + e.consumables;
 }
 
 ListQuery journalOf(const Period& period)
@@ -172,14 +168,14 @@ num::Money CashJournalStore::balance() const
     return vouchers::exactly([&] { return num::Money::fromValue(v); });
 }
 
-CashJournalStore::Saved CashJournalStore::append(const cash::Entry& e) const
+CashJournalStore::Saved CashJournalStore::append(const cash::Entry& entry) const
 {
+    const cash::Entry e = cash::booked(entry);
     Saved saved;
     saved.expense = cash::dayExpense(e);
     db_.transaction(
         [&] {
-            saved.balance =
-                vouchers::exactly([&] { return balance() + e.income - num::Money::fromUnits(saved.expense * num::Money::Scale); });
+            saved.balance = vouchers::exactly([&] { return balance() + e.income - saved.expense; });
             saved.id = db_.insert(Journal, {{QStringLiteral("日期"), e.date},
                                             {QStringLiteral("摘要"), e.summary},
                                             {QStringLiteral("收入"), e.income.toDouble()},
@@ -189,28 +185,19 @@ CashJournalStore::Saved CashJournalStore::append(const cash::Entry& e) const
                                             {QStringLiteral("税金"), e.tax.toDouble()},
                                             {QStringLiteral("员工工资"), e.wages.toDouble()},
                                             {QStringLiteral("易耗品"), e.consumables.toDouble()},
-                                            {QStringLiteral("今日支出"), saved.expense},
+                                            {QStringLiteral("今日支出"), saved.expense.toDouble()},
                                             {QStringLiteral("余额"), saved.balance.toDouble()}});
         },
         lock());
     return saved;
 }
 
-namespace {
-// The time part of a print run's key: fixed width, so that keys compare as
-// their times do.
-QString runTime(const QDateTime& t) { return t.toString(QStringLiteral("yyyyMMddHHmmss")); }
-}  // namespace
-
-QString CashJournalStore::newPrintRun()
-{
-    return runTime(clock::now()) + QUuid::createUuid().toString(QUuid::Id128);
-}
+QString CashJournalStore::newPrintRun() { return workstation::newRun(); }
 
 int CashJournalStore::fillPrintTable(const cash::Period& period, const QString& run, const QString& replaced,
                                      const cash::Progress& progress, const std::function<bool()>& cancelled) const
 {
-    // The journal's columns copied as they are, the run bound as the workstation.
+    // The journal's columns copied as they are, the run bound.
     const schema::Table* t = schema::findTable(PrintTable);
     QStringList cols, copied;
     QVariantList head;
@@ -245,12 +232,12 @@ int CashJournalStore::fillPrintTable(const cash::Period& period, const QString& 
         parts.append({QString(), {}});
 
     const QString table = db_.id(PrintTable);
-    const auto dropRun = [&] {
-        db_.transaction([&] { db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, db_.id(Workstation)), {run}); });
-    };
+    const auto dropRun = [&] { db_.transaction([&] { workstation::endRun(db_, PrintTable, run); }); };
     db_.transaction([&] {
-        db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? OR %2 = ? OR %2 < ?").arg(table, db_.id(Workstation)),
-                 {run, replaced.isEmpty() ? run : replaced, runTime(clock::now().addDays(-1))});
+        if (!replaced.isEmpty() && replaced != run)
+            workstation::endRun(db_, PrintTable, replaced);
+        db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, db_.id(Workstation)), {run});
+        workstation::beginRun(db_, PrintTable, run);
     });
     const qint64 count = parts.size();
     if (progress)
@@ -278,11 +265,16 @@ int CashJournalStore::fillPrintTable(const cash::Period& period, const QString& 
         try {
             dropRun();
         } catch (const DbError&) {
-            // The copy's own failure is the one told; a day later the rows go.
+            // The copy's own failure is the one told; the run ages out a day later.
         }
         throw;
     }
     return n;
+}
+
+bool CashJournalStore::renewPrintRun(const QString& run) const
+{
+    return workstation::renewRun(db_, run);
 }
 
 QString CashJournalStore::printRowsSql()

@@ -7,10 +7,11 @@
 //   statistics);
 // - entries: one day's movement appended with its expense total (今日支出)
 //   and running balance (余额), the previous balance read under the journal's
-//   lock inside the insert's transaction, so two workstations chain;
+//   lock inside the insert's transaction, so two workstations chain; every
+//   amount held to num::MaxAmount and booked to the fen, the total exact;
 // - print: the rows of one query copied into the print table 帐单 under a
 //   key made for that print run, and the statement that prints exactly
-//   those rows.
+//   those rows; runs aged by the database's clock (core/Workstation.h).
 //
 // Failures are thrown as DbError to the window.
 
@@ -24,6 +25,7 @@
 #include "core/Db.h"
 #include "core/ListQuery.h"
 #include "core/Numbers.h"
+#include "core/Outcome.h"
 
 namespace cc {
 
@@ -77,10 +79,13 @@ struct Entry {
     num::Money income, material, processing, wages, tax, administration, consumables;
 };
 
-// The entry's expense total: the six expense amounts added exactly and
-// rounded to a whole number, halves to the even neighbour (10.6 is 11, 0.5
-// is 0, 1.5 is 2).
-qint64 dayExpense(const Entry& entry);
+// The entry as it is booked: every amount rounded half up to the fen, as
+// all booked money is (num::amount). Throws Refused (num::outOfRangeMessage)
+// when an amount lies beyond ±num::MaxAmount.
+Entry booked(const Entry& entry);
+// The entry's expense total: the six expense amounts as booked, added
+// exactly (10.4 and 0.2 are 10.6; 2.5 is 2.5). Throws as booked().
+num::Money dayExpense(const Entry& entry);
 
 // The period of the cash journal query: every row, one day, or a range of
 // days (both included; a first day after the second selects nothing).
@@ -110,32 +115,34 @@ public:
 
     struct Saved {
         QVariant id;
-        qint64 expense = 0;    // 今日支出
+        num::Money expense;    // 今日支出
         num::Money balance;    // 余额 as stored
     };
-    // Appends the entry in one transaction under the journal's lock: the
-    // previous balance is read there, the new balance is previous + income −
-    // 今日支出.
+    // Appends the entry as booked (cash::booked) in one transaction under
+    // the journal's lock: the previous balance is read there, the new balance
+    // is previous + income − 今日支出. Refused (num::outOfRangeMessage) for an
+    // amount beyond the largest; nothing is written then.
     Saved append(const cash::Entry& entry) const;
 
-    // A key for one print run's rows of 帐单 (its 工作站 column): the
-    // time by the clock and a random part, so no two runs share one, not
-    // even those of two programs with one host name (two program folders on
-    // one computer, a terminal server, cloned PCs).
+    // A key for one print run's rows of 帐单 (its 工作站 column), random
+    // (workstation::newRun).
     static QString newPrintRun();
     // Replaces the run's rows of 帐单 by copies of the period's rows, and
     // deletes the rows of the run it replaces (a window's previous print)
-    // and of runs made more than a day ago (left by programs that ended);
-    // the rows of other runs stay. The database copies them: a day in one
-    // statement, a range of days in runs of its days, the whole journal in
-    // ranges of its ids, each part in a transaction of its own (no other
-    // run sees the run's rows). progress is told (parts done, parts) at the
-    // start and after each part, and cancelled asked before each: a
-    // cancelled or failed copy deletes the run's rows again. Returns the
-    // rows copied, -1 when cancelled. Call it off the window's thread for
-    // a long period.
+    // and of runs not renewed for a day by the database's clock (left by
+    // windows closed or programs that ended); the rows of other runs stay.
+    // The database copies them: a day in one statement, a range of days in
+    // runs of its days, the whole journal in ranges of its ids, each part in
+    // a transaction of its own (no other run sees the run's rows). progress
+    // is told (parts done, parts) at the start and after each part, and
+    // cancelled asked before each: a cancelled or failed copy deletes the
+    // run's rows again. Returns the rows copied, -1 when cancelled. Call it
+    // off the window's thread for a long period.
     int fillPrintTable(const cash::Period& period, const QString& run, const QString& replaced = {},
                        const cash::Progress& progress = {}, const std::function<bool()>& cancelled = {}) const;
+    // The run's window is still open: its rows are renewed (false when it
+    // has none).
+    bool renewPrintRun(const QString& run) const;
     // The run's rows of 帐单 as the report prints them, by 日期 then id; one
     // bound value, the run.
     static QString printRowsSql();

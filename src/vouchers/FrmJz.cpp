@@ -61,10 +61,12 @@ FrmJz::~FrmJz() = default;
 
 void FrmJz::js()
 {
-    // A box whose number does not fit leaves the totals as they were; 保存 refuses it.
+    // A box whose number does not fit or lies beyond the largest amount
+    // leaves the totals as they were; 保存 refuses it.
     try {
         showTotals();
     } catch (const std::overflow_error&) {
+    } catch (const Refused&) {
     }
 }
 
@@ -84,10 +86,10 @@ cash::Entry FrmJz::typedAmounts() const
 
 void FrmJz::showTotals()
 {
-    const cash::Entry e = typedAmounts();
+    const cash::Entry e = cash::booked(typedAmounts());
     Pet_Zc = cash::dayExpense(e);
-    ui->LabZc->setText(QStringLiteral("支出合计：") + QString::number(Pet_Zc) + QStringLiteral("元。"));
-    Pet_Ye = previous_ + typed(ui->TxtSr) - num::Money::fromUnits(Pet_Zc * num::Money::Scale);
+    ui->LabZc->setText(QStringLiteral("支出合计：") + Pet_Zc.show() + QStringLiteral("元。"));
+    Pet_Ye = previous_ + e.income - Pet_Zc;
     ui->LabYe->setText(QStringLiteral("余额：") + Pet_Ye.show() + QStringLiteral("元。"));
 }
 
@@ -109,7 +111,7 @@ bool FrmJz::save()
     previous_ = saved->balance;
     Pet_Ye = saved->balance;
     Pet_Zc = saved->expense;
-    ui->LabZc->setText(QStringLiteral("支出合计：") + QString::number(saved->expense) + QStringLiteral("元。"));
+    ui->LabZc->setText(QStringLiteral("支出合计：") + saved->expense.show() + QStringLiteral("元。"));
     ui->LabYe->setText(QStringLiteral("余额：") + saved->balance.show() + QStringLiteral("元。"));
     for (QLineEdit* b : {ui->TxtSr, ui->TxtZy, ui->TxtCl, ui->TxtJg, ui->TxtGz, ui->TxtGl, ui->TxtSj, ui->TxtYhp})
         b->clear();

@@ -39,7 +39,7 @@ private:
 
     cc::Session session_;
     cc::MonthView* calendar_ = nullptr;  // opened by CmdRq
-    qint64 Pet_Zc = 0;
+    cc::num::Money Pet_Zc;     // 今日支出 of the entry
     cc::num::Money previous_;  // the balance the entry starts from
     cc::num::Money Pet_Ye;
 };

@@ -8,6 +8,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
+
+#include "core/Workstation.h"
 
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/ListSetup.h"
@@ -60,6 +63,24 @@ FrmXjzd::FrmXjzd(const Session& session, QWidget* parent)
     DataGrid1Source->openLater(cash::journalOf(cash::Period::everything()));
     resize(cc::ui::px(15400), cc::ui::px(8200));
     WheelPaging::install(this);
+
+    // The rows of this window's print run stay while it is open, however
+    // long: the run is renewed by the database's clock now and then.
+    auto* renewal = new QTimer(this);
+    connect(renewal, &QTimer::timeout, this, &FrmXjzd::renewPrintRun);
+    renewal->start(workstation::RenewEveryMs);
+}
+
+void FrmXjzd::renewPrintRun() const
+{
+    if (printRun_.isEmpty())
+        return;
+    // A renewal that fails is tried again at the next one; the run stays
+    // fresh for a day.
+    try {
+        CashJournalStore(DataGrid1Source->db()).renewPrintRun(printRun_);
+    } catch (const DbError&) {
+    }
 }
 
 FrmXjzd::~FrmXjzd() = default;
@@ -89,7 +110,7 @@ void FrmXjzd::select()
 
 QString FrmXjzd::balanceText(num::Money balance)
 {
-    return QStringLiteral("￥") + QString::number(balance.toDouble(), 'f', 2);
+    return num::format(balance, QStringLiteral("\"￥\"0.00"));
 }
 
 namespace {

@@ -55,4 +55,5 @@ private:
     bool printing_ = false;
     std::shared_ptr<std::atomic<bool>> printCancelled_;
     QPointer<FrmRpt> preview_;
+    void renewPrintRun() const;
 };

@@ -40,35 +40,59 @@ QString millionthsRounded(const QString& a)
         .arg(Scale);
 }
 
-QString summed(const Db& db, const QString& expr)
+// The sum of a whole-millionths expression over the rows, exact and never
+// overflowing however many rows it adds: PostgreSQL and SQL Server add
+// integers in decimals of any size; SQLite adds 64-bit integers only, so it
+// sums the whole yuan and the millionths below them apart ("yuan:millionths",
+// each sum far from the limit: a billion yuan a row leaves room for nine
+// billion rows). Read back with millionthsOf().
+QString millionthsTotal(const Db& db, const QString& perRow)
 {
-    if (db.engine() == Engine::Postgres)
-        return QStringLiteral("CAST(SUM(%1) AS TEXT)").arg(expr);
-    return QStringLiteral("SUM(%1)").arg(expr);
+    switch (db.engine()) {
+    case Engine::Postgres:
+        return QStringLiteral("CAST(SUM(%1) AS TEXT)").arg(perRow);
+    case Engine::SqlServer:
+        return QStringLiteral("CAST(SUM(CAST(%1 AS DECIMAL(38, 0))) AS VARCHAR(40))").arg(perRow);
+    case Engine::Sqlite:
+        break;
+    }
+    return QStringLiteral("(CAST(SUM((%1) / %2) AS TEXT) || ':' || CAST(SUM((%1) % %2) AS TEXT))").arg(perRow).arg(Scale);
 }
 
-}  // namespace
-
-QString moneySum(const Db& db, const QString& column) { return summed(db, exactValue(db, column)); }
-
-QString millionthsSum(const Db& db, const QString& column)
+// A whole number of any size written in decimal digits (an optional sign;
+// a decimal's zero fraction, "12.0", is whole too).
+num::Wide wholeOf(QStringView text, bool* ok)
 {
-    return QStringLiteral("CAST(SUM(%1) AS BIGINT)").arg(millionths(db, column));
+    *ok = false;
+    text = text.trimmed();
+    bool negative = false;
+    if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+'))) {
+        negative = text.front() == QLatin1Char('-');
+        text = text.mid(1);
+    }
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point >= 0) {
+        for (const QChar c : text.mid(point + 1))
+            if (c != QLatin1Char('0'))
+                return 0;
+        text = text.left(point);
+    }
+    if (text.isEmpty() || text.size() > 36)
+        return 0;
+    num::Wide v = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        v = v * 10 + (c.unicode() - '0');
+    }
+    *ok = true;
+    return negative ? -v : v;
 }
 
-num::Money millionthsOf(const QVariant& value)
+// A line's amount in whole millionths, rounded half up to the fen as
+// num::amount books it: quantity × price in millionths, then to the fen.
+QString lineAmountMillionths(const Db& db, const VoucherKind& kind)
 {
-    if (value.isNull() || !value.isValid())
-        return {};
-    return num::Money::fromUnits(value.toLongLong());
-}
-
-QString lineAmountSum(const Db& db, const VoucherKind& kind)
-{
-    // Whole millionths on every engine: on PostgreSQL integer arithmetic
-    // over a million lines takes a fraction of what decimals take, and the
-    // total is the same (each value at six decimals, each product rounded
-    // half away from zero at six decimals).
     QString price = millionths(db, QStringLiteral("单价"));
     if (kind.withBonus)
         price = QStringLiteral("(%1 + %2)").arg(price, millionths(db, QStringLiteral("提成")));
@@ -78,13 +102,61 @@ QString lineAmountSum(const Db& db, const VoucherKind& kind)
     // leaves 64 bits below prices of nine million.
     const QString whole = QStringLiteral("(%1 / %2)").arg(quantity).arg(Scale);
     const QString part = QStringLiteral("(%1 % %2)").arg(quantity).arg(Scale);
-    const QString amount =
+    const QString exact =
         QStringLiteral("%1 * %2 + %3").arg(price, whole, millionthsRounded(price + QStringLiteral(" * ") + part));
+    // Half up to the fen, halves away from zero.
+    const qint64 fen = num::Money::FenUnits;
+    return QStringLiteral("((CASE WHEN (%1) >= 0 THEN ((%1) + %2) / %3 ELSE ((%1) - %2) / %3 END) * %3)")
+        .arg(exact)
+        .arg(fen / 2)
+        .arg(fen);
+}
+
+}  // namespace
+
+QString moneySum(const Db& db, const QString& column)
+{
     if (db.engine() == Engine::Postgres)
-        // The whole millionths' sum (a decimal of any size) back in yuan,
-        // exactly: a product by 0.000001 keeps every digit.
+        return QStringLiteral("CAST(SUM(%1) AS TEXT)").arg(exactValue(db, column));
+    return millionthsTotal(db, millionths(db, column));
+}
+
+QString millionthsSum(const Db& db, const QString& column) { return millionthsTotal(db, millionths(db, column)); }
+
+num::Money millionthsOf(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    const QString text = value.toString();
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    bool ok = false, fractionOk = true;
+    num::Wide units = 0;
+    if (colon < 0)
+        units = wholeOf(text, &ok);
+    else
+        units = wholeOf(QStringView(text).left(colon), &ok) * Scale +
+                wholeOf(QStringView(text).mid(colon + 1), &fractionOk);
+    if (!ok || !fractionOk)
+        throw DbError(QStringLiteral("合计无法读取：") + text);
+    return num::Money::fromUnits(units);
+}
+
+QString lineAmountSum(const Db& db, const VoucherKind& kind)
+{
+    const QString amount = lineAmountMillionths(db, kind);
+    if (db.engine() == Engine::Postgres)
+        // On PostgreSQL integer arithmetic over a million lines takes a
+        // fraction of what decimals take. The sum (a decimal of any size)
+        // back in yuan, exactly: a product by 0.000001 keeps every digit.
         return QStringLiteral("CAST(SUM(%1) * 0.000001 AS TEXT)").arg(amount);
-    return summed(db, amount);
+    return millionthsTotal(db, amount);
+}
+
+QString lineAmountValue(const Db& db, const VoucherKind& kind)
+{
+    // Whole fen over 100: exact as a decimal, the nearest float elsewhere
+    // (read back at its 15 digits, the fen themselves).
+    return QStringLiteral("((%1) / %2) / 100.0").arg(lineAmountMillionths(db, kind)).arg(num::Money::FenUnits);
 }
 
 QString totalsSql(const Db& db, const ListQuery& list, const QStringList& sums, QVariantList& params)
@@ -98,7 +170,7 @@ num::Money sumOf(const Db& db, const QVariant& value)
         return {};
     if (db.engine() == Engine::Postgres)
         return num::Money::fromText(value.toString());
-    return num::Money::fromUnits(value.toLongLong());
+    return millionthsOf(value);
 }
 
 PartedTotals totalsInParts(const Db& db, const ListQuery& list, const QStringList& sums,

@@ -3,8 +3,9 @@
 // over exactly the listed rows, so the window never reads them one by one.
 // The sums are exact money: every stored value taken at six decimals as
 // num::Money reads it (PostgreSQL: as decimals; SQLite: as whole
-// millionths), a line's amount rounded as vouchers::lineAmount rounds it, so
-// a total equals the sum of the rows added one by one.
+// millionths), a line's amount rounded to the fen as vouchers::lineAmount
+// books it, so a total equals the sum of the rows added one by one. No sum
+// overflows, however many rows it adds.
 //
 //     QVariantList params;
 //     const QString sql = vouchers::totalsSql(db, list, {vouchers::lineAmountSum(db, kind)}, params);
@@ -35,10 +36,14 @@ QString moneySum(const Db& db, const QString& column);
 // PostgreSQL many times faster than decimals over a million rows (the cash
 // statistics). Read back with millionthsOf().
 QString millionthsSum(const Db& db, const QString& column);
-// A millionths sum read back (NULL, over no rows, is 0).
+// A millionths sum read back (NULL, over no rows, is 0). Throws DbError for
+// a value that is no such sum.
 num::Money millionthsOf(const QVariant& value);
-// The exact sum of the lines' amounts (单价 (+ 提成) × quantity).
+// The exact sum of the lines' amounts (单价 (+ 提成) × quantity, each
+// rounded half up to the fen).
 QString lineAmountSum(const Db& db, const VoucherKind& kind);
+// One line's amount as booked (to the fen), for the rows a voucher prints.
+QString lineAmountValue(const Db& db, const VoucherKind& kind);
 // The count of the list's rows and the given sums, over the list's conditions.
 QString totalsSql(const Db& db, const ListQuery& list, const QStringList& sums, QVariantList& params);
 // A sum read back (NULL, over no rows, is 0).

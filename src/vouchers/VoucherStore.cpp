@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/Clock.h"
+#include "vouchers/VoucherListStore.h"
 
 namespace cc {
 
@@ -125,7 +126,8 @@ num::Money lineAmount(const VoucherKind& kind, const QVariantMap& row)
     num::Money price = money(row.value(QStringLiteral("单价")));
     if (kind.withBonus)
         price = vouchers::exactly([&] { return price + money(row.value(QStringLiteral("提成"))); });
-    return vouchers::exactly([&] { return price * money(row.value(kind.quantityColumn)); });
+    // Booked to the fen as every line amount is (num::amount).
+    return vouchers::exactly([&] { return (price * money(row.value(kind.quantityColumn))).toFen(); });
 }
 
 }  // namespace vouchers
@@ -273,9 +275,10 @@ QString VoucherStore::previewStatement(const Issue& issue, QVariantList& values)
         values << QVariant(-1);
     // Purchase lines are dated by 采购日期.
     const QString date = k.letter == QLatin1Char('C') ? QStringLiteral("采购日期") : QStringLiteral("日期");
-    return QStringLiteral("SELECT %1 AS 货号, 单号, 单位, %2 AS 数量, %3 AS 单价, %3 * COALESCE(%2, 0) AS 金额, %4 AS 日期 "
-                          "FROM %5 WHERE id IN (%6) ORDER BY id")
-        .arg(db_.id(k.itemColumn), qty, price, db_.id(date), db_.id(k.table), placeholders(values.size()));
+    return QStringLiteral("SELECT %1 AS 货号, 单号, 单位, %2 AS 数量, %3 AS 单价, %4 AS 金额, %5 AS 日期 "
+                          "FROM %6 WHERE id IN (%7) ORDER BY id")
+        .arg(db_.id(k.itemColumn), qty, price, vouchers::lineAmountValue(db_, k), db_.id(date), db_.id(k.table),
+             placeholders(values.size()));
 }
 
 QVariantMap VoucherStore::previewFields(const Issue& issue) const
@@ -301,7 +304,7 @@ QVariantMap VoucherStore::previewFields(const Issue& issue) const
             {QStringLiteral("开票日期"), clock::today().toString(QStringLiteral("yyyy年M月d日"))},
             {QStringLiteral("审核人"), reviewers.join(QStringLiteral("、"))},
             // In figures as the lines print their amounts (behind the layout's "￥").
-            {QStringLiteral("合计"), num::format(issue.total, QStringLiteral("#,##0.00####"))},
+            {QStringLiteral("合计"), num::format(issue.total, QStringLiteral("#,##0.00"))},
             {QStringLiteral("合计大写"), num::capitalYuan(issue.total)}};
 }
 

@@ -99,6 +99,36 @@ private slots:
         QCOMPARE(num::typedNumber(text), taken ? std::optional<double>(value) : std::nullopt);
     }
 
+    // A line's amount is booked to the fen, rounded half up when computed.
+    void amountsAreBookedToTheFen_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<QString>("booked");
+        QTest::newRow("half a fen") << 1.0 << 0.005 << "0.01";
+        QTest::newRow("under half a fen") << 1.0 << 0.0049 << "0";
+        QTest::newRow("one and a half fen") << 1.0 << 0.015 << "0.02";
+        QTest::newRow("1.005") << 1.0 << 1.005 << "1.01";
+        QTest::newRow("2.675") << 1.0 << 2.675 << "2.68";
+        QTest::newRow("three thirds") << 3.0 << 0.333 << "1";
+        QTest::newRow("millionths") << 0.001 << 0.001 << "0";
+        QTest::newRow("1.125") << 1.0 << 1.125 << "1.13";
+        QTest::newRow("six-decimal price") << 7.0 << 0.123456 << "0.86";
+        QTest::newRow("negative rounds away") << -1.0 << 0.005 << "-0.01";
+        QTest::newRow("near the largest") << 1.0 << 999999999.995 << "1000000000";
+        QTest::newRow("float noise") << 3.0 << 0.1 << "0.3";
+    }
+    void amountsAreBookedToTheFen()
+    {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(QString, booked);
+        const std::optional<double> a = num::amount(quantity, price);
+        QVERIFY(a);
+        QCOMPARE(num::Money::fromStored(*a).text(), booked);
+        QVERIFY(num::Money::fromStored(*a).isWholeFen());
+    }
+
     void amountsAreExactToTheFen()
     {
         QVERIFY(num::amount(3, 0.1) == 0.3);
@@ -115,6 +145,14 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::overflow_error, num::Money::fromTyped(QStringLiteral("nan")));
         QVERIFY_THROWS_EXCEPTION(cc::DbError, num::storable(QStringLiteral("-inf")));
         QCOMPARE(num::storable(QStringLiteral(" 12pcs")), 12.0);
+        // Sums of any number of the largest amounts stay exact.
+        num::Money sum;
+        const num::Money largest = num::Money::fromText(QStringLiteral("999999999.99"));
+        for (int i = 0; i < 100000; ++i)
+            sum += largest;
+        QCOMPARE(sum.text(), QStringLiteral("99999999999000"));
+        QCOMPARE(num::format(sum, QStringLiteral("\"￥\"#,##0.00")), QStringLiteral("￥99,999,999,999,000.00"));
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, num::Money::fromText(QStringLiteral("2e24")));
     }
 
     // A stored amount reads as the exact money of its 15-digit text, whether
@@ -178,6 +216,10 @@ private slots:
         QTest::newRow("yuan small") << 5.0 << "\"￥\"#,##0.00" << "￥5.00";
         QTest::newRow("yuan negative") << -1234.567 << "\"￥\"#,##0.00" << "-￥1,234.57";
         QTest::newRow("yuan rounds half up") << 0.125 << "\"￥\"#,##0.00" << "￥0.13";
+        // The exact amount a stored float stands for, not the float, is rounded.
+        QTest::newRow("1.005 as booked") << 1.005 << "\"￥\"#,##0.00" << "￥1.01";
+        QTest::newRow("2.675 as booked") << 2.675 << "\"￥\"#,##0.00" << "￥2.68";
+        QTest::newRow("beyond a billion") << 5e12 + 0.5 << "\"￥\"#,##0.00" << "￥5,000,000,000,000.50";
         QTest::newRow("three decimals") << 1234.5 << "￥#,##0.000" << "￥1,234.500";
         QTest::newRow("whole number") << 12.6 << "0" << "13";
         QTest::newRow("no grouping") << 1234.5 << "0.00" << "1234.50";
@@ -227,22 +269,48 @@ private slots:
         QVERIFY(ok);
     }
 
-    // Capitals state exactly the amount the figures state, below the fen too.
+    // Capitals by the People's Bank's rules, its own examples first, from
+    // one fen up to the largest amount a voucher can carry.
     void capitalYuan_data()
     {
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("yuan, jiao, fen") << "12345.67" << "壹万贰仟叁佰肆拾伍元陆角柒分";
-        QTest::newRow("whole") << "1005" << "壹仟零伍元整";
-        QTest::newRow("jiao only") << "100000.5" << "壹拾万元伍角";
+        // The rules' own examples.
+        QTest::newRow("1409.50") << "1409.50" << "壹仟肆佰零玖元伍角整";
+        QTest::newRow("6007.14") << "6007.14" << "陆仟零柒元壹角肆分";
+        QTest::newRow("1680.32") << "1680.32" << "壹仟陆佰捌拾元零叁角贰分";
+        QTest::newRow("107000.53") << "107000.53" << "壹拾万柒仟元零伍角叁分";
+        QTest::newRow("16409.02") << "16409.02" << "壹万陆仟肆佰零玖元零贰分";
+        QTest::newRow("325.04") << "325.04" << "叁佰贰拾伍元零肆分";
+        // Below one yuan, and zero.
+        QTest::newRow("one fen") << "0.01" << "壹分";
+        QTest::newRow("jiao") << "0.5" << "伍角整";
+        QTest::newRow("jiao and fen") << "0.37" << "叁角柒分";
+        QTest::newRow("fen only") << "0.05" << "伍分";
         QTest::newRow("zero") << "0" << "零元整";
+        // Whole yuan, zeros inside and at the end of groups.
+        QTest::newRow("one yuan") << "1" << "壹元整";
+        QTest::newRow("ten") << "10" << "壹拾元整";
+        QTest::newRow("zeros inside") << "1005" << "壹仟零伍元整";
+        QTest::newRow("yuan, jiao, fen") << "12345.67" << "壹万贰仟叁佰肆拾伍元陆角柒分";
+        QTest::newRow("zero yuan digit, jiao") << "100000.5" << "壹拾万元零伍角整";
         QTest::newRow("no jiao") << "1005.05" << "壹仟零伍元零伍分";
-        QTest::newRow("li") << "7.124" << "柒元壹角贰分肆厘";
-        QTest::newRow("li after a zero fen") << "7.104" << "柒元壹角零肆厘";
-        QTest::newRow("li after zero jiao and fen") << "7.004" << "柒元零肆厘";
-        QTest::newRow("fen and li, no yuan") << "0.025" << "贰分伍厘";
-        QTest::newRow("six decimals") << "0.374625" << "叁角柒分肆厘陆毫贰丝伍忽";
+        QTest::newRow("zero thousands after wan") << "10005" << "壹万零伍元整";
+        QTest::newRow("hundred million and thousands") << "100007000" << "壹亿零柒仟元整";
+        QTest::newRow("wan and yi") << "120000000.1" << "壹亿贰仟万元零壹角整";
+        QTest::newRow("one trillion two...") << "1234500000000" << "壹万贰仟叁佰肆拾伍亿元整";
+        QTest::newRow("wan yi") << "1000000000000" << "壹万亿元整";
+        QTest::newRow("wan yi and fen") << "1000000000000.01" << "壹万亿元零壹分";
+        QTest::newRow("largest line") << "1000000000" << "壹拾亿元整";
+        QTest::newRow("a voucher of 9,999 largest lines")
+            << "9999000000000.99" << "玖万玖仟玖佰玖拾亿元零玖角玖分";
+        QTest::newRow("yi yi") << "10000000000000000" << "壹亿亿元整";
+        // Below the fen: rounded half up to the fen first.
+        QTest::newRow("li rounds down") << "7.124" << "柒元壹角贰分";
+        QTest::newRow("half a fen rounds up") << "0.005" << "壹分";
+        QTest::newRow("under half a fen") << "0.0049" << "零元整";
         QTest::newRow("negative") << "-2.25" << "负贰元贰角伍分";
+        QTest::newRow("negative rounds away") << "-0.005" << "负壹分";
     }
     void capitalYuan()
     {

@@ -486,10 +486,10 @@ private slots:
         for (const QString& name : names)
             QVERIFY2(indexExists(db, name), qPrintable(name));
         QVERIFY(hasColumn(db, QStringLiteral("帐单"), QStringLiteral("工作站")));
-        const QVariantMap old = db.firstRow(QStringLiteral("SELECT id, 摘要, 收入, 工作站 FROM 帐单"));
-        QCOMPARE(old.value(QStringLiteral("摘要")).toString(), QStringLiteral("旧行"));
-        QCOMPARE(old.value(QStringLiteral("收入")).toDouble(), 12.5);
-        QVERIFY(old.value(QStringLiteral("工作站")).isNull());
+        // The row of an older program's print, which no run of the new
+        // program renews, is gone (the working tables are cleared when their
+        // runs begin to be registered).
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单")).toInt(), 0);
 
         // The first page of unreviewed lines, and of unissued reviewed ones,
         // is read from an index in the list's order: no sort of the table.
@@ -506,6 +506,58 @@ private slots:
             const QString plan = planOf(db, QStringLiteral("SELECT * FROM 生产明细账 WHERE %1 ORDER BY id LIMIT 100").arg(where));
             QVERIFY2(plan.contains(index), qPrintable(plan));
             QVERIFY2(!plan.contains(QStringLiteral("Sort")) && !plan.contains(QStringLiteral("B-TREE")), qPrintable(plan));
+        }
+    }
+
+    // A database of the program before booked money was whole fen: open
+    // receivables and payables with more decimals are rounded half up to
+    // the fen, one below half a fen is settled (no row stays open showing
+    // ￥0.00), rows of whole fen are left as they are; the cash journal's
+    // 今日支出 takes amounts with decimals and beyond 32 bits on every
+    // engine; the working tables' rows of older programs go, and runs are
+    // registered from then on.
+    void installedDatabaseGainsWholeFenAndRegisteredRuns()
+    {
+        TestHome home;
+        {
+            const Db db = home.db();
+            if (db.engine() == Engine::Postgres)
+                for (const char* t : {"现金日记账", "帐单"})
+                    db.query(QStringLiteral("ALTER TABLE %1 ALTER COLUMN 今日支出 TYPE integer").arg(QString::fromUtf8(t)));
+            db.query(QStringLiteral("DROP TABLE 工作批次"));
+            const auto open = [&](const QString& number, double receivable, double payable) {
+                db.insert(QStringLiteral("应收应付"), {{QStringLiteral("凭证号"), number},
+                                                       {QStringLiteral("对方单位"), QStringLiteral("甲")},
+                                                       {QStringLiteral("金额"), receivable + payable},
+                                                       {QStringLiteral("应收"), receivable},
+                                                       {QStringLiteral("应付"), payable}});
+            };
+            open(QStringLiteral("X14000001"), 0.000001, 0);
+            open(QStringLiteral("X14000002"), 0.005, 0);
+            open(QStringLiteral("X14000003"), 1.005, 0);
+            open(QStringLiteral("J14000001"), 0, 7.124);
+            open(QStringLiteral("J14000002"), 0, 0.0049);
+            open(QStringLiteral("C14000001"), 0, 12.34);
+            db.exec(QStringLiteral("INSERT INTO 帐单 (id, 摘要, 收入, 工作站) VALUES (7, '旧行', 12.5, 'PC-01')"));
+            db.exec(QStringLiteral("INSERT INTO 工时汇总 (姓名, 月份, 工作站) VALUES ('张三', '2013年3月', 'PC-01')"));
+            db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = 11"));
+        }
+        Db::closeAll();
+        const Db db = home.db();
+        QCOMPARE(schemaVersion(db), currentVersion());
+        QStringList open;
+        for (const QVariantMap& r : db.rows(QStringLiteral("SELECT 凭证号, 金额, 应收, 应付 FROM 应收应付 ORDER BY 凭证号")))
+            open << r.value(QStringLiteral("凭证号")).toString() + QLatin1Char(' ') +
+                        QString::number(r.value(QStringLiteral("应收")).toDouble()) + QLatin1Char(' ') +
+                        QString::number(r.value(QStringLiteral("应付")).toDouble());
+        QCOMPARE(open, (QStringList{"C14000001 0 12.34", "J14000001 0 7.12", "X14000002 0.01 0", "X14000003 1.01 0"}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单")).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 工时汇总")).toInt(), 0);
+        QVERIFY(db.tableExists(QStringLiteral("工作批次")));
+        for (const char* t : {"现金日记账", "帐单"}) {
+            const QString table = QString::fromUtf8(t);
+            db.exec(QStringLiteral("INSERT INTO %1 (日期, 今日支出) VALUES (?, ?)").arg(table), {QDate(2014, 3, 1), 3999999999.99});
+            QCOMPARE(db.scalar(QStringLiteral("SELECT 今日支出 FROM %1").arg(table)).toDouble(), 3999999999.99);
         }
     }
 

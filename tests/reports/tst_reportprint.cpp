@@ -324,16 +324,16 @@ private slots:
                                   QStringLiteral("收入"), QStringLiteral("余额")};
         const ResultSet rows(columns, {{QDate(2014, 5, 6), QStringLiteral("工资"), 10.4, 0, 1235.16},
                                        {QDate(2014, 5, 6), QStringLiteral("货款"), 5, 1245.56, 2475.72}});
-        const Document doc(l, rows, {{QStringLiteral("LabYe"), QStringLiteral("￥1235.00")}});
+        const Document doc(l, rows, {{QStringLiteral("LabYe"), QStringLiteral("￥2475.72")}});
         QTemporaryDir dir;
         const QList<PdfPage> pages = printed(doc, dir.filePath(QStringLiteral("cash.pdf")), 0);
         QCOMPARE(pages.size(), 1);
         const PdfPage& paper = pages.first();
         QCOMPARE(comparable(paper.text).count(comparable(QStringLiteral("合 计："))), 1);
         QCOMPARE(comparable(paper.text).count(QStringLiteral("合计")), 1);
-        // 10.4 + 5 in whole yuan, 1245.56, the balance: in this order after the caption.
-        QVERIFY2(paper.holds(comparable(QStringLiteral("合 计：") + QStringLiteral("15") + QStringLiteral("1245.56") +
-                                        QStringLiteral("￥1235.00"))),
+        // 10.4 + 5 to the fen, 1245.56, the balance: in this order after the caption.
+        QVERIFY2(paper.holds(comparable(QStringLiteral("合 计：") + QStringLiteral("15.40") + QStringLiteral("1245.56") +
+                                        QStringLiteral("￥2475.72"))),
                  qPrintable(paper.text));
     }
 

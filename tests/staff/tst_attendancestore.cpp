@@ -1,8 +1,10 @@
 // The attendance store on the engine under test: a month stored all or
 // nothing (also against a second workstation, one after the other and at the
 // same moment), the month's totals and their
-// sentences, and the all-employees run on this workstation's summary rows.
+// sentences, and the all-employees run on its own run's summary rows (also
+// two programs of one host name at once, as real processes).
 #include <QtTest>
+
 
 #include <atomic>
 #include <chrono>
@@ -56,6 +58,38 @@ int count(const Db& db, const QString& table)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
 }
 
+// One program of the two that summarise at once, as the summary window
+// does: it opens (a run of its own), summarises its month, prints and
+// closes, again and again, under the host name both share. Returns the
+// prints that held another month or missed some of its own rows.
+const QString SummaryRunsArgument = QStringLiteral("--summary-runs");
+int summariseAsAProgram(const QStringList& afterMode)
+{
+    // month, employees, openings
+    QStringList args;
+    const Db db = TestHome::programDb(afterMode, &args);
+    const QString month = args.at(0);
+    const int staff = args.at(1).toInt(), openings = args.at(2).toInt();
+    const AttendanceStore store(db);
+    int wrong = 0;
+    for (int i = 0; i < openings; ++i) {
+        const QString run = AttendanceStore::newRun();
+        store.runAll(month, run);
+        QThread::msleep(2);
+        const QList<QVariantMap> printed =
+            db.rows(QStringLiteral("SELECT 姓名, 月份, 月度汇总 FROM 工时汇总 WHERE 工作站 = ? ORDER BY id"), {run});
+        bool right = printed.size() == staff;
+        for (const QVariantMap& r : printed)
+            right = right && r.value(QStringLiteral("月份")).toString() == month;
+        if (!right) {
+            ++wrong;
+            std::fprintf(stderr, "summary %d of %s printed %d rows\n", i, qPrintable(month), int(printed.size()));
+        }
+        store.clearSummaries(run);
+    }
+    return wrong;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(cc::DayEntry)
@@ -63,7 +97,6 @@ Q_DECLARE_METATYPE(cc::DayEntry)
 class TestAttendanceStore : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { AttendanceStore::setThisWorkstation({}); }
 
     void dayIsStoredByItsHalfDayModes_data()
     {
@@ -364,6 +397,43 @@ private slots:
         QCOMPARE(store.runAll("2013年3月", "A").rows, 5);
     }
 
+    // Two programs with one host name (two program folders on one computer,
+    // a terminal server, cloned PCs) open the summary and run their months
+    // at the same time: each prints its own month, all of it and nothing else.
+    void twoProgramsOfOneHostNameSummariseTheirOwnMonths()
+    {
+        TestHome home;
+        const Db db = home.db();
+        for (int i = 0; i < 12; ++i)
+            addStaff(db, QStringLiteral("员工%1").arg(i), {});
+        constexpr int Openings = 30;
+        QList<QStringList> programs;
+        for (const QString& month : {QStringLiteral("2013年3月"), QStringLiteral("2013年4月")})
+            programs << QStringList{month, QStringLiteral("12"), QString::number(Openings)};
+        QCOMPARE(home.runProgramsAtOnce(SummaryRunsArgument, programs), (QList<int>{0, 0}));
+        // Each closed its windows: nothing is left behind.
+        QCOMPARE(count(db, "工时汇总"), 0);
+        QCOMPARE(count(db, "工作批次"), 0);
+    }
+
+    // A run left behind (its program ended) goes with the first run a day
+    // after its last renewal by the database's clock; a renewed one stays.
+    void summaryRunsAreAgedByTheDatabasesClock()
+    {
+        TestHome home;
+        const Db db = home.db();
+        addStaff(db, QStringLiteral("张三"), {});
+        const AttendanceStore store(db);
+        const QString left = AttendanceStore::newRun(), open = AttendanceStore::newRun();
+        store.runAll(QStringLiteral("2013年3月"), left);
+        store.runAll(QStringLiteral("2013年3月"), open);
+        db.exec(QStringLiteral("UPDATE 工作批次 SET 续期 = 续期 - 86500"));
+        QVERIFY(store.renewRun(open));
+        store.runAll(QStringLiteral("2013年4月"), AttendanceStore::newRun());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 工时汇总 WHERE 工作站 = ?"), {left}).toInt(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 工时汇总 WHERE 工作站 = ?"), {open}).toInt(), 1);
+    }
+
     void runWithoutStaff()
     {
         TestHome home;
@@ -371,5 +441,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAttendanceStore)
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 9 && args.at(1) == SummaryRunsArgument)
+        return summariseAsAProgram(args.mid(2));
+    TestAttendanceStore test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_attendancestore.moc"

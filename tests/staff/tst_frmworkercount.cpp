@@ -77,7 +77,6 @@ private slots:
     void cleanup()
     {
         testing::closeAllWindows();
-        AttendanceStore::setThisWorkstation({});
     }
 
     void oneEmployeeAndHisPrint()
@@ -150,9 +149,9 @@ private slots:
         addStaff(db, "张三", "ZS");
         addStaff(db, "李四", "LS");
         fullMarch(db, "张三", "");
-        // Rows of another workstation stay whatever this one does.
-        AttendanceStore(db).runAll(QStringLiteral("2013年3月"), QStringLiteral("other"));
-        AttendanceStore::setThisWorkstation(QStringLiteral("here"));
+        // Rows of another window's run stay whatever this one does.
+        const QString other = AttendanceStore::newRun();
+        AttendanceStore(db).runAll(QStringLiteral("2013年3月"), other);
         auto* w = openWindow();
         cmdFind(w)->click();
         QVERIFY(dataGrid2(w)->isVisible() && !dataGrid1(w)->isVisible());
@@ -183,10 +182,14 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("累计工作：31天+0小时，累计加班：0个小时（其中午班0个小时晚班，0个小时）。")));
         QCOMPARE(page.count(QStringLiteral("查无相关工作记录！")), 1);
 
+        // Closing the window deletes its own rows only; opening it again
+        // starts a run of its own with none.
+        const QString run = w->run();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 工时汇总 WHERE 工作站 = ?"), {run}).toInt(), 2);
         w->close();
-        openWindow();  // opening again clears this workstation's rows only
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 工时汇总 WHERE 工作站 = ?"), {QStringLiteral("here")}).toInt(), 0);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 工时汇总 WHERE 工作站 = ?"), {QStringLiteral("other")}).toInt(), 2);
+        QTRY_COMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 工时汇总 WHERE 工作站 = ?"), {run}).toInt(), 0);
+        QVERIFY(openWindow()->run() != run);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 工时汇总 WHERE 工作站 = ?"), {other}).toInt(), 2);
     }
 
     void hintsReachStatusPanelThree()

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,6 +15,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Secrets.h"
 #include "core/SharedState.h"
+#include "core/Workstation.h"
 
 namespace testing {
 
@@ -135,6 +137,38 @@ cc::Db TestHome::db() const
     if (modMain::DbSettings.ConnStr.isEmpty())
         connect();
     return cc::Db::forConnStr(modMain::DbSettings.ConnStr);
+}
+
+QList<int> TestHome::runProgramsAtOnce(const QString& mode, const QList<QStringList>& arguments) const
+{
+    QList<QProcess*> programs;
+    for (const QStringList& args : arguments) {
+        auto* p = new QProcess;
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 QStringList{mode, dir(), spec_.server, spec_.user, spec_.database} + args);
+        programs << p;
+    }
+    QList<int> codes;
+    for (QProcess* p : programs) {
+        const bool ended = p->waitForFinished(120000) && p->exitStatus() == QProcess::NormalExit;
+        codes << (ended ? p->exitCode() : -1);
+        if (!ended)
+            p->kill();
+        p->waitForFinished();
+        delete p;
+    }
+    return codes;
+}
+
+cc::Db TestHome::programDb(const QStringList& afterMode, QStringList* rest)
+{
+    cc::setProgramFolder(afterMode.at(0));
+    cc::workstation::setName(QStringLiteral("PC-01"));
+    if (rest)
+        *rest = afterMode.mid(4);
+    return cc::Db::openSeparate(cc::ConnectionSettings{afterMode.at(1), afterMode.at(2), {}, afterMode.at(3)},
+                                QStringLiteral("program"), false);
 }
 
 cc::Db TestHome::otherWorkstation(const QString& name) const

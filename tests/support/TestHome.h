@@ -41,6 +41,16 @@ public:
     cc::Db db() const;
     // Another workstation's connection to the same database.
     cc::Db otherWorkstation(const QString& name = QStringLiteral("other")) const;
+    // Runs this test program once per argument list, all at the same time,
+    // each as `program mode folder server user database arguments...` (a
+    // program of its own on the test database, see programDb), and waits
+    // for them; their exit codes in order (-1: crashed or still running
+    // after two minutes).
+    QList<int> runProgramsAtOnce(const QString& mode, const QList<QStringList>& arguments) const;
+    // In such a program: the test database of the arguments after the mode
+    // (folder, server, user, database), connected under the host name PC-01
+    // that every such program shares; the remaining arguments in rest.
+    static cc::Db programDb(const QStringList& afterMode, QStringList* rest);
     // The login context every window of a test is given: the program's
     // connection to the test database and no user, or the user of that login
     // name (and reviewer name) with the rights row stored for it.

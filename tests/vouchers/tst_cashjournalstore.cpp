@@ -2,18 +2,17 @@
 // and period, of a month and of a year (exact sums with 易耗品's decimals, a
 // run with no row, long runs with their progress), entries with their day's
 // expense and running balance (also after a payment row and from two
-// workstations at once), and the print table filled with one query's rows,
-// each print run with its own rows (also two programs of one host name,
-// as real processes).
+// workstations at once), amounts held to the largest and sums that never
+// overflow, and the print table filled with one query's rows, each print
+// run with its own rows, aged by the database's clock (also two programs of
+// one host name whose clocks are two days apart, as real processes).
 #include <QtTest>
 
-#include <QProcess>
 
 #include <mutex>
 #include <thread>
 
 #include "core/Clock.h"
-#include "core/ProgramFolder.h"
 #include "core/Workstation.h"
 #include "support/Rows.h"
 #include "support/TestHome.h"
@@ -48,14 +47,14 @@ const QDate D(2014, 3, 10);
 // its previous one, and reads back what each print would show. Returns the
 // prints that showed another day's rows or missed some of its own.
 const QString PrintRunsArgument = QStringLiteral("--print-runs");
-int printAsAProgram(const QStringList& args)
+int printAsAProgram(const QStringList& afterMode)
 {
-    // folder, server, user, database, day, rows of the day, prints
-    setProgramFolder(args.at(0));
-    workstation::setName(QStringLiteral("PC-01"));
-    const Db db = Db::openSeparate(ConnectionSettings{args.at(1), args.at(2), {}, args.at(3)}, QStringLiteral("program"), false);
-    const QDate day = QDate::fromString(args.at(4), Qt::ISODate);
-    const int rows = args.at(5).toInt(), prints = args.at(6).toInt();
+    // day, rows of the day, prints, days the program's clock is ahead
+    QStringList args;
+    const Db db = TestHome::programDb(afterMode, &args);
+    clock::set(QDateTime::currentDateTime().addDays(args.at(3).toInt()));
+    const QDate day = QDate::fromString(args.at(0), Qt::ISODate);
+    const int rows = args.at(1).toInt(), prints = args.at(2).toInt();
     const CashJournalStore store(db);
     int wrong = 0;
     QString previous;
@@ -71,7 +70,7 @@ int printAsAProgram(const QStringList& args)
             right = right && r.value(QStringLiteral("日期")).toDate() == day;
         if (!right) {
             ++wrong;
-            std::fprintf(stderr, "print %d of %s showed %d rows\n", i, qPrintable(args.at(4)), int(printed.size()));
+            std::fprintf(stderr, "print %d of %s showed %d rows\n", i, qPrintable(args.at(0)), int(printed.size()));
         }
     }
     return wrong;
@@ -331,35 +330,88 @@ private slots:
         QCOMPARE(cash::tally(db, cash::byYear(2014)).income.show(), QStringLiteral("20"));
     }
 
+    // 今日支出 is the exact sum of the day's expenses, each booked to the
+    // fen; the balance moves by exactly that much.
     void entriesChainTheirBalance_data()
     {
         QTest::addColumn<QStringList>("expenses");
         QTest::addColumn<QString>("income");
-        QTest::addColumn<qint64>("expense");
+        QTest::addColumn<QString>("expense");
         QTest::addColumn<QString>("balance");
-        QTest::newRow("10.4 + 0.2") << QStringList{"10.4", "0", "0.2"} << QStringLiteral("0") << qint64(11) << QStringLiteral("-11");
-        QTest::newRow("0.5") << QStringList{"0", "0", "0", "0", "0", "0.5"} << QStringLiteral("0") << qint64(0) << QStringLiteral("0");
-        QTest::newRow("1.5") << QStringList{"0", "0", "0", "1.5"} << QStringLiteral("0") << qint64(2) << QStringLiteral("-2");
-        QTest::newRow("income 100.5") << QStringList{} << QStringLiteral("100.5") << qint64(0) << QStringLiteral("100.5");
+        QTest::newRow("10.4 + 0.2") << QStringList{"10.4", "0", "0.2"} << QStringLiteral("0") << "10.6" << "-10.6";
+        QTest::newRow("0.5") << QStringList{"0", "0", "0", "0", "0", "0.5"} << QStringLiteral("0") << "0.5" << "-0.5";
+        QTest::newRow("1.5") << QStringList{"0", "0", "0", "1.5"} << QStringLiteral("0") << "1.5" << "-1.5";
+        QTest::newRow("2.5 books 2.5") << QStringList{"0", "0", "2.5"} << QStringLiteral("0") << "2.5" << "-2.5";
+        QTest::newRow("half a fen") << QStringList{"0.005"} << QStringLiteral("0.0049") << "0.01" << "-0.01";
+        QTest::newRow("income 100.5") << QStringList{} << QStringLiteral("100.5") << "0" << "100.5";
+        // Beyond a 32-bit whole number: stored exactly on every engine.
+        QTest::newRow("four largest") << QStringList{"0", "0", "1e9", "1e9", "1e9", "999999999.99"} << QStringLiteral("0")
+                                      << "3999999999.99" << "-3999999999.99";
     }
     void entriesChainTheirBalance()
     {
         QFETCH(QStringList, expenses);
         QFETCH(QString, income);
-        QFETCH(qint64, expense);
+        QFETCH(QString, expense);
         QFETCH(QString, balance);
         TestHome home;
         const CashJournalStore store(home.db());
         QCOMPARE(store.balance().show(), QStringLiteral("0"));  // empty journal
         const CashJournalStore::Saved first = store.append(entry(D, income, expenses));
-        QCOMPARE(first.expense, expense);
-        QCOMPARE(first.balance.show(), balance);
+        QCOMPARE(first.expense.text(), expense);
+        QCOMPARE(first.balance.text(), balance);
         const QVariantMap row = home.db().firstRow(QStringLiteral("SELECT 今日支出, 余额 FROM 现金日记账 WHERE id = ?"), {first.id});
-        QCOMPARE(row.value(QStringLiteral("今日支出")).toLongLong(), expense);
-        QCOMPARE(Money::fromValue(row.value(QStringLiteral("余额"))).show(), balance);
+        QCOMPARE(Money::fromValue(row.value(QStringLiteral("今日支出"))).text(), expense);
+        QCOMPARE(Money::fromValue(row.value(QStringLiteral("余额"))).text(), balance);
         // a second entry starts from the first one's balance
         const CashJournalStore::Saved second = store.append(entry(D, "1000"));
         QCOMPARE(second.balance, first.balance + m("1000"));
+    }
+
+    // Every amount of an entry lies within the largest amount; what lies
+    // beyond is refused with the range message and nothing is written, on
+    // either engine (no database error). Statistics over any number of
+    // rows at the largest amount, and over rows stored larger by older
+    // programs, are exact.
+    void amountsBeyondTheLargestAreRefusedAndSumsNeverOverflow()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const CashJournalStore store(db);
+        const auto refused = [&](const cash::Entry& e) {
+            try {
+                store.append(e);
+            } catch (const Refused& r) {
+                return r.text == num::outOfRangeMessage();
+            }
+            return false;
+        };
+        QVERIFY(refused(entry(D, "5e12")));
+        QVERIFY(refused(entry(D, "0", {"0", "0", "5e12"})));
+        QVERIFY(refused(entry(D, "0", {"0", "0", "3e9"})));  // an int column would fail on PostgreSQL
+        QVERIFY(refused(entry(D, "-1000000000.01")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM 现金日记账")).toInt(), 0);
+
+        // Rows at the largest amount, more than 64-bit millionths can add.
+        db.transaction([&] {
+            for (int i = 0; i < 10000; ++i)
+                addCash(db, D, QStringLiteral("登记"), {{QStringLiteral("收入"), 1e9}, {QStringLiteral("员工工资"), 1e9},
+                                                      {QStringLiteral("易耗品"), 999999999.99}});
+            // and rows an older program stored beyond it
+            for (int i = 0; i < 3; ++i)
+                addCash(db, D, QStringLiteral("登记"), {{QStringLiteral("收入"), 5e12}, {QStringLiteral("员工工资"), 5e12}});
+        });
+        for (const ListQuery& q : {cash::everything(), cash::byMonth(2014, 3), cash::byYear(2014),
+                                   cash::byKeyword(db, QStringLiteral("登记"), D, D)}) {
+            const cash::Totals t = cash::tally(db, q);
+            QCOMPARE(t.rows, 10003);
+            QCOMPARE(t.income.text(), QStringLiteral("25000000000000"));
+            QCOMPARE(t.wages->text(), QStringLiteral("25000000000000"));
+            QCOMPARE(t.consumables.text(), QStringLiteral("9999999999900"));
+            QCOMPARE(t.expense().text(), QStringLiteral("34999999999900"));
+        }
+        // An entry after them books on the balance as always.
+        QCOMPARE(store.append(entry(D, "1e9", {"0", "0", "2.5"})).expense.text(), QStringLiteral("2.5"));
     }
 
     void aPaymentRowLeavesTheBalanceAsItWas()
@@ -461,8 +513,9 @@ private slots:
     }
 
     // Two programs with one host name (two program folders on one computer,
-    // a terminal server, cloned PCs) print different days at the same time:
-    // each print shows its own day's rows, all of them and nothing else.
+    // a terminal server, cloned PCs) whose clocks are two days apart print
+    // different days at the same time: each print shows its own day's rows,
+    // all of them and nothing else.
     void twoProgramsOfOneHostNamePrintTheirOwnRows()
     {
         TestHome home;
@@ -472,47 +525,42 @@ private slots:
             for (int i = 0; i < 30; ++i)
                 addCash(home.db(), d, QStringLiteral("登记"), {{QStringLiteral("收入"), i + 1.0}});
         constexpr int Prints = 40;
-        QList<QProcess*> programs;
-        for (const QDate& d : {first, second}) {
-            auto* p = new QProcess(this);
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(QCoreApplication::applicationFilePath(),
-                     {PrintRunsArgument, home.dir(), home.dbSettings().server, home.dbSettings().user, home.dbSettings().database,
-                      d.toString(Qt::ISODate), QStringLiteral("30"), QString::number(Prints)});
-            programs << p;
-        }
-        for (QProcess* p : programs) {
-            QVERIFY(p->waitForFinished(120000));
-            QCOMPARE(p->exitStatus(), QProcess::NormalExit);
-            QCOMPARE(p->exitCode(), 0);
-            delete p;
-        }
+        QList<QStringList> programs;
+        for (const QDate& d : {first, second})
+            programs << QStringList{d.toString(Qt::ISODate), QStringLiteral("30"), QString::number(Prints),
+                                    QString::number(d == first ? 0 : 2)};
+        QCOMPARE(home.runProgramsAtOnce(PrintRunsArgument, programs), (QList<int>{0, 0}));
         workstation::setName({});
         // Each program's last print stays, its earlier ones were replaced.
         QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单")).toInt(), 60);
         QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(DISTINCT 工作站) FROM 帐单")).toInt(), 2);
     }
 
-    // A print run's rows are deleted by the first print a day after it: a
-    // program that ended leaves nothing behind for longer.
-    void printRunsOfADayAgoAreDeleted()
+    // A print run's rows are deleted by the first print a day after its
+    // last renewal by the database's clock, never sooner, whatever a
+    // workstation's clock says; a run renewed by its open window stays.
+    void printRunsAreAgedByTheDatabasesClock()
     {
         TestHome home;
-        const CashJournalStore store(home.db());
+        const Db db = home.db();
+        const CashJournalStore store(db);
         store.append(entry(D, QStringLiteral("10")));
-        clock::set(QDateTime(QDate(2014, 3, 10), QTime(9, 0)));
-        const QString old = CashJournalStore::newPrintRun();
-        store.fillPrintTable(cash::Period::day(D), old);
-        clock::set(QDateTime(QDate(2014, 3, 11), QTime(8, 59)));
-        const QString recent = CashJournalStore::newPrintRun();
-        QVERIFY(recent != old);
-        store.fillPrintTable(cash::Period::day(D), recent);
-        QCOMPARE(home.db().rows(CashJournalStore::printRowsSql(), {old}).size(), 1);
-        clock::set(QDateTime(QDate(2014, 3, 11), QTime(9, 1)));
+        const QString left = CashJournalStore::newPrintRun(), open = CashJournalStore::newPrintRun();
+        store.fillPrintTable(cash::Period::day(D), left);
+        store.fillPrintTable(cash::Period::day(D), open);
+        // A workstation whose date is two days ahead prints: nothing is old.
+        clock::set(QDateTime::currentDateTime().addDays(2));
         store.fillPrintTable(cash::Period::day(D), CashJournalStore::newPrintRun());
         clock::set({});
-        QCOMPARE(home.db().rows(CashJournalStore::printRowsSql(), {old}).size(), 0);
-        QCOMPARE(home.db().rows(CashJournalStore::printRowsSql(), {recent}).size(), 1);
+        QCOMPARE(db.rows(CashJournalStore::printRowsSql(), {left}).size(), 1);
+        QCOMPARE(db.rows(CashJournalStore::printRowsSql(), {open}).size(), 1);
+        // A day passes on the database's clock; the open window renews its run.
+        db.exec(QStringLiteral("UPDATE 工作批次 SET 续期 = 续期 - 86500"));
+        QVERIFY(store.renewPrintRun(open));
+        store.fillPrintTable(cash::Period::day(D), CashJournalStore::newPrintRun());
+        QCOMPARE(db.rows(CashJournalStore::printRowsSql(), {left}).size(), 0);
+        QCOMPARE(db.rows(CashJournalStore::printRowsSql(), {open}).size(), 1);
+        QVERIFY(!store.renewPrintRun(left));
     }
 };
 
@@ -520,7 +568,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 9 && args.at(1) == PrintRunsArgument)
+    if (args.size() == 10 && args.at(1) == PrintRunsArgument)
         return printAsAProgram(args.mid(2));
     TestCashJournalStore test;
     return QTest::qExec(&test, argc, argv);

@@ -172,6 +172,28 @@ private slots:
         n->close();
     }
 
+    // An amount beyond the largest is refused with the range message and
+    // nothing is stored; the expense total is the exact sum (2.5 is 2.5).
+    void entryHoldsItsAmountsToTheLargest()
+    {
+        TestHome home;
+        windows().setSession(home.session());
+        msg::script::clear();
+        auto* jz = qobject_cast<FrmJz*>(windows().open(QStringLiteral("FrmJz")));
+        QVERIFY(jz);
+        child<QLineEdit>(jz, "TxtSr")->setText(QStringLiteral("5e12"));
+        QVERIFY(!jz->save());
+        QCOMPARE(msg::script::texts(), QStringList{num::outOfRangeMessage()});
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 现金日记账")).toInt(), 0);
+        child<QLineEdit>(jz, "TxtSr")->clear();
+        child<QLineEdit>(jz, "TxtGz")->setText(QStringLiteral("2.5"));
+        jz->js();
+        QCOMPARE(child<QLabel>(jz, "LabZc")->text(), QStringLiteral("支出合计：2.5元。"));
+        QVERIFY(jz->save());
+        QCOMPARE(child<QLabel>(jz, "LabYe")->text(), QStringLiteral("余额：-2.5元。"));
+        jz->close();
+    }
+
     void entryThenQueryPrintsItsOwnRows()
     {
         TestHome home;
@@ -183,9 +205,10 @@ private slots:
         child<QLineEdit>(jz, "TxtGz")->setText(QStringLiteral("10.4"));
         child<QLineEdit>(jz, "TxtYhp")->setText(QStringLiteral("0.2"));
         jz->js();
-        QCOMPARE(child<QLabel>(jz, "LabZc")->text(), QStringLiteral("支出合计：11元。"));
+        // The day's expense exactly: no yuan rounding.
+        QCOMPARE(child<QLabel>(jz, "LabZc")->text(), QStringLiteral("支出合计：10.6元。"));
         QVERIFY(jz->save());
-        QCOMPARE(child<QLabel>(jz, "LabYe")->text(), QStringLiteral("余额：1234.56元。"));
+        QCOMPARE(child<QLabel>(jz, "LabYe")->text(), QStringLiteral("余额：1234.96元。"));
         // another day's row from another workstation
         CashJournalStore(home.otherWorkstation()).append({QDate(2014, 5, 1), QStringLiteral("别处"), {}, {}, {}, {}, {}, {}, {}});
 
@@ -211,7 +234,7 @@ private slots:
         QCOMPARE(preview->rows().RecordCount(), 1);
         preview->printReport();
         const QString text = printed.join(QLatin1Char('\n'));
-        QVERIFY2(text.contains(QStringLiteral("￥1234.56")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("￥1234.96")), qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("别处")));
         report::setPrintTarget({});
         preview->close();

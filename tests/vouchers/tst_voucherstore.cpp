@@ -78,7 +78,7 @@ private slots:
         QCOMPARE((Money::fromStored(1.125) * Money::fromStored(3)).text(), QStringLiteral("3.375"));
         QCOMPARE(num::capitalYuan(Money::fromStored(12345.67)), QStringLiteral("壹万贰仟叁佰肆拾伍元陆角柒分"));
         QCOMPARE(num::capitalYuan(Money::fromStored(1005)), QStringLiteral("壹仟零伍元整"));
-        QCOMPARE(num::capitalYuan(Money::fromStored(100000.5)), QStringLiteral("壹拾万元伍角"));
+        QCOMPARE(num::capitalYuan(Money::fromStored(100000.5)), QStringLiteral("壹拾万元零伍角整"));
         QCOMPARE(num::capitalYuan(Money()), QStringLiteral("零元整"));
     }
 

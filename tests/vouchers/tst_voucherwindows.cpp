@@ -694,7 +694,7 @@ private slots:
         QTest::addColumn<int>("rows");
         // The columns the letter's widths hide (width 1), and the row identities every grid hides.
         QTest::addColumn<QStringList>("hidden");
-        QTest::newRow("purchase: 单价 × 数量") << "C14000001" << "凭证号：C14000001，累计金额：3.375元" << 2
+        QTest::newRow("purchase: 单价 × 数量") << "C14000001" << "凭证号：C14000001，累计金额：3.38元" << 2
                                                << QStringList{"供应商编号", "采购方式", "CK", "id"};
         QTest::newRow("processing: with 提成") << "J14000001" << "凭证号：J14000001，累计金额：112.5元" << 1
                                               << QStringList{"订单数量", "生产流程", "CK", "id"};
