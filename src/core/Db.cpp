@@ -922,8 +922,6 @@ void roundToFen(const Db& db, const QString& table, const QStringList& columns)
     }
 }
 
-// One change of a step. A change to a table the database lacks is left to
-// the table's creation from its record, which has the change already.
 // A change of an upgrade step as the upgrade window names it.
 QString changeInWords(const schema::Change& change)
 {
@@ -933,12 +931,20 @@ QString changeInWords(const schema::Change& change)
         return QStringLiteral("添加列 %1.%2").arg(change.table, change.column.name);
     case Kind::AddIndex:
         return QStringLiteral("建立索引 %1（%2）").arg(change.table, change.index.columns.join(QStringLiteral("，")));
+    case Kind::ChangeColumnType:
+        return QStringLiteral("改变列的类型 %1.%2").arg(change.table, change.column.name);
+    case Kind::RoundToFen:
+        return QStringLiteral("金额取整到分 %1（%2）").arg(change.table, change.columns.join(QStringLiteral("，")));
+    case Kind::ClearTable:
+        return QStringLiteral("清空 %1").arg(change.table);
     case Kind::AddTable:
         break;
     }
     return QStringLiteral("建立数据表 %1").arg(change.table);
 }
 
+// One change of a step. A change to a table the database lacks is left to
+// the table's creation from its record, which has the change already.
 void apply(const Db& db, const QList<schema::Table>& tables, const schema::Change& change)
 {
     using Kind = schema::Change::Kind;
