@@ -4,7 +4,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config
       qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc
-      libsodium-dev libsqlite3-dev sqlite3 libkainjow-mustache-dev libxlsxwriter-dev qt6-pdf-dev qt6-translations-l10n unzip fonts-noto-cjk
+      libsodium-dev libsqlite3-dev sqlite3 libkainjow-mustache-dev libxlsxwriter-dev qt6-pdf-dev qt6-translations-l10n shared-mime-info unzip fonts-noto-cjk
       fonts-arphic-uming fonts-arphic-ukai fonts-wqy-zenhei poppler-utils unixodbc tdsodbc
       postgresql)
 missing=()

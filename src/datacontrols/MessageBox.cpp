@@ -1,6 +1,14 @@
 #include "datacontrols/MessageBox.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QMimeDatabase>
+#include <QTreeView>
+#include <memory>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -205,7 +213,8 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& dir
         s.shown << script::Shown{script::Shown::OpenFile, caption, caption, Icon::None, Buttons::OkCancel};
         return s.files.isEmpty() ? QString() : s.files.dequeue();
     }
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    std::unique_ptr<QFileDialog> dialog(fileDialog(parent, caption, dir, filter, false));
+    return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
 }
 
 QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
@@ -217,7 +226,71 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& dir
         s.shown << script::Shown{script::Shown::SaveFile, caption, caption, Icon::None, Buttons::OkCancel};
         return s.files.isEmpty() ? QString() : s.files.dequeue();
     }
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    std::unique_ptr<QFileDialog> dialog(fileDialog(parent, caption, dir, filter, true));
+    return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
+}
+
+namespace {
+// The file list as the program shows it: the kind of a folder or file by its
+// type's Chinese name, and sizes in Chinese units (Qt's list names a folder
+// "Folder" and writes sizes as "KiB" in any language).
+class FileList : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    enum Column { Name, Size, Kind, Date };
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files || role != Qt::DisplayRole || (index.column() != Size && index.column() != Kind))
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        if (index.column() == Kind)
+            return QMimeDatabase().mimeTypeForFile(info).comment();
+        return info.isDir() ? QString() : size(info.size());
+    }
+
+    static QString size(qint64 bytes)
+    {
+        static const QStringList units = {QStringLiteral("千字节"), QStringLiteral("兆字节"), QStringLiteral("吉字节")};
+        if (bytes < 1024)
+            return QStringLiteral("%1 字节").arg(bytes);
+        double value = double(bytes) / 1024;
+        int unit = 0;
+        while (value >= 1024 && unit + 1 < units.size()) {
+            value /= 1024;
+            ++unit;
+        }
+        return QStringLiteral("%1 %2").arg(QLocale().toString(value, 'f', 1), units[unit]);
+    }
+};
+}  // namespace
+
+QFileDialog* fileDialog(QWidget* parent, const QString& caption, const QString& dir, const QString& filter, bool save)
+{
+    auto* dialog = new QFileDialog(parent, caption, dir, filter);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->setProxyModel(new FileList(dialog));
+    // Enter opens (or saves), and the captions of the boxes reach their boxes by their keys.
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+        for (QAbstractButton* b : buttons->buttons())
+            if (auto* p = qobject_cast<QPushButton*>(b); p && buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                p->setDefault(true);
+    for (const auto& [label, box] : {std::pair{"lookInLabel", "lookInCombo"}, std::pair{"fileTypeLabel", "fileTypeCombo"}})
+        if (auto* l = dialog->findChild<QLabel*>(QLatin1String(label)))
+            l->setBuddy(dialog->findChild<QWidget*>(QLatin1String(box)));
+    // The size, kind and date as wide as what they show; the name takes the rest.
+    if (auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = list->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(FileList::Name, QHeaderView::Stretch);
+        for (int c : {FileList::Size, FileList::Kind, FileList::Date})
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    }
+    return dialog;
 }
 
 bool printDialog(QWidget* parent, QPrinter& printer)

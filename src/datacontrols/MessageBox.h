@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QPrinter;
 class QWidget;
 namespace cc {
@@ -69,6 +70,11 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& dir
 // The print dialog "打印" over printer: true when it was accepted (the printer
 // then set up as the user chose), false when cancelled.
 bool printDialog(QWidget* parent, QPrinter& printer);
+// The file dialog the two above show (not shown yet): Qt's own dialog, whose
+// list speaks the program's language whatever the system's locale is (a
+// folder's and a file's kind, sizes in 字节, 千字节, 兆字节), its columns as
+// wide as what they show; save for a file to write.
+QFileDialog* fileDialog(QWidget* parent, const QString& caption, const QString& dir, const QString& filter, bool save);
 
 // ---------------------------------------------------------------- scripting (tests)
 namespace script {

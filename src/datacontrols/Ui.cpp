@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QPushButton>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -15,6 +19,7 @@
 #include <QtMath>
 #include <QIcon>
 #include <QLabel>
+#include <QBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -22,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace cc::ui {
@@ -225,8 +231,64 @@ QWidget* scrollPage(QWidget* window)
     return page;
 }
 
+namespace {
+// Whether a row of the form holds push buttons and nothing else than
+// captions and spaces (the row of the buttons that finish the work).
+bool isButtonRow(QLayoutItem* item)
+{
+    if (QWidget* w = item->widget()) {
+        // A button, or a frame of buttons (and their captions).
+        if (qobject_cast<QPushButton*>(w))
+            return true;
+        const QList<QWidget*> inside = w->findChildren<QWidget*>();
+        return std::any_of(inside.cbegin(), inside.cend(), [](QWidget* c) { return qobject_cast<QPushButton*>(c); }) &&
+               std::all_of(inside.cbegin(), inside.cend(),
+                           [](QWidget* c) { return qobject_cast<QPushButton*>(c) || qobject_cast<QLabel*>(c); });
+    }
+    QLayout* row = item->layout();
+    if (!row)
+        return false;
+    bool button = false;
+    for (int i = 0; i < row->count(); ++i) {
+        QLayoutItem* part = row->itemAt(i);
+        if (part->spacerItem())
+            continue;
+        if (qobject_cast<QPushButton*>(part->widget()))
+            button = true;
+        else if (!qobject_cast<QLabel*>(part->widget()))
+            return false;
+    }
+    return button;
+}
+
+// The row of buttons at the foot of a scrolled form moves below the scroll
+// area, so the buttons that finish the work stay in view whatever the scale.
+void keepButtonsInView(QWidget* window, QWidget* page)
+{
+    auto* form = qobject_cast<QBoxLayout*>(page->layout());
+    auto* outer = qobject_cast<QBoxLayout*>(window->layout());
+    if (!form || !outer || form->direction() != QBoxLayout::TopToBottom)
+        return;
+    int last = form->count() - 1;
+    while (last >= 0 && form->itemAt(last)->spacerItem())
+        --last;
+    if (last < 1 || !isButtonRow(form->itemAt(last)))
+        return;
+    QLayoutItem* row = form->takeAt(last);
+    if (QLayout* l = row->layout()) {
+        outer->addLayout(l);
+        l->setContentsMargins(form->contentsMargins().left(), 0, form->contentsMargins().right(),
+                              form->contentsMargins().bottom());
+    } else {
+        outer->addWidget(row->widget());
+        delete row;
+    }
+}
+}  // namespace
+
 void adoptPage(QWidget* window, QWidget* page)
 {
+    keepButtonsInView(window, page);
     window->setObjectName(page->objectName());
     page->setObjectName(QStringLiteral("formPage"));
     if (!page->windowTitle().isEmpty())
@@ -234,6 +296,9 @@ void adoptPage(QWidget* window, QWidget* page)
     // The form's own size in the designer is no size for the window: it
     // takes the form's size hint, no larger than the screen (ui::fitToRoom).
     window->resize(window->sizeHint());
+    // Texts the window sets after its form change that hint: it is taken
+    // again when the window is shown.
+    window->setAttribute(Qt::WA_Resized, false);
 }
 
 }  // namespace cc::ui
@@ -248,11 +313,95 @@ void showModal(QWidget* w)
         if (!w->testAttribute(Qt::WA_Moved))
             centre(w);
     }
+    dialogKeys(w);
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
     keepOnScreen(w);
     w->raise();
     w->activateWindow();
+}
+
+namespace {
+// Whether a box does something of its own on Enter (its returnPressed is connected).
+bool actsOnEnter(QLineEdit* box)
+{
+    struct Box : QLineEdit {
+        using QObject::isSignalConnected;
+    };
+    static const QMetaMethod returnPressed = QMetaMethod::fromSignal(&QLineEdit::returnPressed);
+    return static_cast<Box*>(box)->isSignalConnected(returnPressed);
+}
+
+// Enter and Esc of one dialog (see dialogKeys): the keys a control of the
+// window leaves unanswered reach the window and are answered here.
+class DialogKeys : public QObject {
+public:
+    static constexpr const char* Name = "dialogKeys";
+    explicit DialogKeys(QWidget* window) : QObject(window), window_(window)
+    {
+        setObjectName(QLatin1String(Name));
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != window_ || event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (key->key() == Qt::Key_Escape)
+            return escape();
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            return enter();
+        return false;
+    }
+
+private:
+    static bool usable(const QAbstractButton* b) { return b && b->isVisible() && b->isEnabled(); }
+
+    bool escape()
+    {
+        for (auto* b : window_->findChildren<QAbstractButton*>())
+            if (b->property("cancel").toBool() && usable(b)) {
+                b->click();
+                return true;
+            }
+        // A dialog of Qt's own cancels itself (reject); any other window closes.
+        if (qobject_cast<QDialog*>(window_))
+            return false;
+        window_->close();
+        return true;
+    }
+
+    bool enter()
+    {
+        QWidget* focus = window_->focusWidget();
+        if (focus && window_->isAncestorOf(focus)) {
+            // The button with the focus is the one Enter presses.
+            if (auto* b = qobject_cast<QAbstractButton*>(focus); usable(b)) {
+                b->click();
+                return true;
+            }
+            // A box with its own Enter (a search, the next box) keeps it.
+            if (auto* box = qobject_cast<QLineEdit*>(focus); box && actsOnEnter(box))
+                return false;
+        }
+        for (auto* b : window_->findChildren<QPushButton*>())
+            if (b->isDefault() && usable(b)) {
+                b->click();
+                return true;
+            }
+        return false;
+    }
+
+    QWidget* window_;
+};
+}  // namespace
+
+void dialogKeys(QWidget* window)
+{
+    if (!window->findChild<QObject*>(QLatin1String(DialogKeys::Name), Qt::FindDirectChildrenOnly))
+        new DialogKeys(window);
 }
 
 void keepOnScreen(QWidget* w)

@@ -81,6 +81,14 @@ namespace cc::ui {
 // yet takes its form's size (no larger than the screen) and stands centred
 // over its parent.
 void showModal(QWidget* w);
+// The keys of a dialog: Enter presses its default button (the form's button
+// marked default) and Esc its cancel button (the form's button whose
+// property "cancel" is set), as a dialog of the window system does. A button
+// with the focus answers Enter itself, a box of several lines keeps Enter for
+// its new line, and a box that acts on Enter of its own (returnPressed
+// connected) keeps it too. Without a cancel button Esc closes the window.
+// Done by showModal for every window it shows; once per window.
+void dialogKeys(QWidget* window);
 // Moves a window that is shown back inside its screen's work area where its
 // frame reaches past the edge (done by showModal).
 void keepOnScreen(QWidget* w);

@@ -60,12 +60,9 @@ FrmFindFhd::FrmFindFhd(const Session& session, QWidget* parent)
     ui->DataGrid1->column(QStringLiteral("采购单位")).width(CompanyNameTwips);
     ui->DataGrid1->column(QStringLiteral("总金额")).displayFormat(QStringLiteral("\"￥\"#,##0.00"));
 
-    // The pop-up customer list stands over the result list, under the name
-    // box, outside the window's layout: it is sized here to a customer
-    // number and a company name of twenty characters, eight lines high.
+    // The customer list opens above the result list while a name is typed.
     ui->DataGrid2->setSource(Adodc2);
     showCustomerColumns(ui->DataGrid2);
-    ui->DataGrid2->resize(customerListSize(ui->DataGrid2, 8));
     ui->DataGrid2->hide();
 
     connect(ui->ChkAll, &QCheckBox::clicked, this, [this] { ui->ChkFk->setEnabled(!ui->ChkFk->isEnabled()); });
@@ -87,12 +84,7 @@ FrmFindFhd::~FrmFindFhd() = default;
 void FrmFindFhd::nameTyped()
 {
     Adodc2->openLater(customersContaining(Adodc2->db(), ui->TxtLtd->text().trimmed()));
-    // The pop-up list floats over the window's layout, so it is placed by
-    // hand: right under the name box it completes.
-    const QPoint under = ui->TxtLtd->mapTo(this, QPoint(0, ui->TxtLtd->height()));
-    ui->DataGrid2->move(under);
     ui->DataGrid2->show();
-    ui->DataGrid2->raise();
 }
 
 void FrmFindFhd::customerChosen(int row)

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "core/Bootstrap.h"
@@ -147,13 +148,26 @@ void MainFrm::buildToolbar()
 
 void MainFrm::wrapToolbar()
 {
-    // The width each button takes, measured once while it stands in a row.
     QList<QToolBar*> rows = {Toolbar2};
     rows << toolbarRows_;
-    for (QToolBar* row : rows)
-        for (QAction* a : row->actions())
-            if (QWidget* b = row->widgetForAction(a); b && !buttonWidths_.contains(a))
-                buttonWidths_.insert(a, b->sizeHint().width());
+    // The width each button takes in either look, measured once while it stands in a row.
+    const auto measure = [&] {
+        for (QToolBar* row : rows)
+            for (QAction* a : row->actions()) {
+                auto* b = qobject_cast<QToolButton*>(row->widgetForAction(a));
+                if (!b || buttonWidths_.contains(a))
+                    continue;
+                const Qt::ToolButtonStyle shown = b->toolButtonStyle();
+                QList<int> widths;
+                for (Qt::ToolButtonStyle look : {Qt::ToolButtonTextUnderIcon, Qt::ToolButtonIconOnly}) {
+                    b->setToolButtonStyle(look);
+                    widths << b->sizeHint().width();
+                }
+                b->setToolButtonStyle(shown);
+                buttonWidths_.insert(a, widths);
+            }
+    };
+    measure();
     const QStyle* st = Toolbar2->style();
     const int spacing = st->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, Toolbar2);
     const int ends = 2 * (st->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, Toolbar2) +
@@ -162,24 +176,38 @@ void MainFrm::wrapToolbar()
                      st->pixelMetric(QStyle::PM_ToolBarExtensionExtent, nullptr, Toolbar2);
     const int room = qMax(width() - ends, 1);
     // The buttons in order, a new row where the next one would not fit.
-    QList<QList<QAction*>> wanted(1);
-    int used = 0;
-    for (QAction* a : toolActions_) {
-        const int w = a->isVisible() ? buttonWidths_.value(a, 0) + spacing : 0;
-        if (used > 0 && used + w > room && !a->isSeparator()) {
-            wanted.append(QList<QAction*>());
-            used = 0;
+    const auto rowsOf = [&](int look) {
+        QList<QList<QAction*>> wanted(1);
+        int used = 0;
+        for (QAction* a : toolActions_) {
+            const int w = a->isVisible() ? buttonWidths_.value(a).value(look, 0) + spacing : 0;
+            if (used > 0 && used + w > room && !a->isSeparator()) {
+                wanted.append(QList<QAction*>());
+                used = 0;
+            }
+            wanted.last() << a;
+            used += w;
         }
-        wanted.last() << a;
-        used += w;
+        return wanted;
+    };
+    // The captions under the icons where the buttons fit one row; on a
+    // smaller screen the icons alone (each caption the button's tip), so the
+    // buttons take one row of the work's height, not two.
+    QList<QList<QAction*>> wanted = rowsOf(0);
+    Qt::ToolButtonStyle look = Qt::ToolButtonTextUnderIcon;
+    if (wanted.size() > 1) {
+        wanted = rowsOf(1);
+        look = Qt::ToolButtonIconOnly;
     }
+    for (QToolBar* row : rows)
+        row->setToolButtonStyle(look);
     for (int r = 0; r < wanted.size(); ++r) {
         if (r >= rows.size()) {
             auto* row = new QToolBar(this);
             row->setObjectName(QStringLiteral("Toolbar2Row%1").arg(r + 1));
             row->setMovable(false);
             row->setFloatable(false);
-            row->setToolButtonStyle(Toolbar2->toolButtonStyle());
+            row->setToolButtonStyle(look);
             row->setIconSize(Toolbar2->iconSize());
             addToolBarBreak(Qt::TopToolBarArea);
             addToolBar(Qt::TopToolBarArea, row);
@@ -197,10 +225,7 @@ void MainFrm::wrapToolbar()
         for (QAction* a : rows[r]->actions())
             rows[r]->removeAction(a);
     showToolbarRows();
-    for (QToolBar* row : rows)
-        for (QAction* a : row->actions())
-            if (QWidget* b = row->widgetForAction(a); b && !buttonWidths_.contains(a))
-                buttonWidths_.insert(a, b->sizeHint().width());
+    measure();
 }
 
 void MainFrm::showToolbarRows()

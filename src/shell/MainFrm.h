@@ -119,7 +119,7 @@ private:
     QToolBar* Toolbar2 = nullptr;
     QList<QToolBar*> toolbarRows_;      // the second and further rows of shortcut buttons
     QList<QAction*> toolActions_;       // every shortcut button and separator, in order
-    QHash<QAction*, int> buttonWidths_;
+    QHash<QAction*, QList<int>> buttonWidths_;  // with the caption under the icon, and the icon alone
     QWidget* Pic1 = nullptr;
     QTreeWidget* TV1 = nullptr;
     QMdiSubWindow* bkWindow_ = nullptr;

@@ -91,6 +91,7 @@ void FrmWorkertime::buildDayRow(int i)
         box->installEventFilter(this);
         auto* unit = new QLabel(QStringLiteral("小时"), hours);
         unit->setObjectName(QStringLiteral("Labtime%1_%2").arg(h == Am ? 1 : 2).arg(i));
+        unit->setBuddy(box);
         hoursRow->addWidget(box, 1);
         hoursRow->addWidget(unit);
         place->addWidget(pic);
@@ -118,10 +119,12 @@ void FrmWorkertime::buildDayRow(int i)
         grid->addWidget(box, row, at);
         return box;
     };
+    // Each caption reaches the overtime box after it.
     Labjb << words(QStringLiteral("中午加班"), QStringLiteral("Labjb_%1"), column + 3);
     Txtjb1 << overtime("Txtjb1", column + 4);
-    words(QStringLiteral("H/晚上加班"), QStringLiteral("LabjbEvening_%1"), column + 5);
+    Labjb.last()->setBuddy(Txtjb1.last());
     Txtjb2 << overtime("Txtjb2", column + 6);
+    words(QStringLiteral("H/晚上加班"), QStringLiteral("LabjbEvening_%1"), column + 5)->setBuddy(Txtjb2.last());
     words(QStringLiteral("H"), QStringLiteral("LabjbHours_%1"), column + 7);
     CmdRq << day;
     connect(day, &QPushButton::clicked, this, [this, i] { flipDay(i); });

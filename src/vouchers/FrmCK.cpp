@@ -51,7 +51,6 @@ FrmCK::FrmCK(const Session& session, QWidget* parent)
     connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
     ui->TxtName->installEventFilter(this);
 
-    resize(cc::ui::px(12200), cc::ui::px(8300));
     Vsb();
     WheelPaging::install(this);
 }

@@ -48,7 +48,6 @@ FrmFind_work::FrmFind_work(const Session& session, QWidget* parent)
         g->setShownColumns(vouchers::lineColumns(k, vouchers::LineView::Review));
     }
     showChosen();
-    resize(cc::ui::px(15000), cc::ui::px(9000));
 }
 
 FrmFind_work::~FrmFind_work() = default;

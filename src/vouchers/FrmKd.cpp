@@ -41,7 +41,6 @@ FrmKd::FrmKd(const Session& session, QWidget* parent)
         connect(g.grid, &DataGrid::rowDoubleClicked, this, [this](int row) { issue(row); });
     }
 
-    resize(cc::ui::px(12200), cc::ui::px(8300));
     Vsb();
     WheelPaging::install(this);
 }

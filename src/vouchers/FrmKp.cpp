@@ -50,7 +50,6 @@ FrmKp::FrmKp(const Session& session, const QString& billKind, const QString& par
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &FrmKp::preview);
     timer_->start();
-    resize(cc::ui::px(8200), cc::ui::px(4000));
 }
 
 FrmKp::~FrmKp() = default;

@@ -47,7 +47,6 @@ FrmRtj::FrmRtj(const Session& session, QWidget* parent)
     connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
     Adodc1->openLater(cash::everything());
-    resize(cc::ui::px(16500), cc::ui::px(9000));
     WheelPaging::install(this);
 }
 

@@ -61,7 +61,6 @@ FrmXjzd::FrmXjzd(const Session& session, QWidget* parent)
     // The list reads the journal itself; the print table is filled only
     // when this workstation prints.
     DataGrid1Source->openLater(cash::journalOf(cash::Period::everything()));
-    resize(cc::ui::px(15400), cc::ui::px(8200));
     WheelPaging::install(this);
 
     // The rows of this window's print run stay while it is open, however

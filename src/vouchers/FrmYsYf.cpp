@@ -21,6 +21,11 @@
 #include "vouchers/VoucherStore.h"
 #include "ui_FrmYsYf.h"
 
+namespace {
+// The money columns and their totals.
+const QString MoneyFormat = QStringLiteral("\"￥\"#,##0.00");
+}  // namespace
+
 using namespace cc;
 
 FrmYsYf::FrmYsYf(const Session& session, QWidget* parent)
@@ -41,7 +46,7 @@ FrmYsYf::FrmYsYf(const Session& session, QWidget* parent)
     grid->setShownColumns({QStringLiteral("凭证号"), QStringLiteral("对方单位"), QStringLiteral("数量"),
                            QStringLiteral("金额"), QStringLiteral("应收"), QStringLiteral("应付")});
     for (const char* c : {"金额", "应收", "应付"})
-        grid->column(QString::fromUtf8(c)).displayFormat(QStringLiteral("\"￥\"#,##0.00"));
+        grid->column(QString::fromUtf8(c)).displayFormat(MoneyFormat);
     // The party's name shows whole.
     grid->column(QStringLiteral("对方单位")).width(CompanyNameTwips);
     connect(grid, &DataGrid::rowDoubleClicked, this, [this](int row) { pay(row); });
@@ -124,8 +129,9 @@ void FrmYsYf::JiSuan(const ListQuery& listed)
         },
         [this, read] {
             QLabel* labels[4] = {ui->LabSL, ui->LabJE, ui->LabYS, ui->LabYF};
+            // The money totals in the format of the columns they stand under.
             for (int i = 0; i < 4; ++i)
-                labels[i]->setText(read->sums.value(i).show());
+                labels[i]->setText(i == 0 ? read->sums.value(i).show() : num::format(read->sums.value(i), MoneyFormat));
             ui->PB1->setValue(1);
         });
 }

@@ -43,7 +43,6 @@ CashPeriodWindow::CashPeriodWindow(const Session& session, bool yearly, QWidget*
     connect(ui->CmdExit, &QPushButton::clicked, this, &QWidget::close);
 
     Adodc1->open(cash::everything());
-    resize(cc::ui::px(16500), cc::ui::px(9000));
 }
 
 CashPeriodWindow::~CashPeriodWindow() = default;

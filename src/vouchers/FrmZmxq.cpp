@@ -49,7 +49,6 @@ FrmZmxq::FrmZmxq(const Session& session, const QString& number, QWidget* parent)
         Adodc1->open(ListQuery::from(kind->table).where(QStringLiteral("凭证号 = ?"), {number_}).orderBy({QStringLiteral("id")}));
     }
     js();
-    resize(cc::ui::px(11300), cc::ui::px(5900));
     WheelPaging::install(this);
 }
 

@@ -13,6 +13,11 @@
 
 namespace cc::vouchers {
 
+namespace {
+// A reviewer's name of six characters ("系统管理员" and longer).
+constexpr int ReviewerNameTwips = 1400;
+}  // namespace
+
 QStringList lineColumns(const VoucherKind& kind, LineView view)
 {
     QStringList columns;
@@ -45,6 +50,8 @@ QList<LineGrid> makeLineGrids(QWidget* window, const Session& session, const QLi
         g.grid->setSource(g.source);
         g.grid->setShownColumns(lineColumns(*g.kind, view));
         g.grid->column(QStringLiteral("是否开单")).displayFormat(QStringLiteral("map:1=是;0=否"));
+        // The reviewer's name whole, also when the review writes it after the list was sized.
+        g.grid->column(QStringLiteral("审核人")).width(ReviewerNameTwips);
         const bool stock = g.kind->letter == QLatin1Char('K');
         // CK reads True or False in the review window's purchase and
         // processing lists and the issuing window's processing list; the

@@ -12,7 +12,14 @@
 // - no grid shows a row identity column ("id");
 // - no English word shows outside the program's own texts, date calendars
 //   included ("english");
-// - a window opened by another stands over it ("placement").
+// - a window opened by another stands over it ("placement");
+// - every label beside a box is the box's buddy, so its key reaches the box
+//   ("keys"); every dialog has a default button and answers Esc ("dialog");
+// - the buttons that finish a window's work (保存, 确定, 关闭, 查询) are in
+//   view without scrolling ("finish");
+// - the main window's shortcut buttons stand in one row on a screen 1366
+//   pixels wide up to 150 % ("toolbar");
+// - Tab walks the boxes of a window in reading order ("tab").
 // Looked at: every window of the registry, the states a user brings them to,
 // and the dialogs and line editors that other windows open.
 //
@@ -46,6 +53,11 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QFileDialog>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QMainWindow>
 
 #include "all/Windows.h"
 #include "core/Bootstrap.h"
@@ -77,6 +89,7 @@
 #include "support/Rows.h"
 #include "support/TestWindows.h"
 #include "vouchers/FrmZmxq.h"
+#include "vouchers/FrmFk.h"
 
 using namespace cc;
 using testing::TestHome;
@@ -372,6 +385,15 @@ bool isAncestor(const QWidget* a, const QWidget* of)
     return false;
 }
 
+// The viewport of the nearest scroll area a control lies in (nullptr: none).
+const QWidget* scrolledIn(const QWidget* w, const QWidget* window)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (isScrollViewport(p))
+            return p;
+    return nullptr;
+}
+
 // Every caption and grid heading of the window that the user cannot read whole.
 QStringList offences(const QString& name, QWidget* window)
 {
@@ -399,6 +421,10 @@ QStringList offences(const QString& name, QWidget* window)
         // Hidden by a control above it, or written across one below it.
         for (QWidget* other : shown) {
             if (other == w || isAncestor(other, w) || (isAncestor(w, other) && !qobject_cast<QGroupBox*>(w)))
+                continue;
+            // What a scrolled page holds beyond its area's edge is not drawn
+            // over what stands outside the area.
+            if (scrolledIn(w, window) != scrolledIn(other, window))
                 continue;
             const bool otherAbove = above(other, w);
             if (!otherAbove && !c->transparent)
@@ -571,18 +597,33 @@ QStringList englishOffences(const QString& name, QWidget* window)
     collect(window, shown);
     QStringList out;
     for (QWidget* w : shown) {
+        // A caption's key mark (E_Ma&il) is no part of its words.
+        static const QRegularExpression key(QStringLiteral("&(?!&)"));
         if (auto* l = qobject_cast<QLabel*>(w))
-            texts << l->text();
+            texts << (l->buddy() ? QString(l->text()).remove(key) : l->text());
         else if (auto* b = qobject_cast<QAbstractButton*>(w))
-            texts << b->text();
+            texts << QString(b->text()).remove(key);
         else if (auto* g = qobject_cast<QGroupBox*>(w))
-            texts << g->title();
+            texts << QString(g->title()).remove(key);
         else if (auto* e = qobject_cast<QLineEdit*>(w))
             texts << e->placeholderText();
         if (auto* grid = qobject_cast<QTableView*>(w); grid && grid->model())
             for (int c = 0; c < grid->model()->columnCount(); ++c)
                 if (!grid->isColumnHidden(c))
                     texts << grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        // A list of Qt's own (the file dialog's): its headings and what it lists.
+        if (auto* list = qobject_cast<QTreeView*>(w); list && list->model()) {
+            QAbstractItemModel* m = list->model();
+            for (int c = 0; c < m->columnCount(list->rootIndex()); ++c) {
+                if (list->isColumnHidden(c))
+                    continue;
+                texts << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+                if (c == 0)
+                    continue;  // the names of the files are the user's data
+                for (int r = 0; r < qMin(m->rowCount(list->rootIndex()), 50); ++r)
+                    texts << m->index(r, c, list->rootIndex()).data().toString();
+            }
+        }
         // Date boxes' calendars and month views name months and days in the locale.
         QCalendarWidget* calendar = qobject_cast<QCalendarWidget*>(w);
         if (auto* date = qobject_cast<QDateTimeEdit*>(w); date && date->calendarPopup())
@@ -642,6 +683,236 @@ QStringList placementOffences(QWidget* window)
     return {};
 }
 
+
+// The columns of a list of Qt's own (the file dialog's) that cut what they
+// show, beside the names in the first column.
+QStringList listOffences(QWidget* window)
+{
+    QList<QWidget*> shown;
+    collect(window, shown);
+    QStringList out;
+    for (QWidget* w : shown) {
+        auto* list = qobject_cast<QTreeView*>(w);
+        if (!list || !list->model())
+            continue;
+        QAbstractItemModel* m = list->model();
+        const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+        for (int c = 1; c < m->columnCount(list->rootIndex()); ++c) {
+            if (list->isColumnHidden(c))
+                continue;
+            for (int r = 0; r < qMin(m->rowCount(list->rootIndex()), 50); ++r) {
+                const QString text = m->index(r, c, list->rootIndex()).data().toString();
+                if (list->fontMetrics().horizontalAdvance(text) + margin > list->columnWidth(c)) {
+                    out << QStringLiteral("%1 cuts \"%2\" (%3 px for %4 px of text)")
+                               .arg(describe(list, {}), text)
+                               .arg(list->columnWidth(c))
+                               .arg(list->fontMetrics().horizontalAdvance(text));
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// Boxes the user types or chooses in.
+bool isInput(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w);
+}
+
+QRect inWindow(const QWidget* w, const QWidget* window)
+{
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+}
+
+// Labels beside a box (the nearest control to their right on their line is
+// a box) that are not the box's buddy: their key reaches nothing.
+QStringList buddyOffences(const QString& name, QWidget* window)
+{
+    QList<QWidget*> shown;
+    collect(window, shown);
+    QStringList out;
+    for (QWidget* w : shown) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || label->buddy() || !label->pixmap().isNull() || label->text().trimmed().isEmpty() ||
+            isAllowed(name, label, label->text()))
+            continue;
+        const QRect l = inWindow(label, window);
+        const int reach = 3 * label->fontMetrics().height();
+        QWidget* nearest = nullptr;
+        int nearestGap = reach + 1;
+        for (QWidget* other : shown) {
+            if (other == label || !isControl(other) || qobject_cast<QGroupBox*>(other) || isAncestor(other, label))
+                continue;
+            const QRect o = inWindow(other, window);
+            const int gap = o.left() - l.right();
+            if (gap < -1 || gap >= nearestGap || o.center().y() < l.top() || o.center().y() > l.bottom())
+                continue;
+            nearest = other;
+            nearestGap = gap;
+        }
+        if (nearest && isInput(nearest))
+            out << QStringLiteral("%1 stands beside %2 without being its buddy").arg(describe(label, label->text()),
+                                                                                      describe(nearest, {}));
+    }
+    return out;
+}
+
+// A caption as the user reads it: without blanks, its key and the key's brackets.
+QString plainCaption(QString text)
+{
+    static const QRegularExpression key(QStringLiteral("[\\[(]&\\w[\\])]|&|\\s"));
+    return text.remove(key);
+}
+
+// The buttons that finish a window's work, cut or scrolled out of view.
+QStringList finishOffences(QWidget* window)
+{
+    static const QStringList finishing = {QStringLiteral("保存"), QStringLiteral("确定"), QStringLiteral("关闭"),
+                                          QStringLiteral("查询")};
+    QList<QWidget*> shown;
+    collect(window, shown);
+    QStringList out;
+    for (QWidget* w : shown) {
+        auto* b = qobject_cast<QPushButton*>(w);
+        if (!b || !finishing.contains(plainCaption(b->text())))
+            continue;
+        QRect seen = inWindow(b, window);
+        for (const QWidget* p = b->parentWidget(); p && p != window; p = p->parentWidget())
+            seen &= inWindow(p, window);
+        seen &= window->rect();
+        if (seen != inWindow(b, window))
+            out << QStringLiteral("%1 is not in view (%2x%3 px of %4x%5 px are seen)")
+                       .arg(describe(b, b->text()))
+                       .arg(seen.width()).arg(seen.height()).arg(b->width()).arg(b->height());
+    }
+    return out;
+}
+
+bool isDialog(const QWidget* window)
+{
+    return window->isWindow() && (window->isModal() || qobject_cast<const QDialog*>(window));
+}
+
+// A dialog with buttons and none of them the default one (Enter).
+QStringList dialogOffences(QWidget* window)
+{
+    // A window that works through its data form toolbar (存储 among its
+    // buttons) keeps Enter for its boxes.
+    if (!isDialog(window) || window->findChild<QToolBar*>())
+        return {};
+    bool buttons = false;
+    for (auto* b : window->findChildren<QPushButton*>()) {
+        if (!b->isVisible())
+            continue;
+        buttons = true;
+        // (It may wait for the input it needs, as 打开 waits for a file.)
+        if (b->isDefault())
+            return {};
+    }
+    return buttons ? QStringList{QStringLiteral("the dialog has no default button")} : QStringList{};
+}
+
+// Esc in a dialog: it closes, or a button of it answers (its cancel button,
+// which may ask first).
+QStringList escapeOffences(QWidget* window)
+{
+    if (!window || !isDialog(window) || !window->isVisible())
+        return {};
+    QList<QPointer<QAbstractButton>> buttons;
+    int clicks = 0;
+    QList<QMetaObject::Connection> watched;
+    for (auto* b : window->findChildren<QAbstractButton*>())
+        watched << QObject::connect(b, &QAbstractButton::clicked, window, [&clicks] { ++clicks; });
+    QPointer<QWidget> w = window;
+    QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(focus, Qt::Key_Escape);
+    for (const auto& c : watched)
+        QObject::disconnect(c);
+    if (!w || !w->isVisible() || clicks > 0)
+        return {};
+    return {QStringLiteral("Esc does nothing")};
+}
+
+// The main window's shortcut buttons in more than one row.
+QStringList toolbarOffences(QWidget* window)
+{
+    auto* main = qobject_cast<QMainWindow*>(window);
+    if (!main)
+        return {};
+    int rows = 0;
+    for (auto* bar : main->findChildren<QToolBar*>())
+        if (bar->isVisible() && main->toolBarArea(bar) == Qt::TopToolBarArea && !bar->actions().isEmpty())
+            ++rows;
+    if (rows > 1)
+        return {QStringLiteral("the shortcut buttons take %1 rows").arg(rows)};
+    return {};
+}
+
+// A box that shows a value and takes no typing.
+bool isReadOnly(const QWidget* w)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->isReadOnly();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return e->isReadOnly();
+    if (auto* e = qobject_cast<const QTextEdit*>(w))
+        return e->isReadOnly();
+    return false;
+}
+
+// Tab from one box to the next that lies before it in reading order: the
+// boxes' places compared within the frame or panel that holds both.
+QStringList tabOffences(const QString& name, QWidget* window)
+{
+    // The days of the attendance month run down the left half, then down
+    // the right: Tab follows the days.
+    if (name == QStringLiteral("FrmWorkertime"))
+        return {};
+    const auto takesTab = [window](QWidget* w) {
+        return w != window && window->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+               (w->focusPolicy() & Qt::TabFocus) && isInput(w) && !w->focusProxy() && !isReadOnly(w);
+    };
+    QList<QWidget*> order;
+    QWidget* start = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (takesTab(w)) {
+            start = w;
+            break;
+        }
+    for (QWidget* w = start; w && order.size() < 500;) {
+        order << w;
+        do
+            w = w->nextInFocusChain();
+        while (w && w != start && !takesTab(w));
+        if (w == start)
+            break;
+    }
+    QStringList out;
+    for (int i = 0; i + 1 < order.size(); ++i) {
+        QWidget* a = order[i];
+        QWidget* b = order[i + 1];
+        // The children of the nearest common holder that hold each box.
+        QWidget* ca = a;
+        while (ca->parentWidget() && !ca->parentWidget()->isAncestorOf(b) && ca->parentWidget() != b)
+            ca = ca->parentWidget();
+        QWidget* cb = b;
+        while (cb->parentWidget() && cb->parentWidget() != ca->parentWidget())
+            cb = cb->parentWidget();
+        if (ca == cb)
+            continue;
+        const QRect ra = ca->geometry(), rb = cb->geometry();
+        const bool sameLine = rb.center().y() >= ra.top() && rb.center().y() <= ra.bottom();
+        const bool earlierLine = rb.bottom() < ra.top() + ra.height() / 2 && !sameLine;
+        if (earlierLine || (sameLine && rb.right() < ra.left()))
+            out << QStringLiteral("Tab goes back from %1 to %2").arg(describe(a, {}), describe(b, {}));
+    }
+    return out;
+}
+
 using Findings = QMap<QString, QStringList>;
 
 Findings findings(const QString& name, QWidget* window)
@@ -652,6 +923,15 @@ Findings findings(const QString& name, QWidget* window)
     f[QStringLiteral("names")] = gridOffences(window, true);
     f[QStringLiteral("english")] = englishOffences(name, window);
     f[QStringLiteral("placement")] = placementOffences(window);
+    f[QStringLiteral("keys")] = buddyOffences(name, window);
+    f[QStringLiteral("list")] = listOffences(window);
+    f[QStringLiteral("finish")] = finishOffences(window);
+    f[QStringLiteral("dialog")] = dialogOffences(window);
+    f[QStringLiteral("tab")] = tabOffences(name, window);
+    // On a laptop's screen up to 150 % the shortcut buttons keep to one row.
+    if (screenPixels().width() <= 1366 && window->screen() && window->screen()->devicePixelRatio() <= 1.5 &&
+        QLatin1String(QTest::currentDataTag()) == QLatin1String("MainFrm"))
+        f[QStringLiteral("toolbar")] = toolbarOffences(window);
     QStringList ids, names;
     for (const QString& g : f[QStringLiteral("names")])
         (g.contains(QStringLiteral("row identity")) ? ids : names) << g;
@@ -784,6 +1064,26 @@ const QList<std::pair<const char*, Opener>>& openedByOthers()
          [](const TestHome&, const Session& s) -> QWidget* {
              return new FrmJgxq(QStringLiteral("S2008-001"), QStringLiteral("HX-2008"), s);
          }},
+        {"FrmFk",
+         [](const TestHome& home, const Session& s) -> QWidget* {
+             home.db().insert(QStringLiteral("应收应付"), {{QStringLiteral("凭证号"), QStringLiteral("J000001")},
+                                                         {QStringLiteral("对方单位"), QStringLiteral("王五")},
+                                                         {QStringLiteral("应付"), 100}});
+             return FrmFk::openFor(nullptr, s, QStringLiteral("J000001"), QStringLiteral("王五"));
+         }},
+        // The program's file dialog over a folder with a subfolder and files
+        // of a few kinds and sizes: its list in Chinese, its columns whole.
+        {"file dialog",
+         [](const TestHome&, const Session&) -> QWidget* {
+             static QTemporaryDir dir;
+             QDir(dir.path()).mkdir(QStringLiteral("图片"));
+             for (const auto& [file, size] : {std::pair{"说明.txt", 3000}, std::pair{"报价单.xlsx", 2'500'000}}) {
+                 QFile f(dir.filePath(QString::fromUtf8(file)));
+                 if (f.open(QIODevice::WriteOnly))
+                     f.write(QByteArray(size, 'x'));
+             }
+             return msg::fileDialog(nullptr, QStringLiteral("选择图片"), dir.path(), {}, false);
+         }},
         {"FrmZmxq J", [](const TestHome&, const Session& s) -> QWidget* { return new FrmZmxq(s, QStringLiteral("J000001")); }},
         {"FrmZmxq C", [](const TestHome&, const Session& s) -> QWidget* { return new FrmZmxq(s, QStringLiteral("C000001")); }},
         {"FrmZmxq K", [](const TestHome&, const Session& s) -> QWidget* { return new FrmZmxq(s, QStringLiteral("K000001")); }},
@@ -853,6 +1153,7 @@ private slots:
             QVERIFY(w);
             CHECK_WINDOW(target, w);
         }
+        QVERIFY2(escapeOffences(w).isEmpty(), "[dialog] Esc does nothing");
     }
 
     void state_data()
@@ -992,7 +1293,16 @@ private slots:
         if (!w->isVisible())
             ui::showModal(w);
         settle();
+        // The file dialog reads its folder a moment after it opens.
+        if (auto* files = qobject_cast<QFileDialog*>(w)) {
+            auto* list = files->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(list);
+            QTRY_VERIFY(list->model()->rowCount(list->rootIndex()) >= 3 &&
+                        !list->model()->index(0, 2, list->rootIndex()).data().toString().isEmpty());
+            settle();
+        }
         CHECK_WINDOW(QString::fromUtf8(name).section(QLatin1Char(' '), 0, 0), w);
+        QVERIFY2(escapeOffences(w).isEmpty(), "[dialog] Esc does nothing");
     }
 };
 

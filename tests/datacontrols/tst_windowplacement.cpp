@@ -23,13 +23,14 @@ namespace {
 // A form as uic makes it: setupUi names the form and lays out its controls.
 struct TallForm {
     QPushButton* last = nullptr;
+    QLineEdit* lastBox = nullptr;
     void setupUi(QWidget* form)
     {
         form->setObjectName(QStringLiteral("FrmTall"));
         form->setWindowTitle(QStringLiteral("长表"));
         auto* column = new QVBoxLayout(form);
         for (int i = 0; i < 80; ++i)
-            column->addWidget(new QLineEdit(form));
+            column->addWidget(lastBox = new QLineEdit(form));
         last = new QPushButton(QStringLiteral("保存"), form);
         last->setObjectName(QStringLiteral("CmdSave"));
         column->addWidget(last);
@@ -72,7 +73,8 @@ private slots:
     }
 
     // A tall form in a scroll page: the window fits the screen, the last
-    // control is reached by scrolling, and the window has the form's name.
+    // box is reached by scrolling, the button at the form's foot stands in
+    // view below the scrolled boxes, and the window has the form's name.
     void scrollableFormFitsAndScrolls()
     {
         QWidget window;
@@ -90,9 +92,12 @@ private slots:
         auto* area = window.findChild<QScrollArea*>();
         QVERIFY(area);
         QVERIFY(area->verticalScrollBar()->maximum() > 0);
-        area->ensureWidgetVisible(form.last);
-        const QRect seen(form.last->mapTo(area->viewport(), QPoint(0, 0)), form.last->size());
+        area->ensureWidgetVisible(form.lastBox);
+        const QRect seen(form.lastBox->mapTo(area->viewport(), QPoint(0, 0)), form.lastBox->size());
         QVERIFY(area->viewport()->rect().contains(seen));
+        QVERIFY(!area->isAncestorOf(form.last));
+        QVERIFY(window.rect().contains(QRect(form.last->mapTo(&window, QPoint(0, 0)), form.last->size())));
+        QVERIFY(form.last->isVisible());
     }
 
     // A child window larger than the workspace is made to fit inside it.

@@ -94,7 +94,8 @@ private slots:
                 after = l;
         }
         QVERIFY(before);
-        QCOMPARE(before->text(), caption);
+        // The caption as written, its key mark ("(&J)") aside.
+        QCOMPARE(QString(before->text()).remove(QRegularExpression(QStringLiteral("\\(&\\w\\)"))), caption);
         if (unit.isEmpty()) {
             QVERIFY(!after || after->x() - b->geometry().right() > 10);
         } else {

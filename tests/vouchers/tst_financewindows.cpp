@@ -86,8 +86,8 @@ private slots:
     }
 
     // On a small screen at a large scale (1280×720 at 150 % leaves about
-    // 850×480 for the window) the query panel and its buttons stay within
-    // reach: each stands whole on the window's page, which scrolls.
+    // 850×480 for the window) the query panel and its buttons stand whole in
+    // the window, and the totals beside them scroll within their own area.
     void queryPanelWithinReachOnASmallScreen()
     {
         TestHome home;
@@ -99,14 +99,19 @@ private slots:
         auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("scroll"));
         QVERIFY(scroll);
         QWidget* page = scroll->widget();
-        // The scroll bars reach every part of the page that the window does not show.
+        // The scroll bars reach every part of the totals that the area does not show.
         QCOMPARE(scroll->horizontalScrollBar()->maximum(), std::max(0, page->width() - scroll->viewport()->width()));
         QCOMPARE(scroll->verticalScrollBar()->maximum(), std::max(0, page->height() - scroll->viewport()->height()));
-        for (const char* name : {"TxtName", "DT1", "DT2", "CmdCont", "CmdPrint", "CmdExit", "TxtYhp", "Labbfb"}) {
+        for (const char* name : {"TxtYhp", "Labbfb"}) {
             const QWidget* c = child<QWidget>(w, name);
-            const QRect at(c->mapTo(page, QPoint(0, 0)), c->size());
-            QVERIFY2(page->rect().contains(at), qPrintable(c->objectName()));
-            QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(c->objectName()));
+            QVERIFY2(page->isAncestorOf(c), name);
+            QVERIFY2(page->rect().contains(QRect(c->mapTo(page, QPoint(0, 0)), c->size())), name);
+        }
+        for (const char* name : {"TxtName", "DT1", "DT2", "CmdCont", "CmdPrint", "CmdExit"}) {
+            const QWidget* c = child<QWidget>(w, name);
+            QVERIFY2(!scroll->isAncestorOf(c), name);
+            QVERIFY2(w->rect().contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())), name);
+            QVERIFY2(c->width() >= c->minimumSizeHint().width(), name);
         }
         w->close();
     }

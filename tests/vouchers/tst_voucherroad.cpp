@@ -182,9 +182,9 @@ private slots:
         QVERIFY(ysyf);
         child<QRadioButton>(ysyf, "OptAll")->click();
         TypingPause::flushAll();
-        QCOMPARE(child<QLabel>(ysyf, "LabJE")->text(), QStringLiteral("637.5"));
-        QCOMPARE(child<QLabel>(ysyf, "LabYF")->text(), QStringLiteral("137.5"));
-        QCOMPARE(child<QLabel>(ysyf, "LabYS")->text(), QStringLiteral("500"));
+        QCOMPARE(child<QLabel>(ysyf, "LabJE")->text(), QStringLiteral("￥637.50"));
+        QCOMPARE(child<QLabel>(ysyf, "LabYF")->text(), QStringLiteral("￥137.50"));
+        QCOMPARE(child<QLabel>(ysyf, "LabYS")->text(), QStringLiteral("￥500.00"));
         child<QRadioButton>(ysyf, "Opt2")->click();
         TypingPause::flushAll();
         auto* details = qobject_cast<FrmZmxq*>(ysyf->details(0));
