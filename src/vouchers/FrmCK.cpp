@@ -116,12 +116,7 @@ void FrmCK::review()
     ui->CmdCk->setEnabled(false);
     // A short list is read whole first, so that it can show its rows reviewed
     // afterwards without being read again; a longer one is read again then.
-    // The list is counted first (one read of an index): the pages of a long
-    // list may each sort many lines (a household of a hundred thousand lines)
-    // on the window's thread, so only a short one is paged here; the worker
-    // reads the ids a longer one lacks.
-    if (g.source->count() <= ShownInPlaceRows)
-        g.source->fetchAll(ShownInPlaceRows);
+    g.source->fetchAll(ShownInPlaceRows);
     const QVariantList read = vouchers::idsRead(g.source);
     const bool unread = vouchers::hasUnreadRows(g.source);
     const ListQuery list = g.source->query();
