@@ -265,12 +265,21 @@ void alterInPlace(const Db& db, const schema::Table& record, TableReport& rep)
     for (const schema::Column& c : record.columns) {
         if (c.type == ColType::Identity)
             continue;
-        if (storedName(rec, c.name).isEmpty()) {
+        const QString stored = storedName(rec, c.name);
+        if (stored.isEmpty()) {
             db.query(schema::addColumnStatement(record.name, c, db.engine()));
             rep.did << QStringLiteral("加列“%1”").arg(c.name);
-        } else if (const QString def = schema::setDefaultStatement(record.name, c, db.engine()); !def.isEmpty()) {
-            db.query(def);
+            continue;
         }
+        // A whole-number column that this program keeps fractions in is
+        // widened, every value kept (the day's expense of the cash journal).
+        const int type = rec.field(stored).metaType().id();
+        if (c.type == ColType::Float && (type == QMetaType::Int || type == QMetaType::LongLong)) {
+            db.query(schema::changeColumnTypeStatement(record.name, c, db.engine()));
+            rep.did << QStringLiteral("整数列“%1”改为可存小数的数字列，数值不变").arg(c.name);
+        }
+        if (const QString def = schema::setDefaultStatement(record.name, c, db.engine()); !def.isEmpty())
+            db.query(def);
     }
 }
 

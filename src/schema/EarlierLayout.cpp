@@ -33,7 +33,8 @@ bool earlierDefault(const QString& column)
 
 bool isOwnTable(const QString& name)
 {
-    return name == QStringLiteral("已用单号") || name == QStringLiteral("预留单号") || name == versionTable().name;
+    return name == QStringLiteral("已用单号") || name == QStringLiteral("预留单号") || name == QStringLiteral("工作批次") ||
+           name == versionTable().name;
 }
 
 const QList<Table>& earlierTables()
@@ -56,6 +57,9 @@ const QList<Table>& earlierTables()
                         continue;
                     c.type = ColType::Integer;
                 }
+                // The earlier program kept the day's expense as a whole number.
+                if (c.name == QStringLiteral("今日支出"))
+                    c.type = ColType::Integer;
                 if (c.type == ColType::YesNo && earlierDefault(c.name))
                     c.defaultValue = 0;
                 else

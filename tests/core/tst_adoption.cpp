@@ -99,6 +99,9 @@ private slots:
             QCOMPARE(db.scalar(QStringLiteral("SELECT 日期 FROM 现金日记账 WHERE 支出 = 'abc'")).toString(),
                      QStringLiteral("2019-05-06 14:22:00"));
         }
+        // The day's expense, a whole number before, keeps fractions now.
+        db.exec(QStringLiteral("UPDATE 现金日记账 SET 今日支出 = 12.35 WHERE id = 1"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT 今日支出 FROM 现金日记账 WHERE id = 1")).toDouble(), 12.35);
         // New rows get the next identity and the defaults.
         const int purchases = int(before.value(QStringLiteral("采购单")).value(0));
         db.exec(QStringLiteral("INSERT INTO 采购单 (单号) VALUES ('CG19000009')"));

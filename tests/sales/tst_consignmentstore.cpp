@@ -1,7 +1,9 @@
 // The consignment list on the engine under test: the figures a quantity of an
-// item gives (cartons, weights, size, volume) and the line stored with them.
+// item gives (cartons, weights, size, volume) and the line stored with them;
+// quantities held to the range and their sign.
 #include <QtTest>
 
+#include "core/Numbers.h"
 #include "sales/ConsignmentStore.h"
 #include "support/TestHome.h"
 
@@ -73,6 +75,23 @@ private slots:
         QCOMPARE(store.lines().size(), 1);
         store.clear();
         QVERIFY(store.isEmpty());
+    }
+
+    void quantitiesHeldToTheRangeAndSign()
+    {
+        TestHome home;
+        const ConsignmentStore store(home.db());
+        for (const char* quantity : {"-5", "-0.5", "1e12", "abc"}) {
+            try {
+                store.add(QStringLiteral("A1"), packed(12, 50, 3.5), QString::fromLatin1(quantity));
+                QFAIL(quantity);
+            } catch (const DbError& e) {
+                QCOMPARE(e.boxText(), num::outOfRangeMessage());
+            }
+        }
+        QVERIFY(store.isEmpty());
+        store.add(QStringLiteral("A1"), packed(12, 50, 3.5), QStringLiteral("0"));
+        QCOMPARE(store.lines().size(), 1);
     }
 };
 

@@ -1,7 +1,8 @@
 // Delivery notes on the engine under test: month keys, the query condition
-// and the sum label over it.
+// and the sum label over it, totals held to the range and booked to the fen.
 #include <QtTest>
 
+#include "core/Numbers.h"
 #include "sales/DeliveryNoteStore.h"
 #include "support/TestHome.h"
 
@@ -52,6 +53,39 @@ private slots:
         store.add({QDate(2013, 3, 9), QStringLiteral("乙公司"), 234.5, false, true});
         store.add({QDate(2013, 11, 20), QStringLiteral("乙公司"), 99, false, true});
         QCOMPARE(store.sumLabel(DeliveryNoteStore::filter(QStringLiteral("2013年"), month, purchaser, all, paid)), label);
+    }
+
+    // A total lies between 0 and the largest amount; what lies beyond is
+    // refused with the range message and nothing is stored. It is booked
+    // to the fen, rounded half up.
+    void totalsHeldToTheRange_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("stored");  // empty: refused
+        QTest::newRow("1e12") << 1e12 << "";
+        QTest::newRow("9e12") << 9e12 << "";
+        QTest::newRow("-1e12") << -1e12 << "";
+        QTest::newRow("below 0") << -0.01 << "";
+        QTest::newRow("the largest") << 1e9 << "1000000000";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("half a fen") << 0.005 << "0.01";
+        QTest::newRow("1.005") << 1.005 << "1.01";
+    }
+    void totalsHeldToTheRange()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, stored);
+        TestHome home;
+        const DeliveryNoteStore store(home.db());
+        try {
+            store.add({QDate(2013, 3, 5), QStringLiteral("甲"), amount, false, false});
+            QVERIFY(!stored.isEmpty());
+        } catch (const DbError& e) {
+            QVERIFY(stored.isEmpty());
+            QCOMPARE(e.boxText(), num::outOfRangeMessage());
+        }
+        const QVariant total = home.db().scalar(QStringLiteral("SELECT 总金额 FROM 发货单"));
+        QCOMPARE(total.isValid() ? num::Money::fromValue(total).text() : QString(), stored);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "core/Clock.h"
+#include "core/Numbers.h"
 #include "sales/StatementStore.h"
 #include "support/Rows.h"
 #include "support/TestHome.h"
@@ -211,6 +212,43 @@ private slots:
         const QVariant id = db.scalar(QStringLiteral("SELECT id FROM 核账单"));
         store.edit(id, {QStringLiteral("A1"), QStringLiteral("3"), QStringLiteral("0.1"), {}, std::nullopt});
         QVERIFY(store.line(id).value(QStringLiteral("金额")).toDouble() == 0.3);
+    }
+
+    // Quantities and prices lie between 0 and the largest amount, in the
+    // line dialog's edit and in a stored line; what lies beyond is refused
+    // with the range message and nothing changes.
+    void quantitiesAndPricesHeldToTheRangeAndSign()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const StatementStore store(db);
+        const auto refused = [](const std::function<void()>& write) {
+            try {
+                write();
+            } catch (const DbError& e) {
+                return e.boxText() == num::outOfRangeMessage();
+            }
+            return false;
+        };
+        StatementLine negative = handLine("A1");
+        negative.quantity = -5;
+        QVERIFY(refused([&] { store.store(QStringLiteral("1341"), true, QDate(2013, 4, 1), {negative}, QDate(2013, 4, 1)); }));
+        negative = handLine("A1");
+        negative.price = -1;
+        QVERIFY(refused([&] { store.store(QStringLiteral("1341"), true, QDate(2013, 4, 1), {negative}, QDate(2013, 4, 1)); }));
+        QVERIFY(store.isEmpty());
+        store.store(QStringLiteral("1341"), true, QDate(2013, 4, 1), {handLine("A1")}, QDate(2013, 4, 1));
+        const QVariant id = db.scalar(QStringLiteral("SELECT id FROM 核账单"));
+        for (const auto& [quantity, price] : {std::pair{"-5", "1"}, std::pair{"5", "-1"}, std::pair{"1e12", "1"}, std::pair{"2", "1e9"}})
+            QVERIFY2(refused([&] {
+                         store.edit(id, {QStringLiteral("A1"), QString::fromLatin1(quantity), QString::fromLatin1(price), {},
+                                         std::nullopt});
+                     }),
+                     quantity);
+        QCOMPARE(lines(db), QStringList{"1341|A1|10|0|0|"});
+        // An edited line books its amount to the fen.
+        store.edit(id, {QStringLiteral("A1"), QStringLiteral("1"), QStringLiteral("1.005"), {}, std::nullopt});
+        QCOMPARE(num::Money::fromValue(store.line(id).value(QStringLiteral("金额"))).text(), QStringLiteral("1.01"));
     }
 
     void clearTestsTheTable()

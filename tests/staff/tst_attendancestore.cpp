@@ -441,13 +441,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 9 && args.at(1) == SummaryRunsArgument)
-        return summariseAsAProgram(args.mid(2));
-    TestAttendanceStore test;
-    return QTest::qExec(&test, argc, argv);
-}
+CC_TEST_MAIN_WITH_PROGRAM(TestAttendanceStore, SummaryRunsArgument, summariseAsAProgram)
 #include "tst_attendancestore.moc"

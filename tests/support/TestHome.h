@@ -74,3 +74,18 @@ struct FixtureHooks {
 void setFixtureHooks(FixtureHooks hooks);
 
 }  // namespace testing
+
+// The main of a test file whose test starts copies of itself as programs
+// (TestHome::runProgramsAtOnce): started with mode as its first argument it
+// runs program(the arguments after the mode) and returns what that returns;
+// otherwise it runs the tests of TestClass.
+#define CC_TEST_MAIN_WITH_PROGRAM(TestClass, mode, program)          \
+    int main(int argc, char* argv[])                                \
+    {                                                               \
+        QCoreApplication app(argc, argv);                           \
+        const QStringList args = app.arguments();                   \
+        if (args.size() > 1 && args.at(1) == (mode))                \
+            return program(args.mid(2));                            \
+        TestClass test;                                             \
+        return QTest::qExec(&test, argc, argv);                     \
+    }

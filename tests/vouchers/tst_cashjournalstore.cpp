@@ -564,13 +564,5 @@ private slots:
     }
 };
 
-int main(int argc, char* argv[])
-{
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 10 && args.at(1) == PrintRunsArgument)
-        return printAsAProgram(args.mid(2));
-    TestCashJournalStore test;
-    return QTest::qExec(&test, argc, argv);
-}
+CC_TEST_MAIN_WITH_PROGRAM(TestCashJournalStore, PrintRunsArgument, printAsAProgram)
 #include "tst_cashjournalstore.moc"
