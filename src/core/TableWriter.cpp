@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "core/ColumnRules.h"
+
 namespace cc {
 
 TableWriter::TableWriter(Db db, schema::Table table, QString condition, QVariantList conditionParams)
@@ -16,7 +18,7 @@ QVariantMap TableWriter::storable(const QVariantMap& values) const
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const schema::Column* c = table_.column(it.key());
         if (c && c->type != schema::ColType::Identity)
-            out.insert(c->name, it.value());
+            out.insert(c->name, rules::storable(*c, it.value()));
     }
     return out;
 }

@@ -19,7 +19,10 @@ public:
 
     const schema::Table& table() const { return table_; }
 
-    // The values of the table's own columns (identity and unknown names left out).
+    // The values of the table's own columns (identity and unknown names left
+    // out), numbers as their column's rule takes them (core/ColumnRules.h):
+    // a number the rule refuses throws DbError with the column's message, so
+    // a grid cell or a bound box never writes one.
     QVariantMap storable(const QVariantMap& values) const;
     // Inserts a row; returns its identity.
     QVariant insert(const QVariantMap& values) const;

@@ -19,11 +19,18 @@ QVariant fromText(const QString& text, schema::ColType type)
             return 1;
         if (t == QStringLiteral("否"))
             return 0;
+        if (type == schema::ColType::Integer && !num::typedNumber(t))
+            return t;
         return qlonglong(qRound64(num::val(t)));
     case schema::ColType::Float:
         if (t.isEmpty())
             return {};
-        return num::val(t);
+        // A text that is no number, or whose number lies beyond what is
+        // stored, stays the text typed: the column's rule decides when it
+        // is written (core/ColumnRules.h), never a 0 read from it.
+        if (const std::optional<double> v = num::typedNumber(t))
+            return *v;
+        return t;
     case schema::ColType::Date:
     case schema::ColType::DateTime: {
         if (t.isEmpty())

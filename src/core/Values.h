@@ -12,7 +12,9 @@
 namespace cc::values {
 
 // Typed text of a box as the column stores it: numbers by their leading
-// number (empty: no value), yes/no as 0/1 (是/否 too), dates as dates, texts as typed.
+// number (empty: no value; a text that is no number or lies beyond
+// num::MaxAmount stays the text, for the column's rule to refuse), yes/no
+// as 0/1 (是/否 too), dates as dates, texts as typed.
 QVariant fromText(const QString& text, schema::ColType type);
 
 // Stored value as a box shows it: numbers without trailing zeros, dates as

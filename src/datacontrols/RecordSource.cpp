@@ -5,6 +5,7 @@
 #include <QMetaMethod>
 #include <QTimer>
 
+#include "core/Outcome.h"
 #include "core/Values.h"
 #include "datacontrols/BoxBinder.h"
 #include "datacontrols/MessageBox.h"
@@ -737,11 +738,17 @@ RecordSource::WriteResult RecordSource::writeCell(int row, const QString& column
     try {
         const TableWriter w = writer();
         int written = 0;
-        db.transaction([&] {
+        if (cellWriter_) {
+            try {
+                cellWriter_(db, id, c->name, value);
+                written = 1;
+            } catch (const Refused& r) {
+                if (!r.text.isEmpty())
+                    throw DbError(r.text, RefusedInputCode);
+            }
+        } else {
             written = w.update(id, {{c->name, value}});
-            if (written != 0 && afterCellWrite_)
-                afterCellWrite_(db, id);
-        });
+        }
         if (written == 0) {
             refuse();
             return WriteResult::Refused;

@@ -204,13 +204,17 @@ public:
     // Columns holding review and issue state and row identities: only the
     // review, reverse review and voucher commit change them.
     static bool isProtectedColumn(const QString& column);
-    // Runs inside the transaction of a cell written from the grid, after the
-    // cell: a window carries the change into the rows that belong with the
-    // edited one (an order line's ledger line). A DbError it throws undoes the cell.
-    void setAfterCellWrite(std::function<void(const Db& db, const QVariant& id)> hook)
-    {
-        afterCellWrite_ = std::move(hook);
-    }
+    // The store call that writes a cell edit whose change other rows depend
+    // on (an order line's amount and receivable, a processing line's 105 %
+    // limit, a voucher line's amount): writeCell hands the edit to it in
+    // place of writing the cell itself. It gets the row's identity, the
+    // column as the table record names it and the value as fromText took the
+    // typed text (a number the column's rule refuses stays the text), and
+    // writes in one transaction of its own. It throws DbError, or Refused
+    // (nothing written): its text is told, the empty one as the stale-row
+    // text with the list read again.
+    using CellWriter = std::function<void(const Db& db, const QVariant& id, const QString& column, const QVariant& value)>;
+    void setCellWriter(CellWriter writer) { cellWriter_ = std::move(writer); }
 
     // Typed text of a box as the column stores it: numbers by their leading
     // number (empty: no value), yes/no as 0/1, texts as typed.
@@ -318,7 +322,7 @@ private:
 
     BoxBinder* boxes_ = nullptr;
     std::function<LeaveAction(RecordSource&)> leaveRule_;
-    std::function<void(const Db&, const QVariant&)> afterCellWrite_;
+    CellWriter cellWriter_;
 };
 
 }  // namespace cc

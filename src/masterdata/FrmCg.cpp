@@ -6,6 +6,7 @@
 #include "datacontrols/DataFormToolbar.h"
 #include "datacontrols/DataGrid.h"
 #include "core/DocumentNumbers.h"
+#include "core/LineEdit.h"
 #include "datacontrols/MessageBox.h"
 #include "core/Numbers.h"
 #include "datacontrols/RecordSource.h"
@@ -49,6 +50,11 @@ FrmCg::FrmCg(const Session& session, QWidget* parent) : QWidget(parent), ui(std:
     // The row identity is the database's own key: no user reads it.
     ui->DataGrid2->column(QStringLiteral("id")).hide();
     ui->DataGrid2->setEditable(true);
+    // A line's amount (数量 × 单价) is what its voucher books: each edit keeps
+    // it within the largest amount, on an unreviewed line only.
+    Adodc2->setCellWriter([](const Db& db, const QVariant& id, const QString& column, const QVariant& value) {
+        lines::editUnreviewed(db, QStringLiteral("采购单"), id, column, value);
+    });
     // Decided again on every change of the current line, by mouse or keyboard.
     ui->DataGrid2->setRowEditable([this](int row) { return lineUnlocked(row); });
     connect(ui->DataGrid2, &DataGrid::keyRefused, this, &FrmCg::refuseReviewedLine);

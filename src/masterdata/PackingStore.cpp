@@ -1,5 +1,6 @@
 #include "masterdata/PackingStore.h"
 
+#include "core/ColumnRules.h"
 #include "core/Numbers.h"
 
 namespace cc::packing {
@@ -14,20 +15,18 @@ void putText(QVariantMap& row, const QString& column, const QString& box)
     if (!t.isEmpty())
         row.insert(column, t);
 }
-// The number a box begins with ("12pcs" counts as 12, "pcs" as 0); a
-// number that does not fit or lies beyond the largest amount is refused.
-double number(const QString& box)
+// The number a box begins with ("12pcs" counts as 12) by its column's rule:
+// a number beyond the largest amount, below 0 or a text that is no number is
+// refused (包装率 stores "pcs" as 0).
+double number(const QString& column, const QString& box)
 {
-    const double v = num::storable(box.trimmed());
-    if (!num::inRange(v))
-        throw DbError(num::outOfRangeMessage(), RefusedInputCode);
-    return v;
+    return rules::number(Table, column, box.trimmed());
 }
 void putNumber(QVariantMap& row, const QString& column, const QString& box)
 {
     // A blank box leaves the column empty.
     if (!box.trimmed().isEmpty())
-        row.insert(column, number(box));
+        row.insert(column, number(column, box));
 }
 // The least text greater than every text that begins with the prefix (in
 // code point order, as the 货号 index sorts): the prefix with its last
@@ -53,7 +52,7 @@ QVariantMap newRowValues(const Entry& e)
 {
     QVariantMap row;
     row.insert(QStringLiteral("货号"), e.hh.trimmed());
-    row.insert(QStringLiteral("包装率"), number(e.bzl));
+    row.insert(QStringLiteral("包装率"), number(QStringLiteral("包装率"), e.bzl));
     putText(row, QStringLiteral("内包装"), e.nbz);
     putText(row, QStringLiteral("单位"), e.dw);
     putNumber(row, QStringLiteral("毛重"), e.mz);

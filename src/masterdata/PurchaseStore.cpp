@@ -1,5 +1,6 @@
 #include "masterdata/PurchaseStore.h"
 
+#include "core/ColumnRules.h"
 #include "core/Db.h"
 #include "core/Numbers.h"
 
@@ -7,12 +8,13 @@ namespace cc::purchase {
 
 std::optional<Field> firstRefused(const Numbers& typed)
 {
-    const std::optional<double> quantity = num::typedNumber(typed.quantity);
-    if (!quantity || *quantity < 0)
+    // By the rules of the line's columns: a price below 0 would book a
+    // payable that no payment can settle.
+    const std::optional<double> quantity = rules::typed(rules::column(QStringLiteral("采购单"), QStringLiteral("数量")), typed.quantity);
+    if (!quantity)
         return Field::Quantity;
-    const std::optional<double> price = num::typedNumber(typed.price);
-    // A price below 0 would book a payable that no payment can settle.
-    if (!price || *price < 0 || !num::amount(*quantity, *price))
+    const std::optional<double> price = rules::typed(rules::column(QStringLiteral("采购单"), QStringLiteral("单价")), typed.price);
+    if (!price || !num::amount(*quantity, *price))
         return Field::Price;
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "production/ProductionOrderStore.h"
 
+#include "core/ColumnRules.h"
 #include "core/ListQuery.h"
 #include "core/Numbers.h"
 
@@ -74,9 +75,9 @@ QString ProductionOrderStore::staffNameStatement(const Db& db, const QString& in
 ProductionOrderStore::Added ProductionOrderStore::add(const ProductionOrderLine& line, bool confirmNumber) const
 {
     Added out;
-    // Numbers that do not fit are refused before anything is written.
-    const double cartons = num::storable(line.cartons.trimmed());
-    const double quantity = num::storable(line.quantity.trimmed());
+    // Numbers the columns' rules refuse are refused before anything is written.
+    const double cartons = rules::number(OrderTable, QStringLiteral("件数"), line.cartons.trimmed());
+    const double quantity = rules::number(OrderTable, QStringLiteral("数量"), line.quantity.trimmed());
     const DayNumberRule rule = numbering::productionOrder();
     db_.transaction(
         [&] {

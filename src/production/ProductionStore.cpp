@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Clock.h"
+#include "core/ColumnRules.h"
 #include "core/Numbers.h"
 #include "core/Pinyin.h"
 
@@ -418,31 +419,24 @@ QString ProductionStore::summaryText(const Summary& s)
 }
 
 ProductionStore::EditResult ProductionStore::editDetail(const QVariant& id, const QString& column,
-                                                        const QVariant& typed, QString* message) const
+                                                        const QVariant& typed, QString* message,
+                                                        bool unreviewedOnly) const
 {
     const schema::Column* c = schema::findTable(DetailTable)->column(column);
     if (!c || protectedColumn(c->name))
         throw DbError(QStringLiteral("此列不能修改：") + column);
-    QVariant value = typed;
-    if (c->type == schema::ColType::Float && !typed.isNull()) {
-        // A number beyond the largest amount, a text that is no number or a
-        // number below 0 is never written (typed text is read here, so that
-        // 1e400 or "abc" is not taken for 0).
-        std::optional<double> v;
-        if (typed.typeId() == QMetaType::QString) {
-            v = num::typedNumber(typed.toString());
-            if (typed.toString().trimmed().isEmpty())
-                value = QVariant();
-        } else if (num::inRange(typed.toDouble())) {
-            v = typed.toDouble();
-        }
-        if (!v || *v < 0) {
-            if (message)
-                *message = num::outOfRangeMessage();
-            return EditResult::Invalid;
-        }
-        if (!value.isNull())
-            value = *v;
+    // A number beyond the largest amount, a text that is no number or a
+    // number below 0 is never written (typed text is read here by the
+    // column's rule, so that 1e400 or "abc" is not taken for 0).
+    QVariant value;
+    try {
+        value = rules::storable(*c, typed);
+    } catch (const DbError& e) {
+        if (e.code() != RefusedInputCode)
+            throw;
+        if (message)
+            *message = rules::message(*c);
+        return EditResult::Invalid;
     }
     const QVariantMap before = db_.firstRow(
         QStringLiteral("SELECT 单号, 货号, 生产流程, 订单数量 FROM 生产明细账 WHERE id = ?"), {id});
@@ -469,7 +463,8 @@ ProductionStore::EditResult ProductionStore::editDetail(const QVariant& id, cons
     EditResult result = EditResult::Written;
     const auto edit = [&] {
         // An entry issued on a voucher has its payable booked: never changed here.
-        if (db_.exec(QStringLiteral("UPDATE 生产明细账 SET %1 = ? WHERE id = ? AND 是否开单 = 0").arg(db_.id(c->name)),
+        if (db_.exec(QStringLiteral("UPDATE 生产明细账 SET %1 = ? WHERE id = ? AND 是否开单 = 0%2")
+                         .arg(db_.id(c->name), unreviewedOnly ? QStringLiteral(" AND CK = 0") : QString()),
                      {value, id}) == 0) {
             result = EditResult::Stale;
             throw Refused{};
@@ -501,7 +496,14 @@ ProductionStore::EditResult ProductionStore::editDetail(const QVariant& id, cons
         if (!limitApplies(step, orderUnit))
             return;
         const StepSum sum = stepSum(orderNo, item, step);
-        if (!withinLimit(sum.total, 0, after.value(QStringLiteral("订单数量")).toDouble())) {
+        // The entries of the step may carry different order quantities once
+        // one is corrected: the smallest holds, so that no correction of one
+        // entry's 订单数量 opens room beyond 105 % of what the others say.
+        const double orderQuantity =
+            db_.scalar(QStringLiteral("SELECT MIN(订单数量) FROM 生产明细账 WHERE 单号 = ? AND 货号 = ? AND 生产流程 = ?"),
+                       {orderNo, item, step})
+                .toDouble();
+        if (!withinLimit(sum.total, 0, orderQuantity)) {
             result = EditResult::LimitRefused;
             if (message)
                 *message = secondLimitMessage(step, sum.total - after.value(QStringLiteral("换算合计")).toDouble());

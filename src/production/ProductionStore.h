@@ -150,7 +150,10 @@ public:
     // finite or below 0, a text that is no number, and a correction that takes
     // the entry's amount ((单价 + 提成) × 加工数量) or 换算合计 beyond the
     // largest amount are refused (outOfRangeMessage). message: the refusal.
-    EditResult editDetail(const QVariant& id, const QString& column, const QVariant& value, QString* message) const;
+    // unreviewedOnly: a line reviewed meanwhile is stale too (the review
+    // lists correct unreviewed lines only).
+    EditResult editDetail(const QVariant& id, const QString& column, const QVariant& value, QString* message,
+                          bool unreviewedOnly = false) const;
 
 private:
     Db db_;

@@ -1,6 +1,7 @@
 #include "production/StockOrderStore.h"
 
 #include "core/Clock.h"
+#include "core/ColumnRules.h"
 #include "core/DocumentNumbers.h"
 #include "core/Numbers.h"
 #include "production/ProductionStore.h"
@@ -26,13 +27,10 @@ std::optional<StockField> StockOrderStore::firstMissing(const StockOrderEntry& e
     // ("abc") adds 0 to the stock.
     const std::pair<const QString*, StockField> numbers[] = {
         {&e.quantity, StockField::Quantity}, {&e.price, StockField::Price}, {&e.commission, StockField::Commission}};
-    for (const auto& [text, field] : numbers) {
-        std::optional<double> v = num::typedNumber(*text);
-        if (field == StockField::Quantity)
-            v = num::finite(text->trimmed());
-        if (!v || !num::inRange(*v) || *v < 0)
-            return field;
-    }
+    const QString columns[] = {QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("提成")};
+    for (int i = 0; i < 3; ++i)
+        if (!rules::typed(rules::column(QStringLiteral("库存生产单"), columns[i]), *numbers[i].first))
+            return numbers[i].second;
     // The amount a voucher books for the line: (单价 + 提成) × 数量.
     if (!num::amount(num::val(e.quantity.trimmed()), num::val(e.price.trimmed()) + num::val(e.commission.trimmed())))
         return e.commission.trimmed().isEmpty() ? StockField::Price : StockField::Commission;

@@ -55,11 +55,15 @@ FrmDd::FrmDd(const Session& session, QWidget* parent) : QWidget(parent), ui(std:
 
     Adodc1 = listSource(this, session.db, QStringLiteral("订单"));
     // An edited line carries its change into its own ledger line, in the same transaction.
-    Adodc1->setAfterCellWrite([](const Db& db, const QVariant& id) { OrderStore(db).copyIntoLedger(id); });
     ui->DataGrid2->setSource(Adodc1);
     ui->DataGrid2->setShownColumns(schema::findTable(QStringLiteral("订单"))->columnNames().mid(0, 12));
     ui->DataGrid2->column(QStringLiteral("客户名称")).width(CompanyNameTwips);
     ui->DataGrid2->setEditable(true);
+    // A cell edit goes to the store: 数量 and 单价 compute the line's amount
+    // and its receivable again, and the ledger line follows the row.
+    Adodc1->setCellWriter([](const Db& db, const QVariant& id, const QString& column, const QVariant& value) {
+        OrderStore(db).editCell(id, column, value);
+    });
     connect(ui->DataGrid2, &DataGrid::rowChanged, this, [this](int row) {
         GridDh = row < 0 ? QString() : Adodc1->value(row, QStringLiteral("单号")).toString().trimmed();
         GridHh = row < 0 ? QString() : Adodc1->value(row, QStringLiteral("货号")).toString().trimmed();

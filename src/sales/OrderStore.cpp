@@ -1,6 +1,8 @@
 #include "sales/OrderStore.h"
 
 #include "core/Clock.h"
+#include "core/ColumnRules.h"
+#include "core/Outcome.h"
 #include "core/DocumentNumbers.h"
 #include "core/Numbers.h"
 #include "masterdata/PackingStore.h"
@@ -48,13 +50,11 @@ std::optional<OrderField> OrderStore::firstMissing(const OrderLineInput& l)
     // receivable can carry, or 0. A quantity or price below 0 too: its
     // negative amount would leave a receivable of 0 or below that no
     // receipt can settle.
-    for (const auto& [field, text] : boxes) {
-        if (field != OrderField::Quantity && field != OrderField::Price && field != OrderField::Cartons)
-            continue;
-        const std::optional<double> v = num::typedNumber(text);
-        if (!v || (*v < 0 && field != OrderField::Cartons))
+    const QPair<OrderField, const char*> numbers[] = {
+        {OrderField::Quantity, "数量"}, {OrderField::Price, "单价"}, {OrderField::Cartons, "件数"}};
+    for (const auto& [field, column] : numbers)
+        if (!rules::typed(rules::column(OrderTable, QString::fromUtf8(column)), boxes[int(field)].second))
             return field;
-    }
     const double quantity = num::val(l.quantity.trimmed());
     const double cartons = num::val(l.cartons.trimmed());
     if (!num::amount(quantity, num::val(l.price.trimmed())))
@@ -305,17 +305,91 @@ bool OrderStore::deleteLedgerLine(const QVariant& ledgerId) const
     return deleted;
 }
 
-bool OrderStore::editCell(const QVariant& orderId, const QString& column, const QVariant& value) const
+const QString OrderStore::SettledMessage = QStringLiteral("此单已收款或已结算，不能再修改数量、单价！");
+const QString OrderStore::AmountComputedMessage = QStringLiteral("金额由数量×单价算出，不能直接修改！");
+
+bool OrderStore::editCell(const QVariant& orderId, const QString& column, const QVariant& typed) const
 {
     const schema::Column* c = schema::findTable(OrderTable)->column(column);
-    if (!c || !listColumns().contains(c->name))
+    if (!c || !listColumns().contains(c->name) || c->name == QStringLiteral("凭证号"))
         throw DbError(QStringLiteral("此列不能修改：") + column);
+    if (c->name == QStringLiteral("金额"))
+        throw DbError(AmountComputedMessage, RefusedInputCode);
+    const QVariant value = rules::storable(*c, typed);
+    const bool money = c->name == QStringLiteral("数量") || c->name == QStringLiteral("单价");
+    const QVariant voucher =
+        db_.scalar(QStringLiteral("SELECT 凭证号 FROM 订单 WHERE id = ?"), {orderId});
+    if (!voucher.isValid())
+        throw Refused{};
     bool found = false;
-    db_.transaction([&] {
-        db_.exec(QStringLiteral("UPDATE 订单 SET %1 = ? WHERE id = ?").arg(db_.id(c->name)), {value, orderId});
-        found = copyIntoLedger(orderId);
-    });
+    // Under the voucher's payable lock, which receipts take too.
+    db_.transaction(
+        [&] {
+            const QVariantMap row = db_.firstRow(
+                QStringLiteral("SELECT 数量, 单价, 金额, 客户名称, 凭证号 FROM 订单 WHERE id = ?"), {orderId});
+            if (row.isEmpty() || row.value(QStringLiteral("凭证号")) != voucher)
+                throw Refused{};
+            QVariantMap changes{{c->name, value}};
+            if (money)
+                changes.insert(QStringLiteral("金额"), rebook(row, c->name, value));
+            QStringList sets;
+            QVariantList params;
+            for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+                sets << db_.id(it.key()) + QStringLiteral(" = ?");
+                params << it.value();
+            }
+            params << orderId;
+            db_.exec(QStringLiteral("UPDATE 订单 SET %1 WHERE id = ?").arg(sets.join(QStringLiteral(", "))), params);
+            written(OrderTable);
+            found = copyIntoLedger(orderId);
+            if (found)
+                written(LedgerTable);
+        },
+        numbering::payableLock(voucher.toString()));
     return found;
+}
+
+double OrderStore::rebook(const QVariantMap& row, const QString& column, const QVariant& value) const
+{
+    const auto number = [&](const char* name) {
+        const QString n = QString::fromUtf8(name);
+        return n == column ? value.toDouble() : row.value(n).toDouble();
+    };
+    const schema::Column& edited = rules::column(OrderTable, column);
+    const std::optional<double> amount = num::amount(number("数量"), number("单价"));
+    if (!amount)
+        throw DbError(rules::message(edited), RefusedInputCode);
+    const QString voucher = row.value(QStringLiteral("凭证号")).toString();
+    const double oldQuantity = row.value(QStringLiteral("数量")).toDouble();
+    const double oldAmount = row.value(QStringLiteral("金额")).toDouble();
+    const num::Money change = num::Money::fromStored(*amount) - num::Money::fromStored(oldAmount);
+    const double quantityChange = number("数量") - oldQuantity;
+    if (change.isZero() && quantityChange == 0)
+        return *amount;
+    // A pay-first line's income is booked: what was paid stays as it is.
+    if (db_.scalar(db_.firstRowOnly(QStringLiteral("SELECT id FROM 总账 WHERE 凭证号 = ? ORDER BY id")), {voucher})
+            .isValid())
+        throw DbError(SettledMessage, RefusedInputCode);
+    const QVariantMap receivable = db_.firstRow(
+        db_.firstRowOnly(QStringLiteral("SELECT id, 金额, 应收 FROM 应收应付 WHERE 凭证号 = ? ORDER BY id")), {voucher});
+    if (receivable.isEmpty()) {
+        // A voucher whose lines owe something and that has no receivable
+        // was settled in full; one of no amount opened none.
+        if (oldAmount != 0)
+            throw DbError(SettledMessage, RefusedInputCode);
+        if (*amount > 0)
+            addToReceivable(voucher, row.value(QStringLiteral("客户名称")).toString().trimmed(), number("数量"), *amount);
+        written(ReceivableTable);
+        return *amount;
+    }
+    // Something received on it already: the receivable is no longer the
+    // sum of its lines and is not reopened here.
+    if (num::Money::fromValue(receivable.value(QStringLiteral("应收"))) !=
+        num::Money::fromValue(receivable.value(QStringLiteral("金额"))))
+        throw DbError(SettledMessage, RefusedInputCode);
+    addToReceivable(voucher, {}, quantityChange, change.toDouble());
+    written(ReceivableTable);
+    return *amount;
 }
 
 bool OrderStore::copyIntoLedger(const QVariant& orderId) const

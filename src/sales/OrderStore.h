@@ -94,10 +94,20 @@ public:
     // item that no other ledger line is linked to. False when the ledger line
     // is gone.
     bool deleteLedgerLine(const QVariant& ledgerId) const;
-    // Writes one edited cell of an order line and copies the line's order
-    // number, customer, item, quantity and unit into its ledger line, in one
-    // transaction. Returns whether a ledger line was found. Throws DbError.
-    bool editCell(const QVariant& orderId, const QString& column, const QVariant& value) const;
+    // Refusals of a list edit of 数量 or 单价 whose voucher has been paid
+    // (pay-first) or received on, and of an edit of 金额 itself.
+    static const QString SettledMessage;
+    static const QString AmountComputedMessage;
+    // Writes one edited cell of an order line in one transaction: the value
+    // by the column's rule (a number it refuses is refused with the column's
+    // message). An edit of 数量 or 单价 computes the line's 金额 again and
+    // books the change of quantity and amount on the voucher's receivable;
+    // it is refused (SettledMessage) once the voucher's income is booked or
+    // something was received on its receivable. The line's ledger line takes
+    // its order number, customer, item, quantity and unit. Returns whether a
+    // ledger line was found. Throws DbError (RefusedInputCode for a refusal)
+    // or Refused{} when the line is gone; nothing is written then.
+    bool editCell(const QVariant& orderId, const QString& column, const QVariant& typed) const;
     // Copies an order line's order number, customer, item, quantity and unit
     // into its own ledger line (inside the caller's transaction). Returns
     // whether a ledger line was found.
@@ -105,6 +115,9 @@ public:
 
 private:
     QVariant ledgerOf(const QVariantMap& orderRow) const;
+    // The edited line's amount, with its change booked on the receivable
+    // (inside editCell's transaction).
+    double rebook(const QVariantMap& row, const QString& column, const QVariant& value) const;
     // Adds a pay-later line to its voucher's receivable (应收应付), creating
     // the row for the voucher's first line; inside store()'s transaction.
     void addToReceivable(const QString& voucher, const QString& customer, double quantity, double amount) const;

@@ -19,10 +19,10 @@ QList<Table> masterdataTables()
     // Products (samples) with their photo.
     out << table(QStringLiteral("pet"),
                  {text(QStringLiteral("类别")), text(QStringLiteral("编号")), text(QStringLiteral("品名")),
-                  text(QStringLiteral("规格")), real(QStringLiteral("装箱率")), real(QStringLiteral("单价")),
+                  text(QStringLiteral("规格")), count(QStringLiteral("装箱率")), price(QStringLiteral("单价")),
                   text(QStringLiteral("单位")), text(QStringLiteral("外箱尺码")), blob(QStringLiteral("photo")),
-                  longText(QStringLiteral("备注")), real(QStringLiteral("毛重")), real(QStringLiteral("净重")),
-                  real(QStringLiteral("尺码1")), real(QStringLiteral("尺码2")), real(QStringLiteral("尺码3")),
+                  longText(QStringLiteral("备注")), quantity(QStringLiteral("毛重")), quantity(QStringLiteral("净重")),
+                  quantity(QStringLiteral("尺码1")), quantity(QStringLiteral("尺码2")), quantity(QStringLiteral("尺码3")),
                   identity()},
                  {by(QStringLiteral("编号")), containsIndex(QStringLiteral("编号"))});
 
@@ -34,18 +34,19 @@ QList<Table> masterdataTables()
     // Packaging data per item number; 单价 is read by the consignment sheet only.
     out << table(QStringLiteral("包装明细"),
                  {text(QStringLiteral("产品编号")), text(QStringLiteral("货号")), text(QStringLiteral("内包装")),
-                  real(QStringLiteral("包装率")), text(QStringLiteral("单位")), real(QStringLiteral("毛重")),
-                  real(QStringLiteral("净重")), real(QStringLiteral("尺码1")), real(QStringLiteral("尺码2")),
-                  real(QStringLiteral("尺码3")), yesNo(QStringLiteral("桶")),
-                  real(QStringLiteral("桶单价")), text(QStringLiteral("负责人1")), text(QStringLiteral("负责人2")),
+                  // A 包装率 box reading "pcs" stores 0 ("12pcs" 12).
+                  count(QStringLiteral("包装率")).junkAsZero(), text(QStringLiteral("单位")),
+                  quantity(QStringLiteral("毛重")), quantity(QStringLiteral("净重")), quantity(QStringLiteral("尺码1")),
+                  quantity(QStringLiteral("尺码2")), quantity(QStringLiteral("尺码3")), yesNo(QStringLiteral("桶")),
+                  price(QStringLiteral("桶单价")), text(QStringLiteral("负责人1")), text(QStringLiteral("负责人2")),
                   text(QStringLiteral("负责人3")), text(QStringLiteral("备注")), identity(),
-                  real(QStringLiteral("单价"))},
+                  price(QStringLiteral("单价"))},
                  {by(QStringLiteral("货号"))});
 
     out << table(QStringLiteral("纸箱表"),
                  {text(QStringLiteral("序号")), longText(QStringLiteral("货号")), text(QStringLiteral("唛头")),
-                  real(QStringLiteral("单价")), real(QStringLiteral("库存数量")), real(QStringLiteral("尺码1")),
-                  real(QStringLiteral("尺码2")), real(QStringLiteral("尺码3")), identity()});
+                  price(QStringLiteral("单价")), count(QStringLiteral("库存数量")), quantity(QStringLiteral("尺码1")),
+                  quantity(QStringLiteral("尺码2")), quantity(QStringLiteral("尺码3")), identity()});
 
     // The firm's rules as rich text; 编号 is supplied by the database.
     out << table(QStringLiteral("制度"), {identity(QStringLiteral("编号")), longText(QStringLiteral("制度"))});
@@ -75,8 +76,9 @@ QList<Table> masterdataTables()
 
     out << table(QStringLiteral("采购单"),
                  {text(QStringLiteral("单号")), date(QStringLiteral("采购日期")), text(QStringLiteral("供应商编号")),
-                  text(QStringLiteral("供应商名称")), text(QStringLiteral("货号")), real(QStringLiteral("数量")),
-                  text(QStringLiteral("单位")), real(QStringLiteral("单价")), text(QStringLiteral("采购方式")),
+                  text(QStringLiteral("供应商名称")), text(QStringLiteral("货号")),
+                  quantity(QStringLiteral("数量")).refusedWith(QStringLiteral("请输入数量~！")), text(QStringLiteral("单位")),
+                  price(QStringLiteral("单价")).refusedWith(QStringLiteral("请输入单价！")), text(QStringLiteral("采购方式")),
                   yesNo(QStringLiteral("是否开单")), text(QStringLiteral("备注")), text(QStringLiteral("凭证号")),
                   text(QStringLiteral("审核人")), yesNo(QStringLiteral("CK")), identity()},
                  QList<Index>{by(QStringLiteral("单号")), by(QStringLiteral("供应商名称")), by(QStringLiteral("凭证号")),

@@ -30,11 +30,11 @@ QList<Table> productionTables()
     // quantity in order units, on which the 105 % limit of a step is summed.
     out << table(QStringLiteral("生产明细账"),
                  {date(QStringLiteral("日期")), text(QStringLiteral("单号")), text(QStringLiteral("货号")),
-                  real(QStringLiteral("订单数量")), text(QStringLiteral("内包装")), text(QStringLiteral("加工户")),
-                  real(QStringLiteral("加工数量")), text(QStringLiteral("单位")), real(QStringLiteral("单价")),
-                  real(QStringLiteral("提成")), yesNo(QStringLiteral("是否开单"), 0), text(QStringLiteral("生产流程")),
+                  quantity(QStringLiteral("订单数量")), text(QStringLiteral("内包装")), text(QStringLiteral("加工户")),
+                  quantity(QStringLiteral("加工数量")), text(QStringLiteral("单位")), price(QStringLiteral("单价")),
+                  price(QStringLiteral("提成")), yesNo(QStringLiteral("是否开单"), 0), text(QStringLiteral("生产流程")),
                   text(QStringLiteral("备注")), text(QStringLiteral("凭证号")), text(QStringLiteral("审核人")),
-                  yesNo(QStringLiteral("CK"), 0), real(QStringLiteral("换算合计")), identity()},
+                  yesNo(QStringLiteral("CK"), 0), quantity(QStringLiteral("换算合计")), identity()},
                  QList<Index>{{{QStringLiteral("单号"), QStringLiteral("货号"), QStringLiteral("生产流程")}, false},
                   {{QStringLiteral("加工户")}, false},
                   {{QStringLiteral("凭证号")}, false, QStringLiteral("凭证号")},
@@ -46,14 +46,14 @@ QList<Table> productionTables()
     // What the entry window remembers of a household's first entry.
     out << table(QStringLiteral("日常生产信息"),
                  {text(QStringLiteral("加工户")), text(QStringLiteral("货号")), text(QStringLiteral("单位")),
-                  real(QStringLiteral("单价")), real(QStringLiteral("提成")), text(QStringLiteral("主管")),
+                  price(QStringLiteral("单价")), price(QStringLiteral("提成")), text(QStringLiteral("主管")),
                   text(QStringLiteral("备注")), identity()},
                  {{{QStringLiteral("货号")}, false}, {{QStringLiteral("加工户")}, false}});
 
     // The production unit, factor and price first entered for an item in a step.
     out << table(QStringLiteral("日常生产信息2"),
                  {text(QStringLiteral("货号")), text(QStringLiteral("生产流程")), text(QStringLiteral("单位")),
-                  text(QStringLiteral("生产单位")), real(QStringLiteral("单位换算")), real(QStringLiteral("生产单价")),
+                  text(QStringLiteral("生产单位")), quantity(QStringLiteral("单位换算")), price(QStringLiteral("生产单价")),
                   identity()},
                  {{{QStringLiteral("货号"), QStringLiteral("生产流程")}, false}});
 
@@ -61,8 +61,11 @@ QList<Table> productionTables()
     // household to produce a stock item.
     out << table(QStringLiteral("库存生产单"),
                  {date(QStringLiteral("日期")), text(QStringLiteral("单号")), text(QStringLiteral("品名")),
-                  text(QStringLiteral("加工户")), real(QStringLiteral("数量")), text(QStringLiteral("单位")),
-                  real(QStringLiteral("单价")), real(QStringLiteral("提成")), yesNo(QStringLiteral("是否开单"), 0),
+                  text(QStringLiteral("加工户")),
+                  // A quantity that is no number ("abc") adds 0 to the stock.
+                  quantity(QStringLiteral("数量")).junkAsZero().refusedWith(QStringLiteral("请输入数量~！")),
+                  text(QStringLiteral("单位")), price(QStringLiteral("单价")).refusedWith(QStringLiteral("请输入单价！")),
+                  price(QStringLiteral("提成")), yesNo(QStringLiteral("是否开单"), 0),
                   text(QStringLiteral("备注")), text(QStringLiteral("凭证号")), text(QStringLiteral("审核人")),
                   text(QStringLiteral("主管")), yesNo(QStringLiteral("CK"), 0), identity()},
                  QList<Index>{{{QStringLiteral("单号")}, false},
@@ -77,7 +80,7 @@ QList<Table> productionTables()
     // 货号 is kept as typed.
     out << table(QStringLiteral("生产单"),
                  {text(QStringLiteral("单号")), date(QStringLiteral("日期")), text(QStringLiteral("货号")),
-                  text(QStringLiteral("合约号")), real(QStringLiteral("件数")), real(QStringLiteral("数量")),
+                  text(QStringLiteral("合约号")), count(QStringLiteral("件数")), quantity(QStringLiteral("数量")),
                   text(QStringLiteral("单位")), text(QStringLiteral("负责人1")), text(QStringLiteral("负责人2")),
                   text(QStringLiteral("负责人3")), text(QStringLiteral("备注")), identity()},
                  {{{QStringLiteral("单号")}, false}});
@@ -89,7 +92,7 @@ QList<Table> productionTables()
     // The register of work handed out to home processors and brought back.
     out << table(QStringLiteral("jiagong"),
                  {text(QStringLiteral("姓名")), text(QStringLiteral("地址")), text(QStringLiteral("电话")),
-                  text(QStringLiteral("货号")), integer(QStringLiteral("发活数")), integer(QStringLiteral("收活数")),
+                  text(QStringLiteral("货号")), whole(QStringLiteral("发活数")), whole(QStringLiteral("收活数")),
                   text(QStringLiteral("备注")), identity()},
                  {containsIndex(QStringLiteral("姓名")), containsIndex(QStringLiteral("货号")),
                   containsIndex(QStringLiteral("地址"))});

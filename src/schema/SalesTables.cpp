@@ -23,8 +23,11 @@ QList<Table> salesTables()
     out << table(QStringLiteral("订单"),
                  {text(QStringLiteral("单号")), text(QStringLiteral("客户编号")), text(QStringLiteral("客户名称")),
                   text(QStringLiteral("交货地点")), date(QStringLiteral("交货时间")), text(QStringLiteral("货号")),
-                  real(QStringLiteral("数量")), text(QStringLiteral("单位")), real(QStringLiteral("单价")),
-                  real(QStringLiteral("件数")), real(QStringLiteral("金额")), text(QStringLiteral("备注")),
+                  quantity(QStringLiteral("数量")).refusedWith(QStringLiteral("请输入数量~！")), text(QStringLiteral("单位")),
+                  price(QStringLiteral("单价")).refusedWith(QStringLiteral("请输入单价！")),
+                  // 件数 may be below 0 as the order window always stored it.
+                  count(QStringLiteral("件数")).mayBeNegative().refusedWith(QStringLiteral("请输入件数！")),
+                  money(QStringLiteral("金额")), text(QStringLiteral("备注")),
                   text(QStringLiteral("凭证号")), integer(QStringLiteral("生产总账id")), identity()},
                  {by(QStringLiteral("单号")), by(QStringLiteral("凭证号")), byLength(QStringLiteral("凭证号"))});
 
@@ -33,7 +36,7 @@ QList<Table> salesTables()
     // New lines are stored without 完工 and so are open (0).
     out << table(QStringLiteral("生产总账"),
                  {date(QStringLiteral("日期")), text(QStringLiteral("单号")), text(QStringLiteral("客户名称")),
-                  text(QStringLiteral("货号")), real(QStringLiteral("数量")), text(QStringLiteral("单位")),
+                  text(QStringLiteral("货号")), quantity(QStringLiteral("数量")), text(QStringLiteral("单位")),
                   yesNo(QStringLiteral("完工"), 0), text(QStringLiteral("备注")), identity()},
                  {by(QStringLiteral("单号")), containsIndex(QStringLiteral("单号")), by(QStringLiteral("货号"))});
 
@@ -68,7 +71,8 @@ QList<Table> salesTables()
     // Delivery notes, queried by month.
     out << table(QStringLiteral("发货单"),
                  {text(QStringLiteral("月份")), date(QStringLiteral("发货日期")), text(QStringLiteral("采购单位")),
-                  real(QStringLiteral("总金额")), yesNo(QStringLiteral("是否含税")), yesNo(QStringLiteral("是否付款")),
+                  // An amount box that is no number stores 0.
+                  money(QStringLiteral("总金额")).junkAsZero(), yesNo(QStringLiteral("是否含税")), yesNo(QStringLiteral("是否付款")),
                   text(QStringLiteral("备注")), identity()},
                  {by(QStringLiteral("月份")), {{QStringLiteral("月份"), QStringLiteral("id")}, false}});
 

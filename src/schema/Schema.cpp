@@ -42,6 +42,41 @@ Column dateTime(const QString& name) { return {name, ColType::DateTime, {}}; }
 Column blob(const QString& name) { return {name, ColType::Blob, {}}; }
 Column identity(const QString& name) { return {name, ColType::Identity, {}}; }
 
+Column money(const QString& name, QVariant def) { return real(name, std::move(def)).holding(Holds::Money); }
+Column price(const QString& name, QVariant def) { return real(name, std::move(def)).holding(Holds::Price); }
+Column quantity(const QString& name, QVariant def) { return real(name, std::move(def)).holding(Holds::Quantity); }
+Column count(const QString& name, QVariant def) { return real(name, std::move(def)).holding(Holds::Count); }
+Column whole(const QString& name, QVariant def) { return integer(name, std::move(def)).holding(Holds::Whole); }
+
+Column Column::holding(Holds holds) const
+{
+    Column c = *this;
+    c.rule.holds = holds;
+    c.rule.negative = false;
+    return c;
+}
+
+Column Column::mayBeNegative() const
+{
+    Column c = *this;
+    c.rule.negative = true;
+    return c;
+}
+
+Column Column::junkAsZero() const
+{
+    Column c = *this;
+    c.rule.junkIsZero = true;
+    return c;
+}
+
+Column Column::refusedWith(const QString& message) const
+{
+    Column c = *this;
+    c.rule.message = message;
+    return c;
+}
+
 const QList<Table>& allTables()
 {
     static const QList<Table> tables = [] {

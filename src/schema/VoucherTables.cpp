@@ -32,8 +32,9 @@ QList<Table> voucherTables()
     // carries its voucher number and leaves 今日支出 and 余额 empty; the
     // amount columns default to 0, on which the statistics add up.
     QList<Column> cash{date(QStringLiteral("日期")), text(QStringLiteral("凭证号")), longText(QStringLiteral("摘要"))};
+    // An amount typed that is no number is booked as 0.
     for (const char* c : {"收入", "支出", "材料费", "加工费", "员工工资", "税金", "管理费用", "易耗品", "其它"})
-        cash << real(QString::fromUtf8(c), 0);
+        cash << money(QString::fromUtf8(c), 0).junkAsZero();
     // 今日支出 is the exact sum of the six expense amounts, a float as they are.
     cash << identity() << real(QStringLiteral("今日支出")) << real(QStringLiteral("余额"));
     out << Table{QStringLiteral("现金日记账"),

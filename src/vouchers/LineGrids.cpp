@@ -6,10 +6,12 @@
 #include <QSqlRecord>
 
 #include "core/BackgroundRead.h"
+#include "core/LineEdit.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/RecordSource.h"
 #include "datacontrols/StoreCall.h"
+#include "production/ProductionStore.h"
 
 namespace cc::vouchers {
 
@@ -73,10 +75,33 @@ QList<LineGrid> makeLineGrids(QWidget* window, const Session& session, const QLi
         g.source->setWriteCondition(QStringLiteral("CK = 0 AND 是否开单 = 0"));
         g.grid->setEditable(true);
         RecordSource* source = g.source;
+        // Each edit goes to the store that owns the line's rule: a
+        // processing line's amount and the 105 % limit of its step as the
+        // processing details check them, a purchase or stock production
+        // line's amount; on an unreviewed, unissued line only.
+        const QString table = g.kind->table;
+        source->setCellWriter([table](const Db& db, const QVariant& id, const QString& column, const QVariant& value) {
+            editLine(db, table, id, column, value);
+        });
         g.grid->setRowEditable([source](int row) { return source->value(row, QStringLiteral("CK")).toInt() == 0; });
         out << g;
     }
     return out;
+}
+
+void editLine(const Db& db, const QString& table, const QVariant& id, const QString& column, const QVariant& value)
+{
+    if (table != QStringLiteral("生产明细账")) {
+        lines::editUnreviewed(db, table, id, column, value);
+        return;
+    }
+    QString message;
+    switch (ProductionStore(db).editDetail(id, column, value, &message, true)) {
+    case ProductionStore::EditResult::Written: return;
+    case ProductionStore::EditResult::Stale: throw Refused{};
+    case ProductionStore::EditResult::LimitRefused:
+    case ProductionStore::EditResult::Invalid: throw Refused{message};
+    }
 }
 
 QString partyCaption(const VoucherKind& kind)

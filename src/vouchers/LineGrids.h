@@ -50,6 +50,14 @@ QList<LineGrid> makeLineGrids(QWidget* window, const Session& session, const QLi
 // returns its list of lines whose party contains the typed party.
 ListQuery showLines(const QList<LineGrid>& grids, const LineGrid& shown, QLabel* partyLabel, const QString& party);
 // The party label: "供应商名称" for purchase lines, "加工户姓名" otherwise.
+// One cell edit of a line grid, in one transaction: a processing line
+// (生产明细账) by ProductionStore::editDetail (its amount and the 105 % limit
+// of its step), a purchase or stock production line by lines::editUnreviewed
+// (its amount); on an unreviewed, unissued line only. Throws Refused (the
+// limit's or the column's message; empty when the line was reviewed, issued
+// or deleted meanwhile) or DbError; nothing is written then.
+void editLine(const Db& db, const QString& table, const QVariant& id, const QString& column, const QVariant& value);
+
 QString partyCaption(const VoucherKind& kind);
 // The ids of the rows of the source's list read so far, as they were
 // listed; whether the list has rows not read yet.

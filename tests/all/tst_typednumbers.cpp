@@ -214,31 +214,33 @@ private slots:
             l.amount = l.price * 10;
             return refusalOf([&] { StatementStore(db).store(QStringLiteral("1456"), true, QDate(2014, 5, 20), {l}, QDate(2014, 5, 20)); });
         }) << range << false << true << range;
-        // Packaging boxes read a text without a number as 0 ("pcs").
+        // The packaging rate reads a text without a number as 0 ("pcs");
+        // the weights refuse it.
         QTest::newRow("包装明细 毛重") << Write([](const Db& db, const QString& typed) {
             packing::Entry e;
             e.hh = QStringLiteral("A1");
             e.bzl = QStringLiteral("10");
             e.mz = typed;
             return refusalOf([&] { db.insert(QStringLiteral("包装明细"), packing::newRowValues(e)); });
-        }) << range << false << true << asZero;
+        }) << range << true << true << range;
         QTest::newRow("包装明细 包装率") << Write([](const Db& db, const QString& typed) {
             packing::Entry e;
             e.hh = QStringLiteral("A1");
             e.bzl = typed;
             return refusalOf([&] { db.insert(QStringLiteral("包装明细"), packing::newRowValues(e)); });
-        }) << range << false << true << asZero;
-        // No money is computed from a production order's or a time sheet's numbers.
+        }) << range << true << true << asZero;
+        // A production order's numbers keep to the rules of their columns;
+        // no money is computed from a time sheet's.
         QTest::newRow("生产单 件数") << Write([](const Db& db, const QString& typed) {
             ProductionOrderLine l{QStringLiteral("1452"), QDate(2014, 5, 20), QStringLiteral("A1"), {}, typed, QStringLiteral("10"),
                                   QStringLiteral("PCS"), {}, {}, false, {}};
             return refusalOf([&] { ProductionOrderStore(db).add(l, true); });
-        }) << range << false << false << asZero;
+        }) << range << true << true << range;
         QTest::newRow("生产单 数量") << Write([](const Db& db, const QString& typed) {
             ProductionOrderLine l{QStringLiteral("1452"), QDate(2014, 5, 20), QStringLiteral("A1"), {}, QStringLiteral("1"), typed,
                                   QStringLiteral("PCS"), {}, {}, false, {}};
             return refusalOf([&] { ProductionOrderStore(db).add(l, true); });
-        }) << range << false << false << asZero;
+        }) << range << true << true << range;
         QTest::newRow("出口委托 合计数量") << Write([](const Db& db, const QString& typed) {
             PackingInfo p;
             p.rate = 10;

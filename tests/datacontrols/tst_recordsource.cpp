@@ -632,7 +632,9 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QVariant>("stored");
         QTest::newRow("number lead") << "12pcs" << int(schema::ColType::Float) << QVariant(12.0);
-        QTest::newRow("not a number") << "pcs" << int(schema::ColType::Float) << QVariant(0.0);
+        // Text that is no number stays the text: the column's rule takes or refuses it.
+        QTest::newRow("not a number") << "pcs" << int(schema::ColType::Float) << QVariant(QStringLiteral("pcs"));
+        QTest::newRow("beyond the largest amount") << "1e12" << int(schema::ColType::Float) << QVariant(QStringLiteral("1e12"));
         QTest::newRow("empty number") << " " << int(schema::ColType::Float) << QVariant();
         QTest::newRow("whole") << "3.6" << int(schema::ColType::Integer) << QVariant(qlonglong(4));
         QTest::newRow("yes") << "是" << int(schema::ColType::YesNo) << QVariant(1);

@@ -4,6 +4,8 @@
 // numbers repeat.
 #include <QtTest>
 
+#include "core/Numbers.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,11 +46,11 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("stored");  // invalid: the column stays empty
+        // 包装率 reads a text without a number as 0; the weights and sizes refuse it.
         QTest::newRow("包装率 12pcs") << "TxtBzl" << "12pcs" << "包装率" << QVariant(12.0);
         QTest::newRow("包装率 pcs") << "TxtBzl" << "pcs" << "包装率" << QVariant(0.0);
         QTest::newRow("毛重 4.2kg") << "Txtmz" << "4.2kg" << "毛重" << QVariant(4.2);
         QTest::newRow("净重 3.5kg") << "Txtjz" << " 3.5kg" << "净重" << QVariant(3.5);
-        QTest::newRow("净重 text") << "Txtjz" << "约三公斤" << "净重" << QVariant(0.0);
         QTest::newRow("净重 blank") << "Txtjz" << "" << "净重" << QVariant();
         QTest::newRow("尺码2 60cm") << "Txtcm2" << "60cm" << "尺码2" << QVariant(60.0);
         QTest::newRow("内包装 trimmed") << "TxtNbz" << " 4/袋 " << "内包装" << QVariant(QStringLiteral("4/袋"));
@@ -82,6 +84,35 @@ private slots:
         // The stored row is the grid's current row, and the toolbar is back to browsing.
         QCOMPARE(w.source()->value(QStringLiteral("货号")).toString(), QStringLiteral("HX-1"));
         QVERIFY(!w.findChild<DataFormToolbar*>()->isAdding());
+    }
+
+    // A weight, size or bucket price that is no number, below 0 or beyond
+    // the largest amount is refused by its column's rule, nothing stored.
+    void numbersTheColumnRefusesStoreNothing_data()
+    {
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("净重 text") << "Txtjz" << "约三公斤";
+        QTest::newRow("净重 -5") << "Txtjz" << "-5";
+        QTest::newRow("毛重 1e400") << "Txtmz" << "1e400";
+        QTest::newRow("尺码1 0x10") << "Txtcm1" << "0x10";
+        QTest::newRow("包装率 1e12") << "TxtBzl" << "1e12";
+    }
+    void numbersTheColumnRefusesStoreNothing()
+    {
+        QFETCH(QString, boxName);
+        QFETCH(QString, typed);
+        TestHome home;
+        auto& w = *new FrmHh(home.session());
+        w.show();
+        press(w, DataFormToolbar::New);
+        box(&w, "Txt_Hh")->setText(QStringLiteral("HX-1"));
+        if (boxName != QStringLiteral("TxtBzl"))
+            box(&w, "TxtBzl")->setText(QStringLiteral("6"));
+        w.findChild<QLineEdit*>(boxName)->setText(typed);
+        press(w, DataFormToolbar::Store);
+        QCOMPARE(msg::script::texts(), QStringList{num::outOfRangeMessage()});
+        QCOMPARE(home.db().scalar(QStringLiteral("SELECT COUNT(*) FROM 包装明细")).toInt(), 0);
     }
 
     // A row the database refuses is told after the store's transaction has
