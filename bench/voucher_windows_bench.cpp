@@ -29,6 +29,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 #include "BenchEngines.h"
 #include "core/BackgroundRead.h"
@@ -365,14 +366,24 @@ Figures run(const Db& db, int rows)
                            w->findChild<QLineEdit*>(QStringLiteral("TxtRq"))->setText(QStringLiteral("2023-6-1"));
                            select->click();
                        })};
-        f << std::pair{QStringLiteral("FrmXjzd 生成报表 of the day"), measure(w, [&] {
-                           if (FrmRpt* r = w->print())
-                               r->close();
-                       })};
+        // 生成报表: until the preview shows its first page (the copy into the
+        // print table and the read back run off the window's thread).
+        const auto printed = [&](const QString& name) {
+            f << std::pair{name, measure(w, [&] { w->print(); }, [&] { return w->isPrinting(); })};
+            if (FrmRpt* r = w->preview())
+                r->close();
+        };
+        printed(QStringLiteral("FrmXjzd 生成报表 of the day"));
         f << std::pair{QStringLiteral("FrmXjzd 查询 all"), measure(w, [&] {
                            w->findChild<QCheckBox*>(QStringLiteral("Check1"))->setChecked(true);
                            select->click();
                        })};
+        printed(QStringLiteral("FrmXjzd 生成报表 of all (查询所有详单)"));
+        // 取消 at once: the copy stops before its next part.
+        f << std::pair{QStringLiteral("FrmXjzd 生成报表 of all, 取消 at once"), measure(w, [&] {
+                           w->print();
+                           w->print();
+                       }, [&] { return w->isPrinting(); })};
         measureLast(w, w->findChild<DataGrid*>(QStringLiteral("DataGrid1"))->source(), f, QStringLiteral("FrmXjzd ▶|"));
         closeMeasured(w, f, QStringLiteral("FrmXjzd"), rss);
         // Opening again after a query (nothing left to clear).
@@ -402,6 +413,15 @@ Figures run(const Db& db, int rows)
                        }, [&] { return totals->isRunning(); })};
         f << std::pair{QStringLiteral("FrmRtj 统计: run shown as begun"), Figure{0, busyShown, 0}};
         f << std::pair{QStringLiteral("FrmRtj 统计: bar first moves"), Figure{0, firstMove, 0}};
+        // The default period's length (150 days) at the journal's end, and one day.
+        for (const auto& [name, from, to] : {std::tuple{QStringLiteral("FrmRtj 统计 150 days"), QDate(2024, 8, 4), QDate(2024, 12, 31)},
+                                             std::tuple{QStringLiteral("FrmRtj 统计 one day"), QDate(2023, 6, 1), QDate(2023, 6, 1)}}) {
+            w->findChild<QDateEdit*>(QStringLiteral("DT1"))->setDate(from);
+            w->findChild<QDateEdit*>(QStringLiteral("DT2"))->setDate(to);
+            f << std::pair{name, measure(w, [&] { count->click(); }, [&] { return totals->isRunning(); })};
+        }
+        w->findChild<QDateEdit*>(QStringLiteral("DT1"))->setDate(QDate(2000, 1, 1));
+        w->findChild<QDateEdit*>(QStringLiteral("DT2"))->setDate(QDate(2030, 1, 1));
         f << std::pair{QStringLiteral("FrmRtj 统计 cancelled at once"), measure(w, [&] {
                            count->click();
                            count->click();

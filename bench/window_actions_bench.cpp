@@ -50,6 +50,7 @@
 #include "datacontrols/TypingPause.h"
 #include "reports/FrmRpt.h"
 #include "schema/Schema.h"
+#include "schema/Upgrades.h"
 #include "shell/WindowRegistry.h"
 
 using namespace cc;
@@ -425,6 +426,47 @@ private:
     double base_ = 0;
 };
 
+// A database of an earlier version at this size: the indexes of the steps
+// after it taken away, its version recorded; then the upgrade is timed as the
+// program's start runs it, each change's time and the whole printed.
+void timeUpgrade(const Db& db, const QString& engine, int rows, int from)
+{
+    for (const schema::UpgradeStep& step : schema::upgradeSteps()) {
+        if (step.version <= from)
+            continue;
+        for (const schema::Change& c : step.changes) {
+            if (c.kind != schema::Change::Kind::AddIndex)
+                continue;
+            const schema::Table* t = schema::findTable(c.table);
+            if (c.index.contains && db.engine() == Engine::Sqlite)
+                db.query(QStringLiteral("DROP TABLE IF EXISTS ") + db.id(schema::containsTable(c.table, c.index)));
+            else
+                db.query(QStringLiteral("DROP INDEX IF EXISTS ") + db.id(schema::indexName(*t, c.index)));
+        }
+    }
+    db.exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {from});
+    if (db.engine() == Engine::Sqlite)
+        db.query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    QElapsedTimer whole, change;
+    whole.start();
+    change.start();
+    QString last;
+    double longest = 0;
+    ensureSchema(db, schema::allTables(), schema::upgradeSteps(), [&](const UpgradeProgress& u) {
+        if (!last.isEmpty()) {
+            const double ms = change.nsecsElapsed() / 1e6;
+            longest = std::max(longest, ms);
+            std::printf("%s | %d | upgrade | %s | %.0f ms |\n", qPrintable(engine), rows, qPrintable(last), ms);
+        }
+        last = QStringLiteral("%1/%2 step %3 %4").arg(u.done).arg(u.total).arg(u.version).arg(u.what);
+        change.restart();
+        std::fflush(stdout);
+    });
+    std::printf("%s | %d | upgrade from version %d | whole %.1f s | longest change %.1f s |\n", qPrintable(engine), rows,
+                from, whole.elapsed() / 1000.0, longest / 1000.0);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -438,6 +480,10 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("rows"), QStringLiteral("rows per table"), QStringLiteral("n"), QStringLiteral("1000")});
     p.addOption({QStringLiteral("windows"), QStringLiteral("only these windows, comma separated"), QStringLiteral("list")});
     p.addOption({QStringLiteral("keep"), QStringLiteral("use the tables as they are filled already")});
+    p.addOption({QStringLiteral("upgrade-from"),
+                 QStringLiteral("after filling: take the indexes of the later upgrade steps away, record this version "
+                                "and time the upgrade back to the program's version (no window is measured)"),
+                 QStringLiteral("version")});
     p.process(app);
     const int rows = qMax(1, p.value(QStringLiteral("rows")).toInt());
     QStringList only = p.value(QStringLiteral("windows")).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -454,6 +500,10 @@ int main(int argc, char** argv)
                 db.query(QStringLiteral("ANALYZE"));
             std::printf("%-10s %9d  (tables filled in %.1f s)\n", qPrintable(engine), rows, t.elapsed() / 1000.0);
             std::fflush(stdout);
+        }
+        if (p.isSet(QStringLiteral("upgrade-from"))) {
+            timeUpgrade(db, engine, rows, p.value(QStringLiteral("upgrade-from")).toInt());
+            return;
         }
         QTemporaryDir folder;
         // Previews read on the program's connection: the bench database, with

@@ -1126,6 +1126,27 @@ void roundToFen(const Db& db, const QString& table, const QStringList& columns)
     }
 }
 
+// A change of an upgrade step as the upgrade window names it.
+QString changeInWords(const schema::Change& change)
+{
+    using Kind = schema::Change::Kind;
+    switch (change.kind) {
+    case Kind::AddColumn:
+        return QStringLiteral("添加列 %1.%2").arg(change.table, change.column.name);
+    case Kind::AddIndex:
+        return QStringLiteral("建立索引 %1（%2）").arg(change.table, change.index.columns.join(QStringLiteral("，")));
+    case Kind::ChangeColumnType:
+        return QStringLiteral("改变列的类型 %1.%2").arg(change.table, change.column.name);
+    case Kind::RoundToFen:
+        return QStringLiteral("金额取整到分 %1（%2）").arg(change.table, change.columns.join(QStringLiteral("，")));
+    case Kind::ClearTable:
+        return QStringLiteral("清空 %1").arg(change.table);
+    case Kind::AddTable:
+        break;
+    }
+    return QStringLiteral("建立数据表 %1").arg(change.table);
+}
+
 // One change of a step. A change to a table the database lacks is left to
 // the table's creation from its record, which has the change already.
 void apply(const Db& db, const QList<schema::Table>& tables, const schema::Change& change)
@@ -1254,7 +1275,8 @@ int schemaVersion(const Db& db)
 
 void ensureSchema(const Db& db) { ensureSchema(db, schema::allTables(), schema::upgradeSteps()); }
 
-void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<schema::UpgradeStep>& steps)
+void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<schema::UpgradeStep>& steps,
+                  const UpgradeListener& listener)
 {
     const schema::Table& versions = schema::versionTable();
     const int known = schema::versionAfter(steps);
@@ -1293,6 +1315,10 @@ void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<
     QList<schema::UpgradeStep> ordered = steps;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const schema::UpgradeStep& a, const schema::UpgradeStep& b) { return a.version < b.version; });
+    int total = 0, done = 0;
+    for (const schema::UpgradeStep& step : ordered)
+        if (step.version > version)
+            total += int(step.changes.size());
     for (const schema::UpgradeStep& step : ordered) {
         if (step.version <= version)
             continue;
@@ -1304,14 +1330,19 @@ void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<
                     throw newerDatabase(now, known);
                 if (now >= step.version)
                     return;
-                for (const schema::Change& change : step.changes)
+                for (const schema::Change& change : step.changes) {
+                    if (listener)
+                        listener({++done, total, step.version, changeInWords(change)});
                     apply(db, tables, change);
+                }
                 db.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(db.id(versions.name), db.id(schema::VersionColumn)),
                         {step.version});
             },
             lock);
         version = step.version;
     }
+    if (listener && total > 0)
+        listener({total, total, version, QStringLiteral("升级完成")});
 
     // Tables the database lacks: all of them for a new database.
     db.transaction(

@@ -251,8 +251,20 @@ inline const QString EarlierDatabaseCode = QStringLiteral("CC-EARLIER-DB");
 // transaction each, then any table it still lacks. A database of a newer
 // version is refused (DbError with NewerDatabaseCode) and left untouched.
 void ensureSchema(const Db& db);
-// The same for the given table records and steps.
-void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<schema::UpgradeStep>& steps);
+// What an upgrade is doing: the change begun (1-based) of all the steps'
+// changes still to make, the step's version, and the change in words.
+struct UpgradeProgress {
+    int done = 0;
+    int total = 0;
+    int version = 0;
+    QString what;
+};
+using UpgradeListener = std::function<void(const UpgradeProgress&)>;
+// The same for the given table records and steps; listener, when given, is
+// told of each change of an upgrade step before it is made (on the calling
+// thread), and of the end with done == total.
+void ensureSchema(const Db& db, const QList<schema::Table>& tables, const QList<schema::UpgradeStep>& steps,
+                  const UpgradeListener& listener = {});
 // Whether the database holds tables of the program's records without their
 // row identity and records no version: the earlier program's database.
 bool isEarlierLayout(const Db& db);

@@ -2,6 +2,8 @@
 
 #include <QUuid>
 
+#include <limits>
+
 #include "core/Clock.h"
 #include "core/Numbers.h"
 
@@ -94,26 +96,92 @@ QList<Target> targetsOf(const Db& db, const NumberRule& rule)
 
 QString lengthFunction(const Db& db) { return db.engine() == Engine::SqlServer ? QStringLiteral("LEN") : QStringLiteral("length"); }
 
-// Longest first so that a sequence grown past its width still counts as the
-// greatest; blank and foreign values (a voided voucher's "0") are skipped.
-// The order is the one of the column's (length, number) index, read from its end.
-QString greatestIn(const Db& db, const Target& t, const QString& prefix)
+// The greatest number starting with a text in one column (longest first, so
+// that a sequence grown past its width still counts as the greatest; blank
+// and foreign values such as a voided voucher's "0" are skipped), read
+// through the column's (length, number) index whatever the data: the
+// greatest length present, then the text's range within that length, each
+// one probe of the index; a length without such a number leads to the next
+// shorter length present. A year whose first number is still to come thus
+// costs a few probes, never a walk over the index. kindColumn, when given,
+// narrows a register to one kind (its index leads with it).
+struct NumberColumn {
+    QString table;       // as the engine spells it
+    QString column;
+    QString kindColumn{};
+    QVariant kind{};
+};
+
+// The first text after every text starting with start, in the order of the
+// index (binary on SQLite; letters and digits keep their order in the
+// collations of the servers too): its last character stepped on, a digit
+// 9 to a letter. Empty when there is no such text of the same length.
+QString pastPrefix(const QString& start)
 {
-    const QString sql = db.firstRowOnly(QStringLiteral("SELECT %1 FROM %2 WHERE %1 LIKE ? ORDER BY %3(%1) DESC, %1 DESC")
-                                            .arg(t.column, t.table, lengthFunction(db)));
-    return db.scalar(sql, {prefix + QLatin1Char('%')}).toString().trimmed();
+    if (start.isEmpty())
+        return {};
+    const QChar last = start.back();
+    if (last == QLatin1Char('9'))
+        return start.chopped(1) + QLatin1Char('A');
+    if (last == QLatin1Char('z') || last == QLatin1Char('Z') || !last.isLetterOrNumber())
+        return {};
+    return start.chopped(1) + QChar(last.unicode() + 1);
 }
 
-// The greatest number of the kind in the register of drawn numbers or in the
-// numbers held by previews (both keyed by 种类, 单号).
+QStringList greatestStatements(const Db& db, const NumberColumn& c, bool bounded)
+{
+    const QString len = lengthFunction(db);
+    const QString kind = c.kindColumn.isEmpty() ? QString() : c.kindColumn + QStringLiteral(" = ? AND ");
+    return {db.firstRowOnly(QStringLiteral("SELECT %1(%2) FROM %3 WHERE %4%1(%2) <= ? ORDER BY %1(%2) DESC")
+                                .arg(len, c.column, c.table, kind)),
+            db.firstRowOnly(QStringLiteral("SELECT %2 FROM %3 WHERE %4%1(%2) = ? AND %2 >= ? %5AND %2 LIKE ? ORDER BY %2 DESC")
+                                .arg(len, c.column, c.table, kind,
+                                     bounded ? QStringLiteral("AND %1 < ? ").arg(c.column) : QString()))};
+}
+
+QString greatestStartingWith(const Db& db, const NumberColumn& c, const QString& start)
+{
+    const QString past = pastPrefix(start);
+    const QStringList sql = greatestStatements(db, c, !past.isEmpty());
+    const QVariantList kind = c.kindColumn.isEmpty() ? QVariantList{} : QVariantList{c.kind};
+    qint64 atMost = std::numeric_limits<int>::max();
+    for (;;) {
+        const QVariant length = db.scalar(sql.at(0), kind + QVariantList{atMost});
+        if (!length.isValid() || length.isNull() || length.toLongLong() < start.size())
+            return {};
+        QVariantList values = kind + QVariantList{length.toLongLong(), start};
+        if (!past.isEmpty())
+            values << past;
+        values << start + QLatin1Char('%');
+        const QString found = db.scalar(sql.at(1), values).toString().trimmed();
+        if (!found.isEmpty())
+            return found;
+        atMost = length.toLongLong() - 1;
+    }
+}
+
+QString greatestIn(const Db& db, const Target& t, const QString& prefix)
+{
+    return greatestStartingWith(db, {t.table, t.column}, prefix);
+}
+
+// The greatest number of the kind in the register of drawn numbers (through
+// its (种类, length, 单号) index) or in the numbers held by previews (a few
+// rows; its (种类, 单号) index narrows them to the range).
 QString greatestListed(const Db& db, const QString& table, const NumberRule& rule, const QString& startingWith = {})
 {
+    const QString start = startingWith.isEmpty() ? rule.prefix : startingWith;
+    if (table == Register)
+        return greatestStartingWith(db, {db.id(Register), QStringLiteral("单号"), QStringLiteral("种类"), rule.prefix}, start);
+    const QString past = pastPrefix(start);
     const QString sql = db.firstRowOnly(
-        QStringLiteral("SELECT 单号 FROM %1 WHERE 种类 = ? AND 单号 LIKE ? ORDER BY %2(单号) DESC, 单号 DESC")
-            .arg(db.id(table), lengthFunction(db)));
-    return db.scalar(sql, {rule.prefix, (startingWith.isEmpty() ? rule.prefix : startingWith) + QLatin1Char('%')})
-        .toString()
-        .trimmed();
+        QStringLiteral("SELECT 单号 FROM %1 WHERE 种类 = ? AND 单号 >= ? %3AND 单号 LIKE ? ORDER BY %2(单号) DESC, 单号 DESC")
+            .arg(db.id(table), lengthFunction(db), past.isEmpty() ? QString() : QStringLiteral("AND 单号 < ? ")));
+    QVariantList values{rule.prefix, start};
+    if (!past.isEmpty())
+        values << past;
+    values << start + QLatin1Char('%');
+    return db.scalar(sql, values).toString().trimmed();
 }
 
 // Seconds on the database's clock: the server's on PostgreSQL and SQL
@@ -163,6 +231,14 @@ QString DocumentNumbers::after(const NumberRule& rule, const QString& stored, in
     const qint64 n = static_cast<qint64>(num::val(number.mid(rule.prefix.size() + yearLength).trimmed()));
     return rule.prefix + (rule.withYear ? yearPart(year) : QString()) +
            QStringLiteral("%1").arg(n + 1, rule.digits, 10, QLatin1Char('0'));
+}
+
+QStringList DocumentNumbers::greatestReads(const Db& db, const NumberRule& rule, bool inRegister)
+{
+    if (inRegister)
+        return greatestStatements(db, {db.id(Register), QStringLiteral("单号"), QStringLiteral("种类"), rule.prefix}, true);
+    const QList<Target> targets = targetsOf(db, rule);
+    return greatestStatements(db, {targets.first().table, targets.first().column}, true);
 }
 
 QString DocumentNumbers::greaterOf(const QString& a, const QString& b)

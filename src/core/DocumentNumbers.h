@@ -153,8 +153,16 @@ public:
 
     // The greatest number of the kind (longest, then greatest as text) in its
     // columns and, for a registered kind, in the register; trimmed, empty
-    // when there is none.
+    // when there is none. Each column is read through its (length, number)
+    // index, a few probes whatever its data.
     static QString greatest(const Db& db, const NumberRule& rule);
+    // The statements that read the greatest number starting with a text
+    // from the kind's own column (or, with inRegister, from the register of
+    // drawn numbers): the greatest length present up to a bound (one value
+    // bound, after the kind in the register), then the text's range within
+    // one length (length, text, the first text past it, the LIKE pattern).
+    // Tests look at their plans.
+    static QStringList greatestReads(const Db& db, const NumberRule& rule, bool inRegister = false);
     // The greater of two numbers by the same order.
     static QString greaterOf(const QString& a, const QString& b);
     // The first free number after the greatest stored one, for the clock's

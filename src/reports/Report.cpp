@@ -1,5 +1,7 @@
 #include "reports/Report.h"
 
+#include "core/BackgroundRead.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -68,6 +70,17 @@ FrmRpt* printRequest(QWidget* parent, const Db& db, const Request& request)
     if (!rows)
         return nullptr;
     return FrmRpt::showRequest(parent, request, std::move(*rows));
+}
+
+void printRequestLater(QWidget* parent, const Db& db, const Request& request, std::function<void(FrmRpt*)> shown)
+{
+    BackgroundRead::start(db, request.statement, request.values, parent,
+                          [parent, db, request, shown = std::move(shown)](const BackgroundRead::Result& r) {
+                              FrmRpt* w = r.ok ? FrmRpt::showRequest(parent, request, ResultSet(r.names, r.rows))
+                                               : printRequest(parent, db, request);
+                              if (shown)
+                                  shown(w);
+                          });
 }
 
 QString layoutPath(const QString& rptFile) { return programPath(QStringLiteral("CReport/") + rptFile); }

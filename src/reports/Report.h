@@ -57,6 +57,12 @@ ResultSet readRequest(const Db& db, const Request& request);
 // is shown and nullptr returned.
 FrmRpt* printRequest(QWidget* parent, const Db& db, const Request& request);
 
+// The same with the rows read off the window's thread (a long print: the
+// window answers meanwhile); shown, when given, gets the preview (nullptr
+// after a failure, told as above) once the rows are read. A read that
+// cannot run there runs on the window's thread as printRequest does.
+void printRequestLater(QWidget* parent, const Db& db, const Request& request, std::function<void(FrmRpt*)> shown = {});
+
 // Path of a layout file of the program folder: <program folder>/CReport/<file>.
 QString layoutPath(const QString& rptFile);
 

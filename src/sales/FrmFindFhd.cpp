@@ -144,5 +144,9 @@ void FrmFindFhd::printNotes()
 {
     if (!kept_)
         return;
-    report::printRequest(this, Adodc1->db(), {QStringLiteral("发货单.rpt"), DeliveryNoteStore::printStatement(*kept_), kept_->params});
+    // The month's notes are read off the window's thread; the button waits meanwhile.
+    ui->CmdPrint->setEnabled(false);
+    report::printRequestLater(this, Adodc1->db(),
+                              {QStringLiteral("发货单.rpt"), DeliveryNoteStore::printStatement(*kept_), kept_->params},
+                              [this](FrmRpt*) { ui->CmdPrint->setEnabled(!Adodc1->isEmpty()); });
 }

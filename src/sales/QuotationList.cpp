@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QSplitter>
 
+#include "core/BackgroundRead.h"
 #include "datacontrols/DataGrid.h"
 #include "datacontrols/ListSetup.h"
 #include "datacontrols/RecordSource.h"
@@ -44,11 +45,32 @@ void QuotationList::showPhotoOf(const QString& number)
 
 void QuotationList::showPhotoContaining(const QString& text)
 {
+    QVariantList params;
+    QString sql;
     try {
-        showPhoto(QuoteStore(source_->db()).productIdContaining(text));
+        sql = QuoteStore(source_->db()).productIdContainingSql(text, params);
     } catch (const DbError&) {
         photo_->clear();
+        return;
     }
+    const quint64 mine = ++*lookups_;
+    BackgroundRead::start(
+        source_->db(), sql, params, this,
+        [this, mine, text](const BackgroundRead::Result& r) {
+            if (mine != lookups_->load())
+                return;
+            if (!r.ok) {
+                // Read again here, where a failure clears the picture.
+                try {
+                    showPhoto(QuoteStore(source_->db()).productIdContaining(text));
+                } catch (const DbError&) {
+                    photo_->clear();
+                }
+                return;
+            }
+            showPhoto(r.first());
+        },
+        [lookups = lookups_, mine] { return mine == lookups->load(); });
 }
 
 void QuotationList::rowMoved(int row)

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <atomic>
+#include <memory>
+
 #include "core/Db.h"
 #include "core/ListQuery.h"
 
@@ -38,7 +41,10 @@ public:
 
     // The photo of the first product whose 编号 is number, or contains text;
     // the picture is cleared when there is none or the lookup fails (the
-    // photo only illustrates the list, which stays usable).
+    // photo only illustrates the list, which stays usable). The product
+    // containing a text is looked up off the window's thread (a text found
+    // in nearly every product, or in none, reads many); only the newest
+    // lookup shows its photo.
     void showPhotoOf(const QString& number);
     void showPhotoContaining(const QString& text);
 
@@ -58,6 +64,7 @@ private:
     RecordSource* source_;
     QLabel* photo_;
     QString number_;
+    std::shared_ptr<std::atomic<quint64>> lookups_ = std::make_shared<std::atomic<quint64>>(0);
 };
 
 }  // namespace cc

@@ -73,13 +73,18 @@ QVariant QuoteStore::productIdEqual(const QString& number) const
     return db_.scalar(db_.firstRowOnly(QStringLiteral("SELECT id FROM pet WHERE 编号 = ? ORDER BY id")), {number});
 }
 
+QString QuoteStore::productIdContainingSql(const QString& text, QVariantList& params) const
+{
+    const QString where = db_.contains(QStringLiteral("pet"), QStringLiteral("编号"), text, params);
+    return db_.firstRowOnly(where.isEmpty() ? QStringLiteral("SELECT id FROM pet ORDER BY id")
+                                            : QStringLiteral("SELECT id FROM pet WHERE ") + where + QStringLiteral(" ORDER BY id"));
+}
+
 QVariant QuoteStore::productIdContaining(const QString& text) const
 {
     QVariantList params;
-    const QString where = db_.contains(QStringLiteral("pet"), QStringLiteral("编号"), text, params);
-    const QString sql = where.isEmpty() ? QStringLiteral("SELECT id FROM pet ORDER BY id")
-                                        : QStringLiteral("SELECT id FROM pet WHERE ") + where + QStringLiteral(" ORDER BY id");
-    return db_.scalar(db_.firstRowOnly(sql), params);
+    const QString sql = productIdContainingSql(text, params);
+    return db_.scalar(sql, params);
 }
 
 }  // namespace cc

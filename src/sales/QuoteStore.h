@@ -47,6 +47,8 @@ public:
     // contains it; an invalid value when none does.
     QVariant productIdEqual(const QString& number) const;
     QVariant productIdContaining(const QString& text) const;
+    // Its statement, with its bound values added to params.
+    QString productIdContainingSql(const QString& text, QVariantList& params) const;
 
 private:
     Db db_;

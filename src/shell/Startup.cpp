@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -9,6 +10,8 @@
 #include <QTranslator>
 
 #include "shell/FrmSysIni.h"
+#include "shell/FrmUpgrade.h"
+#include "core/SchemaUpgrade.h"
 #include "core/Ini.h"
 #include "core/ProgramFolder.h"
 #include "datacontrols/MessageBox.h"
@@ -59,7 +62,7 @@ void Main()
     s.DbPassword = s.IniPassword;
     s.DbName = s.IniDataBaseName;
     modMain::RebuildConnStr();
-    startup::showLogin(true);
+    startup::showLoginAfterUpgrade();
 }
 
 namespace startup {
@@ -79,6 +82,34 @@ FrmSysIni* showSettings()
     FrmSysIni* d = FrmSysIni::showSettings();
     QObject::connect(d, &FrmSysIni::settingsApplied, d, [] { showLogin(false); });
     return d;
+}
+
+void showLoginAfterUpgrade()
+{
+    const ConnectionSettings settings = modMain::ConfiguredSettings();
+    bool due = false;
+    // A look at the version alone; a database that cannot be opened goes to
+    // the login, which names the reason under the request for new settings.
+    if (settings.engine() != Engine::Sqlite || QFileInfo::exists(settings.sqliteFile())) {
+        const QString name = QStringLiteral("cc:version-check");
+        try {
+            due = upgradeDue(Db::openSeparate(settings, name, false));
+        } catch (const DbError&) {
+            due = false;
+        }
+        Db::close(name);
+    }
+    if (!due) {
+        showLogin(true);
+        return;
+    }
+    auto* w = new FrmUpgrade(settings);
+    QObject::connect(w, &FrmUpgrade::finished, [](const QString& failure) {
+        if (!failure.isEmpty())
+            msg::warn(nullptr, QStringLiteral("数据库升级失败：\n") + failure);
+        showLogin(true);
+    });
+    w->start();
 }
 
 frmLogin* showLogin(bool modal)

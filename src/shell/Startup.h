@@ -26,6 +26,10 @@ namespace startup {
 void setBeforeLogin(std::function<bool()> beforeLogin);
 // The settings dialog; settings that work lead to the login.
 FrmSysIni* showSettings();
+// The login, after the upgrade window (FrmUpgrade) when the database's
+// version is behind the program's: the upgrade runs (or, while another
+// instance runs it, is waited for) with its progress shown, then the login.
+void showLoginAfterUpgrade();
 // The login; a database that fails its test leads to the settings (nullptr
 // returned), a login to the main window.
 frmLogin* showLogin(bool modal);

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -35,6 +37,30 @@ num::Money Totals::expense() const
 
 QString Totals::expenseText() const { return QStringLiteral("支出合计：") + expense().show() + QStringLiteral("元。"); }
 
+namespace {
+// The statistics' conditions on days: a period with both days included, and
+// a month's or a year's days up to the first day after them.
+const QString WithinDays = QStringLiteral("日期 >= ? AND 日期 <= ?");
+const QString BeforeDay = QStringLiteral("日期 >= ? AND 日期 < ?");
+
+// The days a selection of the statistics keeps to, read from its condition
+// on days as the selections below write it; none for every day.
+std::optional<std::pair<QDate, QDate>> daysOf(const ListQuery& selection)
+{
+    qsizetype value = 0;
+    for (const QString& c : selection.conditions) {
+        if (c == WithinDays || c == BeforeDay) {
+            const QDate a = selection.params.value(value).toDate();
+            const QDate b = selection.params.value(value + 1).toDate();
+            if (a.isValid() && b.isValid())
+                return std::pair{a, c == BeforeDay ? b.addDays(-1) : b};
+        }
+        value += c.count(QLatin1Char('?'));
+    }
+    return std::nullopt;
+}
+}  // namespace
+
 ListQuery byKeyword(const Db& db, const QString& keyword, const QDate& from, const QDate& to)
 {
     QVariantList params;
@@ -45,7 +71,7 @@ ListQuery byKeyword(const Db& db, const QString& keyword, const QDate& from, con
     return ListQuery::from(Journal)
         .where(QStringLiteral("摘要 IS NOT NULL"))
         .where(contains, params)
-        .where(QStringLiteral("日期 >= ? AND 日期 <= ?"), {from, to})
+        .where(WithinDays, {from, to})
         .orderBy({QStringLiteral("日期")});
 }
 
@@ -53,14 +79,14 @@ ListQuery byMonth(int year, int month)
 {
     const QDate first(year, month, 1);
     return ListQuery::from(Journal)
-        .where(QStringLiteral("日期 >= ? AND 日期 < ?"), {first, first.addMonths(1)})
+        .where(BeforeDay, {first, first.addMonths(1)})
         .orderBy({QStringLiteral("日期")});
 }
 
 ListQuery byYear(int year)
 {
     return ListQuery::from(Journal)
-        .where(QStringLiteral("日期 >= ? AND 日期 < ?"), {QDate(year, 1, 1), QDate(year + 1, 1, 1)})
+        .where(BeforeDay, {QDate(year, 1, 1), QDate(year + 1, 1, 1)})
         .orderBy({QStringLiteral("日期")});
 }
 
@@ -74,12 +100,22 @@ Totals tally(const Db& db, const ListQuery& selection, const Progress& progress,
     QStringList sums;
     for (const char* c : {"收入", "材料费", "加工费", "员工工资", "管理费用", "税金", "易耗品"})
         sums << vouchers::millionthsSum(db, QString::fromUtf8(c));
+    // A selection of some days is summed in runs of those days instead,
+    // each read through the 日期 index: only the period's rows are read.
+    vouchers::Parting parting;
+    if (const auto days = daysOf(selection)) {
+        parting.dayColumn = QStringLiteral("日期");
+        parting.firstDay = days->first;
+        parting.lastDay = days->second;
+    }
     const vouchers::PartedTotals p = vouchers::totalsInParts(
-        db, selection, sums, vouchers::millionthsOf, [&](qint64 done, qint64 parts) {
+        db, selection, sums, vouchers::millionthsOf,
+        [&](qint64 done, qint64 parts) {
             if (progress)
                 progress(done, parts);
             return !(cancelled && done < parts && cancelled());
-        });
+        },
+        parting);
     // Cancelled: the figures of the parts read before.
     Totals t;
     t.cancelled = p.stopped;
@@ -158,34 +194,81 @@ CashJournalStore::Saved CashJournalStore::append(const cash::Entry& entry) const
 
 QString CashJournalStore::newPrintRun() { return workstation::newRun(); }
 
-int CashJournalStore::fillPrintTable(const cash::Period& period, const QString& run, const QString& replaced) const
+int CashJournalStore::fillPrintTable(const cash::Period& period, const QString& run, const QString& replaced,
+                                     const cash::Progress& progress, const std::function<bool()>& cancelled) const
 {
     // The journal's columns copied as they are, the run bound.
     const schema::Table* t = schema::findTable(PrintTable);
     QStringList cols, copied;
-    QVariantList params;
+    QVariantList head;
     for (const QString& c : t->columnNames()) {
         cols << db_.id(c);
         if (c == Workstation) {
             copied << QStringLiteral("?");
-            params << run;
+            head << run;
         } else {
             copied << db_.id(c);
         }
     }
-    ListQuery copy = cash::journalOf(period);
-    copy.columns = copied;
-    copy.order.clear();
-    const QString select = copy.selectSql(db_, params);
-    int n = 0;
+    // The parts: each a condition added to the period's own.
+    QList<std::pair<QString, QVariantList>> parts;
+    constexpr int MostParts = 32;
+    if (period.all) {
+        const QVariant first = db_.scalar(QStringLiteral("SELECT MIN(id) FROM %1").arg(db_.id(Journal)));
+        const QVariant last = db_.scalar(QStringLiteral("SELECT MAX(id) FROM %1").arg(db_.id(Journal)));
+        const qint64 from = first.isNull() ? 0 : first.toLongLong();
+        const qint64 span = last.isNull() ? 0 : last.toLongLong() - from + 1;
+        const qint64 n = std::clamp<qint64>(span / 4096, 1, MostParts);
+        for (qint64 k = 0; n > 1 && k < n; ++k)
+            parts.append({QStringLiteral("id >= ? AND id < ?"), {from + span * k / n, from + span * (k + 1) / n}});
+    } else if (period.second.isValid() && period.first < period.second) {
+        const qint64 days = period.first.daysTo(period.second) + 1;
+        const qint64 n = std::min<qint64>(days, MostParts);
+        for (qint64 k = 0; k < n; ++k)
+            parts.append({QStringLiteral("日期 >= ? AND 日期 < ?"),
+                          {period.first.addDays(days * k / n), period.first.addDays(days * (k + 1) / n)}});
+    }
+    if (parts.isEmpty())
+        parts.append({QString(), {}});
+
+    const QString table = db_.id(PrintTable);
+    const auto dropRun = [&] { db_.transaction([&] { workstation::endRun(db_, PrintTable, run); }); };
     db_.transaction([&] {
         if (!replaced.isEmpty() && replaced != run)
             workstation::endRun(db_, PrintTable, replaced);
-        db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(db_.id(PrintTable), db_.id(Workstation)), {run});
+        db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, db_.id(Workstation)), {run});
         workstation::beginRun(db_, PrintTable, run);
-        n = db_.exec(QStringLiteral("INSERT INTO %1 (%2) %3").arg(db_.id(PrintTable), cols.join(QLatin1Char(',')), select),
-                     params);
     });
+    const qint64 count = parts.size();
+    if (progress)
+        progress(0, count);
+    int n = 0;
+    try {
+        for (qint64 k = 0; k < count; ++k) {
+            if (cancelled && cancelled()) {
+                dropRun();
+                return -1;
+            }
+            ListQuery copy = cash::journalOf(period);
+            copy.columns = copied;
+            copy.order.clear();
+            copy.where(parts.at(k).first, parts.at(k).second);
+            QVariantList params = head;
+            const QString select = copy.selectSql(db_, params);
+            db_.transaction([&] {
+                n += db_.exec(QStringLiteral("INSERT INTO %1 (%2) %3").arg(table, cols.join(QLatin1Char(',')), select), params);
+            });
+            if (progress)
+                progress(k + 1, count);
+        }
+    } catch (...) {
+        try {
+            dropRun();
+        } catch (const DbError&) {
+            // The copy's own failure is the one told; the run ages out a day later.
+        }
+        throw;
+    }
     return n;
 }
 

@@ -127,12 +127,19 @@ public:
     // A key for one print run's rows of 帐单 (its 工作站 column), random
     // (workstation::newRun).
     static QString newPrintRun();
-    // Replaces the run's rows of 帐单 by copies of the period's rows, in one
-    // transaction, and deletes the rows of the run it replaces (a window's
-    // previous print) and of runs not renewed for a day by the database's
-    // clock (left by windows closed or programs that ended); the rows of
-    // other runs stay. Returns the rows copied.
-    int fillPrintTable(const cash::Period& period, const QString& run, const QString& replaced = {}) const;
+    // Replaces the run's rows of 帐单 by copies of the period's rows, and
+    // deletes the rows of the run it replaces (a window's previous print)
+    // and of runs not renewed for a day by the database's clock (left by
+    // windows closed or programs that ended); the rows of other runs stay.
+    // The database copies them: a day in one statement, a range of days in
+    // runs of its days, the whole journal in ranges of its ids, each part in
+    // a transaction of its own (no other run sees the run's rows). progress
+    // is told (parts done, parts) at the start and after each part, and
+    // cancelled asked before each: a cancelled or failed copy deletes the
+    // run's rows again. Returns the rows copied, -1 when cancelled. Call it
+    // off the window's thread for a long period.
+    int fillPrintTable(const cash::Period& period, const QString& run, const QString& replaced = {},
+                       const cash::Progress& progress = {}, const std::function<bool()>& cancelled = {}) const;
     // The run's window is still open: its rows are renewed (false when it
     // has none).
     bool renewPrintRun(const QString& run) const;

@@ -5,7 +5,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTimer>
 
 #include "core/Workstation.h"
@@ -19,7 +21,10 @@
 #include "ui_FrmXjzd.h"
 #include "datacontrols/WheelPaging.h"
 #include "reports/FrmRpt.h"
-#include "shell/DataEnvironment.h"
+#include "core/BackgroundRead.h"
+#include "core/Outcome.h"
+#include "core/ResultSet.h"
+#include "reports/Report.h"
 
 using namespace cc;
 
@@ -107,23 +112,81 @@ QString FrmXjzd::balanceText(num::Money balance)
     return num::format(balance, QStringLiteral("\"￥\"0.00"));
 }
 
-FrmRpt* FrmXjzd::print()
+namespace {
+const QString PrintCaption = QStringLiteral("生成报表[&P]");
+const QString CancelCaption = QStringLiteral(" 取 消");
+}  // namespace
+
+FrmRpt* FrmXjzd::preview() const { return preview_.data(); }
+
+void FrmXjzd::print()
 {
+    if (printing_) {
+        printCancelled_->store(true);
+        return;
+    }
     // The listed rows become this print run's rows of 帐单, which the
     // report prints, whatever other workstations or programs print
-    // meanwhile; the balance as it stands now.
+    // meanwhile; the balance as it stands now. The copy and the read run on
+    // a connection of their own.
     const Db db = DataGrid1Source->db();
     const QString run = CashJournalStore::newPrintRun();
-    const CashJournalStore store(db);
-    if (!cc::ui::attempt(this, [&] { store.fillPrintTable(listed_, run, printRun_); }))
-        return nullptr;
-    printRun_ = run;
-    const auto balance = cc::ui::attempt(this, [&] { return store.balance(); });
-    if (!balance)
-        return nullptr;
-    Data1().setCommandText(QStringLiteral("CmdRjz"), CashJournalStore::printRowsSql());
-    return Data1().showReport(this, QStringLiteral("DXjjzd"), {run},
-                              {{QStringLiteral("LabYe"), balanceText(*balance)}});
+    const QString replaced = printRun_;
+    const cash::Period period = listed_;
+    printRun_ = run;  // the run replaced is deleted as the copy begins
+    auto cancelled = std::make_shared<std::atomic<bool>>(false);
+    printCancelled_ = cancelled;
+    printing_ = true;
+    ui->CmdPrint->setText(CancelCaption);
+    ui->PBarPrint->setRange(0, 0);
+    ui->PBarPrint->show();
+
+    struct Printed {
+        Outcome outcome;
+        int copied = 0;
+        num::Money balance;
+        ResultSet rows;
+    };
+    auto out = std::make_shared<Printed>();
+    QPointer<QObject> me = this;
+    BackgroundRead::run(
+        db, this,
+        [out, me, run, replaced, period, cancelled](const Db& conn) {
+            // Nothing may escape the worker's thread.
+            try {
+                out->outcome = Outcome::of([&] {
+                    const CashJournalStore store(conn);
+                    out->copied = store.fillPrintTable(
+                        period, run, replaced,
+                        [me](qint64 done, qint64 parts) {
+                            BackgroundRead::post(me, [me, done, parts] {
+                                auto* w = static_cast<FrmXjzd*>(me.data());
+                                w->ui->PBarPrint->setRange(0, int(parts));
+                                w->ui->PBarPrint->setValue(int(done));
+                            });
+                        },
+                        [cancelled] { return cancelled->load(); });
+                    if (out->copied < 0)
+                        return;
+                    out->balance = store.balance();
+                    QSqlQuery q = conn.query(CashJournalStore::printRowsSql(), {run});
+                    out->rows = ResultSet::fromQuery(q);
+                });
+            } catch (const std::exception& e) {
+                out->outcome = Outcome(DbError(QString::fromUtf8(e.what())));
+            }
+        },
+        [this, out] {
+            printing_ = false;
+            ui->CmdPrint->setText(PrintCaption);
+            ui->PBarPrint->hide();
+            if (!cc::ui::show(this, out->outcome) || out->copied < 0)
+                return;
+            const report::BuiltIn* rpt = report::builtInReport(QStringLiteral("DXjjzd"));
+            if (!rpt)
+                return;
+            preview_ = FrmRpt::showBuiltIn(this, *rpt, out->rows, {{QStringLiteral("LabYe"), balanceText(out->balance)}}, {});
+        });
 }
 
 bool FrmXjzd::eventFilter(QObject* watched, QEvent* event)

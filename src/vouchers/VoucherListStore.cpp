@@ -182,18 +182,28 @@ PartedTotals totalsInParts(const Db& db, const ListQuery& list, const QStringLis
     // slower for the whole table and no faster for a period's rows). One
     // part is the list's own statement, no range of ids added (a range could
     // turn PostgreSQL from its parallel reading of the whole table).
-    const QString id = db.id(QStringLiteral("id"));
+    const bool byDays = !parting.dayColumn.isEmpty() && parting.firstDay.isValid() && parting.lastDay.isValid() &&
+                        parting.firstDay <= parting.lastDay;
+    const QString id = db.id(byDays ? parting.dayColumn : QStringLiteral("id"));
     const QString idOfList = list.alias.isEmpty() ? id : list.alias + QLatin1Char('.') + id;
-    const bool single = parting.mostParts <= 1;
-    QVariant first, last;
-    if (!single) {
-        first = db.scalar(QStringLiteral("SELECT MIN(%1) FROM %2").arg(id, db.id(list.table)));
-        last = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(id, db.id(list.table)));
+    bool single = parting.mostParts <= 1;
+    qint64 from = 0, span = 0, parts = 1;
+    if (byDays) {
+        // One part a day at least: a day's rows are read in one statement.
+        span = parting.firstDay.daysTo(parting.lastDay) + 1;
+        parts = std::clamp<qint64>(span, 1, std::max(parting.mostParts, 1));
+        single = single || parts == 1;
+    } else {
+        QVariant first, last;
+        if (!single) {
+            first = db.scalar(QStringLiteral("SELECT MIN(%1) FROM %2").arg(id, db.id(list.table)));
+            last = db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(id, db.id(list.table)));
+        }
+        from = first.isNull() ? 0 : first.toLongLong();
+        span = last.isNull() ? 0 : last.toLongLong() - from + 1;
+        parts = std::clamp<qint64>(span / std::max<qint64>(parting.leastIdsPerPart, 1), 1,
+                                   std::max(parting.mostParts, 1));
     }
-    const qint64 from = first.isNull() ? 0 : first.toLongLong();
-    const qint64 span = last.isNull() ? 0 : last.toLongLong() - from + 1;
-    const qint64 parts = std::clamp<qint64>(span / std::max<qint64>(parting.leastIdsPerPart, 1), 1,
-                                            std::max(parting.mostParts, 1));
 
     // Each part's count and sums, kept by the lane that reads it.
     struct Part {
@@ -205,7 +215,9 @@ PartedTotals totalsInParts(const Db& db, const ListQuery& list, const QStringLis
         ListQuery part = list;
         if (!single)
             part.where(QStringLiteral("%1 >= ? AND %1 < ?").arg(idOfList),
-                       {from + span * k / parts, from + span * (k + 1) / parts});
+                       byDays ? QVariantList{parting.firstDay.addDays(span * k / parts),
+                                             parting.firstDay.addDays(span * (k + 1) / parts)}
+                              : QVariantList{from + span * k / parts, from + span * (k + 1) / parts});
         QVariantList params;
         QSqlQuery q = conn.query(totalsSql(conn, part, sums, params), params);
         if (!q.next())

@@ -12,6 +12,7 @@
 //     ... BackgroundRead::start(db, sql, params, ...): column 0 the count,
 //     column 1.. each sum, read back with vouchers::sumOf().
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -57,6 +58,12 @@ struct Parting {
     int mostParts = 32;
     qint64 leastIdsPerPart = 1024;
     int lanes = 4;  // parts read at once
+    // A list kept to a run of days (both included) of its dayColumn: its
+    // parts are runs of those days, each read through the column's index,
+    // so a period's totals read only its own rows (ranges of ids would each
+    // read the period's index again, or the whole table's rows).
+    QString dayColumn{};
+    QDate firstDay{}, lastDay{};
 };
 struct PartedTotals {
     qint64 rows = 0;

@@ -3,10 +3,13 @@
 // confirmed (or replaced by the next free one) when the first row is stored.
 #include <QtTest>
 
+#include <QSqlRecord>
+
 #include <thread>
 
 #include "core/Clock.h"
 #include "core/DocumentNumbers.h"
+#include "schema/Schema.h"
 #include "support/TestHome.h"
 
 using namespace cc;
@@ -195,6 +198,70 @@ private slots:
             home.db().insert(rule.table, {{rule.column, QStringLiteral("GS10001")}});
         });
         QCOMPARE(DocumentNumbers::next(home.db(), rule), QStringLiteral("GS10003"));
+    }
+
+    // The first number of a new year: no stored or registered number has
+    // the year's prefix. It is found by probes of the (length, number)
+    // indexes, not by a walk over them: the plans of the statements read the
+    // index by its length and the year's range on both engines.
+    void newYearsFirstNumberIsFoundThroughTheIndex()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const NumberRule rule = numbering::purchaseOrder();
+        clock::set(QDateTime(QDate(2013, 6, 1), QTime(9, 0)));
+        db.transaction([&] {
+            for (int n = 1; n <= 3000; ++n) {
+                const QString number = QStringLiteral("CG13%1").arg(n, 6, 10, QLatin1Char('0'));
+                db.insert(rule.table, {{rule.column, number}});
+                db.insert(QStringLiteral("已用单号"), {{QStringLiteral("种类"), rule.prefix}, {QStringLiteral("单号"), number}});
+            }
+            // A longer hand-typed number of another kind's letters.
+            db.insert(rule.table, {{rule.column, QStringLiteral("XX130000000001")}});
+        });
+        db.query(QStringLiteral("ANALYZE"));
+        clock::set(QDateTime(QDate(2014, 1, 2), QTime(9, 0)));
+        QCOMPARE(DocumentNumbers::next(db, rule), QStringLiteral("CG14000001"));
+        clock::set(QDateTime(QDate(2013, 6, 1), QTime(9, 0)));
+        QCOMPARE(DocumentNumbers::next(db, rule), QStringLiteral("CG13003001"));
+
+        const auto planOf = [&](QString sql, const QStringList& values) {
+            // EXPLAIN takes no bound value: the values written in (no quote in them).
+            for (const QString& v : values)
+                sql.replace(sql.indexOf(QLatin1Char('?')), 1, v);
+            QSqlQuery q = db.query((TestHome::isPostgres() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql);
+            const int col = TestHome::isPostgres() ? 0 : q.record().count() - 1;
+            QStringList plan;
+            while (q.next())
+                plan << q.value(col).toString();
+            return plan.join(QLatin1Char('\n'));
+        };
+        const QString kind = QStringLiteral("'CG'");
+        const struct {
+            bool inRegister;
+            QString index;
+            QStringList before;
+        } reads[] = {
+            {false, schema::indexName(*schema::findTable(rule.table), {{rule.column}, false, rule.column}), {}},
+            {true, schema::indexName(*schema::findTable(QStringLiteral("已用单号")), {{QStringLiteral("种类"), QStringLiteral("单号")}, false, QStringLiteral("单号")}), {kind}},
+        };
+        for (const auto& read : reads) {
+            const QStringList sql = DocumentNumbers::greatestReads(db, rule, read.inRegister);
+            QCOMPARE(sql.size(), 2);
+            const QStringList plans{planOf(sql.at(0), read.before + QStringList{QStringLiteral("2147483647")}),
+                                    planOf(sql.at(1), read.before + QStringList{QStringLiteral("10"), QStringLiteral("'CG14'"),
+                                                                                QStringLiteral("'CG15'"), QStringLiteral("'CG14%'")})};
+            for (const QString& plan : plans) {
+                QVERIFY2(plan.contains(read.index), qPrintable(plan));
+                if (TestHome::isPostgres()) {
+                    QVERIFY2(plan.contains(QStringLiteral("Index Cond")) && !plan.contains(QStringLiteral("Seq Scan")), qPrintable(plan));
+                } else {
+                    QVERIFY2(plan.contains(QStringLiteral("SEARCH")) && !plan.contains(QStringLiteral("SCAN")), qPrintable(plan));
+                }
+            }
+            // The range probe reads the year's range of one length.
+            QVERIFY2(plans.at(1).contains(TestHome::isPostgres() ? QStringLiteral("'CG15'") : QStringLiteral("单号<?")), qPrintable(plans.at(1)));
+        }
     }
 
     void numberTakenMeanwhileGivesNextFree()

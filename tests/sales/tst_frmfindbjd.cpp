@@ -1,6 +1,8 @@
 // The quotation query: the number and product filters over headers and
 // lines, the photo that follows them, and a double-click on a header.
 #include <QtTest>
+
+#include "core/BackgroundRead.h"
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
@@ -92,6 +94,7 @@ private slots:
             addQuotations(home.db());
         auto* w = new FrmFindBjd(home.session());
         w->show();
+        BackgroundRead::settle();  // the photo is looked up off the window's thread
         QCOMPARE(photoSize(w), QSize(40, 30));  // the first product at opening
         testing::focusIn(testing::child<QLineEdit>(w, "TxtDh"));
         testing::child<QLineEdit>(w, "TxtDh")->setText(number);

@@ -2,6 +2,8 @@
 // button, the month asked for first, and the print of the last query's
 // condition whatever the filters show by then.
 #include <QtTest>
+
+#include "core/BackgroundRead.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -181,6 +183,10 @@ private slots:
         testing::child<QLineEdit>(w, "TxtLtd")->setText(QStringLiteral("乙公司"));
         script::clear();
         testing::child<QPushButton>(w, "CmdPrint")->click();
+        // Read off the window's thread: the button waits for the preview.
+        QVERIFY(!testing::child<QPushButton>(w, "CmdPrint")->isEnabled());
+        BackgroundRead::settle();
+        QVERIFY(testing::child<QPushButton>(w, "CmdPrint")->isEnabled());
         QCOMPARE(script::texts(), QStringList{});
         auto* preview = testing::openWindow<FrmRpt>();
         QVERIFY(preview);

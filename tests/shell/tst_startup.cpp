@@ -4,11 +4,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 
 #include "shell/FrmSysIni.h"
+#include "shell/FrmUpgrade.h"
+#include "core/SchemaUpgrade.h"
 #include "core/Ini.h"
 #include "shell/MainFrm.h"
 #include "datacontrols/MessageBox.h"
@@ -494,6 +498,60 @@ private slots:
         QVERIFY2(script::texts().first().contains(QStringLiteral("较新版本的程序")), qPrintable(script::texts().first()));
         QVERIFY(testing::openWindow<FrmSysIni>());
         QVERIFY(!testing::openWindow<frmLogin>());
+    }
+
+    // ------------------------------------------------------------ upgrade at start
+    // A database behind the program's version is upgraded before the login,
+    // in a window that shows the change being made and a progress bar.
+    void upgradeShowsItsProgressBeforeTheLogin()
+    {
+        TestHome home;
+        home.writeSetupIni();
+        home.db().exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {schema::currentVersion() - 1});
+        Db::closeAll();
+        Main();
+        auto* w = testing::openWindow<FrmUpgrade>();
+        QVERIFY(w);
+        QVERIFY(!testing::openWindow<frmLogin>());
+        auto* bar = testing::child<QProgressBar>(w, "PBar1");
+        int reached = 0;
+        connect(bar, &QProgressBar::valueChanged, bar, [&](int v) { reached = std::max(reached, v); });
+        QTRY_VERIFY_WITH_TIMEOUT(testing::openWindow<frmLogin>(), 60000);
+        QVERIFY(reached > 0);
+        QVERIFY(script::texts().isEmpty());
+        QVERIFY(!testing::openWindow<FrmSysIni>());
+        QCOMPARE(schemaVersion(home.db()), schema::currentVersion());
+    }
+
+    // A second start while another instance upgrades the database is told so
+    // and waits: never the settings dialog. The first instance's mark is held
+    // on a connection of its own (on SQLite the lock file beside the
+    // database); once it is given back, the second start goes on.
+    void secondStartDuringAnUpgradeWaitsForIt()
+    {
+        TestHome home;
+        home.writeSetupIni();
+        const Db first = home.otherWorkstation();
+        home.db().exec(QStringLiteral("UPDATE 数据库版本 SET 版本 = ?"), {schema::currentVersion() - 1});
+        auto mark = std::make_unique<UpgradeMark>(first, home.dbSettings());
+        QVERIFY(mark->tryTake());
+        Db::close(home.db().connectionName());
+        Main();
+        auto* w = testing::openWindow<FrmUpgrade>();
+        QVERIFY(w);
+        QTRY_VERIFY_WITH_TIMEOUT(w->isWaitingForAnother(), 10000);
+        QCOMPARE(testing::child<QLabel>(w, "LblTitle")->text(), QStringLiteral("数据库正在升级…"));
+        QVERIFY(testing::child<QPushButton>(w, "CmdQuit")->isEnabled());
+        QTest::qWait(1500);  // a try again finds it still upgrading
+        QVERIFY(w->isWaitingForAnother());
+        QVERIFY(script::texts().isEmpty());
+        QVERIFY(!testing::openWindow<FrmSysIni>());
+        QVERIFY(!testing::openWindow<frmLogin>());
+        mark.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(testing::openWindow<frmLogin>(), 60000);
+        QVERIFY(script::texts().isEmpty());
+        QVERIFY(!testing::openWindow<FrmSysIni>());
+        QCOMPARE(schemaVersion(home.db()), schema::currentVersion());
     }
 
     void settingsSuccessSwitchesTheConnection()

@@ -208,6 +208,83 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, cash::tally(db, broken));
     }
 
+    // A period is summed in runs of its days (read through the 日期 index),
+    // never in ranges of the whole journal's ids: a day is one statement,
+    // both end days count, rows outside the period never do.
+    void aPeriodIsSummedInRunsOfItsDays()
+    {
+        TestHome home;
+        const Db db = home.db();
+        const QDate first(2014, 1, 1);
+        db.transaction([&] {
+            for (int day = 0; day < 100; ++day)
+                for (int i = 0; i < 3; ++i)
+                    addCash(db, first.addDays(day), QStringLiteral("行"), {{QStringLiteral("收入"), 0.25}});
+        });
+        const struct {
+            ListQuery selection;
+            qint64 rows;
+            qint64 parts;
+        } cases[] = {
+            {cash::byKeyword(db, {}, first.addDays(10), first.addDays(10)), 3, 1},
+            {cash::byKeyword(db, {}, first.addDays(10), first.addDays(19)), 30, 10},
+            {cash::byKeyword(db, {}, first.addDays(-5), first.addDays(200)), 300, 32},
+            {cash::byMonth(2014, 2), 84, 28},
+            {cash::byYear(2014), 300, 32},
+        };
+        for (const auto& c : cases) {
+            qint64 parts = -1;
+            const cash::Totals t = cash::tally(db, c.selection, [&](qint64, qint64 total) { parts = total; });
+            QCOMPARE(t.rows, c.rows);
+            QCOMPARE(parts, c.parts);
+            QCOMPARE(t.income.show(), QString::number(c.rows * 0.25));
+        }
+    }
+
+    // The print table is filled by the database in parts (the whole journal
+    // by ranges of ids, a range of days by runs of days), the progress told
+    // after each; a copy cancelled between parts leaves no row of its run.
+    void printTableFilledInPartsAndCancelled()
+    {
+        TestHome home;
+        const Db db = home.db();
+        db.transaction([&] {
+            for (int i = 0; i < 9000; ++i)
+                addCash(db, D.addDays(-(i % 30)), QStringLiteral("行"), {{QStringLiteral("收入"), 1.0}});
+        });
+        const CashJournalStore store(db);
+        const auto rowsOf = [&](const QString& run) {
+            return db.scalar(QStringLiteral("SELECT COUNT(*) FROM 帐单 WHERE 工作站 = ?"), {run}).toInt();
+        };
+        const struct {
+            cash::Period period;
+            int rows;
+            qint64 parts;
+        } cases[] = {
+            {cash::Period::everything(), 9000, 2},
+            {cash::Period::range(D.addDays(-9), D), 3000, 10},
+            {cash::Period::day(D), 300, 1},
+        };
+        for (const auto& c : cases) {
+            const QString run = CashJournalStore::newPrintRun();
+            QList<std::pair<qint64, qint64>> told;
+            QCOMPARE(store.fillPrintTable(c.period, run, {}, [&](qint64 done, qint64 parts) { told.append({done, parts}); }), c.rows);
+            QCOMPARE(rowsOf(run), c.rows);
+            QCOMPARE(told.size(), c.parts + 1);
+            QCOMPARE(told.last(), (std::pair<qint64, qint64>{c.parts, c.parts}));
+        }
+        const QString first = CashJournalStore::newPrintRun();
+        QCOMPARE(store.fillPrintTable(cash::Period::everything(), first), 9000);
+        // Cancelled after the first part: the run is gone again, and so is the run it replaced.
+        const QString second = CashJournalStore::newPrintRun();
+        qint64 reported = 0;
+        QCOMPARE(store.fillPrintTable(cash::Period::everything(), second, first, [&](qint64 done, qint64) { reported = done; },
+                                      [&] { return reported >= 1; }),
+                 -1);
+        QCOMPARE(rowsOf(second), 0);
+        QCOMPARE(rowsOf(first), 0);
+    }
+
     void statisticsCancelledHalfwayStop()
     {
         TestHome home;

@@ -36,6 +36,7 @@
 #include "vouchers/FrmKp.h"
 #include "vouchers/FrmRtj.h"
 #include "vouchers/FrmXjzd.h"
+#include "core/BackgroundRead.h"
 #include "vouchers/FrmYtj.h"
 
 using namespace cc;
@@ -229,7 +230,11 @@ private slots:
             printed = doc.pageTexts();
             return true;
         });
-        QPointer<FrmRpt> preview = q->print();
+        child<QPushButton>(q, "CmdPrint")->click();
+        QCOMPARE(child<QPushButton>(q, "CmdPrint")->text(), QStringLiteral(" 取 消"));
+        BackgroundRead::settle();
+        QCOMPARE(child<QPushButton>(q, "CmdPrint")->text(), QStringLiteral("生成报表[&P]"));
+        QPointer<FrmRpt> preview = q->preview();
         QVERIFY(preview);
         QCOMPARE(preview->rows().RecordCount(), 1);
         preview->printReport();
@@ -269,7 +274,9 @@ private slots:
                 text = doc.pageTexts().join(QLatin1Char('\n'));
                 return true;
             });
-            QPointer<FrmRpt> preview = w->print();
+            w->print();
+            BackgroundRead::settle();
+            QPointer<FrmRpt> preview = w->preview();
             if (preview) {
                 preview->printReport();
                 preview->close();
